@@ -1,0 +1,68 @@
+#include "AppCore.h"
+
+#include <QFile>
+#include <QSerialPortInfo>
+#include <QTextStream>
+
+namespace {
+
+QStringList presentSerialPortNames()
+{
+    QStringList names;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : ports)
+        names.append(info.portName());
+    return names;
+}
+
+} // namespace
+
+AppCore::AppCore(QObject *parent)
+    : QObject(parent)
+    , serialPortNames(presentSerialPortNames)
+    , m_waits(std::make_unique<Waits>())
+{
+    // The recent files of the last run; the file is rewritten by every save
+    // and load with a path.
+    QFile history(QStringLiteral("history"));
+    if (history.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&history); // the system's local 8-bit encoding
+        while (!in.atEnd())
+            listOfRecentFiles.append(in.readLine());
+        history.close();
+    }
+    // Entries 0 to 2 are read wherever the list is saved, loaded or shown.
+    while (listOfRecentFiles.size() < 3)
+        listOfRecentFiles.append(QString());
+}
+
+AppCore::~AppCore() = default;
+
+void AppCore::setWaits(std::unique_ptr<Waits> waits)
+{
+    m_waits = waits ? std::move(waits) : std::make_unique<Waits>();
+}
+
+Station *AppCore::findStation(const QString &id)
+{
+    for (Station &s : listOfStations)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+const Station *AppCore::findStation(const QString &id) const
+{
+    for (const Station &s : listOfStations)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+void AppCore::setCurrentLanguage(int lang)
+{
+    if (lang == 31)
+        languageState = 0;
+    else if (lang == 96)
+        languageState = 1;
+}

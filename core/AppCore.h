@@ -1,0 +1,314 @@
+// AppCore: the one object the interface documents talk to (context property
+// "appCore"). It owns the whole project, the serial link, the firmware state
+// and the device-status list for the whole run. The documents call its slots
+// by name with strings, integers and booleans and react to its signals; the
+// core never calls into a document.
+//
+// Every parameter named nameOfStation or currentNameOfStation carries a
+// station identifier ("CID 100"), not a station name.
+//
+// The slots live in one source file per concern (see the section comments);
+// the computations behind them are plain functions in their own headers.
+#pragma once
+
+#include "Records.h"
+#include "Waits.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class AppCore : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppCore(QObject *parent = nullptr);
+    ~AppCore() override;
+
+    // --- the waiting seam ---------------------------------------------------
+    // Every fixed pause and every bounded serial wait goes through waits().
+    // The default waits for real; the application installs EventLoopWaits;
+    // tests install one that records and returns at once.
+    Waits &waits() { return *m_waits; }
+    void setWaits(std::unique_ptr<Waits> waits);
+
+    // Names of the serial ports present; QSerialPortInfo by default. Tests
+    // replace it, since pseudo-terminals are not enumerated.
+    std::function<QStringList()> serialPortNames;
+
+    // --- state, in declaration order ------------------------------------------
+    // The documents reach it only through the slots below; it is public so
+    // that tests and tools can set up and inspect a project directly.
+    QVector<Macro> listOfMacros;
+    QVector<Station> listOfStations;            // creation or load order
+    QVector<Group> listOfGroups;
+    QVector<Station> savedListOfStations;       // reference for change detection
+    QVector<Group> savedListOfGroups;
+    QVector<StationStatus> listOfStationsStatus; // programmer window rows
+    QStringList listOfSerialPorts;              // as announced to the RS232 window
+    QStringList listOfRecentFiles;              // most recent first; 0 = current file
+    QSerialPort serialPort;
+    int serialSpeed = 0;
+    int languageState = 0; // 0 English, 1 Russian
+    QString firmwareDateTime;
+    QString firmwareFileName;
+    QString portName;
+    QString firmwareVersion;
+    QString firmwareSubVersion;
+    QString currentNetworkCard;
+    QString openedPortName;
+    QByteArray firmwareData; // cipher text + 16 raw MD5 bytes
+    QString multicastAddress = QStringLiteral("232.0.0.0");
+    int minPriorityOfKey = 1;
+    int maxPriorityOfKey = 8;
+    int minModeOfKey = 1;
+    int maxModeOfKey = 2;
+    int minCidId = 100;
+    int maxCidId = 65000;
+    int minNumberOfKey = 1;
+    int maxNumberOfKey = 128;
+    quint16 udpPort = 65215;
+    bool newProject = true;
+
+    // Finds the first station with this id; nullptr when none.
+    Station *findStation(const QString &id);
+    const Station *findStation(const QString &id) const;
+
+public slots:
+    // --- language -----------------------------------------------------------
+    void setCurrentLanguage(int lang);
+
+    // --- project model and change tracking -----------------------------------
+    void checkChanges(bool state);
+    void needCloseMainWindow();
+    void exitActionFromMenu();
+    void resetCurrentStateForProject();
+
+    // --- station and key editing ----------------------------------------------
+    void saveStation(QString nameOfStation, QString idOfStation, QString ipOfStation);
+    void deleteStation(QString nameOfStation);
+    void addNewKeyBlock(QString nameOfStation);
+    void deleteBlock(QString nameOfStation, QString uidOfKey);
+    void updateStationName(QString currentNameOfStation, QString newNameOfStation);
+    void updateStationId(QString currentNameOfStation, QString newNameOfId);
+    void updateStationIp(QString currentNameOfStation, QString newIP);
+    void updateStationMaskNetwork(QString currentNameOfStation, QString newMaskNetwork);
+    void updateStationGateway(QString currentNameOfStation, QString newGateway);
+    void updateKeySubscriberNumberOfKey(QString nameOfStation, QString uidOfKey, QString numberOfKey);
+    void updateKeySubscriberNameOfKey(QString nameOfStation, QString uidOfKey, QString nameOfKey);
+    void updateKeySubscriberFunctionOfKey(QString nameOfStation, QString uidOfKey, QString functionOfKey);
+    void updateKeySubscriberAssignedOfKey(QString nameOfStation, QString uidOfKey, QString assignedOfKey);
+    void updateKeySubscriberPriorityOfKey(QString nameOfStation, QString uidOfKey, QString priorityOfKey);
+    void updateKeySubscriberModeOfKey(QString nameOfStation, QString uidOfKey, QString modeOfKey);
+    void saveIP(QString newIpFromQml);
+
+    // --- views and relays -----------------------------------------------------
+    void getListOfStations();
+    void getListOfStationsRs232();
+    void getListOfStationsFirmware();
+    void getCurrentNameOfStationsAndGroups(QString nameItem);
+    void getCurrentNameOfStationsRs232(QString nameItem);
+    void receiveFromQmlSubscriber(QString str, int number);
+    void sendCurrentIndexOfDigitalStation(int index, QString nameOfStation);
+    void getSubscriberListPriorityOfKeys(QString nameOfStation, QString uidOfKey);
+    void sendPositionInListOfStation();
+    void updateAllViews();
+    void updateAllViewsWithPostion();
+    void getCurrentIndexInList();
+
+    // --- groups -----------------------------------------------------------------
+    void createGroup(QString nameOfGroup, QString idOfGroup);
+    void deleteGroup(QString nameOfGroup);
+    void addNewStationToGroup(QString nameOfGroup, QString nameOfStation);
+    void deleteStationFromGroup(QString nameOfGroup, QString nameOfStation);
+    void updateViewListOfGroups(QString nameOfGroup);
+    void updateViewListOfGroups(int indexOfGroup);
+    void upgradeListOfGroupsIdent(int indexOfGroup, QString ident);
+    void upgradeListOfGroupsName(int indexOfGroup, QString name);
+    void getListOfStationsAndGroups();
+    void enableVisibleGroups();
+
+    // --- macros -------------------------------------------------------------------
+    void receiveFromQmlMacro(QString nameOfMacro, int nameOfPriority, QString nameOfMsg, int nameOfRepeat);
+    void changesOfMacro(QString nameOfMacro, int nameOfPriority, QString nameOfMsg, int nameOfRepeat);
+    void getListOfMacros();
+    void fillMacro(QString name);
+    void removeMacro(int number);
+
+    // --- project file and recent files --------------------------------------------
+    void saveListOfStationAndGroupsQJson();
+    void saveListOfStationAndGroupsQJson(QString nameSave);
+    void loadListOfStationAndGroupsQJson(QString nameLoad);
+    void loadListOfStationAndGroupsQJson();
+    void updateInfoAboutListFiles();
+
+    // --- verification ---------------------------------------------------------------
+    bool startVerificationStations();
+    bool startVerificationGroups();
+    void startVerificationStation();
+    void startVerificationStation(QString name);
+    bool ipVerification(QString ip);
+    bool keyVerification(QString stationName, QString keyNumber);
+    bool functionVerification(QString functionName);
+
+    // --- serial link ------------------------------------------------------------------
+    void receiveFromQmlOpenPort(QString dev, int speed);
+    void receiveFromQmlClosePort();
+    void receiveInformationAboutPort();
+    void updateListOfUsbUarts();
+    void sendConfigJsonToStation(QString stationID);
+
+    // --- Ethernet commands --------------------------------------------------------------
+    void sendConfigJsonToStationByEthernet(QString stationID, QString toId);
+    void requestSendJson();
+    void rebootMcuByJson(QString nameId);
+    void writeConfigMcuByJson(QString nameId);
+    void deleteConfigMcuByJson(QString nameId);
+    bool receiveDataByUdpMulticast(QByteArray data, QString Ip);
+
+    // --- network card and sending -----------------------------------------------------------
+    void getNetworkList();
+    void saveCurrentNetworkCard(QString newNetworkCard);
+    bool sendDataByUdp(QByteArray data, QString Ip);
+    bool sendDataByUdpMulticast(QByteArray data, QString Ip);
+
+    // --- programmer window data ---------------------------------------------------------------
+    void readStatusFromStations(QString nameID);
+    void getInformationForProgrammerWindow();
+    void statusChangedJson(QString idJson, QString versionJson, QString fwNameJson, QString macJson, QString ipJson);
+    void getStatusMsg(QString id, QString msg);
+
+    // --- firmware ---------------------------------------------------------------------------------
+    void encryptionBinFile(QUrl pathFile, QString key, QString dateTime);
+    std::string hexStr(QByteArray data);
+    QByteArray strHex(std::string data);
+    void startLoadFirmware(QString stationID, bool state);
+
+signals:
+    // project model
+    void closeMainWindow();
+    void windowChangesBeforeSave();
+    void windowChangesMenuSave();
+    void exitFromMenu();
+    void clearListOfStations();
+    void clearListOfGroups();
+    void clearVisibleSubsriber();
+    void setCounterDigitalStation(int idSetStaion);
+    void setCounterGroup(int idSetStaion);
+
+    // station editing
+    void sendListNameOfElements(QString uidOfKeyAdd, QString numberOfKeyAdd, QString nameOfKeyAdd,
+                                QString functionOfKeyAdd, QString assignedKeyAdd);
+    void nextIp(int num1, int num2, int num3, int num4);
+
+    // views and relays
+    void sendListOfStations(QString nameOfStation, QString nameOfId);
+    void listOfStationsAndGroups(QString itemForAdding, QString nameStationAdding);
+    void sendToQmlSubscriberAssignment(QString strAssignmentName);
+    void sendToQmlSubscriberAssignmentRs232(QString strAssignmentName);
+    void sendToQmlSubscriberAssignmentFirmware(QString strAssignmentName);
+    void sendToQmlSubscriber(QString str, int number);
+    void getCurrentPositionListOfStation();
+    void restoreCurrentPositionListOfStation();
+    void sendVisibleSubsriber(bool stateOnVisible);
+    void sendVisibleGroups(bool stateOnVisible);
+    void sendUpdateListOfStationResize();
+    void sendNameOfStation(int indexOfStationFromList, QString nameOfStationList);
+    void sendInfoNetworkAboutTheStation(QString nameOfStationMain, QString nameOfId, QString nameIP,
+                                        QString nameMaskNetwork, QString nameGateway);
+    void sendInfoPrioriryKeysAboutTheStation(QString modeKeyStation, QString prioriryKeyStation);
+    void sendClearAllListOfStations();
+    void sendUpdateListOfStationsFromFile(QString nameOfStation, QString nameOfId);
+    void sendClearAllListOfGroups();
+    void sendUpdateListOfGroupsFromFile(QString nameOfGroup, QString nameOfId);
+
+    // groups
+    void sendClearListOfStations();
+    void sendUpdateListOfStations(QString nameOfStation, QString nameOfId);
+    void sendClearListOfParts();
+    void sendNumberOfErrorIndex(int numberOfErrorIndex);
+    void sendNumberOfCorrectIndex(int numberOfCorrectIndex);
+    void sendIndexCorrectDataIdentListOfGroups(int index, QString dataIdent);
+    void sendIndexCorrectDataNameListOfGroups(int index, QString dataName);
+
+    // macros
+    void sendListNameOfMacro(QString name);
+    void sendErrorMacroExists();
+    void sendErrorMacroExistsChanges();
+    void sendSelectedMacro(int numberOfMacro, QString nameOfMacro, int nameOfPriority, QString nameOfMsg,
+                           int nameOfRepeat);
+
+    // project file and recent files
+    void historyOfFiles(QString file1, QString file2, QString file3);
+    void projectLoadFailed(QString path, QString reason);
+    void projectSaveFailed(QString path, QString reason);
+
+    // verification
+    void sendWrongGeneric();
+    void sendOkGeneric();
+    void sendWrongName(QString nameOfStation);
+    void sendWrongNameId(QString nameOfStation);
+    void sendWrongTypeAssign(QString nameOfStation);
+    void sendWrongIdKeyNotValid(QString nameOfStation);
+    void sendWrongIp(QString nameOfStation);
+    void sendWrongMask(QString nameOfStation);
+    void sendWrongGateway(QString nameOfStation);
+    void sendWrongNumberKeyNotValid(QString nameOfStation);
+    void sendWrongFunctionKeys(QString nameOfStation);
+    void sendWrongCidId(QString nameOfStation);
+    void sendWrongMode(QString nameOfStation);
+    void sendWrongPriority(QString nameOfStation);
+    void sendWrongNameInGroupsId(QString nameOfGroup);
+    void getStartVerificationStation();
+
+    // serial link
+    void sendToQmlPortSerial(QString portSerialTxt);
+    void sendToQmlPortSerialDeleteIndex(int deleteIndex);
+    void sendToQmlPortSerialDeleteAll();
+    void sendToQmlPortOpenedPort(QString openedPort);
+    void createWindowStatus(QString idDevice, QString msgDevice);
+
+    // Ethernet commands
+    void sendJsonUseSelectedBox();
+
+    // network card and sending
+    void addNetworkListGroups(QString nameOfNetworkList);
+    void addNetworkListGroupsOn(QString nameOfNetworkList);
+    void needSelectNetworkCard();
+
+    // programmer window data
+    void fillInfoForProgrammerWindow(QString fillNumber, QString fillName, QString fillIp);
+    void fillInfoForProgrammerWindowByJson(QString fillNumber, QString fillName, QString fillIp, QString fillColor,
+                                           QString fillMac, QString fillVersion, QString fillNameFware);
+    void clearListOfStationsStatus();
+
+    // firmware
+    void sendEncFileName(QString encFileName);
+    void sendMD5FileName(QString MD5);
+    void sendSizeFileName(QString sizeFile);
+
+private:
+    // --- project model (private) ---
+    bool projectDiffersFromSaved() const;
+
+    // --- project file (private) ---
+
+    // --- verification (private) ---
+
+    // --- serial link (private) ---
+
+    // --- Ethernet and network (private) ---
+
+    // --- firmware (private) ---
+
+    std::unique_ptr<Waits> m_waits;
+};

@@ -1,0 +1,4 @@
+#include "AppCore.h"
+
+// Firmware upload: to be filled in.
+void AppCore::startLoadFirmware(QString, bool) {}

@@ -1,0 +1,1 @@
+// Station configuration document and frames: to be filled in.

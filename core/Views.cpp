@@ -1,0 +1,103 @@
+#include "AppCore.h"
+#include "Identifier.h"
+
+void AppCore::getListOfStations()
+{
+    for (const Station &s : qAsConst(listOfStations))
+        emit sendListOfStations(s.name, s.id);
+}
+
+void AppCore::getListOfStationsRs232()
+{
+    for (const Station &s : qAsConst(listOfStations))
+        emit listOfStationsAndGroups(s.id, s.name);
+}
+
+void AppCore::getListOfStationsFirmware()
+{
+    for (const Station &s : qAsConst(listOfStations))
+        emit listOfStationsAndGroups(s.id, s.name);
+}
+
+void AppCore::getCurrentNameOfStationsAndGroups(QString nameItem)
+{
+    emit sendToQmlSubscriberAssignment(nameItem);
+}
+
+void AppCore::getCurrentNameOfStationsRs232(QString nameItem)
+{
+    emit sendToQmlSubscriberAssignmentRs232(nameItem);
+}
+
+void AppCore::receiveFromQmlSubscriber(QString str, int number)
+{
+    emit sendToQmlSubscriber(str, number);
+}
+
+void AppCore::sendPositionInListOfStation()
+{
+    emit getCurrentPositionListOfStation();
+}
+
+void AppCore::sendCurrentIndexOfDigitalStation(int index, QString nameOfStation)
+{
+    emit sendVisibleSubsriber(true);
+    emit sendVisibleGroups(false);
+    emit sendUpdateListOfStationResize();
+    emit sendNameOfStation(index, nameOfStation);
+    const Station *station = findStation(nameOfStation);
+    if (!station)
+        return;
+    // Copy: a handler may edit the project while the rows are delivered.
+    const Station s = *station;
+    emit sendInfoNetworkAboutTheStation(s.name, s.id, s.ip, s.mask, s.gateway);
+    for (const StationKey &k : s.keys)
+        emit sendListNameOfElements(k.uid, k.number, k.name, k.function, k.assigned);
+}
+
+void AppCore::getSubscriberListPriorityOfKeys(QString nameOfStation, QString uidOfKey)
+{
+    const Station *station = findStation(nameOfStation);
+    if (!station)
+        return;
+    for (const StationKey &k : station->keys) {
+        if (k.uid == uidOfKey) {
+            const StationKey key = k;
+            emit sendInfoPrioriryKeysAboutTheStation(key.mode, key.priority);
+            return;
+        }
+    }
+}
+
+void AppCore::updateAllViews()
+{
+    const QVector<Station> stations = listOfStations;
+    emit sendClearAllListOfStations();
+    for (const Station &s : stations)
+        emit sendUpdateListOfStationsFromFile(s.name, s.id);
+    const QVector<Group> groups = listOfGroups;
+    emit sendClearAllListOfGroups();
+    for (const Group &g : groups)
+        emit sendUpdateListOfGroupsFromFile(g.name, g.id);
+}
+
+void AppCore::updateAllViewsWithPostion()
+{
+    updateAllViews();
+    emit restoreCurrentPositionListOfStation();
+}
+
+// Takes the last record, not the highest number (a load takes the highest).
+void AppCore::getCurrentIndexInList()
+{
+    if (!listOfStations.isEmpty()) {
+        const Identifier id = splitIdentifier(listOfStations.last().id);
+        if (id.isWellFormed())
+            emit setCounterDigitalStation(id.number());
+    }
+    if (!listOfGroups.isEmpty()) {
+        const Identifier id = splitIdentifier(listOfGroups.last().id);
+        if (id.isWellFormed())
+            emit setCounterGroup(id.number());
+    }
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Set-up, build and start in one command, on a fresh Debian or Ubuntu machine.
+#   ./run.sh          install what is missing, build, start the configurator
+#   ./run.sh test     install what is missing, build, run every test
+#   ./run.sh build    install what is missing, build only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+    cmake g++ make pkg-config
+    qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev libqt5serialport5-dev
+    qttools5-dev qttools5-dev-tools libboost-dev
+    qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-controls2
+    qml-module-qtquick-controls qml-module-qtquick-dialogs qml-module-qtquick-layouts
+    qml-module-qttest qml-module-qt-labs-settings qml-module-qt-labs-platform
+    iproute2
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+
+case "${1:-run}" in
+    test)
+        cd build
+        ctest --output-on-failure -j"$jobs"
+        ;;
+    build)
+        ;;
+    run)
+        exec ./build/configurator
+        ;;
+    *)
+        echo "usage: $0 [run|test|build]" >&2
+        exit 2
+        ;;
+esac

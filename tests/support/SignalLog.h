@@ -1,0 +1,31 @@
+// Records every signal of an object, in emission order, as text such as
+// "sendWrongIp(KVT16-1)" or "nextIp(10, 1, 2, 254)". Tests of signal order
+// compare these lists; QSignalSpy cannot tell the order across signals.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+
+class SignalLog : public QObject
+{
+public:
+    // Records the signals named in `only`, or every signal when it is empty.
+    explicit SignalLog(QObject *source, const QStringList &only = {});
+
+    QStringList entries;
+    void clear() { entries.clear(); }
+    // Entries whose signal name is `name`.
+    QStringList of(const QString &name) const;
+    int count(const QString &name) const { return of(name).size(); }
+
+    int qt_metacall(QMetaObject::Call call, int id, void **args) override;
+
+private:
+    struct Watched
+    {
+        QByteArray name;
+        QVector<int> types;
+    };
+    QVector<Watched> m_watched;
+};

@@ -1,0 +1,170 @@
+// The identifier rule and the JSON text form, which every document the
+// configurator writes depends on byte for byte.
+#include "Identifier.h"
+#include "JsonText.h"
+
+#include <QDate>
+#include <QtTest>
+
+class TestSharedHelpers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitIdentifier_data();
+    void splitIdentifier();
+    void writesTheWorkedExampleDocumentAndFrame();
+    void writesEmptyContainersWithTwoSpaces();
+    void escapes_data();
+    void escapes();
+    void ordersMembersByUtf16CodeUnit();
+    void streamingWriterMatchesTreeWriter();
+    void refusesUnsupportedValues();
+};
+
+void TestSharedHelpers::splitIdentifier_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("space") << "CID 100" << 2 << "CID" << 100;
+    QTest::newRow("comma") << "CID,100" << 2 << "CID" << 100;
+    QTest::newRow("comma and space") << "CID, 100" << 2 << "CID" << 100;
+    QTest::newRow("several spaces") << "CID   100" << 2 << "CID" << 100;
+    QTest::newRow("leading separators") << " ,GR 3" << 2 << "GR" << 3;
+    QTest::newRow("extra parts ignored") << "CID 105, extra" << 3 << "CID" << 105;
+    QTest::newRow("no separator") << "CID100" << 1 << "CID100" << 0;
+    QTest::newRow("empty") << "" << 0 << "" << 0;
+    QTest::newRow("only separators") << " , ," << 0 << "" << 0;
+    QTest::newRow("not a number") << "GR x" << 2 << "GR" << 0;
+    QTest::newRow("negative") << "GR -1" << 2 << "GR" << -1;
+    QTest::newRow("plus sign") << "CID +5" << 2 << "CID" << 5;
+    QTest::newRow("hexadecimal is not base 10") << "CID 0x10" << 2 << "CID" << 0;
+    QTest::newRow("tab is not a separator") << "CID\t100" << 1 << "CID\t100" << 0;
+}
+
+void TestSharedHelpers::splitIdentifier()
+{
+    QFETCH(QString, text);
+    QFETCH(int, parts);
+    QFETCH(QString, prefix);
+    QFETCH(int, number);
+
+    const Identifier id = ::splitIdentifier(text);
+    QCOMPARE(id.parts.size(), parts);
+    QCOMPARE(id.isWellFormed(), parts >= 2);
+    QCOMPARE(id.prefix(), prefix);
+    QCOMPARE(id.number(), number);
+    // The same as the regular-expression split the rule is stated with.
+    QCOMPARE(id.parts, text.split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts));
+}
+
+void TestSharedHelpers::writesTheWorkedExampleDocumentAndFrame()
+{
+    const QVariantMap block{{"id", 100}, {"ip", "192.168.0.100"}, {"mask", "255.255.255.0"}, {"gateway", "0.0.0.0"}};
+    const QVariantMap station{{"name", block}, {"keys", QVariantList()}};
+    const QVariantMap doc{{"ownId", 100}, {"stationsAll", QVariantList{station}}, {"groupsAll", QVariantList()}};
+
+    bool ok = false;
+    const QByteArray text = toJsonText(doc, &ok);
+    QVERIFY(ok);
+    QCOMPARE(text,
+             QByteArray("{ \"groupsAll\" : [  ], \"ownId\" : 100, \"stationsAll\" : [ { \"keys\" : [  ], \"name\" : "
+                        "{ \"gateway\" : \"0.0.0.0\", \"id\" : 100, \"ip\" : \"192.168.0.100\", \"mask\" : "
+                        "\"255.255.255.0\" } } ] }"));
+    QCOMPARE(text.size(), 174);
+    QCOMPARE(text.count('"'), 24);
+
+    const QVariantMap frame{{"writeConfigId", 100}, {"number", 0}, {"all", 0}, {"size", 174},
+                            {"config", QString::fromLatin1(text)}};
+    const QByteArray frameText = toJsonText(frame);
+    QCOMPARE(frameText.size(), 277);
+    QVERIFY(frameText.startsWith("{ \"all\" : 0, \"config\" : \"{ \\\"groupsAll\\\" : [  ]"));
+    QVERIFY(frameText.endsWith("\", \"number\" : 0, \"size\" : 174, \"writeConfigId\" : 100 }"));
+}
+
+void TestSharedHelpers::writesEmptyContainersWithTwoSpaces()
+{
+    QCOMPARE(toJsonText(QVariantMap{{"groupsAll", QVariantList()}, {"stationsAll", QVariantList()}}),
+             QByteArray("{ \"groupsAll\" : [  ], \"stationsAll\" : [  ] }"));
+    QCOMPARE(toJsonText(QVariantMap()), QByteArray("{  }"));
+    QCOMPARE(toJsonText(QVariantList{QVariantMap(), QVariantList(), -7, QString()}),
+             QByteArray("[ {  }, [  ], -7, \"\" ]"));
+    QCOMPARE(toJsonText(QVariantMap{{"who", QString()}}), QByteArray("{ \"who\" : \"\" }"));
+    QCOMPARE(toJsonText(QVariantMap{{"who", QString()}}).size(), 14);
+}
+
+void TestSharedHelpers::escapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("json");
+
+    QTest::newRow("two-character escapes") << QString::fromLatin1("\"\\\b\f\n\r\t")
+                                           << QByteArray("\"\\\"\\\\\\b\\f\\n\\r\\t\"");
+    QTest::newRow("other control characters") << QString::fromLatin1("\x01\x1f") << QByteArray("\"\\u0001\\u001f\"");
+    QTest::newRow("slash and DEL stay") << QString::fromLatin1("/\x7f") << QByteArray("\"/\x7f\"");
+    QTest::newRow("latin-1") << QString::fromUtf8("é") << QByteArray("\"\\u00e9\"");
+    QTest::newRow("cyrillic, lowercase hex") << QString::fromUtf8("Жэ") << QByteArray("\"\\u0416\\u044d\"");
+    QTest::newRow("outside the basic plane") << QString::fromUtf8("😀") << QByteArray("\"\\ud83d\\ude00\"");
+    QTest::newRow("null string") << QString() << QByteArray("\"\"");
+}
+
+void TestSharedHelpers::escapes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, json);
+    const QByteArray out = toJsonText(text);
+    QCOMPARE(out, json);
+    for (char c : out)
+        QVERIFY(uchar(c) < 128);
+    // Qt's parser reads it back unchanged.
+    const QJsonDocument back = QJsonDocument::fromJson("[" + out + "]");
+    QCOMPARE(back.array().at(0).toString(), text.isNull() ? QString("") : text);
+}
+
+void TestSharedHelpers::ordersMembersByUtf16CodeUnit()
+{
+    const QVariantMap map{{"a", 1}, {"B", 2}, {"_", 3}, {QString::fromUtf8("\xef\xbf\xbf"), 4},
+                          {QString::fromUtf8("😀"), 5}};
+    QCOMPARE(toJsonText(map),
+             QByteArray("{ \"B\" : 2, \"_\" : 3, \"a\" : 1, \"\\ud83d\\ude00\" : 5, \"\\uffff\" : 4 }"));
+    const QVariantHash hash{{"b", 1}, {"a", 2}};
+    QCOMPARE(toJsonText(hash), QByteArray("{ \"a\" : 2, \"b\" : 1 }"));
+}
+
+void TestSharedHelpers::streamingWriterMatchesTreeWriter()
+{
+    JsonWriter w;
+    w.beginObject();
+    w.key("all");
+    w.value(2);
+    w.key("list");
+    w.beginArray();
+    w.value(QStringLiteral("x"));
+    w.beginObject();
+    w.endObject();
+    w.value(true);
+    w.nullValue();
+    w.endArray();
+    w.key(QStringLiteral("z"));
+    w.value(qint64(-9000000000));
+    w.endObject();
+    QCOMPARE(w.text(), toJsonText(QVariantMap{{"all", 2},
+                                              {"list", QVariantList{"x", QVariantMap(), true, QVariant()}},
+                                              {"z", qint64(-9000000000)}}));
+}
+
+void TestSharedHelpers::refusesUnsupportedValues()
+{
+    bool ok = true;
+    QString error;
+    const QByteArray out = toJsonText(QVariantMap{{"d", QDate(2023, 1, 1)}}, &ok, &error);
+    QVERIFY(!ok);
+    QVERIFY(out.isEmpty());
+    QVERIFY(error.contains(QLatin1String("QDate")));
+}
+
+QTEST_GUILESS_MAIN(TestSharedHelpers)
+#include "tst_shared_helpers.moc"
