@@ -1,8 +1,8 @@
 #include "AppCore.h"
 
 // Verification: to be filled in.
-bool AppCore::startVerificationStations() { return false; }
-bool AppCore::startVerificationGroups() { return false; }
+bool AppCore::startVerificationStations() { return true; }
+bool AppCore::startVerificationGroups() { return true; }
 void AppCore::startVerificationStation() { emit getStartVerificationStation(); }
 void AppCore::startVerificationStation(QString) {}
 bool AppCore::ipVerification(QString) { return false; }

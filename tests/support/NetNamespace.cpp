@@ -124,7 +124,22 @@ bool addVethPair(const QString &first, const QString &firstAddress, const QStrin
         && ip({"addr", "add", secondAddress + "/24", "dev", second}) && ip({"link", "set", first, "up"})
         && ip({"link", "set", second, "up"}) && ip({"link", "set", first, "multicast", "on"})
         && ip({"link", "set", second, "multicast", "on"})
-        && ip({"route", "replace", "232.0.0.0/8", "dev", first});
+        && ip({"route", "replace", "232.0.0.0/8", "dev", first}) && acceptOwnAddresses({first, second});
+}
+
+bool acceptOwnAddresses(const QStringList &interfaces)
+{
+    // Both ends live in this one namespace, so a datagram that left one end
+    // arrives at the other with a local source address: without these it is
+    // dropped as a martian.
+    QStringList names = interfaces;
+    names.prepend(QStringLiteral("all"));
+    for (const QString &name : qAsConst(names)) {
+        const QByteArray base = "/proc/sys/net/ipv4/conf/" + name.toLocal8Bit();
+        if (!writeFile((base + "/accept_local").constData(), "1") || !writeFile((base + "/rp_filter").constData(), "0"))
+            return false;
+    }
+    return true;
 }
 
 } // namespace NetNamespace

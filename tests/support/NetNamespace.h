@@ -27,6 +27,9 @@ bool ip(const QStringList &args);
 bool addVethPair(const QString &first, const QString &firstAddress, const QString &second,
                  const QString &secondAddress);
 
+// Lets the two ends of a pair take each other's datagrams (see addVethPair).
+bool acceptOwnAddresses(const QStringList &interfaces);
+
 } // namespace NetNamespace
 
 #define NETNS_REQUIRE()                                                                                   \
