@@ -251,6 +251,8 @@ signals:
     void historyOfFiles(QString file1, QString file2, QString file3);
     void projectLoadFailed(QString path, QString reason);
     void projectSaveFailed(QString path, QString reason);
+    // A project file was read and replaced the project (after the views were refilled).
+    void projectLoaded(QString path);
 
     // verification
     void sendWrongGeneric();
@@ -276,6 +278,8 @@ signals:
     void sendToQmlPortSerialDeleteAll();
     void sendToQmlPortOpenedPort(QString openedPort);
     void createWindowStatus(QString idDevice, QString msgDevice);
+    // The port could not be opened; reason is the system's text.
+    void serialPortOpenFailed(QString dev, QString reason);
 
     // Ethernet commands
     void sendJsonUseSelectedBox();
@@ -290,6 +294,15 @@ signals:
     void fillInfoForProgrammerWindowByJson(QString fillNumber, QString fillName, QString fillIp, QString fillColor,
                                            QString fillMac, QString fillVersion, QString fillNameFware);
     void clearListOfStationsStatus();
+
+    // Progress of the long operations, so that their windows never look dead:
+    // operation is "rs232", "ethernet" or "firmware"; done counts the frames
+    // or chunks handed over out of total; msLeft is the pacing still ahead
+    // (-1 when unknown). On the serial line done == total while the answer is
+    // awaited. Every started operation finishes, ok or not.
+    void operationStarted(QString operation, int total);
+    void operationProgress(QString operation, int done, int total, int msLeft);
+    void operationFinished(QString operation, bool ok);
 
     // firmware
     void sendEncFileName(QString encFileName);
