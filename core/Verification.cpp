@@ -9,7 +9,7 @@ namespace {
 
 struct RuleText
 {
-    VerificationRule rule; // only to keep the table honest, see ruleText()
+    VerificationRule rule; // checked against the enum order below
     const char *message;
     VerificationSignal signal;
     int projectCode; // 0: logged without a code
@@ -74,9 +74,21 @@ bool inRange(int value, int min, int max)
     return value >= min && value <= max;
 }
 
+// Range check of a number kept as text. Plain digit texts, nearly all of a
+// project, are read here directly (QString::toInt costs more than the rest of
+// a key's checks); everything else goes through the shared conversion.
 bool inRange(const QString &number, int min, int max)
 {
-    return inRange(decimalOrZero(number), min, max);
+    const int n = number.size();
+    if (n == 0 || n > 9)
+        return inRange(decimalOrZero(number), min, max);
+    int value = 0;
+    for (const QChar c : number) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return inRange(decimalOrZero(number), min, max);
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return inRange(value, min, max);
 }
 
 // "3", "4", "5" and "7" call nothing; "1", "2", "6" and anything that is not a
@@ -117,7 +129,7 @@ QVector<Finding> checkStation(const Station &station, const VerificationRanges &
         const QString prefix = id.prefix();
         if (prefix != cidPrefix && prefix != groupPrefix)
             fail(VerificationRule::StationIdPrefix);
-        if (!inRange(id.number(), r.minCidId, r.maxCidId))
+        if (!inRange(id.numberText(), r.minCidId, r.maxCidId))
             fail(VerificationRule::StationIdNumber);
     }
     if (!isIpv4Address(station.ip))
@@ -140,7 +152,7 @@ QVector<Finding> checkStation(const Station &station, const VerificationRanges &
             } else {
                 const QString prefix = target.prefix();
                 if (prefix == cidPrefix) {
-                    if (!inRange(target.number(), r.minCidId, r.maxCidId))
+                    if (!inRange(target.numberText(), r.minCidId, r.maxCidId))
                         fail(VerificationRule::AssignmentNumber, i);
                 } else if (prefix != groupPrefix) {
                     fail(VerificationRule::AssignmentPrefix, i);

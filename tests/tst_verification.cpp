@@ -253,6 +253,12 @@ void TestVerification::stationRules_data()
     QTest::newRow("K1 bounds pass") << withKeys(ok, {key("1", "4", ""), key("128", "4", "")}) << none;
     QTest::newRow("K6 and K7") << withKeys(ok, {key("1", "4", "", "3", "9")}) << Reports{K6, K7};
     QTest::newRow("K6 and K7 on empty texts") << withKeys(ok, {key("1", "4", "", "", "")}) << Reports{K6, K7};
+    QTest::newRow("numbers with leading zeros") << withKeys(station("CID 0100"), {key("007", "1", "CID 065000", "01", "08")})
+                                               << none;
+    QTest::newRow("numbers with a sign") << withKeys(ok, {key("+5", "1", "CID +100", "+1", "+8")}) << none;
+    QTest::newRow("ten digits with leading zeros pass") << withKeys(ok, {key("0000000005", "4", "")}) << none;
+    QTest::newRow("K1 beyond int converts to 0") << withKeys(ok, {key("99999999999", "4", "")}) << Reports{K1};
+    QTest::newRow("K1 negative") << withKeys(ok, {key("-1", "4", "")}) << Reports{K1};
     QTest::newRow("K6 mode 0") << withKeys(ok, {key("1", "4", "", "0", "8")}) << Reports{K6};
     QTest::newRow("K7 priority 0") << withKeys(ok, {key("1", "4", "", "2", "0")}) << Reports{K7};
 
