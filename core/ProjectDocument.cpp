@@ -200,6 +200,15 @@ QByteArray serializeProjectDocument(const QVector<Station> &stations, const QVec
 ParsedProject parseProjectDocument(const QByteArray &bytes)
 {
     ParsedProject result;
+    result.ok = parseProjectDocumentFast(bytes, &result.document);
+    if (result.ok)
+        return result;
+    return parseProjectDocumentGeneral(bytes); // and its reason when it fails too
+}
+
+ParsedProject parseProjectDocumentGeneral(const QByteArray &bytes)
+{
+    ParsedProject result;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {

@@ -40,3 +40,10 @@ struct ParsedProject
 // number or boolean where a string belongs reads as its text. Invalid JSON,
 // or a root that is not an object, is not a project file.
 ParsedProject parseProjectDocument(const QByteArray &bytes);
+
+// The two readers behind parseProjectDocument, apart for tests and
+// benchmarks. The single-pass one reads files as this system writes them
+// (string fields, no numbers) straight into records, and declines anything
+// else by returning false; the general one reads any JSON through QJsonDocument.
+bool parseProjectDocumentFast(const QByteArray &bytes, ProjectDocument *out);
+ParsedProject parseProjectDocumentGeneral(const QByteArray &bytes);

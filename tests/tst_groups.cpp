@@ -2,11 +2,12 @@
 // three lists with the validity marks, and the rename rule.
 #include "AppCore.h"
 #include "SignalLog.h"
+#include "TemporaryWorkingDir.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -80,24 +81,19 @@ private slots:
     void showingTheGroupsEditor();
 
 private:
-    QTemporaryDir *m_dir = nullptr;
-    QString m_oldCwd;
+    std::unique_ptr<TemporaryWorkingDir> m_cwd;
 };
 
 void TestGroups::init()
 {
     // The core reads "history" from the working directory.
-    m_oldCwd = QDir::currentPath();
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    QDir::setCurrent(m_dir->path());
+    m_cwd = std::make_unique<TemporaryWorkingDir>();
+    QVERIFY(m_cwd->isValid());
 }
 
 void TestGroups::cleanup()
 {
-    QDir::setCurrent(m_oldCwd);
-    delete m_dir;
-    m_dir = nullptr;
+    m_cwd.reset();
 }
 
 void TestGroups::createAndDeleteGoByTheFirstName()

@@ -2,9 +2,11 @@
 // its place outside the project file.
 #include "AppCore.h"
 #include "SignalLog.h"
+#include "TemporaryWorkingDir.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 class TestMacros : public QObject
 {
@@ -27,24 +29,19 @@ private:
     static void threeMacros(AppCore &core);
     static QStringList macroNames(const AppCore &core);
 
-    QTemporaryDir *m_dir = nullptr;
-    QString m_oldCwd;
+    std::unique_ptr<TemporaryWorkingDir> m_cwd;
 };
 
 void TestMacros::init()
 {
     // "history" lives in the working directory.
-    m_oldCwd = QDir::currentPath();
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    QDir::setCurrent(m_dir->path());
+    m_cwd = std::make_unique<TemporaryWorkingDir>();
+    QVERIFY(m_cwd->isValid());
 }
 
 void TestMacros::cleanup()
 {
-    QDir::setCurrent(m_oldCwd);
-    delete m_dir;
-    m_dir = nullptr;
+    m_cwd.reset();
 }
 
 void TestMacros::threeMacros(AppCore &core)

@@ -4,10 +4,15 @@
 #include "JsonText.h"
 #include "ProjectDocument.h"
 #include "SignalLog.h"
+#include "TemporaryWorkingDir.h"
 
 #include <QJsonDocument>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -142,6 +147,161 @@ const QByteArray threeStationsTwoGroups =
     R"({ "keys" : [ { "numberOfKey" : 5, "prioriryKey" : "" } ], "name" : { "nameOfID" : "CID 100", "nameOfStation" : "S100" } }, )"
     R"({ "keys" : [  ], "name" : { "nameOfID" : "CID 120", "nameOfStation" : "S120" } } ] })";
 
+// Random project files of every layout and value type, for comparing the
+// single-pass reader with the general one.
+class RandomDocument
+{
+public:
+    explicit RandomDocument(quint32 seed) : m_random(seed) {}
+
+    QByteArray make()
+    {
+        m_out.clear();
+        object({{"stationsAll", [this] { array([this] { station(); }); }},
+                {"groupsAll", [this] { array([this] { group(); }); }}});
+        space();
+        return m_out;
+    }
+
+private:
+    using Member = QPair<QByteArray, std::function<void()>>;
+
+    bool chance(int percent) { return int(m_random.bounded(100)) < percent; }
+
+    void space()
+    {
+        static const char spaces[] = {' ', '\n', '\r', '\t'};
+        while (chance(30))
+            m_out.append(spaces[m_random.bounded(4)]);
+    }
+
+    void object(QVector<Member> members)
+    {
+        std::shuffle(members.begin(), members.end(), m_random);
+        if (chance(10))
+            members.append({"unknown", [this] { unknownValue(0); }});
+        if (chance(3) && !members.isEmpty())
+            members.append(members.first()); // a repeated member
+        space();
+        m_out.append('{');
+        bool first = true;
+        for (int i = 0; i < members.size(); ++i) {
+            if (chance(5))
+                continue; // a missing member
+            if (!first)
+                m_out.append(',');
+            first = false;
+            space();
+            m_out.append('"').append(members[i].first).append('"');
+            space();
+            m_out.append(':');
+            members[i].second();
+            space();
+        }
+        m_out.append('}');
+    }
+
+    void array(const std::function<void()> &element)
+    {
+        space();
+        m_out.append('[');
+        const int n = int(m_random.bounded(4));
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                m_out.append(',');
+            element();
+            space();
+        }
+        m_out.append(']');
+    }
+
+    void field()
+    {
+        space();
+        const int kind = int(m_random.bounded(100));
+        if (kind < 96)
+            text();
+        else if (kind < 97)
+            m_out.append(QByteArray::number(int(m_random.bounded(200)) - 50));
+        else if (kind < 98)
+            m_out.append(chance(50) ? "true" : "false");
+        else if (kind < 99)
+            m_out.append("null");
+        else
+            m_out.append("[ ]");
+    }
+
+    void text()
+    {
+        static const QString pool = QString::fromUtf8("aZ09 CID-,.\"\\/\b\f\n\r\t\x01\x1fПост№éÿ\xef\xbf\xbe\xf0\x9f\x94\x94") + QChar(0xd800);
+        m_out.append('"');
+        const int n = int(m_random.bounded(8));
+        for (int i = 0; i < n; ++i) {
+            const QChar c = pool[int(m_random.bounded(pool.size()))];
+            const ushort u = c.unicode();
+            if (c.isHighSurrogate() && chance(50)) { // the bell, as a pair
+                m_out.append(chance(50) ? QByteArray("\xf0\x9f\x94\x94") : QByteArray("\\ud83d\\udd14"));
+            } else if (u == '"' || u == '\\' || u < 0x20 || c.isSurrogate() || (u >= 0x80 && chance(50))) {
+                m_out.append(QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0')).toLatin1());
+            } else if (u == '/' && chance(50)) {
+                m_out.append("\\/");
+            } else {
+                m_out.append(QString(c).toUtf8());
+            }
+        }
+        m_out.append('"');
+    }
+
+    void unknownValue(int depth)
+    {
+        space();
+        switch (m_random.bounded(depth > 2 ? 3 : 5)) {
+        case 0: text(); break;
+        case 1: m_out.append("null"); break;
+        case 2: m_out.append("17"); break;
+        case 3: array([this, depth] { unknownValue(depth + 1); }); break;
+        default: object({{"x", [this, depth] { unknownValue(depth + 1); }}}); break;
+        }
+    }
+
+    void fields(const QVector<QByteArray> &names)
+    {
+        QVector<Member> members;
+        for (const QByteArray &n : names)
+            members.append({n, [this] { field(); }});
+        object(members);
+    }
+
+    void station()
+    {
+        if (chance(3)) {
+            field();
+            return;
+        }
+        object({{"name", [this] { fields({"nameOfStation", "nameOfID", "nameIP", "nameMaskNetwork", "nameGateway"}); }},
+                {"keys", [this] {
+                     array([this] {
+                         fields({"uidOfKey", "numberOfKey", "nameOfKey", "functionOfKey", "assignedKey",
+                                 "prioriryKey", "modeKey"});
+                     });
+                 }}});
+    }
+
+    void group()
+    {
+        object({{"name", [this] { fields({"nameOfGorup", "nameOfID"}); }},
+                {"stations", [this] { array([this] { fields({"nameOfID", "nameOfStation"}); }); }}});
+    }
+
+    QRandomGenerator m_random;
+    QByteArray m_out;
+};
+
+QString outcome(const ParsedProject &p)
+{
+    return p.ok ? describe(p.document).join('\n') : QStringLiteral("<not a project>");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Station)
@@ -167,6 +327,10 @@ private slots:
     void shapes();
     void notAProject_data();
     void notAProject();
+    void singlePassReaderTakesTheUsualFiles();
+    void singlePassReaderDeclines_data();
+    void singlePassReaderDeclines();
+    void bothReadersAgreeOnRandomFiles();
 
     // Save as and Save
     void saveAsAnEmptyProject();
@@ -192,24 +356,19 @@ private slots:
     void savedLoadedAndSavedAgainIsIdentical();
 
 private:
-    QTemporaryDir *m_dir = nullptr;
-    QString m_oldCwd;
+    std::unique_ptr<TemporaryWorkingDir> m_cwd;
 };
 
 void TestProjectFile::init()
 {
     // "history" and "configure.txt" live in the working directory.
-    m_oldCwd = QDir::currentPath();
-    m_dir = new QTemporaryDir;
-    QVERIFY(m_dir->isValid());
-    QDir::setCurrent(m_dir->path());
+    m_cwd = std::make_unique<TemporaryWorkingDir>();
+    QVERIFY(m_cwd->isValid());
 }
 
 void TestProjectFile::cleanup()
 {
-    QDir::setCurrent(m_oldCwd);
-    delete m_dir;
-    m_dir = nullptr;
+    m_cwd.reset();
 }
 
 // ---- the document --------------------------------------------------------------
@@ -391,6 +550,82 @@ void TestProjectFile::notAProject()
     QVERIFY(!parsed.ok);
     QVERIFY(!parsed.error.isEmpty());
     QVERIFY(parsed.document.stations.isEmpty());
+}
+
+void TestProjectFile::singlePassReaderTakesTheUsualFiles()
+{
+    const ProjectDocument p = richProject();
+    const QByteArray compact = serializeProjectDocument(p.stations, p.groups);
+    const QByteArray indented = QJsonDocument::fromJson(compact).toJson(QJsonDocument::Indented);
+    for (const QByteArray &bytes : {compact, indented, emptyDocument, QByteArray("{}")}) {
+        ProjectDocument fast;
+        QVERIFY(parseProjectDocumentFast(bytes, &fast));
+        QCOMPARE(describe(fast), describe(parseProjectDocumentGeneral(bytes).document));
+    }
+}
+
+void TestProjectFile::singlePassReaderDeclines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("number in a field") << QByteArray(R"({ "stationsAll" : [ { "name" : { "nameOfID" : 5 } } ] })");
+    QTest::newRow("boolean in a field") << QByteArray(R"({ "groupsAll" : [ { "name" : { "nameOfGorup" : true } } ] })");
+    QTest::newRow("number elsewhere") << QByteArray(R"({ "version" : 2, "stationsAll" : [ ] })");
+    // The general reader reads this as "nameOfID".
+    QTest::newRow("escaped member name")
+        << QByteArray(R"({ "stationsAll" : [ { "name" : { "nameOf\u0049D" : "CID 1" } } ] })");
+    QTest::newRow("repeated member")
+        << QByteArray(R"({ "stationsAll" : [ { "name" : { "nameOfID" : "CID 1", "nameOfID" : "CID 2" } } ] })");
+    QTest::newRow("repeated array") << QByteArray(R"({ "stationsAll" : [ ], "stationsAll" : [ { } ] })");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{ }");
+    QTest::newRow("station of another type") << QByteArray(R"({ "stationsAll" : [ "CID 1" ] })");
+    QTest::newRow("keys of another type") << QByteArray(R"({ "stationsAll" : [ { "keys" : { } } ] })");
+    QTest::newRow("raw control character") << QByteArray("{ \"stationsAll\" : [ { \"name\" : { \"nameOfID\" : \"a\tb\" } } ] }");
+    QTest::newRow("overlong UTF-8") << QByteArray("{ \"x\" : \"\xc0\x80\" }");
+    QTest::newRow("UTF-8 surrogate") << QByteArray("{ \"x\" : \"\xed\xa0\x80\" }");
+    QTest::newRow("UTF-8 beyond U+10FFFF") << QByteArray("{ \"x\" : \"\xf4\x90\x80\x80\" }");
+    QTest::newRow("cut UTF-8") << QByteArray("{ \"x\" : \"\xd0\" }");
+    QTest::newRow("deep nesting") << "{ \"x\" : " + QByteArray(100, '[') + QByteArray(100, ']') + " }";
+    QTest::newRow("root array") << QByteArray("[ ]");
+    QTest::newRow("trailing garbage") << QByteArray("{ } }");
+    QTest::newRow("bad escape") << QByteArray(R"({ "x" : "\x41" })");
+    QTest::newRow("short unicode escape") << QByteArray(R"({ "x" : "\u41" })");
+}
+
+void TestProjectFile::singlePassReaderDeclines()
+{
+    QFETCH(QByteArray, bytes);
+    ProjectDocument fast;
+    QVERIFY(!parseProjectDocumentFast(bytes, &fast));
+    QCOMPARE(outcome(parseProjectDocument(bytes)), outcome(parseProjectDocumentGeneral(bytes)));
+}
+
+void TestProjectFile::bothReadersAgreeOnRandomFiles()
+{
+    RandomDocument random(20240611);
+    QRandomGenerator mutate(7);
+    static const char damage[] = "{}[]\",:\\ u0a\x80\xff";
+    int taken = 0;
+    int projects = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes = random.make();
+        if (i % 3 == 0) { // damaged on purpose: most no longer parse
+            const int at = int(mutate.bounded(bytes.size()));
+            switch (mutate.bounded(3)) {
+            case 0: bytes[at] = damage[mutate.bounded(int(sizeof damage) - 1)]; break;
+            case 1: bytes.remove(at, 1); break;
+            default: bytes.truncate(at); break;
+            }
+        }
+        ProjectDocument fast;
+        if (parseProjectDocumentFast(bytes, &fast))
+            ++taken;
+        const ParsedProject generalResult = parseProjectDocumentGeneral(bytes);
+        projects += generalResult.ok;
+        const QString general = outcome(generalResult);
+        QVERIFY2(outcome(parseProjectDocument(bytes)) == general, bytes.constData());
+    }
+    qDebug("%d of 3000 random files are projects, the single pass read %d", projects, taken);
+    QVERIFY(taken > 500);
 }
 
 // ---- Save as and Save -------------------------------------------------------------
