@@ -314,7 +314,8 @@ private:
     bool projectDiffersFromSaved() const;
 
     // --- project file (private) ---
-    // Replaces the file through a temporary one; false, with the reason, when it fails.
+    // Replaces the file through a temporary one; on failure logs, emits
+    // projectSaveFailed and returns false.
     bool writeProjectFile(const QString &path, const QByteArray &document);
     void rememberRecentFile(const QString &path);
     void writeHistory();

@@ -175,13 +175,15 @@ private:
             m_out.append(spaces[m_random.bounded(4)]);
     }
 
-    void object(QVector<Member> members)
+    // Only members of string fields are repeated: Qt 5.15 leaks the first
+    // value of a repeated member that holds a container.
+    void object(QVector<Member> members, bool mayRepeat = false)
     {
         std::shuffle(members.begin(), members.end(), m_random);
+        if (mayRepeat && chance(3))
+            members.append(members.first()); // a repeated member
         if (chance(10))
             members.append({"unknown", [this] { unknownValue(0); }});
-        if (chance(3) && !members.isEmpty())
-            members.append(members.first()); // a repeated member
         space();
         m_out.append('{');
         bool first = true;
@@ -269,7 +271,7 @@ private:
         QVector<Member> members;
         for (const QByteArray &n : names)
             members.append({n, [this] { field(); }});
-        object(members);
+        object(members, true);
     }
 
     void station()
