@@ -318,6 +318,14 @@ private:
     bool projectDiffersFromSaved() const;
 
     // --- project file (private) ---
+    // Replaces the file through a temporary one; on failure logs, emits
+    // projectSaveFailed and returns false.
+    bool writeProjectFile(const QString &path, const QByteArray &document);
+    void rememberRecentFile(const QString &path);
+    void writeHistory();
+    // Reads a project file; with highestStationCounter false the counter comes
+    // from the last station ("configure.txt"). False when nothing was loaded.
+    bool loadProjectFile(const QString &path, bool highestStationCounter);
 
     // --- verification (private) ---
     VerificationRanges verificationRanges() const;
