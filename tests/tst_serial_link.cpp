@@ -138,6 +138,8 @@ struct Line
         core.receiveFromQmlOpenPort(pty.slavePath(), speed);
         return core.serialPort.isOpen();
     }
+    // No wait was made and nothing reached the station.
+    bool stayedQuiet() { return waits->waits.isEmpty() && pty.readAvailable(1, 100).isEmpty(); }
     // Collects what is still on its way to the master, up to `total` bytes in all.
     QByteArray all(int total)
     {
@@ -153,7 +155,6 @@ public:
     LogCapture() { s_lines = &lines; s_previous = qInstallMessageHandler(handler); }
     ~LogCapture() { qInstallMessageHandler(s_previous); s_lines = nullptr; }
     QStringList lines;
-    int count(const QString &line) const { return lines.count(line); }
 
 private:
     static void handler(QtMsgType, const QMessageLogContext &, const QString &text)
@@ -192,6 +193,9 @@ private:
     Mode m_mode;
 };
 
+// What a row of the nothing-is-sent table breaks in the project.
+enum class Fault { None, UnknownFunction, BadIp };
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
@@ -221,9 +225,8 @@ private slots:
     void longFrameIsWrittenWhole();
     void writeChecksAreLoggedAndSendingGoesOn_data();
     void writeChecksAreLoggedAndSendingGoesOn();
-    void nothingIsSentWhenTheProjectDoesNotBuild_data();
-    void nothingIsSentWhenTheProjectDoesNotBuild();
-    void projectFailingVerificationSendsNothing();
+    void nothingIsSent_data();
+    void nothingIsSent();
     void closedPortSendsNothingAfterVerification();
     void unpluggedDeviceEndsTheSend();
     void endlessAnswerIsCutOff();
@@ -558,52 +561,45 @@ void TestSerialLink::writeChecksAreLoggedAndSendingGoesOn()
     QCOMPARE(waitsText(waits.waits), expectedWaits);
 }
 
-void TestSerialLink::nothingIsSentWhenTheProjectDoesNotBuild_data()
+void TestSerialLink::nothingIsSent_data()
 {
     QTest::addColumn<QString>("stationID");
-    QTest::addColumn<QString>("badFunction");
+    QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty station field") << "" << "" << "Something went wrong, own ID fail";
-    QTest::newRow("identifier without a separator") << "CID100" << "" << "Something went wrong, own ID fail";
-    QTest::newRow("unknown function") << "CID 100" << "9" << "Something went wrong, a function for keys";
+    QTest::addColumn<QStringList>("signalled");
+    // Build failures stop before the verification, which would otherwise
+    // show at least as sendOkGeneric.
+    QTest::newRow("empty station field") << "" << int(Fault::None) << "Something went wrong, own ID fail" << QStringList();
+    QTest::newRow("identifier without a separator")
+        << "CID100" << int(Fault::None) << "Something went wrong, own ID fail" << QStringList();
+    QTest::newRow("unknown function")
+        << "CID 100" << int(Fault::UnknownFunction) << "Something went wrong, a function for keys" << QStringList();
+    QTest::newRow("project fails verification")
+        << "CID 100" << int(Fault::BadIp) << "" << QStringList{"sendWrongGeneric()", "sendWrongIp(RM1-1)"};
 }
 
-void TestSerialLink::nothingIsSentWhenTheProjectDoesNotBuild()
+void TestSerialLink::nothingIsSent()
 {
     QFETCH(QString, stationID);
-    QFETCH(QString, badFunction);
+    QFETCH(int, fault);
     QFETCH(QString, message);
+    QFETCH(QStringList, signalled);
     Line line;
     QVERIFY(line.pty.isValid());
     fillProject(line.core);
-    if (!badFunction.isEmpty())
-        line.core.listOfStations[1].keys[0].function = badFunction;
-    QVERIFY(line.open());
-    SignalLog log(&line.core); // a passing verification would show as sendOkGeneric
-
-    QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
-    line.core.sendConfigJsonToStation(stationID);
-
-    QVERIFY2(log.entries.isEmpty(), qPrintable(log.entries.join("; ")));
-    QVERIFY(line.waits->waits.isEmpty());
-    QVERIFY(line.pty.readAvailable(1, 100).isEmpty());
-}
-
-void TestSerialLink::projectFailingVerificationSendsNothing()
-{
-    Line line;
-    QVERIFY(line.pty.isValid());
-    fillProject(line.core);
-    line.core.listOfStations[2].ip = QStringLiteral("192.168.0.300"); // builds, fails the checks
-    QVERIFY(expectedFrames(line.core, "CID 100").size() >= 3);
+    if (Fault(fault) == Fault::UnknownFunction)
+        line.core.listOfStations[1].keys[0].function = QStringLiteral("9");
+    if (Fault(fault) == Fault::BadIp)
+        line.core.listOfStations[2].ip = QStringLiteral("192.168.0.300"); // builds, fails the checks
     QVERIFY(line.open());
     SignalLog log(&line.core);
 
-    line.core.sendConfigJsonToStation(QStringLiteral("CID 100"));
+    if (!message.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+    line.core.sendConfigJsonToStation(stationID);
 
-    QCOMPARE(log.entries, (QStringList{"sendWrongGeneric()", "sendWrongIp(RM1-1)"}));
-    QVERIFY(line.waits->waits.isEmpty());
-    QVERIFY(line.pty.readAvailable(1, 100).isEmpty());
+    QCOMPARE(log.entries, signalled);
+    QVERIFY(line.stayedQuiet());
 }
 
 void TestSerialLink::closedPortSendsNothingAfterVerification()
@@ -624,8 +620,7 @@ void TestSerialLink::closedPortSendsNothingAfterVerification()
     log.clear();
     line.core.sendConfigJsonToStation(QStringLiteral("CID 100"));
     QCOMPARE(log.entries, QStringList{"sendOkGeneric()"});
-    QVERIFY(line.waits->waits.isEmpty());
-    QVERIFY(line.pty.readAvailable(1, 100).isEmpty());
+    QVERIFY(line.stayedQuiet());
 }
 
 void TestSerialLink::unpluggedDeviceEndsTheSend()
