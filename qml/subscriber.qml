@@ -96,8 +96,16 @@ Rectangle {
     }
 
     function clearKeys() {
+        // An edit still open in a cell finishes on its own row, before the
+        // rows go (rows are reused for the next station's keys).
+        if (keyTable.activeFocus)
+            subscriber.forceActiveFocus()
         currentRow = -1
         keyModel.clear()
+    }
+
+    function isRow(row) {
+        return row >= 0 && row < keyModel.count
     }
 
     // A cell of the row was pressed.
@@ -124,6 +132,8 @@ Rectangle {
     }
 
     function editNumber(row, text) {
+        if (!isRow(row))
+            return
         takeRow(row)
         keyModel.setProperty(row, "number", text)
         appCore.updateKeySubscriberNumberOfKey(nameOfStation, uidOf(row), text)
@@ -131,21 +141,29 @@ Rectangle {
         keyModel.setProperty(row, "borderNumberColor", colourOf(appCore.keyVerification(nameOfStation, text)))
     }
     function finishNumber(row, text) {
+        if (!isRow(row))
+            return
         var integer = /^\s*[+-]?\d+\s*$/.test(text)
         setColours(row, "number", colourOf(integer && appCore.keyVerification(nameOfStation, text)))
     }
 
     function editName(row, text) {
+        if (!isRow(row))
+            return
         takeRow(row)
         keyModel.setProperty(row, "name", text)
         setColours(row, "name", okColor)
         appCore.updateKeySubscriberNameOfKey(nameOfStation, uidOf(row), text)
     }
     function finishName(row, text) {
+        if (!isRow(row))
+            return
         setColours(row, "name", colourOf(text !== ""))
     }
 
     function editFunction(row, text) {
+        if (!isRow(row))
+            return
         takeRow(row)
         var code = functionCode(text)
         keyModel.setProperty(row, "functionName", text)
@@ -160,18 +178,24 @@ Rectangle {
         }
     }
     function finishFunction(row, text) {
+        if (!isRow(row))
+            return
         var code = functionCode(text)
         if (text === "" || !appCore.functionVerification(code))
             setColours(row, "functionName", badColor)
     }
 
     function editAssignment(row, text) {
+        if (!isRow(row))
+            return
         takeRow(row)
         keyModel.setProperty(row, "assignedName", text)
         setColours(row, "assignedName", okColor)
         appCore.updateKeySubscriberAssignedOfKey(nameOfStation, uidOf(row), text)
     }
     function finishAssignment(row, text) {
+        if (!isRow(row))
+            return
         if (text === "" && !takesNoAssignment(functionCode(keyModel.get(row).functionName)))
             setColours(row, "assignedName", badColor)
     }
@@ -364,14 +388,28 @@ Rectangle {
         }
     }
 
-    component PickerButton: Button {
+    // The "..." of a cell. Drawn like the other buttons but without a full
+    // control: a table shows two in every row.
+    component PickerButton: Rectangle {
+        signal clicked()
         width: 30
         height: 30
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        text: "..."
-        padding: 0
+        color: pickerArea.pressed ? "#d0d0d0" : "#e0e0e0"
+        Text {
+            anchors.centerIn: parent
+            text: "..."
+        }
+        MouseArea {
+            id: pickerArea
+            anchors.fill: parent
+            onClicked: {
+                forceActiveFocus()
+                parent.clicked()
+            }
+        }
     }
 
     Button {
@@ -422,6 +460,7 @@ Rectangle {
             clip: true
             spacing: -1
             model: keyModel
+            reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
@@ -430,8 +469,21 @@ Rectangle {
                 objectName: "keyRow" + index
                 readonly property bool fixedKey: isFixedKey(model.number)
                 readonly property bool noAssignment: takesNoAssignment(functionCode(model.functionName))
+                // Pickers opened from this row. Rows are reused for other keys,
+                // so a row's pickers go when the row leaves the table.
+                property var pickers: []
                 width: 747
                 height: 40
+
+                function keep(picker) {
+                    if (picker)
+                        pickers.push(picker)
+                }
+                ListView.onPooled: {
+                    for (var i = 0; i < pickers.length; ++i)
+                        pickers[i].destroy()
+                    pickers = []
+                }
 
                 Cell {
                     id: numberCell
@@ -480,7 +532,7 @@ Rectangle {
                     PickerButton {
                         objectName: "functionPickerButton"
                         visible: !keyRow.fixedKey
-                        onClicked: openFunctionPicker(index, functionCell)
+                        onClicked: keyRow.keep(openFunctionPicker(index, functionCell))
                     }
                 }
                 Cell {
@@ -500,7 +552,7 @@ Rectangle {
                     PickerButton {
                         objectName: "assignmentPickerButton"
                         visible: !keyRow.noAssignment
-                        onClicked: openAssignmentPicker(index, assignmentCell)
+                        onClicked: keyRow.keep(openAssignmentPicker(index, assignmentCell))
                     }
                 }
             }

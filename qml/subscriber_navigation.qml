@@ -37,13 +37,73 @@ Rectangle {
         id: listModelDigitalStation
     }
 
+    // The rows shown, kept beside the model for cheap comparison.
+    property var shownNames: []
+    property var shownIds: []
+
+    // A refill (a clearing signal, then one signal per station) is applied as
+    // differences against the rows shown, not by emptying the list and
+    // appending every row again: typing a station's name refills the list on
+    // every keystroke, and only that one row changes. refillRow is the next
+    // row a refill matches, -1 outside a refill; rows left over are dropped
+    // when the refill ends.
+    property int refillRow: -1
+
+    function appendRow(name, id) {
+        listModelDigitalStation.append({ "name": name, "cidName": id })
+        shownNames.push(name)
+        shownIds.push(id)
+    }
+
+    function removeRows(first, count) {
+        if (count <= 0)
+            return
+        listModelDigitalStation.remove(first, count)
+        shownNames.splice(first, count)
+        shownIds.splice(first, count)
+    }
+
+    function beginRefill() {
+        endRefill()
+        refillRow = 0
+        selectRow(-1)
+        Qt.callLater(endRefill)
+    }
+
+    function refillWith(name, id) {
+        if (refillRow < 0 || refillRow >= listModelDigitalStation.count) {
+            appendRow(name, id)
+            if (refillRow >= 0)
+                refillRow++
+            return
+        }
+        var row = refillRow++
+        if (shownNames[row] !== name) {
+            listModelDigitalStation.setProperty(row, "name", name)
+            shownNames[row] = name
+        }
+        if (shownIds[row] !== id) {
+            listModelDigitalStation.setProperty(row, "cidName", id)
+            shownIds[row] = id
+        }
+    }
+
+    function endRefill() {
+        if (refillRow < 0)
+            return
+        var kept = refillRow
+        refillRow = -1
+        removeRows(kept, listModelDigitalStation.count - kept)
+        selectRow(currentRow)
+    }
+
     function selectRow(row) {
         currentRow = (row >= 0 && row < listModelDigitalStation.count) ? row : -1
         stationList.currentIndex = currentRow
     }
 
     function cidOf(row) {
-        return listModelDigitalStation.get(row).cidName
+        return shownIds[row]
     }
 
     function nextStationName() {
@@ -57,10 +117,11 @@ Rectangle {
     }
 
     function addDevice() {
+        endRefill()
         var id = "CID " + counterDigitalStation
         var ip = ip1 + "." + ip2 + "." + ip3 + "." + counterIpStation
         var name = nextStationName()
-        listModelDigitalStation.append({ "name": name, "cidName": id })
+        appendRow(name, id)
         counterDigitalStation++
         counterIpStation++
         appCore.saveStation(name, id, ip)
@@ -72,11 +133,12 @@ Rectangle {
     }
 
     function removeDevice() {
+        endRefill()
         if (currentRow < 0)
             return
         var removed = currentRow
         appCore.deleteStation(cidOf(removed))
-        listModelDigitalStation.remove(removed)
+        removeRows(removed, 1)
         if (listModelDigitalStation.count === 0) {
             selectRow(-1)
             // Nothing is left to show: the editor must not keep the removed
@@ -92,6 +154,9 @@ Rectangle {
         // Taking the focus ends an edit still open in the station editor, so
         // that it reaches the core before another station is shown.
         stationList.forceActiveFocus()
+        endRefill()
+        if (row >= listModelDigitalStation.count)
+            return
         groupsActive = false
         selectRow(row)
         appCore.sendCurrentIndexOfDigitalStation(row, cidOf(row))
@@ -99,13 +164,15 @@ Rectangle {
 
     function openGroups() {
         groupsStrip.forceActiveFocus()
+        endRefill()
         groupsActive = true
         selectRow(-1)
         appCore.enableVisibleGroups()
     }
 
     function clearStations() {
-        listModelDigitalStation.clear()
+        refillRow = -1
+        removeRows(0, listModelDigitalStation.count)
         selectRow(-1)
     }
 
@@ -118,14 +185,22 @@ Rectangle {
             ip3 = num3
             counterIpStation = num4 + 1
         }
-        function onSendUpdateListOfStationsFromFile(nameOfStation, nameOfId) {
-            listModelDigitalStation.append({ "name": nameOfStation, "cidName": nameOfId })
-        }
+        function onSendUpdateListOfStationsFromFile(nameOfStation, nameOfId) { refillWith(nameOfStation, nameOfId) }
         function onClearListOfStations() { clearStations() }
-        function onSendClearAllListOfStations() { clearStations() }
-        function onGetCurrentPositionListOfStation() { currentPosition = currentRow }
-        function onRestoreCurrentPositionListOfStation() { selectRow(currentPosition) }
+        function onSendClearAllListOfStations() { beginRefill() }
+        // The core sends the groups right after the stations of a refill.
+        function onSendClearAllListOfGroups() { endRefill() }
+        function onProjectLoaded(path) { endRefill() }
+        function onGetCurrentPositionListOfStation() {
+            endRefill()
+            currentPosition = currentRow
+        }
+        function onRestoreCurrentPositionListOfStation() {
+            endRefill()
+            selectRow(currentPosition)
+        }
         function onGetStartVerificationStation() {
+            endRefill()
             if (currentRow >= 0)
                 appCore.startVerificationStation(cidOf(currentRow))
         }
@@ -150,6 +225,8 @@ Rectangle {
         anchors.leftMargin: 5
         width: 150
         height: baseHeight
+        font.family: "Arial"
+        font.pointSize: 14
         model: [qsTr("KVT16"), qsTr("KVT16N"), qsTr("KVT32"), "RM1"]
     }
 

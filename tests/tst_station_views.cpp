@@ -173,7 +173,11 @@ private slots:
     void cancelClearsTheSelection();
     void twoPickersKeepTheirOwnRows();
 
+    // language
+    void russianTextsKeepModelsAndCodes();
+
 private:
+    void createViews();
     QQuickItem *item(const QString &name, QObject *root = nullptr);
     QQuickItem *row(const QString &prefix, int index, QObject *root = nullptr);
     QVariant get(const char *property, QObject *object) { return object->property(property); }
@@ -211,6 +215,14 @@ void TestStationViews::init()
     qmlRegisterType<RuLang>("RuLang", 1, 0, "RuLang");
     publishContextObjects(m_engine->rootContext(), m_core.get(), m_translator.get(), m_receiver.get());
 
+    createViews();
+}
+
+// The views as the main window creates them, at start-up and after a
+// language switch.
+void TestStationViews::createViews()
+{
+    m_window.reset();
     QQmlComponent host(m_engine.get());
     host.setData(hostDocument, QUrl(QStringLiteral("qrc:/test_host.qml")));
     m_window.reset(qobject_cast<QQuickWindow *>(host.create()));
@@ -1091,6 +1103,33 @@ void TestStationViews::twoPickersKeepTheirOwnRows()
     m_core->getListOfStationsFirmware();
     QCOMPARE(item(QStringLiteral("assignmentView"), keys)->property("count").toInt(), 2);
     QCOMPARE(item(QStringLiteral("assignmentView"), rs232)->property("count").toInt(), 1);
+}
+
+// --- language ---------------------------------------------------------------------
+
+void TestStationViews::russianTextsKeepModelsAndCodes()
+{
+    m_translator->updateLanguage(RuLang::RUS);
+    createViews();
+    QCOMPARE(item(QStringLiteral("addDeviceButton"))->property("text").toString(),
+             QStringLiteral("Добавить устройство"));
+
+    // The model names stay those the core recognises.
+    addDevice(2);
+    QCOMPARE(m_core->listOfStations[0].name, QStringLiteral("KVT32-1"));
+    QCOMPARE(m_core->listOfStations[0].keys.size(), 32);
+
+    // Functions travel as codes, with the same defaults, whatever the language.
+    selectStation(0);
+    QObject *picker = openPicker(item(QStringLiteral("functionPickerButton"), row(QStringLiteral("keyRow"), 0)));
+    QVERIFY(picker);
+    QCOMPARE(get("title", picker).toString(), QStringLiteral("Функция клавиши"));
+    doubleClick(item(QStringLiteral("functionEntry3"), picker));
+    const StationKey &k = m_core->listOfStations[0].keys[0];
+    QCOMPARE((QStringList{k.function, k.priority, k.mode}), (QStringList{"3", "4", "2"}));
+    QCOMPARE(item(QStringLiteral("functionCell"), row(QStringLiteral("keyRow"), 0))->property("text").toString(),
+             QStringLiteral("Циркулярная связь"));
+    m_translator->updateLanguage(RuLang::ENG);
 }
 
 QTEST_MAIN(TestStationViews)
