@@ -26,6 +26,10 @@
 #include <memory>
 #include <string>
 
+struct Finding;
+struct VerificationRanges;
+enum class VerificationRun : unsigned char;
+
 class AppCore : public QObject
 {
     Q_OBJECT
@@ -316,6 +320,11 @@ private:
     // --- project file (private) ---
 
     // --- verification (private) ---
+    VerificationRanges verificationRanges() const;
+    // Logs, records and announces each finding: critical log, error-text
+    // line, sendWrongGeneric(), the rule's own signal.
+    void reportFindings(const QVector<Finding> &findings, VerificationRun run, const QString &name,
+                        const QString &id, QString &errorText);
 
     // --- serial link (private) ---
 
