@@ -150,6 +150,7 @@ private slots:
     // editor
     void selectingAStationFillsTheEditor();
     void keyRowsAreColouredByTheRules();
+    void editsRecolourTheirCell();
     void keysFrom51AreFixed();
     void noAssignmentFunctionsLockTheAssignment();
     void cellEditsReachTheirKey();
@@ -530,8 +531,6 @@ void TestStationViews::checkDeviceVerifiesTheSelectedStation()
 
     selectStation(1);
     m_core->startVerificationStation();
-    if (log.entries.isEmpty())
-        QSKIP("the verification rules are not on this branch yet");
     QCOMPARE(log.entries, QStringList{"sendWrongIp(KVT16-2)"});
 }
 
@@ -577,8 +576,6 @@ void TestStationViews::keyRowsAreColouredByTheRules()
                                       {key("3", "", "1", ""), key("4", "group", "4", ""), key("5", "x", "9", "")})};
     m_core->updateAllViews();
     selectStation(0);
-    if (!m_core->keyVerification(QStringLiteral("CID 100"), QStringLiteral("3")))
-        QSKIP("the verification rules are not on this branch yet");
 
     const QColor ok("#333"), bad("red");
     auto border = [this](int r, const char *cell) {
@@ -599,7 +596,54 @@ void TestStationViews::keyRowsAreColouredByTheRules()
     QCOMPARE(item(QStringLiteral("functionCell"), row(QStringLiteral("keyRow"), 2))->property("text").toString(),
              QString());
     QCOMPARE(border(2, "functionCell"), bad);
-    QCOMPARE(border(2, "assignmentCell"), ok);
+    QCOMPARE(border(2, "assignmentCell"), bad);
+}
+
+void TestStationViews::editsRecolourTheirCell()
+{
+    m_core->listOfStations = {station("S", "CID 100", {key("1", "a", "1", "CID 101"), key("2", "b", "1", "GR 1")})};
+    m_core->updateAllViews();
+    selectStation(0);
+    QQuickItem *first = row(QStringLiteral("keyRow"), 0);
+    auto border = [this, first](const char *cell) {
+        return item(QLatin1String(cell), first)->property("border").value<QObject *>()->property("color")
+            .value<QColor>();
+    };
+    const QColor ok("#333"), bad("red");
+
+    // A number another key has is red while typing, and stays red.
+    typeInto(item(QStringLiteral("numberCell"), first), QStringLiteral("2"));
+    QCOMPARE(border("numberCell"), bad);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QCOMPARE(border("numberCell"), bad);
+    typeInto(item(QStringLiteral("numberCell"), first), QStringLiteral("9"));
+    QCOMPARE(border("numberCell"), ok);
+    QCOMPARE(m_core->listOfStations[0].keys[0].number, QStringLiteral("9"));
+    // Not a number: the core keeps the last number, the cell shows red.
+    typeInto(item(QStringLiteral("numberCell"), first), QStringLiteral("x"));
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QCOMPARE(border("numberCell"), bad);
+    QCOMPARE(m_core->listOfStations[0].keys[0].number, QStringLiteral("9"));
+
+    typeInto(item(QStringLiteral("nameCell"), first), QString());
+    QCOMPARE(border("nameCell"), ok); // while typing
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QCOMPARE(border("nameCell"), bad);
+    QCOMPARE(m_core->listOfStations[0].keys[0].name, QString());
+
+    typeInto(item(QStringLiteral("functionCell"), first), QStringLiteral("Direct"));
+    QCOMPARE(border("functionCell"), bad);
+    QCOMPARE(m_core->listOfStations[0].keys[0].function, QString());
+
+    typeInto(item(QStringLiteral("assignmentCell"), first), QString());
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QCOMPARE(border("assignmentCell"), bad);
+    QCOMPARE(item(QStringLiteral("assignmentCell"), first)->property("textColor").value<QColor>(), bad);
+    typeInto(item(QStringLiteral("assignmentCell"), first), QStringLiteral("G"));
+    QCOMPARE(border("assignmentCell"), ok);
+    QCOMPARE(m_core->listOfStations[0].keys[0].assigned, QStringLiteral("G"));
+    // The other key was never touched.
+    QCOMPARE(m_core->listOfStations[0].keys[1].assigned, QStringLiteral("GR 1"));
 }
 
 void TestStationViews::keysFrom51AreFixed()
@@ -883,13 +927,18 @@ void TestStationViews::addressFieldsTakeOnlyAddresses()
     addDevice(0);
     QCOMPARE(m_core->listOfStations.last().ip, QStringLiteral("10.0.0.8"));
 
-    // A partial address is shown red when the station is shown again.
-    m_core->listOfStations[0].ip = QStringLiteral("192.168");
+    // A partly typed address is taken while typing, sent as it stands, and
+    // shown red when the station is shown again.
+    typeInto(ip, QStringLiteral("192.168."));
+    QCOMPARE(m_core->listOfStations[0].ip, QStringLiteral("192.168."));
+    QCOMPARE(get("ipBorderColor", m_editor).value<QColor>(), QColor("#333"));
+    selectStation(1);
     selectStation(0);
-    if (m_core->ipVerification(QStringLiteral("10.0.0.1")))
-        QCOMPARE(get("ipBorderColor", m_editor).value<QColor>(), QColor("red"));
-    QCOMPARE(get("gatewayBorderColor", m_editor).value<QColor>(),
-             QColor(m_core->ipVerification(QStringLiteral("10.0.0.1")) ? "#333" : "red"));
+    QCOMPARE(ip->property("text").toString(), QStringLiteral("192.168."));
+    QCOMPARE(get("ipBorderColor", m_editor).value<QColor>(), QColor("red"));
+    QCOMPARE(ip->property("color").value<QColor>(), QColor("red"));
+    QCOMPARE(get("maskBorderColor", m_editor).value<QColor>(), QColor("#333"));
+    QCOMPARE(get("gatewayBorderColor", m_editor).value<QColor>(), QColor("#333"));
 }
 
 void TestStationViews::loadingOrRemovingTheLastStationHidesTheEditor()
@@ -1112,7 +1161,7 @@ void TestStationViews::russianTextsKeepModelsAndCodes()
     m_translator->updateLanguage(RuLang::RUS);
     createViews();
     QCOMPARE(item(QStringLiteral("addDeviceButton"))->property("text").toString(),
-             QStringLiteral("Добавить устройство"));
+             QStringLiteral("Добавить"));
 
     // The model names stay those the core recognises.
     addDevice(2);

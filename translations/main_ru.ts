@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>Key block</source>
-        <translation>Блок клавиш</translation>
+        <translation>Клавиша</translation>
     </message>
     <message>
         <source>Key Name</source>
@@ -135,7 +135,7 @@
     <name>subscriber_navigation</name>
     <message>
         <source>Add device</source>
-        <translation>Добавить устройство</translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>KVT16</source>
@@ -151,7 +151,7 @@
     </message>
     <message>
         <source>Remove device</source>
-        <translation>Удалить устройство</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Groups</source>
