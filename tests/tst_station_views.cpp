@@ -108,6 +108,14 @@ Station station(const QString &name, const QString &id, const QVector<StationKey
     return s;
 }
 
+Group group(const QString &name, const QString &id)
+{
+    Group g;
+    g.name = name;
+    g.id = id;
+    return g;
+}
+
 // Finds an item or window by objectName below root, through both the object
 // and the visual tree (view delegates are found through the latter).
 QObject *findNamed(QObject *root, const QString &name)
@@ -189,6 +197,7 @@ private:
     void selectStation(int index);
     QStringList navigatorRows();
     QObject *openPicker(QQuickItem *cellButton);
+    QQuickWindow *openPickerDocument(const QString &document);
     QVariant call(QObject *object, const char *function, const QVariant &a = {}, const QVariant &b = {});
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -198,6 +207,7 @@ private:
     std::unique_ptr<Receiver> m_receiver;
     std::unique_ptr<RuTranslator> m_translator;
     std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QObject> m_pickerHost;
     QObject *m_navigator = nullptr;
     QObject *m_editor = nullptr;
 };
@@ -239,6 +249,7 @@ void TestStationViews::createViews()
 
 void TestStationViews::cleanup()
 {
+    m_pickerHost.reset();
     m_window.reset();
     m_engine.reset();
     m_translator.reset();
@@ -325,6 +336,21 @@ QObject *TestStationViews::openPicker(QQuickItem *cellButton)
         return nullptr;
     QQuickWindow *picker = pickers.last();
     return QTest::qWaitForWindowExposed(picker) ? picker : nullptr;
+}
+
+// Opens a picker document as a child of a window of its own, as the RS232
+// and firmware windows do.
+QQuickWindow *TestStationViews::openPickerDocument(const QString &document)
+{
+    if (!m_pickerHost) {
+        QQmlComponent host(m_engine.get());
+        host.setData(pickerHostDocument, QUrl(QStringLiteral("qrc:/picker_host.qml")));
+        m_pickerHost.reset(host.create());
+        if (!m_pickerHost)
+            return nullptr;
+    }
+    auto *picker = qobject_cast<QQuickWindow *>(call(m_pickerHost.get(), "open", document).value<QObject *>());
+    return picker && QTest::qWaitForWindowExposed(picker) ? picker : nullptr;
 }
 
 QVariant TestStationViews::call(QObject *object, const char *function, const QVariant &a, const QVariant &b)
@@ -967,10 +993,7 @@ void TestStationViews::assignmentPickerFillsTheCurrentKey()
 {
     m_core->listOfStations = {station("KVT16-1", "CID 100", {key("1", "a", "1", ""), key("2", "b", "1", "")}),
                               station("KVT32-1", "CID 101")};
-    Group g;
-    g.name = QStringLiteral("Group call 0");
-    g.id = QStringLiteral("GR 0");
-    m_core->listOfGroups = {g};
+    m_core->listOfGroups = {group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"))};
     m_core->updateAllViews();
     selectStation(0);
 
@@ -1017,24 +1040,15 @@ void TestStationViews::pickersListTheirRows()
     QFETCH(QSize, size);
     QFETCH(QStringList, rows);
 
-    QQmlComponent hostComponent(m_engine.get());
-    hostComponent.setData(pickerHostDocument, QUrl(QStringLiteral("qrc:/picker_host.qml")));
-    std::unique_ptr<QObject> host(hostComponent.create());
-    QVERIFY(host);
-
     // An empty project gives an empty list.
-    QObject *empty = call(host.get(), "open", document).value<QObject *>();
+    QObject *empty = openPickerDocument(document);
     QVERIFY(empty);
     QCOMPARE(item(QStringLiteral("assignmentView"), empty)->property("count").toInt(), 0);
 
     m_core->listOfStations = {station("KVT16-1", "CID 100"), station("KVT32-1", "CID 101")};
-    Group g;
-    g.name = QStringLiteral("Group call 0");
-    g.id = QStringLiteral("GR 0");
-    m_core->listOfGroups = {g};
-    auto *picker = qobject_cast<QQuickWindow *>(call(host.get(), "open", document).value<QObject *>());
+    m_core->listOfGroups = {group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"))};
+    QQuickWindow *picker = openPickerDocument(document);
     QVERIFY(picker);
-    QVERIFY(QTest::qWaitForWindowExposed(picker));
     QCOMPARE(picker->title(), title);
     QCOMPARE(picker->size(), size);
     QCOMPARE(picker->minimumSize(), size);
@@ -1069,16 +1083,13 @@ void TestStationViews::pickersHandBackTheChoice()
     QFETCH(QString, signal);
 
     m_core->listOfStations = {station("KVT16-1", "CID 100"), station("KVT32-1", "CID 101")};
-    QQmlComponent hostComponent(m_engine.get());
-    hostComponent.setData(pickerHostDocument, QUrl(QStringLiteral("qrc:/picker_host.qml")));
-    std::unique_ptr<QObject> host(hostComponent.create());
     SignalLog log(m_core.get(), {QStringLiteral("sendToQmlSubscriberAssignment"),
                                  QStringLiteral("sendToQmlSubscriberAssignmentRs232"),
                                  QStringLiteral("sendToQmlSubscriberAssignmentFirmware")});
 
     // "Ok" hands back the selected row.
-    auto *picker = qobject_cast<QQuickWindow *>(call(host.get(), "open", document).value<QObject *>());
-    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    QQuickWindow *picker = openPickerDocument(document);
+    QVERIFY(picker);
     click(row(QStringLiteral("assignmentRow"), 1, picker));
     click(item(QStringLiteral("okButton"), picker));
     QVERIFY(!picker->isVisible());
@@ -1086,8 +1097,8 @@ void TestStationViews::pickersHandBackTheChoice()
 
     // A double click chooses and closes.
     log.clear();
-    picker = qobject_cast<QQuickWindow *>(call(host.get(), "open", document).value<QObject *>());
-    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    picker = openPickerDocument(document);
+    QVERIFY(picker);
     doubleClick(row(QStringLiteral("assignmentRow"), 0, picker));
     QVERIFY(!picker->isVisible());
     QCOMPARE(log.entries, QStringList{signal + "(CID 100)"});
@@ -1096,13 +1107,9 @@ void TestStationViews::pickersHandBackTheChoice()
 void TestStationViews::okWithoutASelectionChangesNothing()
 {
     m_core->listOfStations = {station("KVT16-1", "CID 100")};
-    QQmlComponent hostComponent(m_engine.get());
-    hostComponent.setData(pickerHostDocument, QUrl(QStringLiteral("qrc:/picker_host.qml")));
-    std::unique_ptr<QObject> host(hostComponent.create());
     SignalLog log(m_core.get(), {QStringLiteral("sendToQmlSubscriberAssignmentRs232")});
-    auto *picker = qobject_cast<QQuickWindow *>(
-        call(host.get(), "open", QStringLiteral("qrc:/assignment_list_rs232.qml")).value<QObject *>());
-    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    QQuickWindow *picker = openPickerDocument(QStringLiteral("qrc:/assignment_list_rs232.qml"));
+    QVERIFY(picker);
     click(item(QStringLiteral("okButton"), picker));
     QVERIFY(!picker->isVisible());
     QCOMPARE(log.entries, QStringList());
@@ -1111,13 +1118,9 @@ void TestStationViews::okWithoutASelectionChangesNothing()
 void TestStationViews::cancelClearsTheSelection()
 {
     m_core->listOfStations = {station("KVT16-1", "CID 100"), station("KVT32-1", "CID 101")};
-    QQmlComponent hostComponent(m_engine.get());
-    hostComponent.setData(pickerHostDocument, QUrl(QStringLiteral("qrc:/picker_host.qml")));
-    std::unique_ptr<QObject> host(hostComponent.create());
     SignalLog log(m_core.get(), {QStringLiteral("sendToQmlSubscriberAssignmentFirmware")});
-    auto *picker = qobject_cast<QQuickWindow *>(
-        call(host.get(), "open", QStringLiteral("qrc:/assignment_list_firmware.qml")).value<QObject *>());
-    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    QQuickWindow *picker = openPickerDocument(QStringLiteral("qrc:/assignment_list_firmware.qml"));
+    QVERIFY(picker);
 
     QQuickItem *second = row(QStringLiteral("assignmentRow"), 1, picker);
     click(second);
@@ -1134,16 +1137,10 @@ void TestStationViews::cancelClearsTheSelection()
 void TestStationViews::twoPickersKeepTheirOwnRows()
 {
     m_core->listOfStations = {station("KVT16-1", "CID 100")};
-    Group g;
-    g.name = QStringLiteral("Group call 0");
-    g.id = QStringLiteral("GR 0");
-    m_core->listOfGroups = {g};
-    QQmlComponent hostComponent(m_engine.get());
-    hostComponent.setData(pickerHostDocument, QUrl(QStringLiteral("qrc:/picker_host.qml")));
-    std::unique_ptr<QObject> host(hostComponent.create());
+    m_core->listOfGroups = {group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"))};
 
-    QObject *keys = call(host.get(), "open", QStringLiteral("qrc:/assignment_list.qml")).value<QObject *>();
-    QObject *rs232 = call(host.get(), "open", QStringLiteral("qrc:/assignment_list_rs232.qml")).value<QObject *>();
+    QObject *keys = openPickerDocument(QStringLiteral("qrc:/assignment_list.qml"));
+    QObject *rs232 = openPickerDocument(QStringLiteral("qrc:/assignment_list_rs232.qml"));
     QVERIFY(keys && rs232);
     QCOMPARE(item(QStringLiteral("assignmentView"), keys)->property("count").toInt(), 2);
     QCOMPARE(item(QStringLiteral("assignmentView"), rs232)->property("count").toInt(), 1);
