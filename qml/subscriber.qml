@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 
 // The station editor: the network data and the key table of the station
 // selected in the navigator. Every edit goes to the core at once; invalid
@@ -216,24 +217,35 @@ Rectangle {
             keyModel.setProperty(currentRow, "borderSize", 2)
     }
 
+    // A picker opens just below the cell's "..." button, kept on the screen.
+    function openPicker(component, cell, properties) {
+        var at = cell.mapToGlobal(cell.width - 40, cell.height)
+        properties.x = at.x
+        properties.y = at.y
+        var picker = component.createObject(cell, properties)
+        if (!picker) {
+            console.error("Cannot open " + component.url + ": " + component.errorString())
+            return null
+        }
+        picker.x = Math.max(0, Math.min(picker.x, Screen.desktopAvailableWidth - picker.width))
+        picker.y = Math.max(0, Math.min(picker.y, Screen.desktopAvailableHeight - picker.height))
+        picker.show()
+        picker.requestActivate()
+        return picker
+    }
+
     function openFunctionPicker(row, cell) {
         markRow(row)
         if (!functionPicker)
             functionPicker = Qt.createComponent("subscriber_window.qml")
-        var picker = functionPicker.createObject(cell, { "mainText": cell.text, "mainNumber": row + 1 })
-        if (picker)
-            picker.show()
-        return picker
+        return openPicker(functionPicker, cell, { "mainText": cell.text, "mainNumber": row + 1 })
     }
 
     function openAssignmentPicker(row, cell) {
         markRow(row)
         if (!assignmentPicker)
             assignmentPicker = Qt.createComponent("assignment_list.qml")
-        var picker = assignmentPicker.createObject(cell)
-        if (picker)
-            picker.show()
-        return picker
+        return openPicker(assignmentPicker, cell, {})
     }
 
     // The function picker confirmed a code for the current row.

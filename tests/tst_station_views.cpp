@@ -486,12 +486,18 @@ void TestStationViews::countersFollowTheCore()
     QCOMPARE(m_core->listOfStations.last().ip, QStringLiteral("10.0.0.8"));
     QCOMPARE(m_core->listOfStations.last().id, QStringLiteral("CID 102"));
 
+    // No counter wraps.
+    m_core->saveIP(QStringLiteral("10.0.0.255"));
+    addDevice(0);
+    QCOMPARE(m_core->listOfStations.last().ip, QStringLiteral("10.0.0.256"));
+    m_core->saveIP(QStringLiteral("10.0.0.7"));
+
     // New project: the identifiers start again, the model counters go on.
     m_core->resetCurrentStateForProject();
     QCOMPARE(navigatorRows(), QStringList());
     addDevice(0);
-    QCOMPARE(navigatorRows(), QStringList{"KVT16-4/CID 100"});
-    QCOMPARE(m_core->listOfStations.last().ip, QStringLiteral("10.0.0.9"));
+    QCOMPARE(navigatorRows(), QStringList{"KVT16-5/CID 100"});
+    QCOMPARE(m_core->listOfStations.last().ip, QStringLiteral("10.0.0.8"));
 
     // After a language switch numbering continues above the last station.
     m_core->listOfStations = {station("A", "CID 100"), station("B", "CID 120"), station("C", "CID 105")};
@@ -810,10 +816,18 @@ void TestStationViews::functionPickerCancel()
     QCOMPARE(get("tempText", picker).toString(), QStringLiteral("Group communication"));
     QCOMPARE(m_core->listOfStations[0].keys[0].function, QStringLiteral("2"));
 
-    // A double click on an entry chooses and confirms.
-    doubleClick(item(QStringLiteral("functionEntry4"), picker));
+    // A double click on "Cancel" confirms the function the cell had.
+    click(item(QStringLiteral("functionEntry3"), picker));
+    doubleClick(item(QStringLiteral("cancelButton"), picker));
     QVERIFY(!get("visible", picker).toBool());
     const StationKey &k = m_core->listOfStations[0].keys[0];
+    QCOMPARE((QStringList{k.function, k.priority, k.mode, k.assigned}), (QStringList{"2", "3", "1", "GR 1"}));
+
+    // A double click on an entry chooses and confirms.
+    picker = openPicker(item(QStringLiteral("functionPickerButton"), row(QStringLiteral("keyRow"), 0)));
+    QVERIFY(picker);
+    doubleClick(item(QStringLiteral("functionEntry4"), picker));
+    QVERIFY(!get("visible", picker).toBool());
     QCOMPARE((QStringList{k.function, k.priority, k.mode, k.assigned}), (QStringList{"4", "5", "1", ""}));
 }
 
