@@ -58,7 +58,8 @@ void skippedRow(const QString &figure, const QString &peer, const QString &goal,
 
 // Figures of one operation at 200, 2,000 and 20,000 stations. Each step makes
 // the site ten times larger (stations, keys, groups and members alike); a
-// step holds when the time grows by at most kLinearTolerance times that.
+// step holds when the time grows by at most kLinearTolerance times that
+// (bench/table.sh states the product in the table).
 inline constexpr double kSiteStep = 10.0;
 inline constexpr double kLinearTolerance = 1.25;
 void scaleRow(const QString &figure, const double (&milliseconds)[3]);

@@ -39,16 +39,23 @@ done
 
 cpu=$(grep -m1 '^model name' /proc/cpuinfo | sed 's/^[^:]*: *//')
 {
+    if [ -n "${BENCH_REPEATS:-}" ]; then
+        runs="best of $(( BENCH_REPEATS < 5 ? 5 : BENCH_REPEATS )) runs"
+    else
+        runs="best of 7 to 15 runs"
+    fi
     echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores; Qt $(qmake -query QT_VERSION 2>/dev/null || echo 5.15)." \
-         "Best of ${BENCH_REPEATS:-7} or more runs per figure, figure and peer interleaved."
+         "Each figure is the $runs, figure and peer interleaved."
     echo
     echo "| figure | this machine | peer or bound, same run | figure / peer | goal | verdict |"
     echo "|---|---|---|---|---|---|"
     printf '%s\n' "${figures[@]}"
     echo
+    # x12.5 is Bench::kSiteStep * Bench::kLinearTolerance (bench/BenchSupport.h).
     echo "Growth with the site: each step has ten times the stations, keys, groups and members" \
          "(200, 2,000, 20,000 stations with 32 keys each); a step is linear when the time grows" \
-         "by at most x12.5 (ten times, with a quarter for the memory system). Caches are emptied before every run."
+         "by at most x12.5 (ten times, with a quarter for the memory system). Save, load and verification" \
+         "start every run with empty caches; keystrokes come one every 100 ms, as a user types."
     echo
     echo "| figure | 200 stations | 2,000 | 20,000 | 200 to 2,000 | 2,000 to 20,000 | verdict |"
     echo "|---|---|---|---|---|---|---|"
