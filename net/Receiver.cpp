@@ -7,6 +7,8 @@
 #include <QNetworkInterface>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 namespace {
 
 // Datagrams handled per notification. Under a flood the rest wait for the
@@ -17,6 +19,28 @@ constexpr int maxDatagramsPerCall = 64;
 QString groupText()
 {
     return QStringLiteral("232.0.0.0");
+}
+
+bool isControl(ushort u)
+{
+    return u < 0x20 || (u >= 0x7f && u < 0xa0);
+}
+
+// Text from the network, for the console: control characters are written
+// as \xNN, so that a datagram cannot drive the terminal.
+QString forConsole(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); }))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (QChar c : text) {
+        if (isControl(c.unicode()))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace
@@ -132,14 +156,13 @@ void Receiver::handleDatagram(const QByteArray &datagram)
 {
     const StatusDatagram d = decodeStatusDatagram(datagram);
     m_status = tr("Received datagram: \"%1\"").arg(QString::fromLatin1(d.text));
-    // Quoted, so that control characters from the network reach the console escaped.
-    qCDebug(lcNet) << QString::fromUtf8(d.text);
+    qCDebug(lcNet).noquote() << forConsole(QString::fromUtf8(d.text));
     if (d.isObject) {
         qCDebug(lcNet) << "ID:" << d.id;
-        qCDebug(lcNet) << "Version:" << d.version;
-        qCDebug(lcNet) << "fwName:" << d.fwName;
-        qCDebug(lcNet) << "IP:" << d.ip;
-        qCDebug(lcNet) << "MAC:" << d.mac;
+        qCDebug(lcNet).noquote() << "Version:" << forConsole(d.version);
+        qCDebug(lcNet).noquote() << "fwName:" << forConsole(d.fwName);
+        qCDebug(lcNet).noquote() << "IP:" << forConsole(d.ip);
+        qCDebug(lcNet).noquote() << "MAC:" << forConsole(d.mac);
         if (d.reportsDevice(minDeviceId))
             emit statusChangedJson(QString::number(d.id), d.version, d.fwName, d.mac, d.ip);
         if (d.acknowledgesConfiguration(minDeviceId))

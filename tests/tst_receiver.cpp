@@ -77,6 +77,7 @@ private slots:
     void emitsForEachKindOfDatagram();
     void statusTextIsReadAsLatin1();
     void emptyDatagramIsConsumed();
+    void logLinesShowControlCharactersEscaped();
     void allPendingDatagramsInOneCallInOrder();
     void floodIsHandledInTurnsWithoutLosingOrder();
     void setCardKeepsListening_data();
@@ -307,6 +308,21 @@ void TestReceiver::emptyDatagramIsConsumed()
     QVERIFY(station.socket.sendToGroup(R"({"ID":100})"));
     QTRY_COMPARE_WITH_TIMEOUT(log.count("statusChanged"), 2, 2000);
     QCOMPARE(log.entries, (QStringList{"statusChanged()", "statusChangedJson(100, , , , )", "statusChanged()"}));
+}
+
+void TestReceiver::logLinesShowControlCharactersEscaped()
+{
+    NETNS_REQUIRE();
+    Receiver receiver;
+    QSignalSpy changed(&receiver, &Receiver::statusChanged);
+    StationEnd station;
+    QTest::ignoreMessage(QtDebugMsg, R"(hi\x1b[2J\x0athere)");
+    QVERIFY(station.socket.sendToGroup("hi\x1b[2J\nthere"));
+    QVERIFY(changed.wait(2000));
+    QTest::ignoreMessage(QtDebugMsg, R"({"ID":120,"Version":"a\u001bb"})");
+    QTest::ignoreMessage(QtDebugMsg, R"(Version: a\x1bb)");
+    QVERIFY(station.socket.sendToGroup(R"({"ID":120,"Version":"a\u001bb"})"));
+    QVERIFY(changed.wait(2000));
 }
 
 void TestReceiver::allPendingDatagramsInOneCallInOrder()
