@@ -1,0 +1,21 @@
+// Shared by the creation scripts: builds a run-time document under its parent
+// and says clearly why when it cannot.
+.pragma library
+
+function instantiate(component, parent, properties) {
+    if (component.status !== 1 /* Component.Ready */) {
+        console.error("Cannot create " + component.url + ": " + component.errorString())
+        return null
+    }
+    var object = component.createObject(parent, properties || {})
+    if (object === null)
+        console.error("Cannot create " + component.url)
+    return object
+}
+
+// Destroys a remembered object, if any; returns the new value to remember.
+function release(object) {
+    if (object)
+        object.destroy()
+    return null
+}

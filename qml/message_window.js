@@ -1,0 +1,10 @@
+// Creates the message windows that report a project file that could not be
+// loaded or saved. Each window destroys itself when the user closes it.
+.import "documents.js" as Documents
+
+var component = null
+
+function createMessageWindowObject(root, heading, path, reason) {
+    component = Qt.createComponent("message_window.qml")
+    return Documents.instantiate(component, root, { heading: heading, path: path, reason: reason })
+}
