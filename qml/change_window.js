@@ -7,6 +7,7 @@ var createdObject = null
 function createChangeWindowObject(root, flag) {
     component = Qt.createComponent("change_window.qml")
     createdObject = Documents.instantiate(component, root, { flagCloseWindow: flag })
+    Documents.centreOver(createdObject, root, 0)
     return createdObject
 }
 

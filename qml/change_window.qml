@@ -46,6 +46,7 @@ ApplicationWindow {
             close()
     }
 
+
     onClosing: {
         if (flagCloseWindow)
             finish()
@@ -64,6 +65,7 @@ ApplicationWindow {
         height: 40
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 15
         text: qsTr("The project contains changes")
     }
 

@@ -19,3 +19,12 @@ function release(object) {
         object.destroy()
     return null
 }
+
+// Sets a new window over the middle of the window it belongs to, moved down
+// and right by offset pixels, rather than wherever the desktop puts it.
+function centreOver(window, owner, offset) {
+    if (!window || !owner)
+        return
+    window.x = owner.x + (owner.width - window.width) / 2 + offset
+    window.y = owner.y + (owner.height - window.height) / 2 + offset
+}

@@ -6,5 +6,7 @@ var component = null
 
 function createMessageWindowObject(root, heading, path, reason) {
     component = Qt.createComponent("message_window.qml")
-    return Documents.instantiate(component, root, { heading: heading, path: path, reason: reason })
+    var window = Documents.instantiate(component, root, { heading: heading, path: path, reason: reason })
+    Documents.centreOver(window, root, 0)
+    return window
 }

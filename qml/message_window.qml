@@ -8,7 +8,7 @@ ApplicationWindow {
     objectName: "messageWindow"
     title: qsTr("Project file")
     width: 520
-    height: 170
+    height: Math.max(150, content.implicitHeight + okButton.height + 40)
     minimumWidth: 360
     minimumHeight: 150
     visible: true
@@ -17,13 +17,34 @@ ApplicationWindow {
     property string path: ""
     property string reason: ""
 
+
     onClosing: messageWindow.destroy()
 
+    Rectangle {
+        id: sign
+        x: 14
+        y: 14
+        width: 32
+        height: 32
+        radius: 16
+        color: "#b00020"
+        Text {
+            anchors.centerIn: parent
+            text: "!"
+            color: "white"
+            font.bold: true
+            font.pixelSize: 22
+        }
+    }
+
     Column {
-        anchors.left: parent.left
+        id: content
+        anchors.left: sign.right
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 12
+        anchors.leftMargin: 12
+        anchors.rightMargin: 14
+        anchors.topMargin: 14
         spacing: 8
 
         Label {
@@ -52,6 +73,7 @@ ApplicationWindow {
     }
 
     Button {
+        id: okButton
         objectName: "messageOk"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -17,6 +17,7 @@ ApplicationWindow {
     property string nameId: ""
     property string statusStr: ""
 
+
     Label {
         objectName: "statusText"
         anchors.fill: parent
@@ -25,6 +26,7 @@ ApplicationWindow {
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
+        font.pixelSize: 14
         text: qsTr("Uploaded ") + statusWindow.statusStr + ": " + statusWindow.nameId
     }
 }

@@ -10,6 +10,7 @@
 #include "SignalLog.h"
 #include "Startup.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -104,6 +105,18 @@ public slots:
     }
 };
 
+// Stands in for the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
 Station station(const QString &name, const QString &id)
 {
     Station s;
@@ -179,6 +192,7 @@ private slots:
     void fileMenuOpensAndRunsAnEntryByMouse();
     void shortcuts_data();
     void shortcuts();
+    void shortcutsWorkAfterALanguageSwitch();
     void fileDialogsHandTheCoreAPath_data();
     void fileDialogsHandTheCoreAPath();
     void singleInstanceToolWindows_data();
@@ -695,6 +709,21 @@ void TestMainWindow::shortcuts()
     }
 }
 
+void TestMainWindow::shortcutsWorkAfterALanguageSwitch()
+{
+    load();
+    trigger("actionRussian");
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_core->listOfStations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier);
+    settle();
+    QVERIFY(m_core->listOfStations.isEmpty());
+    QTest::keyClick(m_window, Qt::Key_F3);
+    settle();
+    QCOMPARE(windowsNamed(QStringLiteral("verification")).size(), 1);
+}
+
 void TestMainWindow::fileDialogsHandTheCoreAPath_data()
 {
     QTest::addColumn<QString>("dialog");
@@ -1023,6 +1052,14 @@ void TestMainWindow::aboutBox()
     auto *link = findAs<QQuickItem>("aboutLink");
     QVERIFY(link);
     QVERIFY(link->property("text").toString().startsWith(QLatin1String("E-mail: <a href=\"https://")));
+
+    // A click on the link goes to the desktop's browser.
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    const QString href = link->property("text").toString().section(QLatin1Char('"'), 1, 1);
+    QVERIFY(QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, href)));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(href)});
 }
 
 void TestMainWindow::statusWindows_data()
