@@ -6,7 +6,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Dialogs 1.3
 
-import "paths.js" as Paths
+import "file_dialogs.js" as FileDialogs
 
 ApplicationWindow {
     id: changeWindow
@@ -32,7 +32,7 @@ ApplicationWindow {
     function acceptSave(url) {
         console.log("Accepted: " + url)
         saveFailed = false
-        appCore.saveListOfStationAndGroupsQJson(Paths.localPath(url))
+        appCore.saveListOfStationAndGroupsQJson(FileDialogs.localPath(url))
         // A failed save must not end the application: the changes would be
         // lost. The failure is shown by the main window; this dialog stays.
         if (flagCloseWindow && !saveFailed)
@@ -75,7 +75,7 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.margins: 5
         text: qsTr("Save as...")
-        onClicked: saveDialog.open()
+        onClicked: FileDialogs.open(saveDialog)
     }
 
     Button {

@@ -16,7 +16,8 @@ ApplicationWindow {
     id: mainWindow
     objectName: "mainWindow"
     // The window outlives a language switch: the hook re-evaluates its title.
-    title: qsTr("Software configurator (version from 01.2023)") + rusTrans.emptyString
+    // The translator goes before the window at exit, hence the check.
+    title: qsTr("Software configurator (version from 01.2023)") + (rusTrans ? rusTrans.emptyString : "")
 
     property int widthDefault: 1920
     property int heightDefault: 1000

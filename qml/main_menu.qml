@@ -5,7 +5,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Dialogs 1.3
 import RuLang 1.0
 
-import "paths.js" as Paths
+import "file_dialogs.js" as FileDialogs
 import "network.js" as NetworkScript
 import "update_rs232.js" as UpdateRs232Script
 import "programmer_window.js" as ProgrammerWindowScript
@@ -65,12 +65,12 @@ MenuBar {
 
     function acceptLoad(url) {
         console.log("Accepted: " + url)
-        appCore.loadListOfStationAndGroupsQJson(Paths.localPath(url))
+        appCore.loadListOfStationAndGroupsQJson(FileDialogs.localPath(url))
     }
 
     function acceptSave(url) {
         console.log("Accepted: " + url)
-        appCore.saveListOfStationAndGroupsQJson(Paths.localPath(url))
+        appCore.saveListOfStationAndGroupsQJson(FileDialogs.localPath(url))
     }
 
     // At most one of each: reopening replaces the window with a fresh one.
@@ -160,7 +160,7 @@ MenuBar {
             objectName: "actionLoadProject"
             text: qsTr("Load project") + "\t\t" + shortcut
             shortcut: "Ctrl+O"
-            onTriggered: loadDialog.open()
+            onTriggered: FileDialogs.open(loadDialog)
         }
         Action {
             objectName: "actionSaveProject"
@@ -172,7 +172,7 @@ MenuBar {
             objectName: "actionSaveProjectAs"
             text: qsTr("Save project as") + "             " + shortcut
             shortcut: "Ctrl+A"
-            onTriggered: saveDialog.open()
+            onTriggered: FileDialogs.open(saveDialog)
         }
         Menu {
             id: menuRecent

@@ -193,6 +193,7 @@ private slots:
     void shortcuts_data();
     void shortcuts();
     void shortcutsWorkAfterALanguageSwitch();
+    void ctrlAInATextFieldSelectsItsText();
     void fileDialogsHandTheCoreAPath_data();
     void fileDialogsHandTheCoreAPath();
     void singleInstanceToolWindows_data();
@@ -282,11 +283,13 @@ void TestMainWindow::cleanup()
     // before the engine goes.
     if (m_engine && m_engine->incubationController())
         QTRY_COMPARE(m_engine->incubationController()->incubatingObjectCount(), 0);
+    // The application's order at exit: the documents must take it without
+    // an error. The translator goes first and removes its catalogue.
+    m_translator.reset();
+    m_core.reset();
     m_engine.reset();
     settle();
-    m_translator.reset(); // removes the Russian catalogue, if installed
     m_receiver.reset();
-    m_core.reset();
     m_window = nullptr;
     QVERIFY2(documentMessages.isEmpty(), qPrintable(documentMessages.join(QLatin1Char('\n'))));
 }
@@ -724,6 +727,23 @@ void TestMainWindow::shortcutsWorkAfterALanguageSwitch()
     QCOMPARE(windowsNamed(QStringLiteral("verification")).size(), 1);
 }
 
+void TestMainWindow::ctrlAInATextFieldSelectsItsText()
+{
+    load();
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick.Controls 2.15\nTextField { text: \"KVT16-1\"; focus: true }", QUrl());
+    QScopedPointer<QQuickItem> field(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(field, qPrintable(component.errorString()));
+    field->setParentItem(findAs<QQuickItem>("itemSubscriber"));
+    field->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    QCOMPARE(field->property("selectedText").toString(), QStringLiteral("KVT16-1"));
+    QVERIFY(!find("saveDialog")->property("visible").toBool());
+}
+
 void TestMainWindow::fileDialogsHandTheCoreAPath_data()
 {
     QTest::addColumn<QString>("dialog");
@@ -742,10 +762,16 @@ void TestMainWindow::fileDialogsHandTheCoreAPath()
     QFETCH(bool, existing);
     QFETCH(QString, call);
     load();
-    trigger(dialog == QLatin1String("loadDialog") ? "actionLoadProject" : "actionSaveProjectAs");
     QObject *fileDialog = find(dialog.toLatin1().constData());
     QVERIFY(fileDialog);
+    // As remembered from a dialog that was never shown: it must not open
+    // as an invisible 1-pixel window.
+    fileDialog->setProperty("width", 1);
+    fileDialog->setProperty("height", 1);
+    trigger(dialog == QLatin1String("loadDialog") ? "actionLoadProject" : "actionSaveProjectAs");
     QVERIFY(fileDialog->property("visible").toBool());
+    QVERIFY(fileDialog->property("width").toInt() >= 300);
+    QVERIFY(fileDialog->property("height").toInt() >= 200);
     QCOMPARE(fileDialog->property("title").toString(), title);
     QCOMPARE(fileDialog->property("selectExisting").toBool(), existing);
     QCOMPARE(fileDialog->property("folder").toUrl(), QUrl::fromLocalFile(QDir::homePath()));
@@ -941,7 +967,9 @@ void TestMainWindow::languageSwitchRebuildsEveryView()
         for (const QString &h : hosts)
             oldViews << findAs<QQuickItem>(h.toLatin1().constData())->childItems().first();
         m_core->calls.clear();
-        SignalLog log(m_core.get());
+        SignalLog log(m_core.get(), {"sendClearAllListOfStations", "sendUpdateListOfStationsFromFile",
+                                     "sendClearAllListOfGroups", "sendUpdateListOfGroupsFromFile",
+                                     "setCounterDigitalStation", "setCounterGroup"});
 
         trigger(code == RuLang::RUS ? "actionRussian" : "actionEnglish");
 
@@ -955,7 +983,7 @@ void TestMainWindow::languageSwitchRebuildsEveryView()
                                   "setCurrentLanguage"}),
                  (QStringList{"updateInfoAboutListFiles()", "updateAllViews()", "getCurrentIndexInList()",
                               QStringLiteral("setCurrentLanguage(%1)").arg(code)}));
-        QCOMPARE(log.entries.mid(log.entries.indexOf(QStringLiteral("sendClearAllListOfStations()"))),
+        QCOMPARE(log.entries,
                  (QStringList{"sendClearAllListOfStations()", "sendUpdateListOfStationsFromFile(KVT16-1, CID 100)",
                               "sendUpdateListOfStationsFromFile(KVT32-1, CID 105)", "sendClearAllListOfGroups()",
                               "sendUpdateListOfGroupsFromFile(Shop floor, GR 0)",
@@ -1183,8 +1211,8 @@ void TestMainWindow::dialogUrlToPath()
     QFETCH(QString, path);
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQml 2.15\nimport \"qrc:/paths.js\" as Paths\n"
-                      "QtObject { function path(url) { return Paths.localPath(url) } }",
+    component.setData("import QtQml 2.15\nimport \"qrc:/file_dialogs.js\" as FileDialogs\n"
+                      "QtObject { function path(url) { return FileDialogs.localPath(url) } }",
                       QUrl(QStringLiteral("qrc:/path_probe.qml")));
     QScopedPointer<QObject> probe(component.create());
     QVERIFY2(probe, qPrintable(component.errorString()));
@@ -1197,6 +1225,10 @@ void TestMainWindow::dialogUrlToPath()
 // same ones the user sees.
 int main(int argc, char *argv[])
 {
+    // The file dialogs keep their size in the user's settings: keep the
+    // tests' out of the real ones.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmar"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("Zelmar"));
