@@ -53,7 +53,10 @@ void TestStartup::applicationStartsAndShowsItsWindow()
 {
     QTemporaryDir cwd;
     QProcess app;
-    app.setProcessEnvironment(offscreen());
+    QProcessEnvironment env = offscreen();
+    // The file dialogs keep their size in the settings: not in the user's.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), cwd.path());
+    app.setProcessEnvironment(env);
     app.setWorkingDirectory(cwd.path());
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(QStringLiteral(CONFIGURATOR_BINARY), QStringList());
