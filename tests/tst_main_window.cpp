@@ -4,6 +4,7 @@
 // rebuild after a language switch, the About box, the status and message
 // windows, and the rule that turns a dialog's URL into a path.
 #include "AppCore.h"
+#include "NetNamespace.h"
 #include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
@@ -249,6 +250,7 @@ private:
 
 void TestMainWindow::initTestCase()
 {
+    NETNS_REQUIRE();
     qmlRegisterType<RuLang>("RuLang", 1, 0, "RuLang");
     QVERIFY(m_dir.isValid());
     // The core reads and writes its "history" in the working directory.
@@ -1225,6 +1227,9 @@ void TestMainWindow::dialogUrlToPath()
 // same ones the user sees.
 int main(int argc, char *argv[])
 {
+    // The window runs with a real Receiver, which joins the station group:
+    // keep it off the machine's interfaces.
+    NetNamespace::enterAtStart();
     // The file dialogs keep their size in the user's settings: keep the
     // tests' out of the real ones.
     QTemporaryDir config;
