@@ -1,0 +1,31 @@
+// The emulator's log: one line per message received, per answer sent and
+// per event, each with a time stamp and the channel, on stdout.
+#pragma once
+
+#include "StationEmulator.h"
+
+#include <QString>
+
+#include <cstdio>
+
+class EmulatorLog
+{
+public:
+    explicit EmulatorLog(FILE *out = stdout) : m_out(out) {}
+
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+    bool quiet() const { return m_quiet; }
+
+    // channel: "udp" or "serial"; from: the sender, shown on received lines.
+    void outcome(const QString &channel, const QString &from, const EmulatorOutcome &outcome);
+    void line(const QString &channel, const QString &kind, const QString &text);
+    // Problems of the emulator itself: always shown, on stderr.
+    static void error(const QString &text);
+
+    // A line as printed, without the time stamp.
+    static QString format(const QString &channel, const QString &kind, const QString &text);
+
+private:
+    FILE *m_out;
+    bool m_quiet = false;
+};
