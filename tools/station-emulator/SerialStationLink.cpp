@@ -17,7 +17,7 @@ SerialStationLink::SerialStationLink(StationEmulator &emulator, EmulatorLog &log
     , m_log(log)
 {
     m_idle.setSingleShot(true);
-    m_idle.setInterval(idleMs);
+    m_idle.setInterval(defaultIdleMs);
     connect(&m_idle, &QTimer::timeout, this, [this] {
         m_log.outcome(QStringLiteral("serial"), QString(), m_emulator.serialIdle());
     });

@@ -30,7 +30,8 @@ public:
     QString devicePath() const { return m_path; }
 
     // A frame left half-written for this long is dropped.
-    static constexpr int idleMs = 2000;
+    static constexpr int defaultIdleMs = 2000;
+    void setIdleMs(int ms) { m_idle.setInterval(ms); }
 
 signals:
     // After each piece of input has been handled and answered.

@@ -61,6 +61,11 @@ QByteArray acknowledgement(const char *idKey, int number, const QString &status)
     return w.take();
 }
 
+QString counted(int n, const char *thing)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(thing)).arg(n == 1 ? "" : "s");
+}
+
 QString versionText(int ver, int sub)
 {
     return QStringLiteral("%1.%2").arg(ver).arg(sub, 2, 10, QLatin1Char('0'));
@@ -350,13 +355,12 @@ QString StationEmulator::storeConfiguration(EmulatedStation &s, const QByteArray
     s.configuration.stationCount = stations.size();
     s.configuration.groupCount = groups.size();
     s.configuration.ownKeyCount = ownKeys;
-    QString stored = QStringLiteral("configuration stored: %1 bytes, ownId %2, %3 stations, %4 groups")
+    QString stored = QStringLiteral("configuration stored: %1 bytes, ownId %2, %3, %4")
                          .arg(document.size())
                          .arg(ownId)
-                         .arg(stations.size())
-                         .arg(groups.size());
+                         .arg(counted(stations.size(), "station"), counted(groups.size(), "group"));
     if (ownKeys >= 0)
-        stored += QStringLiteral(", %1 keys of its own").arg(ownKeys);
+        stored += QStringLiteral(", %1 of its own").arg(counted(ownKeys, "key"));
     note(out, who + stored);
     if (ownId != s.number)
         note(out, who + QStringLiteral("the document was built for CID %1").arg(ownId));
@@ -525,12 +529,11 @@ QString StationEmulator::storedReport() const
                          s.silent ? QStringLiteral(" (silent)") : QString());
         if (s.hasConfiguration) {
             const StoredConfiguration &c = s.configuration;
-            text += QStringLiteral("  configuration: %1 bytes received over %2 at %3, ownId %4, %5 stations, %6 groups\n")
+            text += QStringLiteral("  configuration: %1 bytes received over %2 at %3, ownId %4, %5, %6\n")
                         .arg(c.document.size())
                         .arg(c.channel, c.when.toString(Qt::ISODateWithMs))
                         .arg(c.ownId)
-                        .arg(c.stationCount)
-                        .arg(c.groupCount);
+                        .arg(counted(c.stationCount, "station"), counted(c.groupCount, "group"));
             text += QStringLiteral("  ") + QString::fromLatin1(c.document) + QLatin1Char('\n');
         } else {
             text += QStringLiteral("  configuration: none\n");
