@@ -176,9 +176,6 @@ QByteArray uploadImage(int plainBytes, const QByteArray &key)
 
 bool haveOpenssl()
 {
-#ifndef EMULATOR_HAVE_AES
-    return false; // nor the cipher that checks the digest
-#endif
     return !QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty();
 }
 

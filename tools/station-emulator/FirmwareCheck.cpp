@@ -22,12 +22,8 @@ FirmwareVerdict checkFirmwareImage(const QByteArray &image, const QByteArray &ke
         return v;
     }
     const QByteArray cipher = image.left(cipherBytes);
-#ifdef EMULATOR_HAVE_AES
     const QByteArray plain = QAESEncryption::decryptOnce(QAESEncryption::Aes128, QAESEncryption::ECB, cipher, key,
                                                           QByteArray(), QAESEncryption::ISO);
-#else
-    const QByteArray plain;
-#endif
     const QByteArray digest = QCryptographicHash::hash(plain, QCryptographicHash::Md5);
     v.digestChecked = true;
     if (plain.size() != cipherBytes || digest != image.right(digestBytes)) {
