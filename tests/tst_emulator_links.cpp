@@ -15,20 +15,12 @@
 #include <QtTest>
 
 #include <csignal>
-#include <cstdio>
 
 namespace {
 
 EmulatedStation emulated(int number, const QString &ip)
 {
-    EmulatedStation s;
-    s.number = number;
-    s.idText = QStringLiteral("CID %1").arg(number);
-    s.name = QStringLiteral("Station %1").arg(number);
-    s.projectIp = ip;
-    s.reportedIp = ip;
-    s.mac = macForStation(number);
-    return s;
+    return makeEmulatedStation(QStringLiteral("CID %1").arg(number), QStringLiteral("Station %1").arg(number), ip);
 }
 
 // Datagrams on `socket`, while the event loop serves the emulator.
@@ -63,30 +55,14 @@ QList<QByteArray> fromEmulator(const QList<QNetworkDatagram> &datagrams)
 }
 
 // The emulator's log, read back.
-class CapturedLog
+struct CapturedLog
 {
-public:
-    CapturedLog() : m_file(std::tmpfile()), log(m_file) {}
-    ~CapturedLog() { std::fclose(m_file); }
-    QStringList lines()
+    CapturedLog()
     {
-        std::fflush(m_file);
-        const long size = std::ftell(m_file);
-        QByteArray bytes(int(size), '\0');
-        std::rewind(m_file);
-        const size_t n = std::fread(bytes.data(), 1, size_t(size), m_file);
-        std::fseek(m_file, 0, SEEK_END);
-        QStringList out = QString::fromLocal8Bit(bytes.left(int(n))).split('\n', Qt::SkipEmptyParts);
-        for (QString &l : out)
-            l = l.mid(24); // the time stamp
-        return out;
+        log.setSink([this](const QString &line) { lines.append(line); });
     }
-
-private:
-    FILE *m_file;
-
-public:
     EmulatorLog log;
+    QStringList lines;
 };
 
 const QByteArray projectJson =
@@ -148,7 +124,7 @@ void TestEmulatorLinks::answersCrossTheInterfaceOnce()
     QVERIFY(got[0].startsWith("{ \"ID\" : 100, \"IP\" : \"192.0.2.100\""));
     QVERIFY(got[1].startsWith("{ \"ID\" : 101, \"IP\" : \"192.0.2.101\""));
 
-    const QStringList lines = captured.lines();
+    const QStringList lines = captured.lines;
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QString("udp    rx   192.0.2.1:65215 { \"who\" : \"\" }"));
     QVERIFY(lines[1].startsWith("udp    tx   { \"ID\" : 100"));
@@ -171,7 +147,7 @@ void TestEmulatorLinks::takesOnlyItsInterface()
     QVERIFY(other.sendToGroup("{ \"who\" : \"\" }"));
     QTest::qWait(200);
     QCOMPARE(handled.count(), 0);
-    QVERIFY(captured.lines().isEmpty());
+    QVERIFY(captured.lines.isEmpty());
 }
 
 void TestEmulatorLinks::onLoopbackItDoesNotHearItself()
@@ -194,7 +170,7 @@ void TestEmulatorLinks::onLoopbackItDoesNotHearItself()
     QTest::qWait(100);
     // The request only: its own report, back through loopback, is not taken.
     QCOMPARE(handled.count(), 1);
-    QCOMPARE(captured.lines().filter(" rx ").size(), 1);
+    QCOMPARE(captured.lines.filter(" rx ").size(), 1);
 }
 
 void TestEmulatorLinks::refusesUnusableInterfaces_data()
@@ -254,7 +230,7 @@ void TestEmulatorLinks::serialOverItsOwnPseudoTerminal()
     QTRY_VERIFY_WITH_TIMEOUT(emulator.serialHasPartialFrame(), 2000);
     // Left half-written, the frame is dropped once the line is quiet.
     QTRY_VERIFY_WITH_TIMEOUT(!emulator.serialHasPartialFrame(), 2000);
-    QVERIFY(captured.lines().filter("the line went quiet inside a frame").size() == 1);
+    QVERIFY(captured.lines.filter("the line went quiet inside a frame").size() == 1);
 }
 
 void TestEmulatorLinks::serialOverADevicePath()

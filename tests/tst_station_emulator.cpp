@@ -23,14 +23,7 @@ const QByteArray testKey = "0123456789abcdef";
 
 EmulatedStation emulated(int number, const QString &ip)
 {
-    EmulatedStation s;
-    s.number = number;
-    s.idText = QStringLiteral("CID %1").arg(number);
-    s.name = QStringLiteral("Station %1").arg(number);
-    s.projectIp = ip;
-    s.reportedIp = ip;
-    s.mac = macForStation(number);
-    return s;
+    return makeEmulatedStation(QStringLiteral("CID %1").arg(number), QStringLiteral("Station %1").arg(number), ip);
 }
 
 QVector<EmulatedStation> threeStations()

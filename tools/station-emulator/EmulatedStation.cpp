@@ -16,6 +16,18 @@ QString macForStation(int number)
         .toUpper();
 }
 
+EmulatedStation makeEmulatedStation(const QString &idText, const QString &name, const QString &ip)
+{
+    EmulatedStation s;
+    s.idText = idText;
+    s.number = splitIdentifier(idText).number();
+    s.name = name;
+    s.projectIp = ip;
+    s.reportedIp = ip;
+    s.mac = macForStation(s.number);
+    return s;
+}
+
 namespace {
 
 // Project files hold every value as text, but a number where text is
@@ -63,12 +75,12 @@ ProjectStations projectStationsFromJson(const QByteArray &json, const QStringLis
     const QJsonArray all = doc.object().value(QLatin1String("stationsAll")).toArray();
     for (const QJsonValue &entry : all) {
         const QJsonObject name = entry.toObject().value(QLatin1String("name")).toObject();
-        EmulatedStation s;
-        s.idText = textOf(name.value(QLatin1String("nameOfID")));
-        const Identifier id = splitIdentifier(s.idText);
-        s.number = id.number();
-        if (!id.isWellFormed() || s.number <= 0)
+        const QString idText = textOf(name.value(QLatin1String("nameOfID")));
+        const Identifier id = splitIdentifier(idText);
+        if (!id.isWellFormed() || id.number() <= 0)
             continue; // a station the configurator cannot address either
+        EmulatedStation s = makeEmulatedStation(idText, textOf(name.value(QLatin1String("nameOfStation"))),
+                                                textOf(name.value(QLatin1String("nameIP"))));
         if (!wanted.isEmpty() && !wanted.contains(s.number))
             continue;
         if (seen.contains(s.number)) {
@@ -76,10 +88,6 @@ ProjectStations projectStationsFromJson(const QByteArray &json, const QStringLis
             return out;
         }
         seen.insert(s.number);
-        s.name = textOf(name.value(QLatin1String("nameOfStation")));
-        s.projectIp = textOf(name.value(QLatin1String("nameIP")));
-        s.reportedIp = s.projectIp;
-        s.mac = macForStation(s.number);
         out.stations.append(s);
     }
 

@@ -54,6 +54,9 @@ struct EmulatedStation
 // Locally administered address derived from the station number.
 QString macForStation(int number);
 
+// A station as the project names it, reporting its project address.
+EmulatedStation makeEmulatedStation(const QString &idText, const QString &name, const QString &ip);
+
 struct ProjectStations
 {
     QVector<EmulatedStation> stations;

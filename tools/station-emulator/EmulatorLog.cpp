@@ -11,6 +11,10 @@ void EmulatorLog::line(const QString &channel, const QString &kind, const QStrin
 {
     if (m_quiet)
         return;
+    if (m_sink) {
+        m_sink(format(channel, kind, text));
+        return;
+    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     const QByteArray bytes = (stamp + QLatin1Char(' ') + format(channel, kind, text) + QLatin1Char('\n')).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);

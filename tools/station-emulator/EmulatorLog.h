@@ -7,12 +7,15 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 
 class EmulatorLog
 {
 public:
     explicit EmulatorLog(FILE *out = stdout) : m_out(out) {}
 
+    // Lines go here instead, without the time stamp (tests read them).
+    void setSink(std::function<void(const QString &)> sink) { m_sink = std::move(sink); }
     void setQuiet(bool quiet) { m_quiet = quiet; }
     bool quiet() const { return m_quiet; }
 
@@ -27,5 +30,6 @@ public:
 
 private:
     FILE *m_out;
+    std::function<void(const QString &)> m_sink;
     bool m_quiet = false;
 };
