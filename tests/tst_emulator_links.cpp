@@ -79,6 +79,8 @@ class TestEmulatorLinks : public QObject
 private slots:
     void initTestCase();
     void answersCrossTheInterfaceOnce();
+    void copyToThisMachine_data();
+    void copyToThisMachine();
     void takesOnlyItsInterface();
     void onLoopbackItDoesNotHearItself();
     void refusesUnusableInterfaces_data();
@@ -129,6 +131,38 @@ void TestEmulatorLinks::answersCrossTheInterfaceOnce()
     QCOMPARE(lines[0], QString("udp    rx   192.0.2.1:65215 { \"who\" : \"\" }"));
     QVERIFY(lines[1].startsWith("udp    tx   { \"ID\" : 100"));
     QCOMPARE(link.answerAddress(), QHostAddress("192.0.2.2"));
+}
+
+void TestEmulatorLinks::copyToThisMachine_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("off: once, over the wire") << false << 1;
+    QTest::newRow("on: and once more, looped back") << true << 2;
+}
+
+void TestEmulatorLinks::copyToThisMachine()
+{
+    NETNS_REQUIRE();
+    QFETCH(bool, copy);
+    QFETCH(int, reports);
+    StationEmulator emulator({emulated(100, "192.0.2.100")});
+    CapturedLog captured;
+    UdpStationLink link(emulator, captured.log);
+    link.setCopyToThisMachine(copy);
+    QString error;
+    QVERIFY2(link.open("sta1", &error), qPrintable(error));
+
+    // A listener like the configurator's receiver: joined on its card, and
+    // taking whatever this machine hears on the group.
+    QUdpSocket receiverLike;
+    QVERIFY(receiverLike.bind(QHostAddress::AnyIPv4, 65215, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    QVERIFY(receiverLike.joinMulticastGroup(QHostAddress("232.0.0.0"), QNetworkInterface::interfaceFromName("sta0")));
+    StationSocket configurator("sta0");
+    QVERIFY(configurator.sendToGroup("{ \"who\" : \"\" }"));
+    QList<QByteArray> got = collect(receiverLike, 1 + reports);
+    got.removeAll("{ \"who\" : \"\" }");
+    QCOMPARE(got.size(), reports);
 }
 
 void TestEmulatorLinks::takesOnlyItsInterface()

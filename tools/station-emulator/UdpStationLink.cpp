@@ -66,9 +66,9 @@ bool UdpStationLink::open(const QString &interfaceName, QString *error, quint16 
         return false;
     }
     m_send.setMulticastInterface(m_interface);
-    // No extra copy for the sockets of this machine: they get the one that
-    // crosses the interface, as from a real station.
-    m_send.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
+    // By default no extra copy for the sockets of this machine: they get the
+    // one that crosses the interface, as from a real station.
+    m_send.setSocketOption(QAbstractSocket::MulticastLoopbackOption, m_copyToThisMachine ? 1 : 0);
     m_send.setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
     return true;
 }

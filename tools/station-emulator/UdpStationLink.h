@@ -21,6 +21,11 @@ public:
     // Binds and joins; false with error set when the interface is unknown,
     // has no multicast, or the port cannot be had.
     bool open(const QString &interfaceName, QString *error, quint16 port = 65215);
+    // Also hand each answer to the sockets of this machine: needed when the
+    // configurator runs here and uses the same interface (a test network
+    // card); wrong for a veth pair, whose other end then hears it twice.
+    void setCopyToThisMachine(bool copy) { m_copyToThisMachine = copy; }
+
     bool isOpen() const { return m_listen.state() == QAbstractSocket::BoundState; }
 
     // Where the answers come from, for telling them apart.
@@ -42,4 +47,5 @@ private:
     QNetworkInterface m_interface;
     QHostAddress m_group{QStringLiteral("232.0.0.0")};
     quint16 m_port = 65215;
+    bool m_copyToThisMachine = false;
 };

@@ -67,6 +67,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption interfaceOption({QStringLiteral("i"), QStringLiteral("interface")},
                                              QStringLiteral("Listen and answer on this network interface."),
                                              QStringLiteral("name"));
+    const QCommandLineOption copyOption(QStringLiteral("copy-to-this-machine"),
+                                        QStringLiteral("Also hand every answer to this machine's own sockets: for a configurator "
+                                                       "on this machine using the same (test) interface. Not for a veth pair."));
     const QCommandLineOption serialOption(QStringLiteral("serial"),
                                           QStringLiteral("Also serve this serial device; \"pty\" makes a "
                                                          "pseudo-terminal and prints its path."),
@@ -92,7 +95,7 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Print what every station stored when the emulator stops (SIGUSR1 prints it at any time)."));
     const QCommandLineOption quietOption({QStringLiteral("q"), QStringLiteral("quiet")},
                                          QStringLiteral("Do not print messages and answers."));
-    parser.addOptions({interfaceOption, serialOption, speedOption, reportIpOption, silentOption, keyFileOption,
+    parser.addOptions({interfaceOption, copyOption, serialOption, speedOption, reportIpOption, silentOption, keyFileOption,
                        versionOption, fwNameOption, printOption, quietOption});
     parser.process(app);
 
@@ -156,6 +159,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<UdpStationLink> udp;
     if (parser.isSet(interfaceOption)) {
         udp = std::make_unique<UdpStationLink>(emulator, log);
+        udp->setCopyToThisMachine(parser.isSet(copyOption));
         QString error;
         if (!udp->open(parser.value(interfaceOption), &error))
             return fail(error);
