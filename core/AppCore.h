@@ -26,6 +26,10 @@
 #include <memory>
 #include <string>
 
+struct Finding;
+struct VerificationRanges;
+enum class VerificationRun : unsigned char;
+
 class AppCore : public QObject
 {
     Q_OBJECT
@@ -314,8 +318,21 @@ private:
     bool projectDiffersFromSaved() const;
 
     // --- project file (private) ---
+    // Replaces the file through a temporary one; on failure logs, emits
+    // projectSaveFailed and returns false.
+    bool writeProjectFile(const QString &path, const QByteArray &document);
+    void rememberRecentFile(const QString &path);
+    void writeHistory();
+    // Reads a project file; with highestStationCounter false the counter comes
+    // from the last station ("configure.txt"). False when nothing was loaded.
+    bool loadProjectFile(const QString &path, bool highestStationCounter);
 
     // --- verification (private) ---
+    VerificationRanges verificationRanges() const;
+    // Logs, records and announces each finding: critical log, error-text
+    // line, sendWrongGeneric(), the rule's own signal.
+    void reportFindings(const QVector<Finding> &findings, VerificationRun run, const QString &name,
+                        const QString &id, QString &errorText);
 
     // --- serial link (private) ---
 

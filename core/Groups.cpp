@@ -1,13 +1,156 @@
 #include "AppCore.h"
 
-// Groups: to be filled in.
-void AppCore::createGroup(QString, QString) {}
-void AppCore::deleteGroup(QString) {}
-void AppCore::addNewStationToGroup(QString, QString) {}
-void AppCore::deleteStationFromGroup(QString, QString) {}
-void AppCore::updateViewListOfGroups(QString) {}
-void AppCore::updateViewListOfGroups(int) {}
-void AppCore::upgradeListOfGroupsIdent(int, QString) {}
-void AppCore::upgradeListOfGroupsName(int, QString) {}
-void AppCore::getListOfStationsAndGroups() {}
-void AppCore::enableVisibleGroups() {}
+#include <QSet>
+
+namespace {
+
+int indexOfGroupNamed(const QVector<Group> &groups, const QString &name)
+{
+    for (int i = 0; i < groups.size(); ++i)
+        if (groups[i].name == name)
+            return i;
+    return -1;
+}
+
+int indexOfMember(const Group &group, const QString &id)
+{
+    for (int j = 0; j < group.stations.size(); ++j)
+        if (group.stations[j].id == id)
+            return j;
+    return -1;
+}
+
+} // namespace
+
+void AppCore::createGroup(QString nameOfGroup, QString idOfGroup)
+{
+    Group g;
+    g.name = nameOfGroup;
+    g.id = idOfGroup;
+    listOfGroups.append(g);
+}
+
+void AppCore::deleteGroup(QString nameOfGroup)
+{
+    const int index = indexOfGroupNamed(listOfGroups, nameOfGroup);
+    if (index >= 0)
+        listOfGroups.removeAt(index);
+}
+
+void AppCore::addNewStationToGroup(QString nameOfGroup, QString nameOfStation)
+{
+    const Station *station = findStation(nameOfStation);
+    if (!station)
+        return;
+    const int index = indexOfGroupNamed(listOfGroups, nameOfGroup);
+    if (index < 0)
+        return;
+    Group &group = listOfGroups[index];
+    if (indexOfMember(group, nameOfStation) >= 0)
+        return;
+    group.stations.append(*station);
+    updateViewListOfGroups(index);
+}
+
+void AppCore::deleteStationFromGroup(QString nameOfGroup, QString nameOfStation)
+{
+    const int index = indexOfGroupNamed(listOfGroups, nameOfGroup);
+    if (index < 0)
+        return;
+    const int member = indexOfMember(listOfGroups[index], nameOfStation);
+    if (member < 0)
+        return;
+    listOfGroups[index].stations.removeAt(member);
+    updateViewListOfGroups(index);
+}
+
+void AppCore::updateViewListOfGroups(QString nameOfGroup)
+{
+    const int index = indexOfGroupNamed(listOfGroups, nameOfGroup);
+    if (index >= 0)
+        updateViewListOfGroups(index);
+}
+
+// Membership and validity go by name and id through sets: the editor is
+// refilled on every keystroke in a station's name, on sites of thousands.
+void AppCore::updateViewListOfGroups(int indexOfGroup)
+{
+    if (indexOfGroup < 0 || indexOfGroup >= listOfGroups.size())
+        return;
+    // Copies: a handler may edit the project while the rows are delivered.
+    const QVector<Station> members = listOfGroups[indexOfGroup].stations;
+    const QVector<Station> stations = listOfStations;
+
+    QSet<QString> memberNames;
+    memberNames.reserve(members.size());
+    emit sendClearListOfStations();
+    for (const Station &m : members) {
+        memberNames.insert(m.name);
+        emit sendUpdateListOfStations(m.name, m.id);
+    }
+
+    QSet<QString> stationNames;
+    QSet<QString> stationIds;
+    stationNames.reserve(stations.size());
+    stationIds.reserve(stations.size());
+    emit sendClearListOfParts();
+    for (const Station &s : stations) {
+        stationNames.insert(s.name);
+        stationIds.insert(s.id);
+        if (!memberNames.contains(s.name))
+            emit sendListOfStations(s.name, s.id);
+    }
+
+    for (int j = 0; j < members.size(); ++j) {
+        if (stationNames.contains(members[j].name) && stationIds.contains(members[j].id))
+            emit sendNumberOfCorrectIndex(j);
+        else
+            emit sendNumberOfErrorIndex(j);
+    }
+}
+
+// A value already in use, by this group or another, is refused by sending
+// the group's current one back to the editor.
+void AppCore::upgradeListOfGroupsIdent(int indexOfGroup, QString ident)
+{
+    if (indexOfGroup < 0 || indexOfGroup >= listOfGroups.size())
+        return;
+    for (const Group &g : qAsConst(listOfGroups)) {
+        if (g.id == ident) {
+            emit sendIndexCorrectDataIdentListOfGroups(indexOfGroup, listOfGroups[indexOfGroup].id);
+            return;
+        }
+    }
+    listOfGroups[indexOfGroup].id = ident;
+    emit sendIndexCorrectDataIdentListOfGroups(indexOfGroup, ident);
+}
+
+void AppCore::upgradeListOfGroupsName(int indexOfGroup, QString name)
+{
+    if (indexOfGroup < 0 || indexOfGroup >= listOfGroups.size())
+        return;
+    for (const Group &g : qAsConst(listOfGroups)) {
+        if (g.name == name) {
+            emit sendIndexCorrectDataNameListOfGroups(indexOfGroup, listOfGroups[indexOfGroup].name);
+            return;
+        }
+    }
+    listOfGroups[indexOfGroup].name = name;
+    emit sendIndexCorrectDataNameListOfGroups(indexOfGroup, name);
+}
+
+void AppCore::getListOfStationsAndGroups()
+{
+    const QVector<Station> stations = listOfStations;
+    const QVector<Group> groups = listOfGroups;
+    for (const Station &s : stations)
+        emit listOfStationsAndGroups(s.id, s.name);
+    for (const Group &g : groups)
+        emit listOfStationsAndGroups(g.id, g.name);
+}
+
+void AppCore::enableVisibleGroups()
+{
+    emit sendVisibleSubsriber(false);
+    emit sendVisibleGroups(true);
+}

@@ -92,9 +92,23 @@ void JsonWriter::nullValue()
 void JsonWriter::appendEscaped(QByteArray &out, const QString &text)
 {
     static const char hex[] = "0123456789abcdef";
-    const ushort *u = text.utf16();
+    const ushort *u = reinterpret_cast<const ushort *>(text.constData());
     const int n = text.size();
     for (int i = 0; i < n; ++i) {
+        // A run that needs no escape goes in at once: large documents are
+        // mostly such runs.
+        int run = i;
+        while (run < n && u[run] >= 32 && u[run] < 128 && u[run] != '"' && u[run] != '\\')
+            ++run;
+        if (run > i) {
+            const int at = out.size();
+            out.resize(at + run - i);
+            char *dst = out.data() + at;
+            while (i < run)
+                *dst++ = char(u[i++]);
+            if (i == n)
+                break;
+        }
         const ushort c = u[i];
         switch (c) {
         case '"': out.append("\\\"", 2); continue;
@@ -106,13 +120,9 @@ void JsonWriter::appendEscaped(QByteArray &out, const QString &text)
         case '\t': out.append("\\t", 2); continue;
         default: break;
         }
-        if (c < 32 || c >= 128) {
-            const char esc[6] = {'\\', 'u', hex[(c >> 12) & 0xf], hex[(c >> 8) & 0xf],
-                                 hex[(c >> 4) & 0xf], hex[c & 0xf]};
-            out.append(esc, 6);
-        } else {
-            out.append(char(c));
-        }
+        // Below 32 or from 128 up: every other character was in a run.
+        const char esc[6] = {'\\', 'u', hex[(c >> 12) & 0xf], hex[(c >> 8) & 0xf], hex[(c >> 4) & 0xf], hex[c & 0xf]};
+        out.append(esc, 6);
     }
 }
 
