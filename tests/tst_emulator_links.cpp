@@ -54,6 +54,28 @@ QList<QByteArray> fromEmulator(const QList<QNetworkDatagram> &datagrams)
     return out;
 }
 
+// The configurator's side of a serial send: two configuration frames padded
+// to 256 bytes, then the answer.
+QByteArray sendConfiguration(QSerialPort &port)
+{
+    const auto config = buildStationConfig("CID 100", {Station{"Dispatcher", "CID 100", "192.0.2.100", "255.255.255.0", "0.0.0.0", {}}}, {});
+    const QVector<QByteArray> frames = makeConfigFrames(serializeStationConfig(*config), "CID 100", 128);
+    if (frames.size() != 2)
+        return "wrong number of frames";
+    for (const QByteArray &f : frames) {
+        port.write(f + QByteArray(256 - f.size(), '\0'));
+        port.waitForBytesWritten(1000);
+    }
+    QByteArray answer;
+    QElapsedTimer t;
+    t.start();
+    while (!answer.contains('}') && t.elapsed() < 3000) {
+        QTest::qWait(10);
+        answer += port.readAll();
+    }
+    return answer;
+}
+
 // The emulator's log, read back.
 struct CapturedLog
 {
@@ -240,20 +262,11 @@ void TestEmulatorLinks::serialOverItsOwnPseudoTerminal()
     QVERIFY2(link.openPseudoTerminal(&error), qPrintable(error));
 
     // The configurator's side: the pseudo-terminal opened by its path, as a
-    // serial port, two configuration frames padded to 256 bytes.
+    // serial port.
     QSerialPort port(link.devicePath());
     QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
     port.setBaudRate(115200);
-    const auto config = buildStationConfig("CID 100", {Station{"Dispatcher", "CID 100", "192.0.2.100", "255.255.255.0", "0.0.0.0", {}}}, {});
-    const QVector<QByteArray> frames = makeConfigFrames(serializeStationConfig(*config), "CID 100", 128);
-    QCOMPARE(frames.size(), 2);
-    for (const QByteArray &f : frames) {
-        port.write(f + QByteArray(256 - f.size(), '\0'));
-        QVERIFY(port.waitForBytesWritten(1000));
-    }
-    QByteArray answer;
-    QTRY_VERIFY_WITH_TIMEOUT((answer += port.readAll()).contains('}'), 3000);
-    QCOMPARE(answer, QByteArray("{ \"status\" : \"ok\", \"writeConfigId\" : 100 }"));
+    QCOMPARE(sendConfiguration(port), QByteArray("{ \"status\" : \"ok\", \"writeConfigId\" : 100 }"));
     QVERIFY(emulator.station(100)->hasConfiguration);
 
     // Closing and opening again: the line stays usable.
@@ -283,12 +296,7 @@ void TestEmulatorLinks::serialOverADevicePath()
     QVERIFY2(link.openDevice(a, 9600, &error), qPrintable(error));
     QSerialPort port(b);
     QVERIFY(port.open(QIODevice::ReadWrite));
-    const auto config = buildStationConfig("CID 100", {Station{"Dispatcher", "CID 100", "192.0.2.100", "255.255.255.0", "0.0.0.0", {}}}, {});
-    for (const QByteArray &f : makeConfigFrames(serializeStationConfig(*config), "CID 100", 128))
-        port.write(f + QByteArray(256 - f.size(), '\0'));
-    QByteArray answer;
-    QTRY_VERIFY_WITH_TIMEOUT((answer += port.readAll()).contains('}'), 3000);
-    QCOMPARE(answer, QByteArray("{ \"status\" : \"ok\", \"writeConfigId\" : 100 }"));
+    QCOMPARE(sendConfiguration(port), QByteArray("{ \"status\" : \"ok\", \"writeConfigId\" : 100 }"));
     port.close();
     socat.terminate();
     socat.waitForFinished(2000);

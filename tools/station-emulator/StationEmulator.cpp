@@ -37,6 +37,27 @@ QString missing(const char *key)
     return QStringLiteral("\"%1\" missing or not of its type").arg(QLatin1String(key));
 }
 
+// Reads the members of a message in turn; the first that is missing or of
+// another type is the problem.
+struct Fields
+{
+    const QJsonObject &o;
+    QString problem;
+
+    Fields &integer(const char *key, int *value)
+    {
+        if (problem.isEmpty() && !intField(o, key, value))
+            problem = missing(key);
+        return *this;
+    }
+    Fields &text(const char *key, QString *value)
+    {
+        if (problem.isEmpty() && !textField(o, key, value))
+            problem = missing(key);
+        return *this;
+    }
+};
+
 bool isHex(const QString &text)
 {
     if (text.size() % 2 != 0)
@@ -246,15 +267,8 @@ void StationEmulator::handleConfigFrame(const QJsonObject &o, const QByteArray &
     }
     int number = 0, all = 0, size = 0;
     QString config;
-    QString problem;
-    if (!intField(o, "number", &number))
-        problem = missing("number");
-    else if (!intField(o, "all", &all))
-        problem = missing("all");
-    else if (!intField(o, "size", &size))
-        problem = missing("size");
-    else if (!textField(o, "config", &config))
-        problem = missing("config");
+    const QString problem =
+        Fields{o, {}}.integer("number", &number).integer("all", &all).integer("size", &size).text("config", &config).problem;
 
     EmulatedStation *s = station(addressee);
     if (!s) {
@@ -422,27 +436,20 @@ void StationEmulator::handleFirmware(const QJsonObject &o, const QByteArray &raw
     int current = 0, all = 0, size = 0;
     FirmwareMeta meta;
     QString data;
-    QString problem;
+    QString problem = Fields{o, {}}
+                          .integer("current", &current)
+                          .integer("all", &all)
+                          .integer("size", &size)
+                          .text("data", &data)
+                          .integer("ver", &meta.ver)
+                          .integer("sub", &meta.sub)
+                          .text("dateTime", &meta.dateTime)
+                          .text("nameFwBin", &meta.nameFwBin)
+                          .problem;
     QString status = QStringLiteral("bad chunk");
-    if (!intField(o, "current", &current))
-        problem = missing("current");
-    else if (!intField(o, "all", &all))
-        problem = missing("all");
-    else if (!intField(o, "size", &size))
-        problem = missing("size");
-    else if (!textField(o, "data", &data))
-        problem = missing("data");
-    else if (!intField(o, "ver", &meta.ver))
-        problem = missing("ver");
-    else if (!intField(o, "sub", &meta.sub))
-        problem = missing("sub");
-    else if (!textField(o, "dateTime", &meta.dateTime))
-        problem = missing("dateTime");
-    else if (!textField(o, "nameFwBin", &meta.nameFwBin))
-        problem = missing("nameFwBin");
-    else if (!isHex(data))
+    if (problem.isEmpty() && !isHex(data)) {
         problem = QStringLiteral("\"data\" is not pairs of hexadecimal digits");
-    else if (size != data.size()) {
+    } else if (problem.isEmpty() && size != data.size()) {
         problem = QStringLiteral("chunk %1 says \"size\" %2 but carries %3 hex digits").arg(current).arg(size).arg(data.size());
         status = QStringLiteral("bad size");
     }
