@@ -55,7 +55,7 @@ constexpr Tables makeTables()
     Tables t;
     for (int x = 0; x < 256; ++x) {
         // Multiplicative inverse in GF(2^8) as x^254 (0 maps to 0), then the
-        // affine transform of section 5.1.1.
+        // affine transform of FIPS-197 5.1.1.
         u8 inv = 1;
         u8 base = u8(x);
         for (int e = 254; e; e >>= 1) {
@@ -120,7 +120,7 @@ struct Schedule
     int nr = 0;
 };
 
-// KeyExpansion of FIPS-197 section 5.2; the key holds at least 4 * nk bytes.
+// KeyExpansion of FIPS-197 5.2; the key holds at least 4 * nk bytes.
 void expandKey(Schedule &ks, const u8 *key, int nk, int nr)
 {
     ks.nr = nr;
@@ -137,7 +137,7 @@ void expandKey(Schedule &ks, const u8 *key, int nk, int nr)
     }
 }
 
-// The equivalent inverse cipher of section 5.3.5: round keys in reverse
+// The equivalent inverse cipher of FIPS-197 5.3.5: round keys in reverse
 // order, InvMixColumns applied to all but the first and the last.
 void invertSchedule(Schedule &dk, const Schedule &ek)
 {
@@ -153,76 +153,62 @@ void invertSchedule(Schedule &dk, const Schedule &ek)
     }
 }
 
-// Cipher (section 5.1) on one block; in and out may be the same.
-void encryptBlock(const Schedule &ks, const u8 *in, u8 *out)
+// Cipher (FIPS-197 5.1) or, with the tables and schedule of the inverse,
+// the equivalent InvCipher (5.3.5) on one block; in and out may be
+// the same. The two differ only in their tables and in the direction of
+// ShiftRows: row r of column c comes from column c + r (Cipher) or c - r
+// (InvCipher), so `step` is 1 or 3. The column loops are unrolled so that
+// the state stays in registers (a rolled loop runs at under half the speed).
+template<int step>
+void transformBlock(const Schedule &ks, const std::array<u32, 256> (&t)[4], const std::array<u8, 256> &s,
+                    const u8 *in, u8 *out)
 {
     const u32 *rk = ks.w;
-    u32 s0 = load(in) ^ rk[0];
-    u32 s1 = load(in + 4) ^ rk[1];
-    u32 s2 = load(in + 8) ^ rk[2];
-    u32 s3 = load(in + 12) ^ rk[3];
-    const auto &t0 = T.te[0];
-    const auto &t1 = T.te[1];
-    const auto &t2 = T.te[2];
-    const auto &t3 = T.te[3];
+    u32 st[4];
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c)
+        st[c] = load(in + 4 * c) ^ rk[c];
     for (int r = 1; r < ks.nr; ++r) {
         rk += 4;
-        const u32 n0 = t0[s0 >> 24] ^ t1[(s1 >> 16) & 0xff] ^ t2[(s2 >> 8) & 0xff] ^ t3[s3 & 0xff] ^ rk[0];
-        const u32 n1 = t0[s1 >> 24] ^ t1[(s2 >> 16) & 0xff] ^ t2[(s3 >> 8) & 0xff] ^ t3[s0 & 0xff] ^ rk[1];
-        const u32 n2 = t0[s2 >> 24] ^ t1[(s3 >> 16) & 0xff] ^ t2[(s0 >> 8) & 0xff] ^ t3[s1 & 0xff] ^ rk[2];
-        const u32 n3 = t0[s3 >> 24] ^ t1[(s0 >> 16) & 0xff] ^ t2[(s1 >> 8) & 0xff] ^ t3[s2 & 0xff] ^ rk[3];
-        s0 = n0;
-        s1 = n1;
-        s2 = n2;
-        s3 = n3;
+        u32 n[4];
+#pragma GCC unroll 4
+        for (int c = 0; c < 4; ++c)
+            n[c] = t[0][st[c] >> 24] ^ t[1][(st[(c + step) % 4] >> 16) & 0xff] ^ t[2][(st[(c + 2) % 4] >> 8) & 0xff]
+                ^ t[3][st[(c + 3 * step) % 4] & 0xff] ^ rk[c];
+#pragma GCC unroll 4
+        for (int c = 0; c < 4; ++c)
+            st[c] = n[c];
     }
     rk += 4;
-    const auto &s = T.sbox;
-    const auto last = [&](u32 a, u32 b, u32 c, u32 d, u32 k) {
-        return ((u32(s[a >> 24]) << 24) | (u32(s[(b >> 16) & 0xff]) << 16) | (u32(s[(c >> 8) & 0xff]) << 8)
-                | u32(s[d & 0xff]))
-            ^ k;
-    };
-    store(out, last(s0, s1, s2, s3, rk[0]));
-    store(out + 4, last(s1, s2, s3, s0, rk[1]));
-    store(out + 8, last(s2, s3, s0, s1, rk[2]));
-    store(out + 12, last(s3, s0, s1, s2, rk[3]));
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) {
+        const u32 w = (u32(s[st[c] >> 24]) << 24) | (u32(s[(st[(c + step) % 4] >> 16) & 0xff]) << 16)
+            | (u32(s[(st[(c + 2) % 4] >> 8) & 0xff]) << 8) | u32(s[st[(c + 3 * step) % 4] & 0xff]);
+        store(out + 4 * c, w ^ rk[c]);
+    }
 }
 
-// InvCipher on one block with the schedule of invertSchedule.
-void decryptBlock(const Schedule &dk, const u8 *in, u8 *out)
+inline void encryptBlock(const Schedule &ks, const u8 *in, u8 *out)
 {
-    const u32 *rk = dk.w;
-    u32 s0 = load(in) ^ rk[0];
-    u32 s1 = load(in + 4) ^ rk[1];
-    u32 s2 = load(in + 8) ^ rk[2];
-    u32 s3 = load(in + 12) ^ rk[3];
-    const auto &t0 = T.td[0];
-    const auto &t1 = T.td[1];
-    const auto &t2 = T.td[2];
-    const auto &t3 = T.td[3];
-    for (int r = 1; r < dk.nr; ++r) {
-        rk += 4;
-        const u32 n0 = t0[s0 >> 24] ^ t1[(s3 >> 16) & 0xff] ^ t2[(s2 >> 8) & 0xff] ^ t3[s1 & 0xff] ^ rk[0];
-        const u32 n1 = t0[s1 >> 24] ^ t1[(s0 >> 16) & 0xff] ^ t2[(s3 >> 8) & 0xff] ^ t3[s2 & 0xff] ^ rk[1];
-        const u32 n2 = t0[s2 >> 24] ^ t1[(s1 >> 16) & 0xff] ^ t2[(s0 >> 8) & 0xff] ^ t3[s3 & 0xff] ^ rk[2];
-        const u32 n3 = t0[s3 >> 24] ^ t1[(s2 >> 16) & 0xff] ^ t2[(s1 >> 8) & 0xff] ^ t3[s0 & 0xff] ^ rk[3];
-        s0 = n0;
-        s1 = n1;
-        s2 = n2;
-        s3 = n3;
-    }
-    rk += 4;
-    const auto &s = T.invSbox;
-    const auto last = [&](u32 a, u32 b, u32 c, u32 d, u32 k) {
-        return ((u32(s[a >> 24]) << 24) | (u32(s[(b >> 16) & 0xff]) << 16) | (u32(s[(c >> 8) & 0xff]) << 8)
-                | u32(s[d & 0xff]))
-            ^ k;
-    };
-    store(out, last(s0, s3, s2, s1, rk[0]));
-    store(out + 4, last(s1, s0, s3, s2, rk[1]));
-    store(out + 8, last(s2, s1, s0, s3, rk[2]));
-    store(out + 12, last(s3, s2, s1, s0, rk[3]));
+    transformBlock<1>(ks, T.te, T.sbox, in, out);
+}
+
+// With the schedule of invertSchedule.
+inline void decryptBlock(const Schedule &dk, const u8 *in, u8 *out)
+{
+    transformBlock<3>(dk, T.td, T.invSbox, in, out);
+}
+
+// What every operation checks first: a vector of one block where the mode
+// uses one, a key of the full length. Then the key is expanded.
+bool startSchedule(Schedule &ks, bool needsVector, const QByteArray &key, const QByteArray &iv, int nk, int nr)
+{
+    if (needsVector && (iv.isNull() || iv.size() != 16))
+        return false;
+    if (key.size() < 4 * nk)
+        return false;
+    expandKey(ks, reinterpret_cast<const u8 *>(key.constData()), nk, nr);
+    return true;
 }
 
 // dst[i] ^= src[i] for n bytes.
@@ -302,12 +288,9 @@ QByteArray QAESEncryption::paddingFor(int currSize, int alignment) const
 
 QByteArray QAESEncryption::encrypt(const QByteArray &rawText, const QByteArray &key, const QByteArray &iv) const
 {
-    if (m_mode != ECB && (iv.isNull() || iv.size() != m_blockLen))
-        return QByteArray();
-    if (key.size() < m_keyLen)
-        return QByteArray();
     Schedule ks;
-    expandKey(ks, bytes(key), m_nk, m_nr);
+    if (!startSchedule(ks, m_mode != ECB, key, iv, m_nk, m_nr))
+        return QByteArray();
 
     const QByteArray pad = paddingFor(rawText.size(), m_blockLen);
     QByteArray out;
@@ -345,12 +328,9 @@ QByteArray QAESEncryption::encrypt(const QByteArray &rawText, const QByteArray &
 
 QByteArray QAESEncryption::decrypt(const QByteArray &rawText, const QByteArray &key, const QByteArray &iv) const
 {
-    if (m_mode != ECB && (iv.isNull() || iv.size() != m_blockLen))
-        return QByteArray();
-    if (key.size() < m_keyLen)
-        return QByteArray();
     Schedule ks;
-    expandKey(ks, bytes(key), m_nk, m_nr);
+    if (!startSchedule(ks, m_mode != ECB, key, iv, m_nk, m_nr))
+        return QByteArray();
 
     if (m_mode == ECB || m_mode == CBC) {
         // A partial last block has nothing to invert; it is left out.
