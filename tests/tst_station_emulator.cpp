@@ -2,6 +2,7 @@
 // sends (frames from makeConfigFrames, the commands, firmware chunks), with
 // no socket in between.
 #include "EmulatedStation.h"
+#include "EmulatorLog.h"
 #include "FirmwareCheck.h"
 #include "JsonText.h"
 #include "PieceAssembly.h"
@@ -218,6 +219,7 @@ private slots:
     void printableMessages_data();
     void printableMessages();
     void storedReport();
+    void logLinesCannotDriveTheTerminal();
 };
 
 void TestStationEmulator::projectStations_data()
@@ -724,6 +726,16 @@ void TestStationEmulator::storedReport()
     QVERIFY(report.contains(QString::fromLatin1(document)));
     QVERIFY(report.contains("CID 101 \"Station 101\""));
     QCOMPARE(report.count("configuration: none"), 2);
+}
+
+void TestStationEmulator::logLinesCannotDriveTheTerminal()
+{
+    // A station name from a project file, with an escape sequence in it.
+    EmulatorLog log;
+    QStringList lines;
+    log.setSink([&](const QString &l) { lines.append(l); });
+    log.line("setup", "--", QString::fromUtf8("CID 100 \"\x1b[2J\xd0\x9f\xd1\x83\xd0\xbb\xd1\x8c\xd1\x82\"\r"));
+    QCOMPARE(lines, QStringList{QString::fromUtf8("setup  --   CID 100 \"\\x1b[2J\xd0\x9f\xd1\x83\xd0\xbb\xd1\x8c\xd1\x82\"\\x0d")});
 }
 
 QTEST_GUILESS_MAIN(TestStationEmulator)

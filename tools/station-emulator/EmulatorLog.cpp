@@ -2,9 +2,23 @@
 
 #include <QDateTime>
 
+QString EmulatorLog::printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0))
+            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString EmulatorLog::format(const QString &channel, const QString &kind, const QString &text)
 {
-    return QStringLiteral("%1 %2 %3").arg(channel, -6).arg(kind, -4).arg(text);
+    return QStringLiteral("%1 %2 %3").arg(channel, -6).arg(kind, -4).arg(printable(text));
 }
 
 void EmulatorLog::line(const QString &channel, const QString &kind, const QString &text)
@@ -40,7 +54,7 @@ void EmulatorLog::outcome(const QString &channel, const QString &from, const Emu
 
 void EmulatorLog::error(const QString &text)
 {
-    const QByteArray bytes = (QStringLiteral("station-emulator: ") + text + QLatin1Char('\n')).toLocal8Bit();
+    const QByteArray bytes = (QStringLiteral("station-emulator: ") + printable(text) + QLatin1Char('\n')).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }

@@ -25,6 +25,10 @@ public:
     // Problems of the emulator itself: always shown, on stderr.
     static void error(const QString &text);
 
+    // Text from outside (project names, messages) with its control
+    // characters escaped, so that it cannot drive the terminal.
+    static QString printable(const QString &text);
+
     // A line as printed, without the time stamp.
     static QString format(const QString &channel, const QString &kind, const QString &text);
 

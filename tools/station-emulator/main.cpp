@@ -35,6 +35,14 @@ void printOut(const QString &text)
     std::fflush(stdout);
 }
 
+void printReport(const StationEmulator &emulator)
+{
+    QString text;
+    for (const QString &line : emulator.storedReport().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        text += EmulatorLog::printable(line) + QLatin1Char('\n');
+    printOut(text);
+}
+
 int fail(const QString &text)
 {
     EmulatorLog::error(text);
@@ -202,7 +210,7 @@ int main(int argc, char *argv[])
         if (::read(g_signalPipe[0], &c, 1) != 1)
             return;
         if (c == SIGUSR1)
-            printOut(emulator.storedReport());
+            printReport(emulator);
         else
             app.quit();
     });
@@ -215,6 +223,6 @@ int main(int argc, char *argv[])
 
     const int rc = app.exec();
     if (parser.isSet(printOption))
-        printOut(emulator.storedReport());
+        printReport(emulator);
     return rc;
 }
