@@ -15,7 +15,7 @@ PACKAGES=(
     qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-controls2
     qml-module-qtquick-controls qml-module-qtquick-dialogs qml-module-qtquick-layouts
     qml-module-qttest qml-module-qt-labs-settings qml-module-qt-labs-platform
-    iproute2
+    iproute2 openssl socat
 )
 # The AES benchmark's peer; nothing else links OpenSSL.
 [ "${1:-run}" = bench ] && PACKAGES+=(libssl-dev)

@@ -4,18 +4,21 @@
 #include <QSerialPortInfo>
 #include <QTextStream>
 
-namespace {
-
 QStringList presentSerialPortNames()
 {
     QStringList names;
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : ports)
         names.append(info.portName());
+    // Devices the system does not enumerate (a pseudo-terminal of the station
+    // emulator, an adapter behind an unusual driver), named by the user.
+    const QStringList extra = qEnvironmentVariable("CONFIGURATOR_EXTRA_SERIAL_PORTS")
+                                  .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &path : extra)
+        if (!names.contains(path))
+            names.append(path);
     return names;
 }
-
-} // namespace
 
 AppCore::AppCore(QObject *parent)
     : QObject(parent)

@@ -30,6 +30,10 @@ struct Finding;
 struct VerificationRanges;
 enum class VerificationRun : unsigned char;
 
+// The ports QSerialPortInfo enumerates, followed by the device paths listed,
+// separated by ':', in CONFIGURATOR_EXTRA_SERIAL_PORTS.
+QStringList presentSerialPortNames();
+
 class AppCore : public QObject
 {
     Q_OBJECT
@@ -45,8 +49,8 @@ public:
     Waits &waits() { return *m_waits; }
     void setWaits(std::unique_ptr<Waits> waits);
 
-    // Names of the serial ports present; QSerialPortInfo by default. Tests
-    // replace it, since pseudo-terminals are not enumerated.
+    // Names of the serial ports present: presentSerialPortNames() by default.
+    // Tests replace it, since pseudo-terminals are not enumerated.
     std::function<QStringList()> serialPortNames;
 
     // --- state, in declaration order ------------------------------------------

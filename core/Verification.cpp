@@ -113,6 +113,25 @@ bool isFunctionCode(const QString &function)
 
 bool isIpv4Address(const QString &ip)
 {
+    // The station takes the text as typed, so only the full dotted form
+    // counts: QHostAddress alone would also accept "192.168" or " 1.2.3.4 ",
+    // the short and padded forms of the classic resolver.
+    int parts = 1;
+    int digits = 0;
+    for (const QChar c : ip) {
+        if (c == QLatin1Char('.')) {
+            if (digits == 0 || ++parts > 4)
+                return false;
+            digits = 0;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (++digits > 3)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    if (parts != 4 || digits == 0)
+        return false;
     QHostAddress address;
     return address.setAddress(ip) && address.protocol() == QAbstractSocket::IPv4Protocol;
 }

@@ -105,7 +105,8 @@ QVector<Finding> checkGroup(const Group &group, const StationDirectory &stations
 
 // True when the code is one of "1" to "7".
 bool isFunctionCode(const QString &function);
-// True when ip parses as an IPv4 address the way QHostAddress parses it.
+// True when ip is a full dotted IPv4 address (four decimal parts, each up to
+// 255) that QHostAddress accepts.
 bool isIpv4Address(const QString &ip);
 
 const char *verificationMessage(VerificationRule rule);

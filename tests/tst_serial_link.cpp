@@ -209,6 +209,7 @@ private slots:
     void portListFollowsThePortsPresent_data();
     void portListFollowsThePortsPresent();
     void newWindowHearsOfOpenPortAndPortsAgain();
+    void portsNamedByTheUserAreOffered();
 
     // open and close
     void openSetsTheLineAndDescribesIt_data();
@@ -309,6 +310,18 @@ void TestSerialLink::newWindowHearsOfOpenPortAndPortsAgain()
     line.core.updateListOfUsbUarts();
     QCOMPARE(log.entries, (QStringList{"sendToQmlPortOpenedPort(" + line.pty.slavePath() + " 9600-8-N-1)",
                                        "sendToQmlPortSerial(ttyUSB0)"}));
+}
+
+void TestSerialLink::portsNamedByTheUserAreOffered()
+{
+    // The emulator's pseudo-terminal is not enumerated by the system; the
+    // user names it, once even when named twice.
+    qputenv("CONFIGURATOR_EXTRA_SERIAL_PORTS", "/dev/pts/emulated::/dev/pts/emulated:/dev/ttyX9");
+    const QStringList names = presentSerialPortNames();
+    qunsetenv("CONFIGURATOR_EXTRA_SERIAL_PORTS");
+    QCOMPARE(names.count(QStringLiteral("/dev/pts/emulated")), 1);
+    QCOMPARE(names.indexOf(QStringLiteral("/dev/ttyX9")), names.size() - 1);
+    QCOMPARE(names.indexOf(QStringLiteral("/dev/pts/emulated")), names.size() - 2);
 }
 
 void TestSerialLink::openSetsTheLineAndDescribesIt_data()

@@ -1,6 +1,7 @@
 // Start-up: the exit code when the main document cannot be created, the
 // context objects seen from a document's first bindings, the language objects.
 #include "AppCore.h"
+#include "NetNamespace.h"
 #include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
@@ -52,7 +53,10 @@ void TestStartup::applicationStartsAndShowsItsWindow()
 {
     QTemporaryDir cwd;
     QProcess app;
-    app.setProcessEnvironment(offscreen());
+    QProcessEnvironment env = offscreen();
+    // The file dialogs keep their size in the settings: not in the user's.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), cwd.path());
+    app.setProcessEnvironment(env);
     app.setWorkingDirectory(cwd.path());
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(QStringLiteral(CONFIGURATOR_BINARY), QStringList());
@@ -141,5 +145,8 @@ void TestStartup::setCurrentLanguage()
     QCOMPARE(core.languageState, state);
 }
 
-QTEST_MAIN(TestStartup)
+// In a network namespace of its own: the receiver, here and in the
+// application this test starts, joins the stations' multicast group, which
+// must not happen on the machine's own network.
+NETNS_GUI_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

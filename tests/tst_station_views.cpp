@@ -5,6 +5,7 @@
 #include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
+#include "NetNamespace.h"
 #include "SignalLog.h"
 #include "Startup.h"
 
@@ -197,6 +198,7 @@ private:
 
 void TestStationViews::init()
 {
+    NETNS_REQUIRE();
     // The core reads "history" from the working directory.
     m_oldCwd = QDir::currentPath();
     m_dir = std::make_unique<QTemporaryDir>();
@@ -952,12 +954,12 @@ void TestStationViews::addressFieldsTakeOnlyAddresses()
 
     // A partly typed address is taken while typing, sent as it stands, and
     // shown red when the station is shown again.
-    typeInto(ip, QStringLiteral("192.168."));
-    QCOMPARE(m_core->listOfStations[0].ip, QStringLiteral("192.168."));
+    typeInto(ip, QStringLiteral("192.168"));
+    QCOMPARE(m_core->listOfStations[0].ip, QStringLiteral("192.168"));
     QCOMPARE(get("ipBorderColor", m_editor).value<QColor>(), QColor("#333"));
     selectStation(1);
     selectStation(0);
-    QCOMPARE(ip->property("text").toString(), QStringLiteral("192.168."));
+    QCOMPARE(ip->property("text").toString(), QStringLiteral("192.168"));
     QCOMPARE(get("ipBorderColor", m_editor).value<QColor>(), QColor("red"));
     QCOMPARE(ip->property("color").value<QColor>(), QColor("red"));
     QCOMPARE(get("maskBorderColor", m_editor).value<QColor>(), QColor("#333"));
@@ -1175,5 +1177,7 @@ void TestStationViews::russianTextsKeepModelsAndCodes()
     m_translator->updateLanguage(RuLang::ENG);
 }
 
-QTEST_MAIN(TestStationViews)
+// The views run with a real Receiver, which joins the station group: keep it
+// off the machine's interfaces.
+NETNS_GUI_TEST_MAIN(TestStationViews)
 #include "tst_station_views.moc"

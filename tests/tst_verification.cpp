@@ -479,10 +479,17 @@ void TestVerification::ipVerification_data()
     QTest::newRow("trailing dot") << "192.168.0.10." << false;
     QTest::newRow("with prefix length") << "192.168.0.10/24" << false;
     QTest::newRow("name") << "localhost" << false;
-    // Qt reads the short and zero-padded forms of the classic resolver.
-    QTest::newRow("three parts") << "1.2.3" << true;
+    // The station takes the text as typed: the short forms QHostAddress
+    // would accept are not addresses it can use.
+    QTest::newRow("three parts") << "1.2.3" << false;
+    QTest::newRow("two parts, partly typed") << "192.168" << false;
+    QTest::newRow("one number") << "4294967295" << false;
+    QTest::newRow("hexadecimal part") << "0x7f.0.0.1" << false;
+    QTest::newRow("surrounding spaces") << " 192.168.0.10 " << false;
+    QTest::newRow("empty part") << "192..0.1" << false;
+    QTest::newRow("five parts") << "1.2.3.4.5" << false;
+    QTest::newRow("four digits") << "1.2.3.0004" << false;
     QTest::newRow("leading zeros") << "192.168.000.010" << true;
-    QTest::newRow("surrounding spaces") << " 192.168.0.10 " << true;
 }
 
 void TestVerification::ipVerification()

@@ -1,0 +1,29 @@
+// What the load and save dialogs of the main menu and of the changes dialog
+// share: opening them at a usable size, and turning the URL they return into
+// the local path the core expects.
+.pragma library
+
+// The file dialog remembers its last size between runs; a remembered size
+// of a dialog that was never shown can be 0 or 1 pixel, which would open it
+// invisibly.
+function open(dialog) {
+    if (dialog.width < 300 || dialog.height < 200) {
+        dialog.width = 800
+        dialog.height = 500
+    }
+    dialog.open()
+}
+
+function localPath(url) {
+    var text = String(url)
+    if (text.indexOf("file:///") === 0)
+        // "file:///C:/x" keeps its drive letter, "file:///home/x" its root slash.
+        text = text.charAt(9) === ":" ? text.substring(8) : text.substring(7)
+    try {
+        return decodeURIComponent(text)
+    } catch (e) {
+        // A stray "%" (a file literally named "100%.json") is not an escape:
+        // keep the text rather than lose the user's choice.
+        return text
+    }
+}

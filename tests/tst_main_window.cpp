@@ -1,0 +1,1245 @@
+// The main window with the real documents and a real core: the close
+// handshake and both modes of the changes dialog, the menus and their
+// shortcuts, the single-instance tool windows, the recent projects, the
+// rebuild after a language switch, the About box, the status and message
+// windows, and the rule that turns a dialog's URL into a path.
+#include "AppCore.h"
+#include "NetNamespace.h"
+#include "Receiver.h"
+#include "RuLang.h"
+#include "RuTranslator.h"
+#include "SignalLog.h"
+#include "Startup.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlIncubationController>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The core as the documents see it, recording the calls whose effect the
+// tests look for. Slots the documents call by name are shadowed here (every
+// overload of a name, so that QML still finds them all); the ones with an
+// effect of their own forward to the core.
+class RecordingCore : public AppCore
+{
+    Q_OBJECT
+
+public:
+    QStringList calls;
+    // When set, a save to a path reports this reason as a failure.
+    QString failSaveWith;
+
+    QStringList callsOf(const QStringList &names) const
+    {
+        QStringList out;
+        for (const QString &c : calls)
+            if (names.contains(c.left(c.indexOf(QLatin1Char('(')))))
+                out << c;
+        return out;
+    }
+
+public slots:
+    void checkChanges(bool state)
+    {
+        calls << QStringLiteral("checkChanges(%1)").arg(state ? "true" : "false");
+        AppCore::checkChanges(state);
+    }
+    void needCloseMainWindow()
+    {
+        calls << QStringLiteral("needCloseMainWindow()");
+        AppCore::needCloseMainWindow();
+    }
+    void saveListOfStationAndGroupsQJson() { calls << QStringLiteral("save()"); }
+    void saveListOfStationAndGroupsQJson(QString nameSave)
+    {
+        calls << QStringLiteral("save(%1)").arg(nameSave);
+        if (!failSaveWith.isEmpty())
+            emit projectSaveFailed(nameSave, failSaveWith);
+    }
+    void loadListOfStationAndGroupsQJson() { calls << QStringLiteral("load()"); }
+    void loadListOfStationAndGroupsQJson(QString nameLoad) { calls << QStringLiteral("load(%1)").arg(nameLoad); }
+    void updateInfoAboutListFiles()
+    {
+        calls << QStringLiteral("updateInfoAboutListFiles()");
+        AppCore::updateInfoAboutListFiles();
+    }
+    void updateAllViews()
+    {
+        calls << QStringLiteral("updateAllViews()");
+        AppCore::updateAllViews();
+    }
+    void getCurrentIndexInList()
+    {
+        calls << QStringLiteral("getCurrentIndexInList()");
+        AppCore::getCurrentIndexInList();
+    }
+    void setCurrentLanguage(int lang)
+    {
+        calls << QStringLiteral("setCurrentLanguage(%1)").arg(lang);
+        AppCore::setCurrentLanguage(lang);
+    }
+    void getNetworkList() { calls << QStringLiteral("getNetworkList()"); }
+    bool startVerificationStations()
+    {
+        calls << QStringLiteral("startVerificationStations()");
+        return true;
+    }
+    void startVerificationStation() { calls << QStringLiteral("startVerificationStation()"); }
+    void startVerificationStation(QString name) { calls << QStringLiteral("startVerificationStation(%1)").arg(name); }
+    void getStatusMsg(QString id, QString msg)
+    {
+        calls << QStringLiteral("getStatusMsg(%1, %2)").arg(id, msg);
+        AppCore::getStatusMsg(id, msg);
+    }
+};
+
+// Stands in for the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+Station station(const QString &name, const QString &id)
+{
+    Station s;
+    s.name = name;
+    s.id = id;
+    s.ip = QStringLiteral("192.168.108.1");
+    s.mask = QStringLiteral("255.255.255.0");
+    s.gateway = QStringLiteral("0.0.0.0");
+    return s;
+}
+
+Group group(const QString &name, const QString &id)
+{
+    Group g;
+    g.name = name;
+    g.id = id;
+    return g;
+}
+
+// Messages from the documents (binding errors, type errors, failed loads).
+QStringList documentMessages;
+QtMessageHandler previousHandler = nullptr;
+
+void recordDocumentMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg
+        && (message.contains(QLatin1String(".qml")) || message.contains(QLatin1String(".js"))))
+        documentMessages << message;
+    previousHandler(type, context, message);
+}
+
+// Lets deferred deletions (QML destroy()) and queued calls happen.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsWithItsFourViews();
+
+    // closing
+    void closeHandshake_data();
+    void closeHandshake();
+    void closingEndsTheApplication_data();
+    void closingEndsTheApplication();
+    void menuModeChangesDialog_data();
+    void menuModeChangesDialog();
+    void onlyOneChangesDialogAtATime();
+    void exitFromTheMenu_data();
+    void exitFromTheMenu();
+
+    // menus
+    void menuEntries_data();
+    void menuEntries();
+    void fileMenuOpensAndRunsAnEntryByMouse();
+    void shortcuts_data();
+    void shortcuts();
+    void shortcutsWorkAfterALanguageSwitch();
+    void ctrlAInATextFieldSelectsItsText();
+    void fileDialogsHandTheCoreAPath_data();
+    void fileDialogsHandTheCoreAPath();
+    void singleInstanceToolWindows_data();
+    void singleInstanceToolWindows();
+    void verificationAndFirmwareWindowsAddUp();
+    void networkCardRequestOpensTheNetworkWindow();
+    void recentProjects_data();
+    void recentProjects();
+    void recentProjectsFromTheHistoryFile();
+
+    // language
+    void languageSwitchRebuildsEveryView_data();
+    void languageSwitchRebuildsEveryView();
+    void languageSwitchClosesTheToolWindows();
+    void aboutBox_data();
+    void aboutBox();
+
+    // status and message windows
+    void statusWindows_data();
+    void statusWindows();
+    void projectFileFailuresAreShown_data();
+    void projectFileFailuresAreShown();
+
+    void dialogUrlToPath_data();
+    void dialogUrlToPath();
+
+private:
+    void load();
+    QObject *find(const char *name) const;
+    template<typename T>
+    T *findAs(const char *name) const
+    {
+        T *object = qobject_cast<T *>(find(name));
+        if (!object)
+            qWarning("no %s named %s", T::staticMetaObject.className(), name);
+        return object;
+    }
+    QList<QQuickWindow *> windowsNamed(const QString &name) const;
+    QQuickWindow *changesDialog() const;
+    void makeChanges();
+    void trigger(const char *action);
+    void click(QQuickWindow *window, const char *name);
+    void answerChangesDialog(const QString &answer);
+    static void choose(QObject *fileDialog, const QUrl &file);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<RecordingCore> m_core;
+    std::unique_ptr<Receiver> m_receiver;
+    std::unique_ptr<RuTranslator> m_translator;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestMainWindow::initTestCase()
+{
+    NETNS_REQUIRE();
+    qmlRegisterType<RuLang>("RuLang", 1, 0, "RuLang");
+    QVERIFY(m_dir.isValid());
+    // The core reads and writes its "history" in the working directory.
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    previousHandler = qInstallMessageHandler(recordDocumentMessages);
+}
+
+void TestMainWindow::init()
+{
+    QFile::remove(QStringLiteral("history"));
+    documentMessages.clear();
+}
+
+void TestMainWindow::load()
+{
+    m_core.reset(new RecordingCore);
+    m_receiver.reset(new Receiver);
+    m_translator.reset(new RuTranslator(QCoreApplication::instance()));
+    m_engine.reset(new QQmlApplicationEngine);
+    publishContextObjects(m_engine->rootContext(), m_core.get(), m_translator.get(), m_receiver.get());
+    m_engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+    QVERIFY(!m_engine->rootObjects().isEmpty());
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    settle();
+}
+
+void TestMainWindow::cleanup()
+{
+    // The file dialogs build their contents asynchronously: let them finish
+    // before the engine goes.
+    if (m_engine && m_engine->incubationController())
+        QTRY_COMPARE(m_engine->incubationController()->incubatingObjectCount(), 0);
+    // The application's order at exit: the documents must take it without
+    // an error. The translator goes first and removes its catalogue.
+    m_translator.reset();
+    m_core.reset();
+    m_engine.reset();
+    settle();
+    m_receiver.reset();
+    m_window = nullptr;
+    QVERIFY2(documentMessages.isEmpty(), qPrintable(documentMessages.join(QLatin1Char('\n'))));
+}
+
+QObject *TestMainWindow::find(const char *name) const
+{
+    return m_window->findChild<QObject *>(QLatin1String(name));
+}
+
+QList<QQuickWindow *> TestMainWindow::windowsNamed(const QString &name) const
+{
+    return m_window->findChildren<QQuickWindow *>(name);
+}
+
+QQuickWindow *TestMainWindow::changesDialog() const
+{
+    const QList<QQuickWindow *> dialogs = windowsNamed(QStringLiteral("changeWindow"));
+    return dialogs.size() == 1 ? dialogs.first() : nullptr;
+}
+
+// A station that the saved copy does not have: the project counts as changed.
+void TestMainWindow::makeChanges()
+{
+    m_core->listOfStations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+}
+
+void TestMainWindow::trigger(const char *action)
+{
+    QObject *object = find(action);
+    QVERIFY2(object, action);
+    QVERIFY(QMetaObject::invokeMethod(object, "trigger"));
+    settle();
+}
+
+void TestMainWindow::click(QQuickWindow *window, const char *name)
+{
+    QQuickItem *item = window->findChild<QQuickItem *>(QLatin1String(name));
+    QVERIFY2(item, name);
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
+    settle();
+}
+
+// What the user does in a file dialog: picks one file and accepts.
+void TestMainWindow::choose(QObject *fileDialog, const QUrl &file)
+{
+    bool added = false;
+    QVERIFY(QMetaObject::invokeMethod(fileDialog, "clearSelection"));
+    QVERIFY(QMetaObject::invokeMethod(fileDialog, "addSelection", Q_RETURN_ARG(bool, added), Q_ARG(QUrl, file)));
+    QVERIFY(added);
+    QVERIFY(QMetaObject::invokeMethod(fileDialog, "accept"));
+    QVERIFY(!fileDialog->property("visible").toBool());
+}
+
+// "Cancel", "title bar", "Save as..." (accepted with a chosen file),
+// "save dialog cancelled".
+void TestMainWindow::answerChangesDialog(const QString &answer)
+{
+    QQuickWindow *dialog = changesDialog();
+    QVERIFY(dialog);
+    if (answer == QLatin1String("Cancel")) {
+        click(dialog, "buttonCancel");
+    } else if (answer == QLatin1String("title bar")) {
+        dialog->close();
+        settle();
+    } else {
+        click(dialog, "buttonSaveAs");
+        QObject *saveDialog = dialog->findChild<QObject *>(QStringLiteral("changeSaveDialog"));
+        QVERIFY(saveDialog);
+        QVERIFY(saveDialog->property("visible").toBool());
+        QCOMPARE(saveDialog->property("title").toString(), QStringLiteral("Save configuration"));
+        QCOMPARE(saveDialog->property("selectExisting").toBool(), false);
+        if (answer == QLatin1String("save dialog cancelled")) {
+            QVERIFY(QMetaObject::invokeMethod(saveDialog, "reject"));
+        } else {
+            const QUrl url(QStringLiteral("file:///tmp/site%20one.json"));
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Accepted: ") + url.toString()));
+            choose(saveDialog, url);
+        }
+        settle();
+    }
+}
+
+void TestMainWindow::startsWithItsFourViews()
+{
+    load();
+    QCOMPARE(m_window->title(), QStringLiteral("Software configurator (version from 01.2023)"));
+    QCOMPARE(m_window->property("widthDefault").toInt(), 1920);
+    QCOMPARE(m_window->property("heightDefault").toInt(), 1000);
+    QCOMPARE(m_window->property("closeWindow").toBool(), false);
+    QCOMPARE(m_window->property("changeWindowState").toBool(), false);
+
+    auto *flickable = findAs<QQuickItem>("mainFlickable");
+    QVERIFY(flickable);
+    QCOMPARE(flickable->property("contentWidth").toInt(), 1920);
+    QCOMPARE(flickable->property("contentHeight").toInt(), 1000);
+    QVERIFY(flickable->clip());
+
+    struct Host
+    {
+        const char *name;
+        QRect geometry;
+        const char *document;
+    };
+    const Host hosts[] = {
+        {"itemSubscriberNavigation", QRect(5, 45, 600, 1000), "qrc:/subscriber_navigation.qml"},
+        {"itemGroups", QRect(610, 145, 1000, 1000), "qrc:/groups.qml"},
+        {"itemSubscriber", QRect(610, 230, 1000, 1000), "qrc:/subscriber.qml"},
+        {"itemMainMenu", QRect(0, 0, 1920, 40), "qrc:/main_menu.qml"},
+    };
+    for (const Host &h : hosts) {
+        auto *host = findAs<QQuickItem>(h.name);
+        QVERIFY2(host, h.name);
+        QCOMPARE(QRect(host->x(), host->y(), host->width(), host->height()), h.geometry);
+        const QList<QQuickItem *> views = host->childItems();
+        QCOMPARE(views.size(), 1);
+        QQmlContext *context = qmlContext(views.first());
+        QVERIFY(context);
+        QCOMPARE(context->baseUrl().toString(), QString::fromLatin1(h.document));
+    }
+    auto *menu = findAs<QQuickItem>("mainMenu");
+    QVERIFY(menu);
+    QCOMPARE(menu->property("langCurrentStatte").toInt(), 0);
+    QCOMPARE(menu->property("rs232State").toBool(), false);
+    QCOMPARE(menu->property("networkState").toBool(), false);
+    QCOMPARE(menu->property("programmerWindowState").toBool(), false);
+    QCOMPARE(menu->property("softwareVersionConfiguration").toString(), QStringLiteral("1.0"));
+    QCOMPARE(menu->property("contentHeight").toInt(), 40);
+    QCOMPARE(menu->width(), 1920.0);
+    // The editors start hidden; the core shows one of them at a time.
+    QVERIFY(!findAs<QQuickItem>("itemGroups")->childItems().first()->isVisible());
+    QVERIFY(!findAs<QQuickItem>("itemSubscriber")->childItems().first()->isVisible());
+    QVERIFY(m_core->calls.contains(QStringLiteral("updateInfoAboutListFiles()")));
+}
+
+void TestMainWindow::closeHandshake_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("failSaveWith");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QStringList>("coreCalls");
+
+    const QStringList closing = {QStringLiteral("checkChanges(true)"), QStringLiteral("needCloseMainWindow()")};
+    QTest::newRow("no changes: closes at once") << false << QString() << QString() << true
+                                                << QStringList{QStringLiteral("checkChanges(true)")};
+    QTest::newRow("Cancel: closes without saving") << true << "Cancel" << QString() << true << closing;
+    QTest::newRow("title bar: closes without saving") << true << "title bar" << QString() << true << closing;
+    QTest::newRow("Save as...: saves, then closes")
+        << true << "Save as..." << QString() << true
+        << QStringList{QStringLiteral("checkChanges(true)"), QStringLiteral("save(/tmp/site one.json)"),
+                       QStringLiteral("needCloseMainWindow()")};
+    QTest::newRow("Save as... fails: stays open")
+        << true << "Save as..." << "Permission denied" << false
+        << QStringList{QStringLiteral("checkChanges(true)"), QStringLiteral("save(/tmp/site one.json)")};
+    QTest::newRow("save dialog cancelled: nothing") << true << "save dialog cancelled" << QString() << false
+                                                    << QStringList{QStringLiteral("checkChanges(true)")};
+}
+
+void TestMainWindow::closeHandshake()
+{
+    QFETCH(bool, changed);
+    QFETCH(QString, answer);
+    QFETCH(QString, failSaveWith);
+    QFETCH(bool, closes);
+    QFETCH(QStringList, coreCalls);
+    load();
+    m_core->failSaveWith = failSaveWith;
+    if (changed)
+        makeChanges();
+    SignalLog log(m_core.get(), {QStringLiteral("closeMainWindow"), QStringLiteral("windowChangesBeforeSave")});
+
+    // The title-bar button: refused until the core has answered.
+    QVERIFY(!m_window->close() || !changed);
+    settle();
+    if (changed) {
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(log.entries, QStringList{QStringLiteral("windowChangesBeforeSave()")});
+        QQuickWindow *dialog = changesDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->title(), QStringLiteral("\u0421hanges"));
+        QCOMPARE(dialog->size(), QSize(400, 100));
+        QCOMPARE(dialog->property("flagCloseWindow").toBool(), true);
+        QCOMPARE(dialog->transientParent(), m_window);
+        auto *text = dialog->findChild<QQuickItem *>(QStringLiteral("changeWindowText"));
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("The project contains changes"));
+        QCOMPARE(m_window->property("changeWindowState").toBool(), true);
+        answerChangesDialog(answer);
+    } else {
+        QVERIFY(!changesDialog());
+    }
+
+    QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges"), QStringLiteral("save"),
+                              QStringLiteral("needCloseMainWindow")}),
+             coreCalls);
+    QCOMPARE(m_window->isVisible(), !closes);
+    QCOMPARE(m_window->property("closeWindow").toBool(), closes);
+    QCOMPARE(log.count(QStringLiteral("closeMainWindow")), closes ? 1 : 0);
+    if (!failSaveWith.isEmpty()) {
+        QVERIFY(changesDialog()->isVisible());
+        QCOMPARE(windowsNamed(QStringLiteral("messageWindow")).size(), 1);
+    }
+}
+
+void TestMainWindow::closingEndsTheApplication_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("title bar, no changes") << false << false;
+    QTest::newRow("title bar, changes, Cancel") << true << false;
+    QTest::newRow("Exit, no changes") << false << true;
+    QTest::newRow("Exit, changes, Cancel") << true << true;
+}
+
+// The event loop ends when the main window has closed: the changes dialog
+// and the tool windows are transient and do not keep the application alive.
+void TestMainWindow::closingEndsTheApplication()
+{
+    QFETCH(bool, changed);
+    QFETCH(bool, fromMenu);
+    load();
+    trigger("actionNetwork");
+    emit m_core->createWindowStatus(QStringLiteral("CID 7"), QStringLiteral("Firmware"));
+    if (changed)
+        makeChanges();
+    QTimer::singleShot(0, this, [this, fromMenu] {
+        if (fromMenu)
+            QMetaObject::invokeMethod(find("actionExit"), "trigger");
+        else
+            m_window->close();
+    });
+    if (changed)
+        QTimer::singleShot(0, this, [this] {
+            if (QQuickWindow *dialog = changesDialog())
+                QMetaObject::invokeMethod(dialog->findChild<QObject *>(QStringLiteral("buttonCancel")), "clicked");
+        });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QCOMPARE(QGuiApplication::exec(), 0);
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestMainWindow::menuModeChangesDialog_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("dialogStays");
+    QTest::addColumn<QStringList>("saves");
+
+    QTest::newRow("Cancel only closes the dialog") << "Cancel" << false << QStringList();
+    QTest::newRow("title bar only closes the dialog") << "title bar" << false << QStringList();
+    QTest::newRow("Save as... saves and stays")
+        << "Save as..." << true << QStringList{QStringLiteral("save(/tmp/site one.json)")};
+}
+
+void TestMainWindow::menuModeChangesDialog()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, dialogStays);
+    QFETCH(QStringList, saves);
+    load();
+    makeChanges();
+    SignalLog log(m_core.get(), {QStringLiteral("closeMainWindow")});
+
+    // What Save does on a new, changed project.
+    m_core->checkChanges(false);
+    settle();
+    QQuickWindow *dialog = changesDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->property("flagCloseWindow").toBool(), false);
+    answerChangesDialog(answer);
+
+    QCOMPARE(m_core->callsOf({QStringLiteral("save")}), saves);
+    QVERIFY(!m_core->calls.contains(QStringLiteral("needCloseMainWindow()")));
+    QVERIFY(log.entries.isEmpty());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(changesDialog()->isVisible(), dialogStays);
+}
+
+void TestMainWindow::onlyOneChangesDialogAtATime()
+{
+    load();
+    makeChanges();
+    m_core->checkChanges(false);
+    settle();
+    QPointer<QQuickWindow> first = changesDialog();
+    QVERIFY(first);
+    m_core->checkChanges(true);
+    settle();
+    QVERIFY(!first);
+    QQuickWindow *second = changesDialog();
+    QVERIFY(second);
+    QCOMPARE(second->property("flagCloseWindow").toBool(), true);
+}
+
+void TestMainWindow::exitFromTheMenu_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("no changes") << false;
+    QTest::newRow("changes") << true;
+}
+
+void TestMainWindow::exitFromTheMenu()
+{
+    QFETCH(bool, changed);
+    load();
+    if (changed)
+        makeChanges();
+    trigger("actionExit");
+    QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}), QStringList{QStringLiteral("checkChanges(true)")});
+    QCOMPARE(m_window->isVisible(), changed);
+    QCOMPARE(bool(changesDialog()), changed);
+    if (!changed) {
+        // Once the core has allowed the close, Exit asks nothing more.
+        emit m_core->exitFromMenu();
+        QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}).size(), 1);
+    }
+}
+
+void TestMainWindow::menuEntries_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shortcut");
+
+    QTest::newRow("New project") << "actionNewProject" << "New project\t\tCtrl+N" << "Ctrl+N";
+    QTest::newRow("Load project") << "actionLoadProject" << "Load project\t\tCtrl+O" << "Ctrl+O";
+    QTest::newRow("Save project") << "actionSaveProject" << "Save project\t\tCtrl+S" << "Ctrl+S";
+    QTest::newRow("Save project as") << "actionSaveProjectAs" << "Save project as             Ctrl+A" << "Ctrl+A";
+    QTest::newRow("Network") << "actionNetwork" << "Network" << "";
+    QTest::newRow("Exit") << "actionExit" << "Exit\t\t\tAlt+F4" << "Alt+F4";
+    QTest::newRow("Check project") << "actionCheckProject" << "Check project\t\tF3" << "F3";
+    QTest::newRow("Check device") << "actionCheckDevice" << "Check device\t\tF5" << "F5";
+    QTest::newRow("RS232") << "actionRs232" << "RS232" << "";
+    QTest::newRow("Firmware") << "actionFirmware" << "Firmware" << "";
+    QTest::newRow("Programmer") << "actionProgrammer" << "Programmer" << "";
+    QTest::newRow("Russian") << "actionRussian" << "Russian" << "";
+    QTest::newRow("English") << "actionEnglish" << "English" << "";
+}
+
+void TestMainWindow::menuEntries()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    QFETCH(QString, shortcut);
+    load();
+    QObject *object = find(action.toLatin1().constData());
+    QVERIFY(object);
+    QCOMPARE(object->property("text").toString(), text);
+    QCOMPARE(object->property("shortcut").value<QKeySequence>().toString(), shortcut);
+
+    // The four menus, in order, with their panels.
+    auto *bar = findAs<QQuickItem>("mainMenu");
+    QVERIFY(bar);
+    QQmlExpression titles(qmlContext(bar), bar,
+                          QStringLiteral("[0, 1, 2, 3].map(function(i) { return menuAt(i).title }).join('|')"));
+    QCOMPARE(titles.evaluate().toString().split(QLatin1Char('|')), (QStringList{"&File", "&Instruments", "&Languages", "&About the program"}));
+    QCOMPARE(find("menuFile")->property("width").toInt(), 320);
+    QCOMPARE(find("menuInstruments")->property("width").toInt(), 280);
+}
+
+void TestMainWindow::fileMenuOpensAndRunsAnEntryByMouse()
+{
+    load();
+    m_core->listOfStations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    auto *title = findAs<QQuickItem>("menuFileTitle");
+    QVERIFY(title);
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(title));
+    settle();
+    QObject *menu = find("menuFile");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QQuickItem *first = nullptr;
+    QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0)));
+    QVERIFY(first);
+    QCOMPARE(first->height(), 40.0);
+    QCOMPARE(first->property("text").toString(), QStringLiteral("New project\t\tCtrl+N"));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(first));
+    settle();
+    QVERIFY(m_core->listOfStations.isEmpty()); // a new project
+    QTRY_VERIFY(!menu->property("visible").toBool());
+}
+
+void TestMainWindow::shortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << "new project";
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << "loadDialog";
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "save()";
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "saveDialog";
+    QTest::newRow("F3") << int(Qt::Key_F3) << 0 << "startVerificationStations()";
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "startVerificationStation()";
+    QTest::newRow("Alt+F4") << int(Qt::Key_F4) << int(Qt::AltModifier) << "checkChanges(true)";
+}
+
+void TestMainWindow::shortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+    load();
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_core->listOfStations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    settle();
+    if (effect == QLatin1String("new project")) {
+        QVERIFY(m_core->listOfStations.isEmpty());
+    } else if (effect.endsWith(QLatin1String("Dialog"))) {
+        QObject *dialog = find(effect.toLatin1().constData());
+        QVERIFY(dialog);
+        QVERIFY(dialog->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+    } else {
+        QVERIFY2(m_core->calls.contains(effect), qPrintable(m_core->calls.join(QLatin1Char(' '))));
+    }
+}
+
+void TestMainWindow::shortcutsWorkAfterALanguageSwitch()
+{
+    load();
+    trigger("actionRussian");
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_core->listOfStations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier);
+    settle();
+    QVERIFY(m_core->listOfStations.isEmpty());
+    QTest::keyClick(m_window, Qt::Key_F3);
+    settle();
+    QCOMPARE(windowsNamed(QStringLiteral("verification")).size(), 1);
+}
+
+void TestMainWindow::ctrlAInATextFieldSelectsItsText()
+{
+    load();
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick.Controls 2.15\nTextField { text: \"KVT16-1\"; focus: true }", QUrl());
+    QScopedPointer<QQuickItem> field(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(field, qPrintable(component.errorString()));
+    field->setParentItem(findAs<QQuickItem>("itemSubscriber"));
+    field->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    QCOMPARE(field->property("selectedText").toString(), QStringLiteral("KVT16-1"));
+    QVERIFY(!find("saveDialog")->property("visible").toBool());
+}
+
+void TestMainWindow::fileDialogsHandTheCoreAPath_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("call");
+
+    QTest::newRow("load") << "loadDialog" << "Load configuration" << true << "load(%1)";
+    QTest::newRow("save as") << "saveDialog" << "Save configuration" << false << "save(%1)";
+}
+
+void TestMainWindow::fileDialogsHandTheCoreAPath()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    QFETCH(bool, existing);
+    QFETCH(QString, call);
+    load();
+    QObject *fileDialog = find(dialog.toLatin1().constData());
+    QVERIFY(fileDialog);
+    // As remembered from a dialog that was never shown: it must not open
+    // as an invisible 1-pixel window.
+    fileDialog->setProperty("width", 1);
+    fileDialog->setProperty("height", 1);
+    trigger(dialog == QLatin1String("loadDialog") ? "actionLoadProject" : "actionSaveProjectAs");
+    QVERIFY(fileDialog->property("visible").toBool());
+    QVERIFY(fileDialog->property("width").toInt() >= 300);
+    QVERIFY(fileDialog->property("height").toInt() >= 200);
+    QCOMPARE(fileDialog->property("title").toString(), title);
+    QCOMPARE(fileDialog->property("selectExisting").toBool(), existing);
+    QCOMPARE(fileDialog->property("folder").toUrl(), QUrl::fromLocalFile(QDir::homePath()));
+
+    // Cancelled: nothing reaches the core.
+    QVERIFY(QMetaObject::invokeMethod(fileDialog, "reject"));
+    settle();
+    QVERIFY(m_core->callsOf({QStringLiteral("load"), QStringLiteral("save")}).isEmpty());
+
+    // Accepted: the core gets the local path of the chosen file.
+    trigger(dialog == QLatin1String("loadDialog") ? "actionLoadProject" : "actionSaveProjectAs");
+    const QString path = m_dir.filePath(QStringLiteral("site A.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly)); // the load dialog offers existing files only
+    file.close();
+    const QUrl url = QUrl::fromLocalFile(path);
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Accepted: ") + url.toString()));
+    choose(fileDialog, url);
+    QCOMPARE(m_core->callsOf({QStringLiteral("load"), QStringLiteral("save")}), QStringList{call.arg(path)});
+}
+
+void TestMainWindow::singleInstanceToolWindows_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("networkListCalls");
+
+    QTest::newRow("Network") << "actionNetwork" << "network" << "networkState" << "Network" << QSize(300, 300) << 2;
+    QTest::newRow("RS232") << "actionRs232" << "updateRs232" << "rs232State" << "Download configuration via RS232"
+                           << QSize(270, 400) << 0;
+    QTest::newRow("Programmer") << "actionProgrammer" << "programmerWindow" << "programmerWindowState"
+                                << "Programmer" << QSize(1480, 800) << 0;
+}
+
+void TestMainWindow::singleInstanceToolWindows()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, window);
+    QFETCH(QString, flag);
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+    QFETCH(int, networkListCalls);
+    load();
+    QObject *bar = find("mainMenu");
+    trigger(action.toLatin1().constData());
+    QCOMPARE(bar->property(flag.toLatin1().constData()).toBool(), true);
+    QList<QQuickWindow *> windows = windowsNamed(window);
+    QCOMPARE(windows.size(), 1);
+    QPointer<QQuickWindow> first = windows.first();
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->title(), title);
+    QCOMPARE(first->size(), size);
+    QCOMPARE(static_cast<QObject *>(first)->parent(), bar);
+
+    // Again: the old window is replaced by a fresh one.
+    trigger(action.toLatin1().constData());
+    windows = windowsNamed(window);
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(!first);
+    QVERIFY(windows.first()->isVisible());
+    QCOMPARE(m_core->callsOf({QStringLiteral("getNetworkList")}).size(), networkListCalls);
+}
+
+void TestMainWindow::verificationAndFirmwareWindowsAddUp()
+{
+    load();
+    trigger("actionCheckProject");
+    trigger("actionCheckProject");
+    trigger("actionCheckDevice");
+    trigger("actionFirmware");
+    trigger("actionFirmware");
+    QCOMPARE(windowsNamed(QStringLiteral("verification")).size(), 3);
+    QCOMPARE(windowsNamed(QStringLiteral("firmware")).size(), 2);
+    for (QQuickWindow *w : windowsNamed(QStringLiteral("verification"))) {
+        QCOMPARE(static_cast<QObject *>(w)->parent(), find("mainMenu"));
+        QCOMPARE(w->title(), QStringLiteral("Verification"));
+        QCOMPARE(w->size(), QSize(400, 400));
+    }
+    QCOMPARE(windowsNamed(QStringLiteral("firmware")).first()->size(), QSize(900, 680));
+    QCOMPARE(m_core->callsOf({QStringLiteral("startVerificationStations"), QStringLiteral("startVerificationStation")}),
+             (QStringList{"startVerificationStations()", "startVerificationStations()",
+                          "startVerificationStation()"}));
+}
+
+void TestMainWindow::networkCardRequestOpensTheNetworkWindow()
+{
+    load();
+    emit m_core->needSelectNetworkCard();
+    settle();
+    emit m_core->needSelectNetworkCard();
+    settle();
+    QCOMPARE(windowsNamed(QStringLiteral("network")).size(), 1);
+    QCOMPARE(m_core->callsOf({QStringLiteral("getNetworkList")}).size(), 2);
+}
+
+void TestMainWindow::recentProjects_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<bool>>("visible");
+
+    QTest::newRow("none: shows nothing") << QStringList{"", "", ""} << QSize(0, 0) << QList<bool>{false, false, false};
+    QTest::newRow("one") << QStringList{"/home/u/a.json", "", ""} << QSize(1100, 40)
+                         << QList<bool>{true, false, false};
+    QTest::newRow("two") << QStringList{"/home/u/a.json", "/home/u/R&D/b.json", ""} << QSize(1100, 80)
+                         << QList<bool>{true, true, false};
+    QTest::newRow("three") << QStringList{"C:/p/a.json", "/b.json", "/c.json"} << QSize(1100, 120)
+                           << QList<bool>{true, true, true};
+}
+
+void TestMainWindow::recentProjects()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QSize, size);
+    QFETCH(QList<bool>, visible);
+    load();
+    emit m_core->historyOfFiles(files.at(0), files.at(1), files.at(2));
+    settle();
+    QObject *submenu = find("menuRecent");
+    QVERIFY(submenu);
+    QCOMPARE(submenu->property("title").toString(), QStringLiteral("Recent projects"));
+    QCOMPARE(QSize(submenu->property("width").toInt(), submenu->property("height").toInt()), size);
+    const char *entries[] = {"recentEntry1", "recentEntry2", "recentEntry3"};
+    for (int i = 0; i < 3; ++i) {
+        QObject *entry = find(entries[i]);
+        QVERIFY(entry);
+        QCOMPARE(entry->property("path").toString(), files.at(i));
+        // A "&" in a path is shown as a letter, not taken as a mnemonic.
+        QCOMPARE(entry->property("text").toString(), QString(files.at(i)).replace(QLatin1Char('&'), "&&"));
+        QCOMPARE(entry->property("height").toInt(), visible.at(i) ? 40 : 0);
+    }
+    // Opened, the submenu shows the entries that hold a path.
+    QVERIFY(QMetaObject::invokeMethod(find("menuFile"), "open"));
+    QVERIFY(QMetaObject::invokeMethod(submenu, "open"));
+    settle();
+    for (int i = 0; i < 3; ++i) {
+        QTRY_COMPARE(find(entries[i])->property("visible").toBool(), visible.at(i));
+    }
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(QMetaObject::invokeMethod(find(entries[i]), "triggered"));
+    // Each entry with a path loads it as stored; an empty one does nothing.
+    QStringList loads;
+    for (const QString &f : files)
+        if (!f.isEmpty())
+            loads << QStringLiteral("load(%1)").arg(f);
+    QCOMPARE(m_core->callsOf({QStringLiteral("load")}), loads);
+}
+
+void TestMainWindow::recentProjectsFromTheHistoryFile()
+{
+    QFile history(QStringLiteral("history"));
+    QVERIFY(history.open(QIODevice::WriteOnly));
+    history.write("/home/u/last.json\n/home/u/before.json\n\n");
+    history.close();
+    load();
+    QObject *submenu = find("menuRecent");
+    QCOMPARE(submenu->property("height").toInt(), 80);
+    QCOMPARE(find("recentEntry1")->property("path").toString(), QStringLiteral("/home/u/last.json"));
+    QCOMPARE(find("recentEntry2")->property("path").toString(), QStringLiteral("/home/u/before.json"));
+    QCOMPARE(find("recentEntry3")->property("visible").toBool(), false);
+}
+
+void TestMainWindow::languageSwitchRebuildsEveryView_data()
+{
+    QTest::addColumn<QList<int>>("choices");
+    QTest::addColumn<int>("langState");
+    QTest::addColumn<QString>("fileMenuTitle");
+
+    QTest::newRow("Russian") << QList<int>{RuLang::RUS} << 1 << QString::fromUtf8("&Файл");
+    QTest::newRow("Russian twice") << QList<int>{RuLang::RUS, RuLang::RUS} << 1 << QString::fromUtf8("&Файл");
+    QTest::newRow("English at start-up") << QList<int>{RuLang::ENG} << 0 << QStringLiteral("&File");
+    QTest::newRow("Russian, then English") << QList<int>{RuLang::RUS, RuLang::ENG} << 0 << QStringLiteral("&File");
+}
+
+void TestMainWindow::languageSwitchRebuildsEveryView()
+{
+    QFETCH(QList<int>, choices);
+    QFETCH(int, langState);
+    QFETCH(QString, fileMenuTitle);
+    load();
+    m_core->listOfStations = {station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")),
+                              station(QStringLiteral("KVT32-1"), QStringLiteral("CID 105"))};
+    m_core->listOfGroups = {group(QStringLiteral("Shop floor"), QStringLiteral("GR 0")),
+                            group(QStringLiteral("Office"), QStringLiteral("GR 3"))};
+    const QStringList hosts = {QStringLiteral("itemSubscriber"), QStringLiteral("itemGroups"),
+                               QStringLiteral("itemSubscriberNavigation"), QStringLiteral("itemMainMenu")};
+
+    for (int code : choices) {
+        QList<QPointer<QQuickItem>> oldViews;
+        for (const QString &h : hosts)
+            oldViews << findAs<QQuickItem>(h.toLatin1().constData())->childItems().first();
+        m_core->calls.clear();
+        SignalLog log(m_core.get(), {"sendClearAllListOfStations", "sendUpdateListOfStationsFromFile",
+                                     "sendClearAllListOfGroups", "sendUpdateListOfGroupsFromFile",
+                                     "setCounterDigitalStation", "setCounterGroup"});
+
+        trigger(code == RuLang::RUS ? "actionRussian" : "actionEnglish");
+
+        // Every view was replaced by a new one...
+        for (int i = 0; i < hosts.size(); ++i) {
+            QVERIFY2(!oldViews.at(i), qPrintable(hosts.at(i)));
+            QCOMPARE(findAs<QQuickItem>(hosts.at(i).toLatin1().constData())->childItems().size(), 1);
+        }
+        // ...before the core was asked, once, to refill them.
+        QCOMPARE(m_core->callsOf({"updateInfoAboutListFiles", "updateAllViews", "getCurrentIndexInList",
+                                  "setCurrentLanguage"}),
+                 (QStringList{"updateInfoAboutListFiles()", "updateAllViews()", "getCurrentIndexInList()",
+                              QStringLiteral("setCurrentLanguage(%1)").arg(code)}));
+        QCOMPARE(log.entries,
+                 (QStringList{"sendClearAllListOfStations()", "sendUpdateListOfStationsFromFile(KVT16-1, CID 100)",
+                              "sendUpdateListOfStationsFromFile(KVT32-1, CID 105)", "sendClearAllListOfGroups()",
+                              "sendUpdateListOfGroupsFromFile(Shop floor, GR 0)",
+                              "sendUpdateListOfGroupsFromFile(Office, GR 3)", "setCounterDigitalStation(105)",
+                              "setCounterGroup(3)"}));
+    }
+
+    // The new views show the project: the navigator's and the groups
+    // editor's lists hold it.
+    auto rowsOf = [this](const char *host) {
+        QStringList rows;
+        for (QAbstractItemModel *model : findAs<QQuickItem>(host)->findChildren<QAbstractItemModel *>()) {
+            const int role = model->roleNames().key("name", -1);
+            if (role < 0)
+                continue;
+            for (int r = 0; r < model->rowCount(); ++r)
+                rows << model->data(model->index(r, 0), role).toString();
+            if (!rows.isEmpty())
+                break;
+        }
+        return rows;
+    };
+    QCOMPARE(rowsOf("itemSubscriberNavigation"), (QStringList{"KVT16-1", "KVT32-1"}));
+    QCOMPARE(rowsOf("itemGroups"), (QStringList{"Shop floor", "Office"}));
+    // Both editors come back hidden.
+    QVERIFY(!findAs<QQuickItem>("itemGroups")->childItems().first()->isVisible());
+    QVERIFY(!findAs<QQuickItem>("itemSubscriber")->childItems().first()->isVisible());
+
+    QObject *bar = find("mainMenu");
+    QCOMPARE(bar->property("langCurrentStatte").toInt(), langState);
+    QCOMPARE(find("menuFile")->property("title").toString(), fileMenuTitle);
+    QCOMPARE(m_core->languageState, langState);
+    QCOMPARE(m_window->title(), langState ? QString::fromUtf8("Программный конфигуратор (версия от 01.2023)")
+                                          : QStringLiteral("Software configurator (version from 01.2023)"));
+}
+
+void TestMainWindow::languageSwitchClosesTheToolWindows()
+{
+    load();
+    trigger("actionNetwork");
+    trigger("actionRs232");
+    trigger("actionProgrammer");
+    trigger("actionCheckProject");
+    trigger("actionFirmware");
+    trigger("actionRussian");
+    for (const char *w : {"network", "updateRs232", "programmerWindow", "verification", "firmware"})
+        QVERIFY2(windowsNamed(QLatin1String(w)).isEmpty(), w);
+    QObject *bar = find("mainMenu");
+    QCOMPARE(bar->property("networkState").toBool(), false);
+    QCOMPARE(bar->property("rs232State").toBool(), false);
+    QCOMPARE(bar->property("programmerWindowState").toBool(), false);
+    // And they open again under the new bar.
+    trigger("actionNetwork");
+    QCOMPARE(windowsNamed(QStringLiteral("network")).size(), 1);
+    QCOMPARE(windowsNamed(QStringLiteral("network")).first()->title(), QString::fromUtf8("Сеть"));
+}
+
+void TestMainWindow::aboutBox_data()
+{
+    QTest::addColumn<QList<int>>("choices");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("logo");
+    QTest::addColumn<QString>("source");
+
+    const QSize english(900, 140), russian(580, 140);
+    QTest::newRow("start-up") << QList<int>() << english << QSize(600, 128) << "icons/Zelmar_en.png";
+    QTest::newRow("Russian") << QList<int>{RuLang::RUS} << russian << QSize(220, 128) << "icons/zelmar-logo.png";
+    QTest::newRow("back to English") << QList<int>{RuLang::RUS, RuLang::ENG} << english << QSize(600, 128)
+                                     << "icons/Zelmar_en.png";
+}
+
+void TestMainWindow::aboutBox()
+{
+    QFETCH(QList<int>, choices);
+    QFETCH(QSize, box);
+    QFETCH(QSize, logo);
+    QFETCH(QString, source);
+    load();
+    for (int code : choices)
+        trigger(code == RuLang::RUS ? "actionRussian" : "actionEnglish");
+    QObject *menu = find("menuAbout");
+    QVERIFY(menu);
+    QCOMPARE(QSize(menu->property("width").toInt(), menu->property("height").toInt()), box);
+    auto *aboutBox = findAs<QQuickItem>("aboutBox");
+    QVERIFY(aboutBox);
+    QCOMPARE(aboutBox->size().toSize(), box);
+    auto *image = findAs<QQuickItem>("aboutLogo");
+    QVERIFY(image);
+    QCOMPARE(image->size().toSize(), logo);
+    QCOMPARE(image->x(), 8.0);
+    QCOMPARE(image->y(), (box.height() - logo.height()) / 2.0);
+    QCOMPARE(image->property("source").toUrl(), QUrl(QStringLiteral("qrc:/") + source));
+    QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready: the resource exists
+    auto *link = findAs<QQuickItem>("aboutLink");
+    QVERIFY(link);
+    QVERIFY(link->property("text").toString().startsWith(QLatin1String("E-mail: <a href=\"https://")));
+
+    // A click on the link goes to the desktop's browser.
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    const QString href = link->property("text").toString().section(QLatin1Char('"'), 1, 1);
+    QVERIFY(QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, href)));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(href)});
+}
+
+void TestMainWindow::statusWindows_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("firmware reported by a station") << "firmware" << int(RuLang::ENG) << "Uploaded Firmware: CID 7";
+    QTest::newRow("configuration reported by a station")
+        << "configuration" << int(RuLang::ENG) << "Uploaded Configuration: CID 101";
+    QTest::newRow("serial writer") << "core" << int(RuLang::ENG) << "Uploaded Ok: CID 100";
+    QTest::newRow("firmware, in Russian") << "firmware" << int(RuLang::RUS)
+                                          << QString::fromUtf8("Загружена прошивка: CID 7");
+}
+
+void TestMainWindow::statusWindows()
+{
+    QFETCH(QString, source);
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    load();
+    if (language == RuLang::RUS)
+        trigger("actionRussian");
+    for (int i = 0; i < 2; ++i) {
+        if (source == QLatin1String("firmware"))
+            emit m_receiver->statusFirmwareLoad(QStringLiteral("7"));
+        else if (source == QLatin1String("configuration"))
+            emit m_receiver->statusConfigurationLoad(QStringLiteral("101"));
+        else
+            emit m_core->createWindowStatus(QStringLiteral("CID 100"), QStringLiteral("Ok"));
+        settle();
+    }
+    // A new window each time, none replaced.
+    const QList<QQuickWindow *> windows = windowsNamed(QStringLiteral("statusWindow"));
+    QCOMPARE(windows.size(), 2);
+    for (QQuickWindow *w : windows) {
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->size(), QSize(300, 100));
+        QCOMPARE(w->minimumSize(), QSize(300, 100));
+        QCOMPARE(w->maximumSize(), QSize(300, 100));
+        QCOMPARE(static_cast<QObject *>(w)->parent(), m_window);
+        QCOMPARE(w->title(), language == RuLang::RUS ? QString::fromUtf8("Окно состояния")
+                                                     : QStringLiteral("Status window"));
+        auto *label = w->findChild<QQuickItem *>(QStringLiteral("statusText"));
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), text);
+    }
+    if (source == QLatin1String("firmware"))
+        QCOMPARE(m_core->callsOf({QStringLiteral("getStatusMsg")}).first(),
+                 QStringLiteral("getStatusMsg(CID 7, %1)")
+                     .arg(language == RuLang::RUS ? QString::fromUtf8("прошивка") : QStringLiteral("Firmware")));
+    // Closing one only hides it.
+    windows.first()->close();
+    settle();
+    QCOMPARE(windowsNamed(QStringLiteral("statusWindow")).size(), 2);
+}
+
+void TestMainWindow::projectFileFailuresAreShown_data()
+{
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("load") << true << "The project could not be loaded";
+    QTest::newRow("save") << false << "The project could not be saved";
+}
+
+void TestMainWindow::projectFileFailuresAreShown()
+{
+    QFETCH(bool, load);
+    QFETCH(QString, heading);
+    this->load();
+    const QString path = QStringLiteral("/home/u/<b>site</b>.json");
+    const QString reason = QStringLiteral("No such file or directory");
+    if (load)
+        emit m_core->projectLoadFailed(path, reason);
+    else
+        emit m_core->projectSaveFailed(path, reason);
+    settle();
+    const QList<QQuickWindow *> windows = windowsNamed(QStringLiteral("messageWindow"));
+    QCOMPARE(windows.size(), 1);
+    QQuickWindow *window = windows.first();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->transientParent(), m_window);
+    auto text = [window](const char *name) {
+        QQuickItem *item = window->findChild<QQuickItem *>(QLatin1String(name));
+        return item ? item->property("text").toString() : QString();
+    };
+    QCOMPARE(text("messageHeading"), heading);
+    QCOMPARE(text("messagePath"), QStringLiteral("File: ") + path);
+    QCOMPARE(text("messageReason"), QStringLiteral("Reason: ") + reason);
+    // The path is shown as written, never as markup.
+    QCOMPARE(window->findChild<QQuickItem *>(QStringLiteral("messagePath"))->property("textFormat").toInt(),
+             0); // Text.PlainText
+
+    QPointer<QQuickWindow> guard = window;
+    click(window, "messageOk");
+    QVERIFY(!guard);
+}
+
+void TestMainWindow::dialogUrlToPath_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("drive letter") << "file:///C:/my%20project" << "C:/my project";
+    QTest::newRow("drive letter, lower case") << "file:///d:/sites/a.json" << "d:/sites/a.json";
+    QTest::newRow("root slash kept") << "file:///home/u/p" << "/home/u/p";
+    QTest::newRow("Cyrillic, percent-encoded") << "file:///home/u/%D0%BF%D1%80%D0%BE%D0%B5%D0%BA%D1%82.json"
+                                               << QString::fromUtf8("/home/u/проект.json");
+    QTest::newRow("encoded percent sign") << "file:///home/u/100%25.json" << "/home/u/100%.json";
+    QTest::newRow("not a file URL: decoded only") << "C:/a%20b" << "C:/a b";
+    QTest::newRow("plain path unchanged") << "/home/u/p.json" << "/home/u/p.json";
+    QTest::newRow("two slashes only") << "file://host/share/x" << "file://host/share/x";
+    QTest::newRow("stray percent kept") << "file:///home/u/100%.json" << "/home/u/100%.json";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestMainWindow::dialogUrlToPath()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, path);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.15\nimport \"qrc:/file_dialogs.js\" as FileDialogs\n"
+                      "QtObject { function path(url) { return FileDialogs.localPath(url) } }",
+                      QUrl(QStringLiteral("qrc:/path_probe.qml")));
+    QScopedPointer<QObject> probe(component.create());
+    QVERIFY2(probe, qPrintable(component.errorString()));
+    QVariant result;
+    QVERIFY(QMetaObject::invokeMethod(probe.data(), "path", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, url)));
+    QCOMPARE(result.toString(), path);
+}
+
+// A QGuiApplication, as in the configurator: the file dialogs are then the
+// same ones the user sees.
+int main(int argc, char *argv[])
+{
+    // The window runs with a real Receiver, which joins the station group:
+    // keep it off the machine's interfaces.
+    NetNamespace::enterAtStart();
+    // The file dialogs keep their size in the user's settings: keep the
+    // tests' out of the real ones.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelmar"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("Zelmar"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zelmar"));
+    TestMainWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_main_window.moc"
