@@ -7,6 +7,7 @@
 //   selecting a station with 128 keys in the navigator: the editor refills
 //   its key table; timed from the click to the frame that shows it, goal
 //   under 16 ms.
+// The views are the documents compiled into the program, groups.qml included.
 // The project (2,000 stations of 32 keys, one of them with 128, 200 groups)
 // is loaded through the core and the views are refilled with updateAllViews.
 // The keystroke is also timed at 200 and 20,000 stations.
@@ -21,7 +22,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -38,46 +38,20 @@
 
 namespace {
 
-// The main window's hosts at their positions and sizes. The groups editor is
-// the real document once it is among the resources; until then a stand-in
-// does what the groups editor does with a refill: empty its group list and
-// append one row per group.
+// The main window's hosts at their positions and sizes, with the three views
+// a keystroke in the station editor reaches.
 const char hostDocument[] = R"(
 import QtQuick 2.15
 import QtQuick.Window 2.15
 Window {
     width: 1920; height: 1000; visible: true
-    property bool realGroups: false
-    property var navigator: null
-    property var editor: null
     Item { id: itemSubscriberNavigation; x: 5; y: 45; width: 600; height: 1000 }
     Item { id: itemGroups; x: 610; y: 145; width: 1000; height: 1000 }
     Item { id: itemSubscriber; x: 610; y: 230; width: 1000; height: 1000 }
-    Component {
-        id: groupsStandIn
-        Rectangle {
-            width: 1260; height: 600; visible: false
-            ListModel { id: listModelGroups }
-            ListView { anchors.fill: parent; model: listModelGroups
-                       delegate: Text { height: 40; text: model.ident + "  " + model.name } }
-            Connections {
-                target: appCore
-                function onSendClearAllListOfGroups() { listModelGroups.clear() }
-                function onClearListOfGroups() { listModelGroups.clear() }
-                function onSendUpdateListOfGroupsFromFile(nameOfGroup, nameOfId) {
-                    listModelGroups.append({ name: nameOfGroup, ident: nameOfId, borderSize: 1 })
-                }
-                function onSendVisibleGroups(stateOnVisible) { visible = stateOnVisible }
-            }
-        }
-    }
     Component.onCompleted: {
-        navigator = Qt.createComponent("qrc:/subscriber_navigation.qml").createObject(itemSubscriberNavigation)
-        if (realGroups)
-            Qt.createComponent("qrc:/groups.qml").createObject(itemGroups)
-        else
-            groupsStandIn.createObject(itemGroups)
-        editor = Qt.createComponent("qrc:/subscriber.qml").createObject(itemSubscriber)
+        Qt.createComponent("qrc:/subscriber_navigation.qml").createObject(itemSubscriberNavigation)
+        Qt.createComponent("qrc:/groups.qml").createObject(itemGroups)
+        Qt.createComponent("qrc:/subscriber.qml").createObject(itemSubscriber)
     }
 }
 )";
@@ -87,15 +61,11 @@ constexpr int kBigStationRow = 1; // the station with 128 keys
 class Views
 {
 public:
-    Views(QQmlEngine &engine, bool realGroups)
+    explicit Views(QQmlEngine &engine)
     {
         QQmlComponent host(&engine);
         host.setData(hostDocument, QUrl(QStringLiteral("qrc:/bench_host.qml")));
-        QObject *created = host.beginCreate(engine.rootContext());
-        if (created)
-            created->setProperty("realGroups", realGroups);
-        host.completeCreate();
-        m_window.reset(qobject_cast<QQuickWindow *>(created));
+        m_window.reset(qobject_cast<QQuickWindow *>(host.create()));
         if (!m_window) {
             std::fprintf(stderr, "%s\n", qPrintable(host.errorString()));
             return;
@@ -204,7 +174,7 @@ struct SiteFigures
     bool checked = true;
 };
 
-SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool realGroups, bool withSelection)
+SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool withSelection)
 {
     SiteFigures out;
     ProjectDocument site = Bench::makeSite(stations);
@@ -216,7 +186,7 @@ SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool re
     const QString path = QDir::current().filePath(QStringLiteral("site-%1.json").arg(stations));
     writeFile(path, serializeProjectDocument(site.stations, site.groups));
 
-    Views views(engine, realGroups);
+    Views views(engine);
     if (!views.ok()) {
         out.checked = false;
         return out;
@@ -289,7 +259,6 @@ int main(int argc, char *argv[])
     QTemporaryDir dir; // the core reads and writes "history" in the working directory
     QDir::setCurrent(dir.path());
 
-    const bool realGroups = QFile::exists(QStringLiteral(":/groups.qml"));
     QQmlEngine engine;
     AppCore core;
     RuTranslator translator(&app);
@@ -299,7 +268,7 @@ int main(int argc, char *argv[])
     SiteFigures at[3];
     for (int i = 0; i < 3; ++i) {
         const int stations = Bench::kSiteSizes[i];
-        at[i] = measureSite(engine, core, stations, realGroups, stations == 2000);
+        at[i] = measureSite(engine, core, stations, stations == 2000);
         std::fprintf(stderr, "%6d stations: keystroke handled %s, to frame %s (median %s)\n", stations,
                      qPrintable(Bench::ms(at[i].keystroke.best.handled)), qPrintable(Bench::ms(at[i].keystroke.best.frame)),
                      qPrintable(Bench::ms(at[i].keystroke.medianFrame)));
@@ -309,10 +278,8 @@ int main(int argc, char *argv[])
                  qPrintable(Bench::ms(site.selection.best.handled)), qPrintable(Bench::ms(site.selection.best.frame)),
                  qPrintable(Bench::ms(site.selection.medianFrame)));
 
-    const QString groups = realGroups ? QStringLiteral("groups editor") : QStringLiteral("groups editor stand-in");
-    Bench::figureRow(QStringLiteral("a keystroke in Station Name, 2,000 stations: name update, navigator and %1 "
-                                    "refreshed, to the frame on screen")
-                         .arg(groups),
+    Bench::figureRow(QStringLiteral("a keystroke in Station Name, 2,000 stations: name update, navigator and "
+                                    "groups editor refreshed, to the frame on screen"),
                      QStringLiteral("%1 (handlers %2; median %3)")
                          .arg(Bench::ms(site.keystroke.best.frame), Bench::ms(site.keystroke.best.handled),
                               Bench::ms(site.keystroke.medianFrame)),

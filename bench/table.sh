@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of a build and prints one table of their
-# figures (Markdown), also written to <build>/bench/results.md.
+# figures (Markdown), also written to <build>/bench/results.md. What else a
+# program prints on standard output is shown as it comes; its standard error
+# goes to <build>/bench/logs/<program>.log.
 #   bench/table.sh [build-dir]
 # BENCH_REPEATS=n sets the runs per figure (best of n, at least 5).
 set -euo pipefail
@@ -23,16 +25,21 @@ done
 figures=()
 scales=()
 failed=0
+mkdir -p "$dir/logs"
 for program in "${programs[@]}"; do
-    echo "== $(basename "$program")" >&2
-    if ! output=$(QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$program"); then
-        echo "$(basename "$program") failed" >&2
+    name=$(basename "$program")
+    log="$dir/logs/$name.log" # notes and log lines: some programs log every datagram
+    echo "== $name (notes in $log)" >&2
+    if ! output=$(QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$program" 2>"$log"); then
+        echo "$name failed:" >&2
+        tail -n 20 "$log" >&2
         failed=1
     fi
     while IFS= read -r line; do
         case "$line" in
             "figure: "*) figures+=("${line#figure: }") ;;
             "scale: "*) scales+=("${line#scale: }") ;;
+            *) [ -n "$line" ] && echo "$line" >&2 ;; # a program's own report
         esac
     done <<< "$output"
 done
