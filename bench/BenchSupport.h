@@ -39,8 +39,9 @@ struct PairMs
 PairMs bestPairMs(int runs, const std::function<void()> &subject, const std::function<void()> &peer,
                   const std::function<void()> &untimed = {});
 
-// Reads and writes a buffer of three times the last-level cache, so that the
-// next run finds none of its data in a cache: a site that happens to fit in
+// Writes every cache line of a 96 MB buffer (three times the 32 MB
+// last-level cache of the machine the figures come from), so that the next
+// run finds none of its data in a cache: a site that happens to fit in
 // the cache (200 stations) and one that does not (2,000) are then timed alike,
 // and the growth from one to the other shows the work, not the cache. Meant
 // as the `untimed` step.

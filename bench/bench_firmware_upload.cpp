@@ -45,7 +45,8 @@ qint64 udpDatagramsSent()
     return -1;
 }
 
-const QString kFigure = QStringLiteral("firmware upload of 1 MiB, waits faked (2,049 datagrams sent on loopback, counted by the kernel)");
+const QString kFigure = QStringLiteral(
+    "firmware upload of 1 MiB, waits faked (2,049 datagrams sent on loopback, counted by the kernel)");
 const QString kGoal = QStringLiteral("overhead < 1 % of the pacing");
 
 } // namespace

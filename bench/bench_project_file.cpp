@@ -93,11 +93,13 @@ int main()
     Bench::figureRow(QStringLiteral("save, 2,000 stations (document built and written, %1 MB)")
                          .arg(site.bytes / 1e6, 0, 'f', 1),
                      Bench::ms(site.save.subject),
-                     QStringLiteral("QJsonDocument::toJson(Compact) of the same data: %1").arg(Bench::ms(site.save.peer)),
+                     QStringLiteral("QJsonDocument::toJson(Compact) of the same data: %1")
+                         .arg(Bench::ms(site.save.peer)),
                      Bench::ratio(site.save.ratio()), QStringLiteral("ratio <= 1"), site.save.ratio() <= 1.0);
     Bench::figureRow(QStringLiteral("load, 2,000 stations (file read and parsed into records)"),
                      Bench::ms(site.load.subject),
-                     QStringLiteral("QJsonDocument::fromJson of the same bytes alone: %1").arg(Bench::ms(site.load.peer)),
+                     QStringLiteral("QJsonDocument::fromJson of the same bytes alone: %1")
+                         .arg(Bench::ms(site.load.peer)),
                      Bench::ratio(site.load.ratio()), QStringLiteral("ratio <= 1.3"), site.load.ratio() <= 1.3);
 
     const double save[3] = {at[0].save.subject, at[1].save.subject, at[2].save.subject};

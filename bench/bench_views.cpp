@@ -243,6 +243,19 @@ SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool wi
     return out;
 }
 
+QString describe(const Measured &m)
+{
+    return QStringLiteral("%1 (handlers %2; median %3)")
+        .arg(Bench::ms(m.best.frame), Bench::ms(m.best.handled), Bench::ms(m.medianFrame));
+}
+
+// One frame at 60 Hz is the bound of both interface figures.
+void frameRow(const QString &figure, const Measured &m, bool checked)
+{
+    Bench::figureRow(figure, describe(m), QStringLiteral("-"), QString(), QStringLiteral("< 16 ms"),
+                     checked && m.best.frame < 16.0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -269,31 +282,23 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 3; ++i) {
         const int stations = Bench::kSiteSizes[i];
         at[i] = measureSite(engine, core, stations, stations == 2000);
-        std::fprintf(stderr, "%6d stations: keystroke handled %s, to frame %s (median %s)\n", stations,
-                     qPrintable(Bench::ms(at[i].keystroke.best.handled)), qPrintable(Bench::ms(at[i].keystroke.best.frame)),
-                     qPrintable(Bench::ms(at[i].keystroke.medianFrame)));
+        std::fprintf(stderr, "%6d stations: keystroke %s\n", stations, qPrintable(describe(at[i].keystroke)));
     }
     const SiteFigures &site = at[1];
-    std::fprintf(stderr, "selection of 128 keys: handled %s, to frame %s (median %s)\n",
-                 qPrintable(Bench::ms(site.selection.best.handled)), qPrintable(Bench::ms(site.selection.best.frame)),
-                 qPrintable(Bench::ms(site.selection.medianFrame)));
+    std::fprintf(stderr, "selection of 128 keys: %s\n", qPrintable(describe(site.selection)));
 
-    Bench::figureRow(QStringLiteral("a keystroke in Station Name, 2,000 stations: name update, navigator and "
-                                    "groups editor refreshed, to the frame on screen"),
-                     QStringLiteral("%1 (handlers %2; median %3)")
-                         .arg(Bench::ms(site.keystroke.best.frame), Bench::ms(site.keystroke.best.handled),
-                              Bench::ms(site.keystroke.medianFrame)),
-                     QStringLiteral("-"), QString(), QStringLiteral("< 16 ms"),
-                     site.checked && site.keystroke.best.frame < 16.0);
-    Bench::figureRow(QStringLiteral("selecting a station with 128 keys, 2,000 stations: click to the frame showing "
-                                    "the key table"),
-                     QStringLiteral("%1 (handlers %2; median %3)")
-                         .arg(Bench::ms(site.selection.best.frame), Bench::ms(site.selection.best.handled),
-                              Bench::ms(site.selection.medianFrame)),
-                     QStringLiteral("-"), QString(), QStringLiteral("< 16 ms"),
-                     site.checked && site.selection.best.frame < 16.0);
-    const double keystroke[3] = {at[0].keystroke.best.frame, at[1].keystroke.best.frame, at[2].keystroke.best.frame};
-    const double handlers[3] = {at[0].keystroke.best.handled, at[1].keystroke.best.handled, at[2].keystroke.best.handled};
+    frameRow(QStringLiteral("a keystroke in Station Name, 2,000 stations: name update, navigator and groups editor "
+                            "refreshed, to the frame on screen"),
+             site.keystroke, site.checked);
+    frameRow(QStringLiteral("selecting a station with 128 keys, 2,000 stations: click to the frame showing the key "
+                            "table"),
+             site.selection, site.checked);
+    double keystroke[3];
+    double handlers[3];
+    for (int i = 0; i < 3; ++i) {
+        keystroke[i] = at[i].keystroke.best.frame;
+        handlers[i] = at[i].keystroke.best.handled;
+    }
     Bench::scaleRow(QStringLiteral("keystroke in Station Name, to the frame"), keystroke);
     Bench::scaleRow(QStringLiteral("keystroke in Station Name, its handlers alone"), handlers);
     return 0;
