@@ -3,6 +3,8 @@
 #   ./run.sh          install what is missing, build, start the configurator
 #   ./run.sh test     install what is missing, build, run every test
 #   ./run.sh build    install what is missing, build only
+#   ./run.sh bench    install what is missing, build, run every benchmark and
+#                     print the table of figures (bench/README.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +17,8 @@ PACKAGES=(
     qml-module-qttest qml-module-qt-labs-settings qml-module-qt-labs-platform
     iproute2 openssl socat
 )
+# The AES benchmark's peer; nothing else links OpenSSL.
+[ "${1:-run}" = bench ] && PACKAGES+=(libssl-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -39,11 +43,14 @@ case "${1:-run}" in
         ;;
     build)
         ;;
+    bench)
+        exec bench/table.sh build
+        ;;
     run)
         exec ./build/configurator
         ;;
     *)
-        echo "usage: $0 [run|test|build]" >&2
+        echo "usage: $0 [run|test|build|bench]" >&2
         exit 2
         ;;
 esac

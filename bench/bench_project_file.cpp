@@ -1,95 +1,22 @@
-// Saving and loading a site of 2,000 stations with 32 keys each (about
-// 12 MB), against QJsonDocument on the same data:
-//   save = document built and written to a file, goal <= toJson(Compact);
-//   load = file read and parsed into records, goal <= 1.3 x fromJson alone.
-// Best of several runs; prints the figures and the two ratios.
-#include "ProjectDocument.h"
+// Saving and loading the project file, against QJsonDocument on the same data:
+//   save = document built and written to a file, goal: not slower than
+//          QJsonDocument::toJson(Compact) of the same tree (built beforehand);
+//   load = file read and parsed into records, goal: at most 1.3 times
+//          QJsonDocument::fromJson of the same bytes alone.
+// A result is freed outside the clock, for both: the figure is the time
+// until the records (or the tree) exist. Every run starts with cold caches
+// (Bench::evictCaches), for the subject and the peer alike.
+// At 200, 2,000 and 20,000 stations; the goals are judged at 2,000.
+#include "BenchSupport.h"
+#include "Site.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <cstdio>
-#include <functional>
-#include <limits>
 
 namespace {
-
-ProjectDocument site()
-{
-    ProjectDocument p;
-    for (int i = 0; i < 2000; ++i) {
-        Station s;
-        s.name = QStringLiteral("KVT16-%1 Hall %2").arg(i % 3 + 1).arg(i);
-        s.id = QStringLiteral("CID %1").arg(100 + i);
-        s.ip = QStringLiteral("192.168.%1.%2").arg(i / 250).arg(i % 250 + 1);
-        s.mask = QStringLiteral("255.255.255.0");
-        s.gateway = QStringLiteral("0.0.0.0");
-        for (int k = 0; k < 32; ++k) {
-            StationKey key;
-            key.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            key.number = QString::number(k + 1);
-            key.name = QStringLiteral("Key %1").arg(k + 1);
-            key.function = QString::number(k % 7 + 1);
-            key.assigned = QStringLiteral("CID %1").arg(100 + (i + k + 1) % 2000);
-            key.priority = QString::number(k % 8 + 1);
-            key.mode = QString::number(k % 2 + 1);
-            s.keys.append(key);
-        }
-        p.stations.append(s);
-    }
-    for (int g = 0; g < 50; ++g) {
-        Group group;
-        group.name = QStringLiteral("Group call %1").arg(g);
-        group.id = QStringLiteral("GR %1").arg(g);
-        for (int m = 0; m < 40; ++m)
-            group.stations.append(p.stations[(g * 40 + m) % 2000]);
-        p.groups.append(group);
-    }
-    return p;
-}
-
-QJsonDocument asJsonDocument(const ProjectDocument &p)
-{
-    QJsonArray stations;
-    for (const Station &s : p.stations) {
-        QJsonArray keys;
-        for (const StationKey &k : s.keys)
-            keys.append(QJsonObject{{"assignedKey", k.assigned}, {"functionOfKey", k.function}, {"modeKey", k.mode},
-                                    {"nameOfKey", k.name}, {"numberOfKey", k.number}, {"prioriryKey", k.priority},
-                                    {"uidOfKey", k.uid}});
-        stations.append(QJsonObject{{"keys", keys},
-                                    {"name", QJsonObject{{"nameGateway", s.gateway}, {"nameIP", s.ip},
-                                                         {"nameMaskNetwork", s.mask}, {"nameOfID", s.id},
-                                                         {"nameOfStation", s.name}}}});
-    }
-    QJsonArray groups;
-    for (const Group &g : p.groups) {
-        QJsonArray members;
-        for (const Station &m : g.stations)
-            members.append(QJsonObject{{"nameOfID", m.id}, {"nameOfStation", m.name}});
-        groups.append(QJsonObject{{"name", QJsonObject{{"nameOfGorup", g.name}, {"nameOfID", g.id}}},
-                                  {"stations", members}});
-    }
-    return QJsonDocument(QJsonObject{{"groupsAll", groups}, {"stationsAll", stations}});
-}
-
-double bestMs(const std::function<void()> &run)
-{
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 7; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = qMin(best, t.nsecsElapsed());
-    }
-    return best / 1e6;
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -104,38 +31,80 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+struct Figures
+{
+    Bench::PairMs save;
+    Bench::PairMs load;
+    qint64 bytes = 0;
+};
+
+Figures measure(int stations, const QString &path)
+{
+    const int runs = Bench::repeats();
+    const ProjectDocument p = Bench::makeSite(stations);
+    Figures f;
+    {
+        const QJsonDocument json = Bench::asJsonDocument(p);
+        f.save = Bench::bestPairMs(
+            runs,
+            [&] {
+                const QByteArray doc = serializeProjectDocument(p.stations, p.groups);
+                f.bytes = doc.size();
+                writeFile(path, doc);
+            },
+            [&] { Bench::keep(json.toJson(QJsonDocument::Compact)); }, Bench::evictCaches);
+    }
+    const QByteArray bytes = readFile(path);
+    ParsedProject parsed;
+    QJsonDocument tree;
+    bool wrong = false;
+    f.load = Bench::bestPairMs(
+        runs,
+        [&] {
+            parsed = parseProjectDocument(readFile(path));
+            wrong = wrong || !parsed.ok || parsed.document.stations.size() != stations
+                || parsed.document.groups.size() != p.groups.size();
+        },
+        [&] { tree = QJsonDocument::fromJson(bytes); },
+        [&] {
+            parsed = ParsedProject();
+            tree = QJsonDocument();
+            Bench::evictCaches();
+        });
+    if (wrong)
+        std::fprintf(stderr, "the project file did not read back\n");
+    std::fprintf(stderr, "%6d stations, document %.1f MB: save %s (toJson %s), load %s (fromJson %s)\n", stations,
+                 f.bytes / 1e6, qPrintable(Bench::ms(f.save.subject)), qPrintable(Bench::ms(f.save.peer)),
+                 qPrintable(Bench::ms(f.load.subject)), qPrintable(Bench::ms(f.load.peer)));
+    return f;
+}
+
 } // namespace
 
 int main()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("site.json"));
-    const ProjectDocument p = site();
-    const QJsonDocument json = asJsonDocument(p);
+    Figures at[3];
+    for (int i = 0; i < 3; ++i)
+        at[i] = measure(Bench::kSiteSizes[i], path);
 
-    int size = 0;
-    const double save = bestMs([&] {
-        const QByteArray doc = serializeProjectDocument(p.stations, p.groups);
-        size = doc.size();
-        writeFile(path, doc);
-    });
-    const double toJson = bestMs([&] { (void)json.toJson(QJsonDocument::Compact); });
+    const Figures &site = at[1];
+    Bench::figureRow(QStringLiteral("save, 2,000 stations (document built and written, %1 MB)")
+                         .arg(site.bytes / 1e6, 0, 'f', 1),
+                     Bench::ms(site.save.subject),
+                     QStringLiteral("QJsonDocument::toJson(Compact) of the same data: %1")
+                         .arg(Bench::ms(site.save.peer)),
+                     Bench::ratio(site.save.ratio()), QStringLiteral("ratio <= 1"), site.save.ratio() <= 1.0);
+    Bench::figureRow(QStringLiteral("load, 2,000 stations (file read and parsed into records)"),
+                     Bench::ms(site.load.subject),
+                     QStringLiteral("QJsonDocument::fromJson of the same bytes alone: %1")
+                         .arg(Bench::ms(site.load.peer)),
+                     Bench::ratio(site.load.ratio()), QStringLiteral("ratio <= 1.3"), site.load.ratio() <= 1.3);
 
-    const double load = bestMs([&] {
-        const ParsedProject parsed = parseProjectDocument(readFile(path));
-        if (!parsed.ok || parsed.document.stations.size() != 2000)
-            std::fprintf(stderr, "load failed\n");
-    });
-    const QByteArray bytes = readFile(path);
-    const double fromJson = bestMs([&] { (void)QJsonDocument::fromJson(bytes); });
-    const double general = bestMs([&] { (void)parseProjectDocumentGeneral(bytes); });
-
-    std::printf("document %.1f MB\n", size / 1e6);
-    std::printf("save (build + write)     %7.1f ms   toJson(Compact) %7.1f ms   ratio %.2f (goal <= 1)\n", save,
-                toJson, save / toJson);
-    std::printf("load (read + records)    %7.1f ms   fromJson alone  %7.1f ms   ratio %.2f (goal <= 1.3)\n", load,
-                fromJson, load / fromJson);
-    std::printf("general reader (records) %7.1f ms                              ratio %.2f\n", general,
-                general / fromJson);
+    const double save[3] = {at[0].save.subject, at[1].save.subject, at[2].save.subject};
+    const double load[3] = {at[0].load.subject, at[1].load.subject, at[2].load.subject};
+    Bench::scaleRow(QStringLiteral("save"), save);
+    Bench::scaleRow(QStringLiteral("load"), load);
     return 0;
 }

@@ -49,7 +49,15 @@ void JsonWriter::key(const char *latin1Name)
 {
     separate();
     m_out.append('"');
-    appendEscaped(m_out, QString::fromLatin1(latin1Name));
+    // Member names are literals: escaped from their bytes, with no QString
+    // (and no allocation) per member.
+    bool plain = true;
+    for (const char *c = latin1Name; *c && plain; ++c)
+        plain = uchar(*c) >= 32 && uchar(*c) < 128 && *c != '"' && *c != '\\';
+    if (plain)
+        m_out.append(latin1Name);
+    else
+        appendEscaped(m_out, QString::fromLatin1(latin1Name));
     m_out.append("\" : ", 4);
     m_afterKey = true;
 }
@@ -74,7 +82,18 @@ void JsonWriter::value(const QString &text)
 void JsonWriter::value(qint64 number)
 {
     separate();
-    m_out.append(QByteArray::number(number));
+    // Decimal digits formatted in place, as QByteArray::number writes them.
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *p = end;
+    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (number < 0)
+        *--p = '-';
+    m_out.append(p, int(end - p));
 }
 
 void JsonWriter::value(bool flag)

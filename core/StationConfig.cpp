@@ -4,6 +4,8 @@
 #include "JsonText.h"
 #include "Logging.h"
 
+#include <limits>
+
 namespace {
 
 struct FunctionWire
@@ -123,11 +125,27 @@ QVariantMap StationConfig::toVariant() const
     return QVariantMap{{"ownId", ownId}, {"stationsAll", stationsAll}, {"groupsAll", groupsAll}};
 }
 
+namespace {
+
+// About the bytes of the document, so that the text is written into one
+// buffer: a key entry takes some 100 bytes, a station's network block 90.
+int expectedDocumentSize(const StationConfig &config)
+{
+    qint64 size = 256;
+    for (const ConfigStationEntry &s : config.stations)
+        size += 128 + s.ip.size() + s.mask.size() + s.gateway.size() + 104 * qint64(s.keys.size());
+    for (const ConfigGroupEntry &g : config.groups)
+        size += 64 + 20 * qint64(g.stationIds.size());
+    return int(qMin<qint64>(size, std::numeric_limits<int>::max() / 2));
+}
+
+} // namespace
+
 // Written member by member in ascending name order; equal byte for byte to
 // toJsonText(toVariant()), without building the tree.
 QByteArray serializeStationConfig(const StationConfig &config)
 {
-    JsonWriter w(256 + config.stations.size() * 128);
+    JsonWriter w(expectedDocumentSize(config));
     w.beginObject();
     w.key("groupsAll");
     w.beginArray();
@@ -205,17 +223,17 @@ QVector<QByteArray> makeConfigFrames(const QByteArray &document, const QString &
     const int writeConfigId = splitIdentifier(addresseeId).number();
     frames.reserve(all + 1);
     for (int offset = 0; offset < n; offset += pieceSize) {
-        const QByteArray piece = document.mid(offset, pieceSize);
-        JsonWriter w(piece.size() + 128);
+        const int size = qMin(pieceSize, n - offset);
+        JsonWriter w(size + size / 4 + 96); // every quote of the piece doubles
         w.beginObject();
         w.key("all");
         w.value(all);
         w.key("config");
-        w.value(QString::fromUtf8(piece));
+        w.value(QString::fromUtf8(document.constData() + offset, size));
         w.key("number");
         w.value(offset / pieceSize);
         w.key("size");
-        w.value(piece.size());
+        w.value(size);
         w.key("writeConfigId");
         w.value(writeConfigId);
         w.endObject();

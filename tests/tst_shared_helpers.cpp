@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QtTest>
 
+#include <limits>
+
 class TestSharedHelpers : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ private slots:
     void ordersMembersByUtf16CodeUnit();
     void streamingWriterMatchesTreeWriter();
     void refusesUnsupportedValues();
+    void writesIntegersInDecimal();
+    void escapesLiteralMemberNamesAsStrings();
 };
 
 void TestSharedHelpers::splitIdentifier_data()
@@ -164,6 +168,34 @@ void TestSharedHelpers::refusesUnsupportedValues()
     QVERIFY(!ok);
     QVERIFY(out.isEmpty());
     QVERIFY(error.contains(QLatin1String("QDate")));
+}
+
+void TestSharedHelpers::writesIntegersInDecimal()
+{
+    const qint64 values[] = {0, 7, -1, 10, -10, 2147483647, -2147483647 - 1, 9000000000,
+                             std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    for (const qint64 v : values) {
+        JsonWriter w;
+        w.value(v);
+        QCOMPARE(w.text(), QByteArray::number(v));
+    }
+}
+
+void TestSharedHelpers::escapesLiteralMemberNamesAsStrings()
+{
+    for (const char *name : {"plain", "", "quo\"te", "back\\slash", "tab\t", "\xe9t\xe9"}) {
+        JsonWriter fromLiteral;
+        fromLiteral.beginObject();
+        fromLiteral.key(name);
+        fromLiteral.value(1);
+        fromLiteral.endObject();
+        JsonWriter fromString;
+        fromString.beginObject();
+        fromString.key(QString::fromLatin1(name));
+        fromString.value(1);
+        fromString.endObject();
+        QCOMPARE(fromLiteral.text(), fromString.text());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSharedHelpers)

@@ -1,6 +1,7 @@
 // The station navigator, the station editor with its function picker, and the
 // three assignment pickers, driven as a user drives them, with the real core.
 #include "AppCore.h"
+#include "QuickItems.h"
 #include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
@@ -115,24 +116,6 @@ Group group(const QString &name, const QString &id)
     g.name = name;
     g.id = id;
     return g;
-}
-
-// Finds an item or window by objectName below root, through both the object
-// and the visual tree (view delegates are found through the latter).
-QObject *findNamed(QObject *root, const QString &name)
-{
-    QList<QObject *> queue{root};
-    while (!queue.isEmpty()) {
-        QObject *o = queue.takeFirst();
-        if (o != root && o->objectName() == name)
-            return o;
-        queue.append(o->children());
-        if (auto *item = qobject_cast<QQuickItem *>(o))
-            for (QQuickItem *child : item->childItems())
-                if (child->parent() != item)
-                    queue.append(child);
-    }
-    return nullptr;
 }
 
 } // namespace
