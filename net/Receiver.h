@@ -1,7 +1,10 @@
 // Receiver: listens for the status datagrams the stations multicast to
 // 232.0.0.0:65215 and turns them into signals (context property "receiver").
+// It listens on the default multicast interface until setCard() names the
+// card the user chose.
 #pragma once
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -14,24 +17,43 @@ class Receiver : public QObject
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
 
 public:
+    // Start-up builds the receiver before the application object; a socket
+    // made then would never be notified, so listening starts once the event
+    // loop runs. Built later, it listens at once.
     explicit Receiver(QObject *parent = nullptr);
 
     QString status() const { return m_status; }
 
 public slots:
+    // Listens again on the card of this name (QNetworkInterface::name()); an
+    // empty or unknown name listens on the default interface.
     void setCard(QString card);
+    // Handles the datagrams waiting on the socket, in arrival order.
     void processPendingDatagrams();
 
 signals:
+    // After every datagram read, whether it decoded or not.
     void statusChanged();
+    // A device report; idJson is the decimal device number. MAC before IP.
     void statusChangedJson(QString idJson, QString versionJson, QString fwNameJson, QString macJson, QString ipJson);
     void statusFirmwareLoad(QString idDevice);
     void statusConfigurationLoad(QString idDevice);
 
 private:
+    static QString listeningText();
+    void listenWhenTheLoopRuns();
+    void openSocket();
+    void closeSocket();
+    void handleDatagram(const QByteArray &datagram);
+
     QUdpSocket *udpSocket = nullptr;
     QHostAddress groupAddress;
     QString m_status;
     int minDeviceId = 100;
     quint16 listenPort = 65215;
+
+    QString m_card;            // the card named by the last setCard()
+    bool m_onCard = false;     // false until setCard(): the default interface
+    bool m_openPosted = false; // a deferred openSocket() is waiting for the loop
+    QByteArray m_buffer;       // reused for every datagram
 };

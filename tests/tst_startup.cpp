@@ -1,6 +1,7 @@
 // Start-up: the exit code when the main document cannot be created, the
 // context objects seen from a document's first bindings, the language objects.
 #include "AppCore.h"
+#include "NetNamespace.h"
 #include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
@@ -141,5 +142,8 @@ void TestStartup::setCurrentLanguage()
     QCOMPARE(core.languageState, state);
 }
 
-QTEST_MAIN(TestStartup)
+// In a network namespace of its own: the receiver, here and in the
+// application this test starts, joins the stations' multicast group, which
+// must not happen on the machine's own network.
+NETNS_GUI_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"
