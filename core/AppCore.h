@@ -87,6 +87,13 @@ public:
     Station *findStation(const QString &id);
     const Station *findStation(const QString &id) const;
 
+    // --- firmware window defaults (settings, empty when unset) ---------------
+    // "firmware/defaultKey": the key that pre-fills the key field. It lives
+    // only in the user's settings, never in the code or a log.
+    Q_INVOKABLE QString defaultFirmwareKey() const;
+    // "firmware/defaultFileUrl": the image URL the window shows at first.
+    Q_INVOKABLE QString defaultFirmwareFileUrl() const;
+
 public slots:
     // --- language -----------------------------------------------------------
     void setCurrentLanguage(int lang);
@@ -312,6 +319,9 @@ signals:
     void sendEncFileName(QString encFileName);
     void sendMD5FileName(QString MD5);
     void sendSizeFileName(QString sizeFile);
+    // An encryption run produced nothing: the image could not be read or the
+    // key is shorter than 16 bytes. reason is for the user; it never holds the key.
+    void firmwareEncryptionFailed(QString path, QString reason);
 
 private:
     // --- project model (private) ---
