@@ -23,6 +23,28 @@ void quietLogs();
         }                                                                                      \
     } while (0)
 
+// Qt 5.15's JSON parser loses the earlier value of a repeated member that
+// is an array or an object (see sanitizers/lsan.supp). The suppression finds
+// it by QJsonDocument::fromJson on the allocation's stack, which the
+// recursive parser pushes out of reach beyond some depth: for JSON nested
+// deeper than that, leak checking is off while this object lives. Every
+// other check, AddressSanitizer's included, still runs.
+class LeakCheckOffForDeepJson
+{
+public:
+    static constexpr int maxDepth = 40;
+    explicit LeakCheckOffForDeepJson(const QByteArray &json);
+    ~LeakCheckOffForDeepJson();
+    LeakCheckOffForDeepJson(const LeakCheckOffForDeepJson &) = delete;
+    LeakCheckOffForDeepJson &operator=(const LeakCheckOffForDeepJson &) = delete;
+
+private:
+    bool m_off = false;
+};
+
+// The deepest nesting of arrays and objects, strings skipped.
+int jsonDepth(const QByteArray &json);
+
 // Field by field, keys and members included.
 bool sameStations(const QVector<Station> &a, const QVector<Station> &b);
 bool sameGroups(const QVector<Group> &a, const QVector<Group> &b);

@@ -53,6 +53,8 @@ struct Session
     int loads = 0;
 };
 
+// Kept for the whole run and never destroyed: the process ends without
+// running Qt's teardown after its own statics are gone.
 Session *session = nullptr;
 
 class WorkingDir
@@ -185,6 +187,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
+    const LeakCheckOffForDeepJson deep(bytes);
     ParsedProject parsed;
     checkReaders(bytes, &parsed);
     checkOpen(bytes, parsed);

@@ -115,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(waits.readyReadWaits <= qMax(1, line.pieces.size()));
 
     // The judgement agrees with a plain reading of the same rule.
+    const LeakCheckOffForDeepJson deep(answer);
     const bool confirmed = serialAnswerConfirms(answer, 100);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
