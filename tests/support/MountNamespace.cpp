@@ -1,10 +1,11 @@
 #include "MountNamespace.h"
 
+#include "Unshare.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -13,16 +14,6 @@ namespace {
 
 bool g_available = false;
 QString g_reason = QStringLiteral("not entered");
-
-bool writeFile(const char *path, const QByteArray &text)
-{
-    const int fd = ::open(path, O_WRONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    ::close(fd);
-    return ok;
-}
 
 QString lastError()
 {
@@ -35,21 +26,8 @@ namespace MountNamespace {
 
 void enterAtStart()
 {
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    if (::unshare(CLONE_NEWNS) != 0) {
-        const QString rootError = lastError();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-            g_reason = QStringLiteral("unshare failed: %1 / %2").arg(rootError, lastError());
-            return;
-        }
-        writeFile("/proc/self/setgroups", "deny");
-        if (!writeFile("/proc/self/uid_map", QByteArray("0 ") + QByteArray::number(uid) + " 1")
-            || !writeFile("/proc/self/gid_map", QByteArray("0 ") + QByteArray::number(gid) + " 1")) {
-            g_reason = QStringLiteral("cannot map the user into the new user namespace");
-            return;
-        }
-    }
+    if (!Unshare::enter(CLONE_NEWNS, &g_reason))
+        return;
     // Without this the mounts below could propagate to the machine's own
     // namespace, where / is usually shared.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
