@@ -5,6 +5,10 @@
 #   ./run.sh build    install what is missing, build only
 #   ./run.sh bench    install what is missing, build, run every benchmark and
 #                     print the table of figures (bench/README.md)
+#   ./run.sh asan     the whole test suite built with AddressSanitizer and
+#                     UndefinedBehaviorSanitizer (in build-asan/)
+#   ./run.sh fuzz [S] the fuzz targets built with clang and libFuzzer, each
+#                     run S seconds (default 10) on its seeds (in build-fuzz/)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,6 +24,12 @@ PACKAGES=(
 # The AES benchmark's peer; nothing else links OpenSSL.
 [ "${1:-run}" = bench ] && PACKAGES+=(libssl-dev)
 
+# Only the fuzz targets need clang and its libFuzzer runtime.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+if [ "${1:-run}" = fuzz ]; then
+    PACKAGES+=("${FUZZ_PACKAGES[@]}")
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -33,6 +43,25 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-run}" in
+    asan)
+        cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONFIGURATOR_SANITIZE=ON
+        cmake --build build-asan -j"$jobs"
+        cd build-asan
+        ctest --output-on-failure -j"$jobs"
+        exit
+        ;;
+    fuzz)
+        cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONFIGURATOR_FUZZ=ON \
+            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCONFIGURATOR_FUZZ_SECONDS="${2:-10}"
+        cmake --build build-fuzz -j"$jobs" --target fuzzers
+        cd build-fuzz
+        ctest --output-on-failure -j"$jobs"
+        exit
+        ;;
+esac
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
@@ -50,7 +79,7 @@ case "${1:-run}" in
         exec ./build/configurator
         ;;
     *)
-        echo "usage: $0 [run|test|build|bench]" >&2
+        echo "usage: $0 [run|test|build|bench|asan|fuzz [seconds]]" >&2
         exit 2
         ;;
 esac

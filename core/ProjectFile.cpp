@@ -14,11 +14,15 @@ namespace {
 const char parseErrorLine[] = "An error occurred during parsing";
 
 // The bytes go to a temporary file that replaces the target only once it is
-// complete, so a failed write leaves the old file as it was.
+// complete, so a failed write leaves the old file as it was. Unbuffered:
+// QSaveFile (Qt 5.15) notices only failed writes, not a failed flush of its
+// buffer at commit, so a small file on a full disk would replace the old one
+// with an empty file and report success.
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+        && file.commit())
         return true;
     *error = file.errorString();
     return false; // an uncommitted QSaveFile removes its temporary file

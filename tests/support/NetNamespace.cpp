@@ -1,5 +1,7 @@
 #include "NetNamespace.h"
 
+#include "Unshare.h"
+
 #include <QFile>
 #include <QVector>
 #include <QStandardPaths>
@@ -16,16 +18,6 @@ namespace {
 
 bool g_available = false;
 QString g_reason = QStringLiteral("not entered");
-
-bool writeFile(const char *path, const QByteArray &text)
-{
-    const int fd = ::open(path, O_WRONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    ::close(fd);
-    return ok;
-}
 
 QString ipCommand()
 {
@@ -44,25 +36,8 @@ namespace NetNamespace {
 
 void enterAtStart()
 {
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    if (::unshare(CLONE_NEWNET) != 0) {
-        const int rootErr = errno;
-        // Not root: a user namespace gives this process the right to set up
-        // the network namespace it creates alongside.
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-            g_reason = QStringLiteral("unshare failed: %1 / %2")
-                           .arg(QString::fromLocal8Bit(std::strerror(rootErr)),
-                                QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        writeFile("/proc/self/setgroups", "deny");
-        if (!writeFile("/proc/self/uid_map", QByteArray("0 ") + QByteArray::number(uid) + " 1")
-            || !writeFile("/proc/self/gid_map", QByteArray("0 ") + QByteArray::number(gid) + " 1")) {
-            g_reason = QStringLiteral("cannot map the user into the new user namespace");
-            return;
-        }
-    }
+    if (!Unshare::enter(CLONE_NEWNET, &g_reason))
+        return;
     if (ipCommand().isEmpty()) {
         g_reason = QStringLiteral("the ip command (iproute2) is missing");
         return;
@@ -136,7 +111,8 @@ bool acceptOwnAddresses(const QStringList &interfaces)
     names.prepend(QStringLiteral("all"));
     for (const QString &name : qAsConst(names)) {
         const QByteArray base = "/proc/sys/net/ipv4/conf/" + name.toLocal8Bit();
-        if (!writeFile((base + "/accept_local").constData(), "1") || !writeFile((base + "/rp_filter").constData(), "0"))
+        if (!Unshare::writeFile((base + "/accept_local").constData(), "1")
+            || !Unshare::writeFile((base + "/rp_filter").constData(), "0"))
             return false;
     }
     return true;
