@@ -33,43 +33,44 @@ void AppCore::saveCurrentNetworkCard(QString newNetworkCard)
 
 namespace {
 
+// One datagram to `address` on the station port, through the chosen card.
 // Every send binds the station port itself, in shared mode, next to the
-// receiver that holds the same port.
-void bindStationPort(QUdpSocket &socket, quint16 port)
+// receiver that holds the same port. The card is looked up first: without
+// one nothing at all leaves the machine, not even the membership report a
+// join would send, and a multicast send joins the group on the chosen card
+// rather than on whatever the default interface is.
+bool sendThroughCard(const QString &card, const QByteArray &data, const QHostAddress &address, quint16 port,
+                     bool joinGroup)
 {
+    const QNetworkInterface iface = QNetworkInterface::interfaceFromName(card);
+    if (iface.index() == 0)
+        return false;
+    QUdpSocket socket;
     socket.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+    if (joinGroup)
+        socket.joinMulticastGroup(address, iface);
+    QNetworkDatagram datagram(data, address, port);
+    datagram.setInterfaceIndex(uint(iface.index()));
+    socket.writeDatagram(datagram);
+    return true;
 }
 
 } // namespace
 
 bool AppCore::sendDataByUdp(QByteArray data, QString Ip)
 {
-    QUdpSocket socket;
-    bindStationPort(socket, udpPort);
-    QNetworkDatagram datagram(data, QHostAddress(Ip), udpPort);
-    const int index = QNetworkInterface::interfaceFromName(currentNetworkCard).index();
-    if (index == 0) {
+    if (!sendThroughCard(currentNetworkCard, data, QHostAddress(Ip), udpPort, false)) {
         emit needSelectNetworkCard();
         return false;
     }
-    datagram.setInterfaceIndex(uint(index));
-    socket.writeDatagram(datagram);
     return true;
 }
 
 bool AppCore::sendDataByUdpMulticast(QByteArray data, QString Ip)
 {
-    const QHostAddress group(Ip);
-    QUdpSocket socket;
-    bindStationPort(socket, udpPort);
-    socket.joinMulticastGroup(group);
-    QNetworkDatagram datagram(data, group, udpPort);
-    const int index = QNetworkInterface::interfaceFromName(currentNetworkCard).index();
-    if (index == 0) {
+    if (!sendThroughCard(currentNetworkCard, data, QHostAddress(Ip), udpPort, true)) {
         emit needSelectNetworkCard();
         return false;
     }
-    datagram.setInterfaceIndex(uint(index));
-    socket.writeDatagram(datagram);
     return true;
 }
