@@ -1,5 +1,6 @@
 #include "ProjectDocument.h"
 
+#include "JsonRead.h"
 #include "JsonText.h"
 
 #include <QCoreApplication>
@@ -209,8 +210,13 @@ ParsedProject parseProjectDocument(const QByteArray &bytes)
 ParsedProject parseProjectDocumentGeneral(const QByteArray &bytes)
 {
     ParsedProject result;
+    const int repeated = repeatedMemberOffset(bytes);
+    if (repeated >= 0) {
+        result.error = tr("The file names the same member twice in one object (at byte %1).").arg(repeated);
+        return result;
+    }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument doc = parseJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         result.error = tr("The file is not valid JSON (%1 at byte %2).").arg(error.errorString()).arg(error.offset);
         return result;

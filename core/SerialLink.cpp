@@ -1,4 +1,5 @@
 #include "AppCore.h"
+#include "JsonRead.h"
 #include "Logging.h"
 #include "SerialLink.h"
 #include "StationConfig.h"
@@ -63,7 +64,7 @@ QByteArray readSerialAnswer(QIODevice &device, Waits &waits)
 bool serialAnswerConfirms(const QByteArray &answer, int minId)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
+    const QJsonDocument doc = parseJson(answer, &error);
     if (error.error != QJsonParseError::NoError)
         return false;
     const QJsonObject object = doc.object();

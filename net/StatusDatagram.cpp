@@ -1,6 +1,7 @@
 #include "StatusDatagram.h"
 
 #include "Identifier.h"
+#include "JsonRead.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,7 +65,7 @@ StatusDatagram decodeStatusDatagram(const QByteArray &datagram)
     d.text = zero ? datagram.left(int(static_cast<const char *>(zero) - datagram.constData())) : datagram;
 
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(d.text, &error);
+    const QJsonDocument doc = parseJson(d.text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return d;
     const QJsonObject o = doc.object();

@@ -1,6 +1,7 @@
 #include "EmulatedStation.h"
 
 #include "Identifier.h"
+#include "JsonRead.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -55,7 +56,7 @@ ProjectStations projectStationsFromJson(const QByteArray &json, const QStringLis
 {
     ProjectStations out;
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    const QJsonDocument doc = parseJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         out.error = QStringLiteral("not a project file (%1)").arg(parseError.errorString());
         return out;

@@ -1,6 +1,7 @@
 #include "StationEmulator.h"
 
 #include "FirmwareCheck.h"
+#include "JsonRead.h"
 #include "JsonText.h"
 
 #include <QJsonArray>
@@ -219,7 +220,7 @@ EmulatorOutcome StationEmulator::serialIdle()
 void StationEmulator::handleMessage(const QByteArray &text, Channel channel, EmulatorOutcome &out)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    const QJsonDocument doc = parseJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         note(out, QStringLiteral("not a JSON object (%1), ignored")
                       .arg(error.error != QJsonParseError::NoError ? error.errorString()
@@ -322,7 +323,7 @@ QString StationEmulator::storeConfiguration(EmulatedStation &s, const QByteArray
 {
     const QString who = label(s) + QStringLiteral(": ");
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(document, &error);
+    const QJsonDocument doc = parseJson(document, &error);
     QString problem;
     int ownId = 0;
     const QJsonObject root = doc.object();

@@ -1,0 +1,19 @@
+// The one JSON reader of the system: QJsonDocument::fromJson, except that a
+// document in which one object names the same member twice is refused.
+// Qt 5.15's parser leaks the first value of such a member when it is an array
+// or an object, so a station, a serial device or a crafted project file could
+// otherwise grow the configurator's memory with every message. No document
+// the system or its stations write repeats a member.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+// As QJsonDocument::fromJson. A repeated member gives a null document with
+// error->error set to IllegalValue and error->offset at the repeated name.
+QJsonDocument parseJson(const QByteArray &text, QJsonParseError *error = nullptr);
+
+// The offset of the first member name that repeats one of its object, or -1.
+// Only looks at the structure; text that is not JSON is left to the parser.
+int repeatedMemberOffset(const QByteArray &text);
