@@ -1,5 +1,7 @@
 #include "Waits.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QIODevice>
 #include <QThread>
@@ -24,6 +26,58 @@ bool Waits::waitForReadyRead(QIODevice *device, int ms)
 
 namespace {
 
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Swallows user input for as long as it exists. An event loop run with
+// ExcludeUserInputEvents would only hold the input back and deliver it
+// when the operation is over.
+class InputDropper : public QObject
+{
+public:
+    InputDropper()
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputDropper() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return isUserInput(event->type()); }
+};
+
 // Runs the loop until `done` fires or `ms` pass; true when `done` came first.
 template<typename Signal>
 bool runUntil(QIODevice *device, Signal done, int ms)
@@ -31,6 +85,7 @@ bool runUntil(QIODevice *device, Signal done, int ms)
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     bool fired = false;
     if (device) {
         QObject::connect(device, done, &loop, [&] {
@@ -40,7 +95,8 @@ bool runUntil(QIODevice *device, Signal done, int ms)
     }
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(ms);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const InputDropper dropper;
+    loop.exec();
     return fired;
 }
 
@@ -50,7 +106,8 @@ void EventLoopWaits::pause(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const InputDropper dropper;
+    loop.exec();
 }
 
 bool EventLoopWaits::waitForBytesWritten(QIODevice *device, int ms)
