@@ -172,7 +172,9 @@ Group readGroup(const QJsonObject &o)
     return g;
 }
 
-QString tr(const char *text)
+// The texts are marked where they stand with QT_TRANSLATE_NOOP, so that
+// the catalogue tools find them under this context.
+QString translated(const char *text)
 {
     return QCoreApplication::translate("ProjectDocument", text);
 }
@@ -212,13 +214,16 @@ ParsedProject parseProjectDocumentGeneral(const QByteArray &bytes)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        result.error = tr("The file is not valid JSON (%1 at byte %2).").arg(error.errorString()).arg(error.offset);
+        result.error = translated(QT_TRANSLATE_NOOP("ProjectDocument", "The file is not valid JSON (%1 at byte %2)."))
+                           .arg(error.errorString())
+                           .arg(error.offset);
         return result;
     }
     // A loaded array or number would make an empty project that the next
     // Save writes over the file.
     if (!doc.isObject()) {
-        result.error = tr("The file is JSON but not a project: its root is not an object.");
+        result.error = translated(
+            QT_TRANSLATE_NOOP("ProjectDocument", "The file is JSON but not a project: its root is not an object."));
         return result;
     }
     const QJsonObject root = doc.object();

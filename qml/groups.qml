@@ -23,7 +23,7 @@ Rectangle {
 
     width: 1260
     height: 600
-    color: "#F8FACF"
+    color: "white"
     visible: false
 
     RefillListModel {
@@ -500,6 +500,7 @@ Rectangle {
             width: 120
             height: baseHeight
             text: qsTr("<-- Add")
+            font.pointSize: 12
             onClicked: addMember()
         }
         Button {
@@ -510,6 +511,7 @@ Rectangle {
             width: 120
             height: baseHeight
             text: qsTr("--> Delete")
+            font.pointSize: 12
             onClicked: removeMember()
         }
 

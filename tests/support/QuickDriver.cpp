@@ -3,9 +3,23 @@
 #include <QAbstractItemModel>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 namespace Quick {
+
+namespace {
+
+// Positioners and views place new items when the window is next polished:
+// an item just created may still stand where it will not stay.
+void waitForLayout(QQuickItem *target)
+{
+    for (QQuickItem *p = target; p; p = p->parentItem())
+        if (QQuickTest::qIsPolishScheduled(p))
+            QQuickTest::qWaitForItemPolished(p);
+}
+
+} // namespace
 
 QObject *findNamed(QObject *root, const QString &name)
 {
@@ -44,6 +58,7 @@ void click(QQuickItem *target, QPointF at)
         QTest::qFail("no item to click", __FILE__, __LINE__);
         return;
     }
+    waitForLayout(target);
     if (at.x() < 0)
         at = QPointF(target->width() / 2, target->height() / 2);
     QTest::mouseClick(target->window(), Qt::LeftButton, {}, target->mapToScene(at).toPoint());
@@ -55,6 +70,7 @@ void doubleClick(QQuickItem *target)
         QTest::qFail("no item to double-click", __FILE__, __LINE__);
         return;
     }
+    waitForLayout(target);
     const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     QTest::mouseDClick(target->window(), Qt::LeftButton, {}, at);
 }
