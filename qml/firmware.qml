@@ -266,7 +266,7 @@ ApplicationWindow {
             Button {
                 id: showKeyButton
                 objectName: "showKeyButton"
-                width: 120
+                width: 150
                 height: sizeDefault
                 checkable: true
                 text: checked ? qsTr("Hide key") : qsTr("Show key")

@@ -52,10 +52,10 @@ Rectangle {
     // row's to 2. Returns the new selection (-1 when the row is not there).
     function moveSelection(model, from, to) {
         if (from >= 0 && from < model.count)
-            model.setProperty(from, "borderSize", 1)
+            model.setRole(from, "borderSize", 1)
         if (to < 0 || to >= model.count)
             return -1
-        model.setProperty(to, "borderSize", 2)
+        model.setRole(to, "borderSize", 2)
         return to
     }
 
@@ -71,9 +71,9 @@ Rectangle {
     }
 
     function isGroupUsed(name, ident) {
-        for (var i = 0; i < listModelGroups.count; ++i) {
-            var g = listModelGroups.get(i)
-            if (g.name === name || g.ident === ident)
+        var rows = listModelGroups.shown
+        for (var i = 0; i < rows.length; ++i) {
+            if (rows[i].name === name || rows[i].ident === ident)
                 return true
         }
         return false
@@ -91,7 +91,7 @@ Rectangle {
             name = qsTr("Group call") + " " + counter
             ident = "GR " + counter
         }
-        listModelGroups.append({ "name": name, "ident": ident, "borderSize": 1 })
+        listModelGroups.add({ "name": name, "ident": ident, "borderSize": 1 })
         appCore.createGroup(name, ident)
         counter++
     }
@@ -101,9 +101,9 @@ Rectangle {
         if (listModelGroups.count === 0 || groupRow < 0)
             return
         var removed = groupRow
-        listModelGroups.setProperty(removed, "borderSize", 1)
+        listModelGroups.setRole(removed, "borderSize", 1)
         appCore.deleteGroup(listModelGroups.get(removed).name)
-        listModelGroups.remove(removed)
+        listModelGroups.removeRows(removed, 1)
         groupRow = -1
         if (listModelGroups.count === 0) {
             // No group is left whose members could be shown.
@@ -119,7 +119,7 @@ Rectangle {
         if (row < 0 || row >= listModelGroups.count)
             return
         if (groupRow >= 0 && groupRow < listModelGroups.count)
-            listModelGroups.setProperty(groupRow, "borderSize", 1)
+            listModelGroups.setRole(groupRow, "borderSize", 1)
         appCore.updateViewListOfGroups(listModelGroups.get(row).name)
         endRefills()
         groupRow = moveSelection(listModelGroups, -1, row)
@@ -141,7 +141,7 @@ Rectangle {
         listModelGroups.endRefill()
         if (row < 0 || row >= listModelGroups.count)
             return
-        listModelGroups.setProperty(row, role, value)
+        listModelGroups.setRole(row, role, value)
         var item = groupList.itemAtIndex(row)
         if (item)
             item.resync()
@@ -152,7 +152,7 @@ Rectangle {
         if (possibleRow < 0 || groupRow < 0 || listModelPossible.count === 0)
             return
         var position = possibleRow
-        listModelPossible.setProperty(position, "borderSize", 1)
+        listModelPossible.setRole(position, "borderSize", 1)
         appCore.addNewStationToGroup(groupName(), listModelPossible.get(position).identOfStation)
         endRefills()
         possibleRow = moveSelection(listModelPossible, -1, Math.max(position - 1, 0))
@@ -163,7 +163,7 @@ Rectangle {
         if (includedRow < 0 || groupRow < 0 || listModelIncluded.count === 0)
             return
         var position = includedRow
-        listModelIncluded.setProperty(position, "borderSize", 1)
+        listModelIncluded.setRole(position, "borderSize", 1)
         appCore.deleteStationFromGroup(groupName(), listModelIncluded.get(position).identOfStation)
         endRefills()
         includedRow = moveSelection(listModelIncluded, -1, Math.max(position - 1, 0))
@@ -172,7 +172,7 @@ Rectangle {
     function markMember(row, colour) {
         listModelPossible.endRefill()
         if (row >= 0 && row < listModelIncluded.count)
-            listModelIncluded.setProperty(row, "isColor", colour)
+            listModelIncluded.setRole(row, "isColor", colour)
     }
 
     Connections {
@@ -266,6 +266,8 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             clip: true
             selectByMouse: true
+            // A long name shows its beginning unless it is being edited.
+            autoScroll: activeFocus
             font.pointSize: 12
         }
         MouseArea {
@@ -378,6 +380,8 @@ Rectangle {
 
         PanelLabel {
             x: 10
+            width: plusButton.x - x - 5
+            elide: Text.ElideRight
             text: qsTr("Group Call Overview")
         }
         Button {
@@ -497,10 +501,12 @@ Rectangle {
             objectName: "addMemberButton"
             x: includedList.x + includedList.width + 10
             y: includedList.y + (includedList.height - height) / 2
-            width: 120
+            width: 130
             height: baseHeight
             text: qsTr("<-- Add")
             font.pointSize: 12
+            leftPadding: 4
+            rightPadding: 4
             onClicked: addMember()
         }
         Button {
@@ -508,10 +514,12 @@ Rectangle {
             objectName: "removeMemberButton"
             x: addMemberButton.x
             y: addMemberButton.y + addMemberButton.height + 10
-            width: 120
+            width: 130
             height: baseHeight
             text: qsTr("--> Delete")
             font.pointSize: 12
+            leftPadding: 4
+            rightPadding: 4
             onClicked: removeMember()
         }
 

@@ -47,10 +47,10 @@ ApplicationWindow {
 
     function tickedStations() {
         var ids = []
-        for (var i = 0; i < listModelStations.count; ++i) {
-            var station = listModelStations.get(i)
-            if (station.checkedStatus)
-                ids.push(station.numberOfId)
+        var rows = listModelStations.shown
+        for (var i = 0; i < rows.length; ++i) {
+            if (rows[i].checkedStatus)
+                ids.push(rows[i].numberOfId)
         }
         return ids
     }
@@ -266,7 +266,7 @@ ApplicationWindow {
                     objectName: "tick"
                     anchors.centerIn: parent
                     checked: model.checkedStatus
-                    onToggled: listModelStations.setProperty(index, "checkedStatus", checked)
+                    onToggled: listModelStations.setRole(index, "checkedStatus", checked)
                 }
             }
             Rectangle {

@@ -29,6 +29,7 @@ ApplicationWindow {
     property bool sending: false
     property bool sendStarted: false
     property int sendFindings: 0
+    property bool sendChecked: false
 
     readonly property string operation: "rs232"
     // An operation of the core is under way. The core goes before the
@@ -59,15 +60,18 @@ ApplicationWindow {
         sending = true
         sendStarted = false
         sendFindings = 0
+        sendChecked = false
         appCore.sendConfigJsonToStation(stationID)
         sending = false
         if (sendStarted)
             return
+        // The core builds the configuration, then checks the project, then
+        // looks at the port: how far it came tells why it stopped.
         if (stationID === "")
             say(qsTr("Enter or choose the station to configure."), true)
         else if (sendFindings > 0)
             say(qsTr("The project contains errors: nothing was sent. \"Check project\" (F3) lists them."), true)
-        else if (!portIsOpen)
+        else if (sendChecked && !portIsOpen)
             say(qsTr("Open a port first: nothing was sent."), true)
         else
             say(qsTr("Nothing was sent: the configuration of this station cannot be built (see the log)."), true)
@@ -100,6 +104,10 @@ ApplicationWindow {
         function onSendWrongGeneric() {
             if (sending)
                 sendFindings++
+        }
+        function onSendOkGeneric() {
+            if (sending)
+                sendChecked = true
         }
         function onOperationStarted(operation, total) {
             if (operation !== rs232Window.operation)
@@ -159,9 +167,9 @@ ApplicationWindow {
 
     Column {
         x: (parent.width - width) / 2
-        y: 5
+        y: 4
         width: 250
-        spacing: 4
+        spacing: 3
 
         SmallText { text: qsTr("Choosing ttyUSBx/COMx port") }
         ComboBox {
@@ -242,15 +250,19 @@ ApplicationWindow {
             text: qsTr("Send configuration")
             enabled: !coreBusy
             onClicked: sendConfiguration()
-        }
-        ProgressBar {
-            id: progressBar
-            objectName: "progressBar"
-            width: 250
-            height: 6
-            from: 0
-            to: 1
-            opacity: sendRunning ? 1 : 0
+
+            // Along the button's lower edge while a send runs.
+            ProgressBar {
+                id: progressBar
+                objectName: "progressBar"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 4
+                from: 0
+                to: 1
+                visible: sendRunning
+            }
         }
         SmallText {
             objectName: "messageText"

@@ -505,6 +505,8 @@ void TestToolWindows::rs232SaysWhyNothingWasSent_data()
     QTest::newRow("project fails the check")
         << "CID 100" << true << true << "The project contains errors: nothing was sent. \"Check project\" (F3) lists them.";
     QTest::newRow("port not open") << "CID 100" << false << false << "Open a port first: nothing was sent.";
+    QTest::newRow("configuration cannot be built")
+        << "CID100" << false << false << "Nothing was sent: the configuration of this station cannot be built (see the log).";
 }
 
 void TestToolWindows::rs232SaysWhyNothingWasSent()

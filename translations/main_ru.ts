@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>Load firmware file</source>
-        <translation>Загрузить файл прошивки</translation>
+        <translation>Открыть файл прошивки</translation>
     </message>
     <message>
         <source>Path to the firmware file:</source>
@@ -224,7 +224,7 @@
     </message>
     <message>
         <source>Group Call Overview</source>
-        <translation>Список групповых вызовов</translation>
+        <translation>Список групп</translation>
     </message>
     <message>
         <source>Members</source>
