@@ -5,6 +5,7 @@
 #include "AppCore.h"
 #include "DocumentHost.h"
 #include "NetNamespace.h"
+#include "ProjectRecords.h"
 #include "QuickDriver.h"
 #include "SignalLog.h"
 
@@ -18,30 +19,6 @@
 #include <memory>
 
 using namespace Quick;
-
-namespace {
-
-Station station(const QString &name, const QString &id)
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = QStringLiteral("192.168.108.1");
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    return s;
-}
-
-Group group(const QString &name, const QString &id, const QVector<Station> &members = {})
-{
-    Group g;
-    g.name = name;
-    g.id = id;
-    g.stations = members;
-    return g;
-}
-
-} // namespace
 
 class TestGroupsEditor : public QObject
 {
@@ -153,7 +130,7 @@ void TestGroupsEditor::plusNamesAndNumbersNewGroups()
     QTRY_COMPARE(item(m_view, "groupList")->property("contentHeight").toReal(), 2 * 39 + 1.0);
 
     // After a load the numbers go on above the last group's.
-    loadProject({}, {group("Shop floor", "GR 7")});
+    loadProject({}, {makeGroup("Shop floor", "GR 7")});
     press("addGroupButton");
     QCOMPARE(groupRows(), (QStringList{"GR 7/Shop floor", "GR 8/Group call 8"}));
 }
@@ -161,7 +138,7 @@ void TestGroupsEditor::plusNamesAndNumbersNewGroups()
 // A name typed earlier is not given to a new group a second time.
 void TestGroupsEditor::plusPassesOverNamesInUse()
 {
-    loadProject({}, {group("Group call 2", "GR 0"), group("Office", "GR 3")});
+    loadProject({}, {makeGroup("Group call 2", "GR 0"), makeGroup("Office", "GR 3")});
     m_core->setCounterGroup(1); // counter 2: "Group call 2" is taken, "GR 3" too
     press("addGroupButton");
     QCOMPARE(groupRows().last(), QStringLiteral("GR 4/Group call 4"));
@@ -225,10 +202,10 @@ void TestGroupsEditor::typingGoesOnAfterARefusal()
 
 void TestGroupsEditor::pressingAGroupShowsItsMembers()
 {
-    const Station a = station("KVT16-1", "CID 100");
-    const Station b = station("KVT16-2", "CID 101");
-    const Station c = station("RM1-1", "CID 102");
-    loadProject({a, b, c}, {group("Office", "GR 0", {a}), group("Shop floor", "GR 1", {b, c})});
+    const Station a = makeStation("KVT16-1", "CID 100");
+    const Station b = makeStation("KVT16-2", "CID 101");
+    const Station c = makeStation("RM1-1", "CID 102");
+    loadProject({a, b, c}, {makeGroup("Office", "GR 0", {a}), makeGroup("Shop floor", "GR 1", {b, c})});
 
     click(groupCell(1, "nameCell"));
     QCOMPARE(m_view->property("groupRow").toInt(), 1);
@@ -244,10 +221,10 @@ void TestGroupsEditor::pressingAGroupShowsItsMembers()
 
 void TestGroupsEditor::changedStationsShowRed()
 {
-    const Station a = station("KVT16-1", "CID 100");
-    const Station b = station("KVT16-2", "CID 101");
-    const Station c = station("RM1-1", "CID 102");
-    loadProject({a, b, c}, {group("Office", "GR 0", {a, b, c})});
+    const Station a = makeStation("KVT16-1", "CID 100");
+    const Station b = makeStation("KVT16-2", "CID 101");
+    const Station c = makeStation("RM1-1", "CID 102");
+    loadProject({a, b, c}, {makeGroup("Office", "GR 0", {a, b, c})});
     // B renamed in the station editor, C removed from the project.
     m_core->updateStationName(QStringLiteral("CID 101"), QStringLiteral("Gate"));
     m_core->deleteStation(QStringLiteral("CID 102"));
@@ -269,10 +246,10 @@ void TestGroupsEditor::changedStationsShowRed()
 
 void TestGroupsEditor::addingAndRemovingMembers()
 {
-    const Station a = station("KVT16-1", "CID 100");
-    const Station b = station("KVT16-2", "CID 101");
-    const Station c = station("RM1-1", "CID 102");
-    loadProject({a, b, c}, {group("Office", "GR 0")});
+    const Station a = makeStation("KVT16-1", "CID 100");
+    const Station b = makeStation("KVT16-2", "CID 101");
+    const Station c = makeStation("RM1-1", "CID 102");
+    loadProject({a, b, c}, {makeGroup("Office", "GR 0")});
     click(groupCell(0, "nameCell"));
     QCOMPARE(possibleRows(), (QStringList{"CID 100/KVT16-1", "CID 101/KVT16-2", "CID 102/RM1-1"}));
 
@@ -310,9 +287,9 @@ void TestGroupsEditor::addingAndRemovingMembers()
 
 void TestGroupsEditor::addingAMemberTwiceOnlyMovesTheSelection()
 {
-    const Station a = station("KVT16-1", "CID 100");
-    const Station b = station("KVT16-2", "CID 101");
-    loadProject({a, b}, {group("Office", "GR 0", {b})});
+    const Station a = makeStation("KVT16-1", "CID 100");
+    const Station b = makeStation("KVT16-2", "CID 101");
+    loadProject({a, b}, {makeGroup("Office", "GR 0", {b})});
     // Renamed after it joined: offered again, but its id is a member's.
     m_core->updateStationName(QStringLiteral("CID 101"), QStringLiteral("Gate"));
     click(groupCell(0, "nameCell"));
@@ -345,8 +322,8 @@ void TestGroupsEditor::minusSelectsTheGroupBefore()
     QFETCH(QStringList, left);
     QFETCH(int, newRow);
     QFETCH(QStringList, members);
-    const Station a = station("KVT16-1", "CID 100");
-    loadProject({a}, {group("A", "GR 0", {a}), group("B", "GR 1"), group("C", "GR 2", {a})});
+    const Station a = makeStation("KVT16-1", "CID 100");
+    loadProject({a}, {makeGroup("A", "GR 0", {a}), makeGroup("B", "GR 1"), makeGroup("C", "GR 2", {a})});
     click(groupCell(selected, "identCell"));
     press("removeGroupButton");
     QCOMPARE(groupRows(), left);
@@ -361,8 +338,8 @@ void TestGroupsEditor::minusSelectsTheGroupBefore()
 
 void TestGroupsEditor::minusOnTheOnlyGroupCallsNothingMore()
 {
-    const Station a = station("KVT16-1", "CID 100");
-    loadProject({a}, {group("A", "GR 0", {a})});
+    const Station a = makeStation("KVT16-1", "CID 100");
+    loadProject({a}, {makeGroup("A", "GR 0", {a})});
     click(groupCell(0, "identCell"));
     QCOMPARE(includedRows().size(), 1);
     SignalLog log(m_core.get());
@@ -378,8 +355,8 @@ void TestGroupsEditor::minusOnTheOnlyGroupCallsNothingMore()
 
 void TestGroupsEditor::buttonsNeedTheirSelections()
 {
-    const Station a = station("KVT16-1", "CID 100");
-    loadProject({a}, {group("A", "GR 0", {a}), group("B", "GR 1")});
+    const Station a = makeStation("KVT16-1", "CID 100");
+    loadProject({a}, {makeGroup("A", "GR 0", {a}), makeGroup("B", "GR 1")});
     SignalLog log(m_core.get());
     press("removeGroupButton");
     press("addMemberButton");
@@ -403,7 +380,7 @@ void TestGroupsEditor::visibilityAndCounterFollowTheCore()
     emit m_core->sendVisibleGroups(true);
     QVERIFY(m_view->isVisible());
     // Selecting a station shows the station editor instead.
-    m_core->listOfStations = {station("KVT16-1", "CID 100")};
+    m_core->listOfStations = {makeStation("KVT16-1", "CID 100")};
     m_core->sendCurrentIndexOfDigitalStation(0, QStringLiteral("CID 100"));
     QVERIFY(!m_view->isVisible());
 
@@ -415,7 +392,7 @@ void TestGroupsEditor::visibilityAndCounterFollowTheCore()
 // every keystroke) keeps the delegates of the other rows.
 void TestGroupsEditor::refillTouchesOnlyChangedRows()
 {
-    loadProject({}, {group("A", "GR 0"), group("B", "GR 1"), group("C", "GR 2")});
+    loadProject({}, {makeGroup("A", "GR 0"), makeGroup("B", "GR 1"), makeGroup("C", "GR 2")});
     QPointer<QQuickItem> first = waitForItem(m_view, "groupRow0");
     QPointer<QQuickItem> third = waitForItem(m_view, "groupRow2");
     QVERIFY(first && third);
@@ -432,8 +409,8 @@ void TestGroupsEditor::refillTouchesOnlyChangedRows()
     QTest::qWait(0);
     QCOMPARE(groupRows(), (QStringList{"GR 1/B2", "GR 2/C"}));
     QVERIFY(third);
-    m_core->listOfGroups.append(group("D", "GR 3"));
-    m_core->listOfGroups.insert(0, group("Z", "GR 9"));
+    m_core->listOfGroups.append(makeGroup("D", "GR 3"));
+    m_core->listOfGroups.insert(0, makeGroup("Z", "GR 9"));
     m_core->updateAllViews();
     QTest::qWait(0);
     QCOMPARE(groupRows(), (QStringList{"GR 9/Z", "GR 1/B2", "GR 2/C", "GR 3/D"}));
@@ -442,8 +419,8 @@ void TestGroupsEditor::refillTouchesOnlyChangedRows()
 
 void TestGroupsEditor::newProjectEmptiesEveryList()
 {
-    const Station a = station("KVT16-1", "CID 100");
-    loadProject({a}, {group("A", "GR 3", {a})});
+    const Station a = makeStation("KVT16-1", "CID 100");
+    loadProject({a}, {makeGroup("A", "GR 3", {a})});
     click(groupCell(0, "identCell"));
     QCOMPARE(includedRows().size(), 1);
     m_core->resetCurrentStateForProject();

@@ -5,7 +5,9 @@
 // this test creates; the serial line is a pseudo-terminal.
 #include "AppCore.h"
 #include "FakeWaits.h"
+#include "LogCapture.h"
 #include "NetNamespace.h"
+#include "ProjectRecords.h"
 #include "Pty.h"
 #include "SignalLog.h"
 
@@ -33,37 +35,41 @@ protected:
     void keyPressEvent(QKeyEvent *) override { ++keys; }
 };
 
-Station station(const QString &name, const QString &id)
+// A core ready for every operation: a project, an open serial line, a
+// card, an image to upload; waits recorded, not spent.
+struct Ready
 {
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = QStringLiteral("192.168.0.100");
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    return s;
-}
+    Pty pty;
+    AppCore core; // after pty: the port closes before the master goes
+    FakeWaits *waits = installFakeWaits(core);
 
-// Collects log lines while it exists.
-class LogLines
+    Ready()
+    {
+        waits->deviceGraceMs = 0;
+        core.listOfStations = {makeStation(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"))};
+        core.saveCurrentNetworkCard(QStringLiteral("lo"));
+        core.firmwareData = QByteArray(1024, 'x');
+        core.receiveFromQmlOpenPort(pty.slavePath(), 115200);
+    }
+    bool isReady() const { return pty.isValid() && core.serialPort.isOpen(); }
+};
+
+// Records the blocking waits asked of it.
+class WaitingDevice : public QIODevice
 {
 public:
-    LogLines() { s_lines = &lines; s_previous = qInstallMessageHandler(handler); }
-    ~LogLines() { qInstallMessageHandler(s_previous); s_lines = nullptr; }
-    QStringList lines;
-    QStringList containing(const QString &part) const { return lines.filter(part); }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &text)
+    WaitingDevice() { open(QIODevice::ReadOnly); }
+    QList<int> blockingWaits;
+    bool waitForReadyRead(int ms) override
     {
-        if (s_lines)
-            s_lines->append(text);
+        blockingWaits << ms;
+        return false;
     }
-    static QStringList *s_lines;
-    static QtMessageHandler s_previous;
+
+protected:
+    qint64 readData(char *, qint64) override { return 0; }
+    qint64 writeData(const char *, qint64) override { return -1; }
 };
-QStringList *LogLines::s_lines = nullptr;
-QtMessageHandler LogLines::s_previous = nullptr;
 
 using Start = std::function<void(AppCore &)>;
 
@@ -98,6 +104,9 @@ private slots:
     void secondOperationDuringAWaitIsRefused_data();
     void secondOperationDuringAWaitIsRefused();
     void refusedOperationLeavesTheRunningOneBusy();
+
+    // Last: it makes the application quit.
+    void pacingStaysWholeWhenTheApplicationQuits();
 };
 
 void TestLongOperations::initTestCase()
@@ -177,16 +186,10 @@ void TestLongOperations::busyBracketsEachOperation_data()
 void TestLongOperations::busyBracketsEachOperation()
 {
     QFETCH(int, operation);
-    Pty pty;
-    QVERIFY(pty.isValid());
-    AppCore core;
-    FakeWaits *waits = installFakeWaits(core);
-    waits->deviceGraceMs = 0;
-    core.listOfStations = {station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"))};
-    core.saveCurrentNetworkCard(QStringLiteral("lo"));
-    core.firmwareData = QByteArray(1024, 'x');
-    core.receiveFromQmlOpenPort(pty.slavePath(), 115200);
-    QVERIFY(core.serialPort.isOpen());
+    Ready ready;
+    QVERIFY(ready.isReady());
+    AppCore &core = ready.core;
+    FakeWaits *waits = ready.waits;
 
     QList<bool> busyDuringWaits;
     waits->onPause = [&](int) { busyDuringWaits << core.property("busy").toBool(); };
@@ -212,16 +215,10 @@ void TestLongOperations::secondOperationDuringAWaitIsRefused_data()
 void TestLongOperations::secondOperationDuringAWaitIsRefused()
 {
     QFETCH(int, operation);
-    Pty pty;
-    QVERIFY(pty.isValid());
-    AppCore core;
-    FakeWaits *waits = installFakeWaits(core);
-    waits->deviceGraceMs = 0;
-    core.listOfStations = {station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"))};
-    core.saveCurrentNetworkCard(QStringLiteral("lo"));
-    core.firmwareData = QByteArray(1024, 'x');
-    core.receiveFromQmlOpenPort(pty.slavePath(), 115200);
-    QVERIFY(core.serialPort.isOpen());
+    Ready ready;
+    QVERIFY(ready.isReady());
+    AppCore &core = ready.core;
+    FakeWaits *waits = ready.waits;
 
     bool nested = false;
     int waitsBefore = -1;
@@ -242,7 +239,7 @@ void TestLongOperations::secondOperationDuringAWaitIsRefused()
     waits->onBytesWritten = tryEveryOperation;
 
     const QByteArray imageBefore = core.firmwareData;
-    LogLines logLines;
+    LogCapture logLines;
     operations().at(operation).second(core);
 
     QVERIFY(nested);
@@ -252,7 +249,7 @@ void TestLongOperations::secondOperationDuringAWaitIsRefused()
     QStringList refusals;
     for (const auto &op : operations())
         refusals << QStringLiteral("Something went wrong: %1 refused, %2 is running").arg(op.first, running);
-    QCOMPARE(logLines.containing(QStringLiteral("refused")), refusals);
+    QCOMPARE(logLines.all().filter(QStringLiteral("refused")), refusals);
     // The refused upload did not consume the image; only the running one may.
     if (running != QLatin1String("firmware"))
         QCOMPARE(core.firmwareData, imageBefore);
@@ -270,10 +267,35 @@ void TestLongOperations::refusedOperationLeavesTheRunningOneBusy()
         core.rebootMcuByJson(QStringLiteral("CID 101"));
         busyAfterRefusal << core.isBusy();
     };
-    LogLines logLines;
+    LogCapture logLines;
     core.deleteConfigMcuByJson(QStringLiteral("CID 100"));
     QCOMPARE(busyAfterRefusal, QList<bool>{true});
     QVERIFY(!core.isBusy());
+}
+
+// A quit ends every event loop at once; the pauses still last their time,
+// so that an upload under way keeps its pacing to the end.
+void TestLongOperations::pacingStaysWholeWhenTheApplicationQuits()
+{
+    EventLoopWaits waits;
+    WaitingDevice device;
+    QTimer::singleShot(5, [] { QCoreApplication::exit(0); });
+    QElapsedTimer clock;
+    clock.start();
+    waits.pause(60);
+    QVERIFY2(clock.elapsed() >= 60, qPrintable(QString::number(clock.elapsed())));
+    clock.restart();
+    waits.pause(30);
+    QVERIFY2(clock.elapsed() >= 30, qPrintable(QString::number(clock.elapsed())));
+    // A device wait goes on as the device's own blocking wait.
+    QVERIFY(!waits.waitForReadyRead(&device, 40));
+    QCOMPARE(device.blockingWaits.size(), 1);
+    QVERIFY2(device.blockingWaits.first() > 30 && device.blockingWaits.first() <= 40,
+             qPrintable(QString::number(device.blockingWaits.first())));
+
+    // Event loops run again after a full run of the main one.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 NETNS_GUI_TEST_MAIN(TestLongOperations)

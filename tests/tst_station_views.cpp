@@ -5,6 +5,7 @@
 #include "RuLang.h"
 #include "RuTranslator.h"
 #include "NetNamespace.h"
+#include "QuickDriver.h"
 #include "SignalLog.h"
 #include "Startup.h"
 
@@ -117,23 +118,7 @@ Group group(const QString &name, const QString &id)
     return g;
 }
 
-// Finds an item or window by objectName below root, through both the object
-// and the visual tree (view delegates are found through the latter).
-QObject *findNamed(QObject *root, const QString &name)
-{
-    QList<QObject *> queue{root};
-    while (!queue.isEmpty()) {
-        QObject *o = queue.takeFirst();
-        if (o != root && o->objectName() == name)
-            return o;
-        queue.append(o->children());
-        if (auto *item = qobject_cast<QQuickItem *>(o))
-            for (QQuickItem *child : item->childItems())
-                if (child->parent() != item)
-                    queue.append(child);
-    }
-    return nullptr;
-}
+using Quick::findNamed;
 
 } // namespace
 
@@ -278,27 +263,20 @@ QQuickItem *TestStationViews::row(const QString &prefix, int index, QObject *roo
 void TestStationViews::click(QQuickItem *target, QPointF at)
 {
     QVERIFY(target);
-    if (at.x() < 0)
-        at = QPointF(target->width() / 2, target->height() / 2);
-    QTest::mouseClick(target->window(), Qt::LeftButton, {}, target->mapToScene(at).toPoint());
+    Quick::click(target, at);
 }
 
 void TestStationViews::doubleClick(QQuickItem *target)
 {
     QVERIFY(target);
-    const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    QTest::mouseDClick(target->window(), Qt::LeftButton, {}, at);
+    Quick::doubleClick(target);
 }
 
 // Presses the field, selects its text and types over it, as a user does.
 void TestStationViews::typeInto(QQuickItem *target, const QString &text)
 {
-    click(target, QPointF(target->width() / 3, target->height() / 2));
-    QTest::keyClick(target->window(), Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(target->window(), Qt::Key_Delete);
-    for (const QChar c : text)
-        QTest::keyClick(target->window(), c.toLatin1());
+    QVERIFY(target);
+    Quick::typeInto(target, text);
 }
 
 void TestStationViews::addDevice(int model)

@@ -9,6 +9,7 @@
 #include "FakeWaits.h"
 #include "LogCapture.h"
 #include "NetNamespace.h"
+#include "ProjectRecords.h"
 #include "Pty.h"
 #include "QuickDriver.h"
 #include "Receiver.h"
@@ -29,17 +30,6 @@
 using namespace Quick;
 
 namespace {
-
-Station station(const QString &name, const QString &id, const QString &ip = QStringLiteral("192.168.108.1"))
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = ip;
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    return s;
-}
 
 // The core as the documents see it, recording the calls whose arguments the
 // tests look at and forwarding them.
@@ -197,9 +187,9 @@ QQuickWindow *TestToolWindows::open(const char *document)
 // Three stations that pass every check.
 void TestToolWindows::fillProject()
 {
-    m_core->listOfStations = {station("KVT16-1", "CID 100", "192.168.108.1"),
-                              station("KVT16-2", "CID 101", "192.168.108.2"),
-                              station("RM1-1", "CID 102", "192.168.108.3")};
+    m_core->listOfStations = {makeStation("KVT16-1", "CID 100", "192.168.108.1"),
+                              makeStation("KVT16-2", "CID 101", "192.168.108.2"),
+                              makeStation("RM1-1", "CID 102", "192.168.108.3")};
 }
 
 QString TestToolWindows::writeImage(int size)
