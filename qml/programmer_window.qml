@@ -22,6 +22,8 @@ ApplicationWindow {
     // The outcome of the configuration write under way.
     property bool writeStarted: false
     property bool writeOk: false
+    // What the round is doing now, shown with the frame under way.
+    property string doingNow: ""
 
     readonly property var columnWidths: [200, 200, 350, 250, 200, 200]
     // An operation of the core is under way. The core goes before the
@@ -81,7 +83,8 @@ ApplicationWindow {
         progressBar.value = 0
         var failed = []
         for (var i = 0; i < ids.length; ++i) {
-            say(doing.arg(ids[i]).arg(i + 1).arg(ids.length), false)
+            doingNow = doing.arg(ids[i]).arg(i + 1).arg(ids.length)
+            say(doingNow, false)
             writeStarted = false
             writeOk = false
             appCore[slot](ids[i])
@@ -116,8 +119,15 @@ ApplicationWindow {
         function onClearListOfStationsStatus() { listModelStations.beginRefill() }
         function onNeedSelectNetworkCard() { cardMissing = true }
         function onOperationStarted(operation, total) {
-            if (operation === "ethernet")
-                writeStarted = true
+            if (operation !== "ethernet")
+                return
+            writeStarted = true
+            if (running)
+                say(qsTr("%1 frame %2 of %3").arg(doingNow).arg(1).arg(total), false)
+        }
+        function onOperationProgress(operation, done, total, msLeft) {
+            if (operation === "ethernet" && running && done < total)
+                say(qsTr("%1 frame %2 of %3").arg(doingNow).arg(done + 1).arg(total), false)
         }
         function onOperationFinished(operation, ok) {
             if (operation === "ethernet")

@@ -567,9 +567,14 @@ void TestToolWindows::programmerCommandsGoToTickedRowsInOrder()
         expectedTicks[row] = QStringLiteral("true");
     QCOMPARE(rows(modelOf(w, "deviceList"), {"checkedStatus"}), expectedTicks);
 
-    // The buttons are off while a command waits.
+    // The buttons are off while a command waits; the window says which
+    // station it is at.
     QList<bool> enabled;
-    m_waits->onPause = [&](int) { enabled << item(w, "rebootButton")->isEnabled(); };
+    QStringList shown;
+    m_waits->onPause = [&](int) {
+        enabled << item(w, "rebootButton")->isEnabled();
+        shown << text(w, "messageText");
+    };
     m_core->calls.clear();
     click(item(w, button.toLatin1().constData()));
     QCOMPARE(m_core->calls, calls);
@@ -577,6 +582,15 @@ void TestToolWindows::programmerCommandsGoToTickedRowsInOrder()
     QVERIFY(!enabled.contains(true));
     QVERIFY(item(w, "rebootButton")->isEnabled());
     QVERIFY(!text(w, "messageText").isEmpty());
+    const QString first = calls.first().section('(', 1).chopped(1);
+    QVERIFY2(shown.first().contains(first + " (1 of " + QString::number(calls.size()) + ")"),
+             qPrintable(shown.first()));
+    if (button == QLatin1String("writeButton")) {
+        QVERIFY2(shown.contains(QStringLiteral("Writing the configuration of CID 100 (1 of 3)… frame 1 of 2")),
+                 qPrintable(shown.join(" | ")));
+        QVERIFY2(shown.contains(QStringLiteral("Writing the configuration of CID 102 (3 of 3)… frame 2 of 2")),
+                 qPrintable(shown.join(" | ")));
+    }
     // And the commands went out.
     QVERIFY(!station.drain().isEmpty());
 }

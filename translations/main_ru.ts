@@ -493,6 +493,10 @@ and alerts Orvesta</source>
         <source>Firmware name</source>
         <translation>Имя прошивки</translation>
     </message>
+    <message>
+        <source>%1 frame %2 of %3</source>
+        <translation>%1 кадр %2 из %3</translation>
+    </message>
 </context>
 <context>
     <name>status_window</name>
