@@ -11,6 +11,8 @@
 #include <QQmlContext>
 #include <QUrl>
 
+#include <memory>
+
 void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator *rusTrans, Receiver *receiver)
 {
     context->setContextProperty(QStringLiteral("appCore"), appCore);
@@ -26,6 +28,8 @@ int runApplication(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     AppCore appCore;
+    // The long operations wait with the windows painting, user input dropped.
+    appCore.setWaits(std::make_unique<EventLoopWaits>());
 
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmar"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("Zelmar"));

@@ -14,7 +14,7 @@
 #include "AppCore.h"
 #include "BenchSupport.h"
 #include "ProjectDocument.h"
-#include "QuickItems.h"
+#include "QuickDriver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
 #include "Site.h"
@@ -82,7 +82,7 @@ public:
 
     QQuickItem *item(const QString &name) const
     {
-        return qobject_cast<QQuickItem *>(findNamed(m_window.get(), name));
+        return qobject_cast<QQuickItem *>(Quick::findNamed(m_window.get(), name));
     }
 
     // Lets the views settle: frames and animations run out.

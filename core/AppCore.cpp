@@ -1,4 +1,5 @@
 #include "AppCore.h"
+#include "Logging.h"
 
 #include <QFile>
 #include <QSerialPortInfo>
@@ -68,4 +69,25 @@ void AppCore::setCurrentLanguage(int lang)
         languageState = 0;
     else if (lang == 96)
         languageState = 1;
+}
+
+AppCore::BusyScope::BusyScope(AppCore &core, const QString &operation, const QLoggingCategory &(*category)())
+    : m_core(core)
+    , m_entered(core.m_runningOperation.isEmpty())
+{
+    if (!m_entered) {
+        qCCritical(category).noquote().nospace()
+            << "Something went wrong: " << operation << " refused, " << core.m_runningOperation << " is running";
+        return;
+    }
+    core.m_runningOperation = operation;
+    emit core.busyChanged(true);
+}
+
+AppCore::BusyScope::~BusyScope()
+{
+    if (!m_entered)
+        return;
+    m_core.m_runningOperation.clear();
+    emit m_core.busyChanged(false);
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+class QLoggingCategory;
 struct Finding;
 struct VerificationRanges;
 enum class VerificationRun : unsigned char;
@@ -37,6 +38,11 @@ QStringList presentSerialPortNames();
 class AppCore : public QObject
 {
     Q_OBJECT
+    // True while an operation that paces the line or the network runs (the
+    // RS232 send, the Ethernet write, reboot, delete, the firmware upload).
+    // Its waits let the windows paint; another such operation asked for
+    // meanwhile is refused with a log line.
+    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
 
 public:
     explicit AppCore(QObject *parent = nullptr);
@@ -86,6 +92,13 @@ public:
     int maxNumberOfKey = 128;
     quint16 udpPort = 65215;
     bool newProject = true;
+
+    bool isBusy() const { return !m_runningOperation.isEmpty(); }
+
+    // The IPv4 addresses of the interface with this name, joined by ", ";
+    // empty when it has none or there is no such interface. Shown beside the
+    // card's name, so that the user can tell the cards apart.
+    Q_INVOKABLE QString networkCardAddresses(QString name) const;
 
     // Finds the first station with this id; nullptr when none.
     Station *findStation(const QString &id);
@@ -318,6 +331,7 @@ signals:
     void operationStarted(QString operation, int total);
     void operationProgress(QString operation, int done, int total, int msLeft);
     void operationFinished(QString operation, bool ok);
+    void busyChanged(bool busy);
 
     // firmware
     void sendEncFileName(QString encFileName);
@@ -354,5 +368,23 @@ private:
 
     // --- firmware (private) ---
 
+    // Held by each slot that waits, for its whole run. When another such
+    // slot is running (called from a handler during one of its waits) the
+    // scope is refused: it logs why and the slot returns at once.
+    class BusyScope
+    {
+    public:
+        BusyScope(AppCore &core, const QString &operation, const QLoggingCategory &(*category)());
+        ~BusyScope();
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+        bool refused() const { return !m_entered; }
+
+    private:
+        AppCore &m_core;
+        bool m_entered;
+    };
+
     std::unique_ptr<Waits> m_waits;
+    QString m_runningOperation;
 };

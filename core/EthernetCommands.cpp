@@ -35,6 +35,9 @@ void sendStationCommand(AppCore &core, const char *key, const QString &nameId)
 
 void AppCore::sendConfigJsonToStationByEthernet(QString stationID, QString toId)
 {
+    const BusyScope scope(*this, ethernetOperation, lcConfig);
+    if (scope.refused())
+        return;
     const std::optional<StationConfig> config = buildStationConfig(stationID, listOfStations, listOfGroups);
     if (!config)
         return; // the builder logged why; nothing was started
@@ -72,6 +75,9 @@ void AppCore::requestSendJson()
 
 void AppCore::rebootMcuByJson(QString nameId)
 {
+    const BusyScope scope(*this, QStringLiteral("reboot"), lcNet);
+    if (scope.refused())
+        return;
     sendStationCommand(*this, "rebootId", nameId);
 }
 
@@ -82,6 +88,9 @@ void AppCore::writeConfigMcuByJson(QString nameId)
 
 void AppCore::deleteConfigMcuByJson(QString nameId)
 {
+    const BusyScope scope(*this, QStringLiteral("delete"), lcNet);
+    if (scope.refused())
+        return;
     sendStationCommand(*this, "deleteConfigId", nameId);
 }
 

@@ -15,6 +15,9 @@ constexpr int kPauseAfterFirstChunkMs = 1000;
 
 void AppCore::startLoadFirmware(QString stationID, bool state)
 {
+    const BusyScope scope(*this, kOperation, lcFirmware);
+    if (scope.refused())
+        return;
     // A shared copy: the pauses may run the event loop, and the chunks must
     // come from the one image the upload started with.
     const QByteArray image = firmwareData;

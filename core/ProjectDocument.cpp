@@ -207,19 +207,24 @@ ParsedProject parseProjectDocumentGeneral(const QByteArray &bytes)
     ParsedProject result;
     const int repeated = repeatedMemberOffset(bytes);
     if (repeated >= 0) {
-        result.error = QCoreApplication::translate("ProjectDocument", "The file names the same member twice in one object (at byte %1).").arg(repeated);
+        result.error = QCoreApplication::translate(
+                           "ProjectDocument", "The file names the same member twice in one object (at byte %1).")
+                           .arg(repeated);
         return result;
     }
     QJsonParseError error;
     const QJsonDocument doc = parseJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        result.error = QCoreApplication::translate("ProjectDocument", "The file is not valid JSON (%1 at byte %2).").arg(error.errorString()).arg(error.offset);
+        result.error = QCoreApplication::translate("ProjectDocument", "The file is not valid JSON (%1 at byte %2).")
+                           .arg(error.errorString())
+                           .arg(error.offset);
         return result;
     }
     // A loaded array or number would make an empty project that the next
     // Save writes over the file.
     if (!doc.isObject()) {
-        result.error = QCoreApplication::translate("ProjectDocument", "The file is JSON but not a project: its root is not an object.");
+        result.error = QCoreApplication::translate("ProjectDocument",
+                                                   "The file is JSON but not a project: its root is not an object.");
         return result;
     }
     const QJsonObject root = doc.object();

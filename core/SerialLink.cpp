@@ -134,6 +134,9 @@ void AppCore::updateListOfUsbUarts()
 
 void AppCore::sendConfigJsonToStation(QString stationID)
 {
+    const BusyScope scope(*this, kOperation, lcSerial);
+    if (scope.refused())
+        return;
     const auto config = buildStationConfig(stationID, listOfStations, listOfGroups);
     if (!config)
         return;

@@ -1,9 +1,14 @@
 #include "Waits.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QIODevice>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 Waits::~Waits() = default;
 
@@ -24,23 +29,87 @@ bool Waits::waitForReadyRead(QIODevice *device, int ms)
 
 namespace {
 
-// Runs the loop until `done` fires or `ms` pass; true when `done` came first.
-template<typename Signal>
-bool runUntil(QIODevice *device, Signal done, int ms)
+bool isUserInput(QEvent::Type type)
 {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Swallows user input for as long as it exists. An event loop run with
+// ExcludeUserInputEvents would only hold the input back and deliver it
+// when the operation is over.
+class InputDropper : public QObject
+{
+public:
+    InputDropper()
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputDropper() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return isUserInput(event->type()); }
+};
+
+// Runs a local loop until `done` fires or `ms` pass. A quitting
+// application ends every loop at once; the time still due is then given in
+// `left`, for the caller to wait without a loop, so that the pacing on the
+// wire stays whole.
+template<typename Signal>
+bool runUntil(QIODevice *device, Signal done, int ms, int *left)
+{
+    QElapsedTimer clock;
+    clock.start();
     bool fired = false;
-    if (device) {
+    bool timedOut = false;
+    {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(device, done, &loop, [&] {
             fired = true;
             loop.quit();
         });
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
+        timer.start(ms);
+        const InputDropper dropper;
+        loop.exec();
     }
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(ms);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    *left = fired || timedOut ? 0 : int(std::max<qint64>(0, ms - clock.elapsed()));
     return fired;
 }
 
@@ -48,19 +117,33 @@ bool runUntil(QIODevice *device, Signal done, int ms)
 
 void EventLoopWaits::pause(int ms)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        const InputDropper dropper;
+        loop.exec();
+    }
+    const qint64 left = ms - clock.elapsed();
+    if (left > 0)
+        Waits::pause(int(left)); // the loop ended early: the application quits
 }
 
 bool EventLoopWaits::waitForBytesWritten(QIODevice *device, int ms)
 {
     if (!device || device->bytesToWrite() == 0)
         return false; // as QIODevice::waitForBytesWritten: nothing pending
-    return runUntil(device, &QIODevice::bytesWritten, ms);
+    int left = 0;
+    const bool fired = runUntil(device, &QIODevice::bytesWritten, ms, &left);
+    return left > 0 ? Waits::waitForBytesWritten(device, left) : fired;
 }
 
 bool EventLoopWaits::waitForReadyRead(QIODevice *device, int ms)
 {
-    return runUntil(device, &QIODevice::readyRead, ms);
+    if (!device)
+        return false;
+    int left = 0;
+    const bool fired = runUntil(device, &QIODevice::readyRead, ms, &left);
+    return left > 0 ? Waits::waitForReadyRead(device, left) : fired;
 }

@@ -20,9 +20,10 @@ public:
     virtual bool waitForReadyRead(QIODevice *device, int ms);
 };
 
-// Pauses and waits run a local event loop that leaves out user input, so the
-// window repaints and timers run while an operation is under way but nothing
-// else can be started from the interface meanwhile.
+// Pauses and waits run a local event loop, so the windows repaint, timers
+// run and datagrams are read while an operation is under way. User input
+// that arrives meanwhile is dropped, not kept for later: a click made during
+// an upload must not start anything once it ends.
 class EventLoopWaits : public Waits
 {
 public:

@@ -1,24 +1,542 @@
-// Placeholder for the groups editor, until it lands: its size, and the group
-// list as the core sends it.
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 
+// The groups editor: the group calls with their identifiers and names, the
+// members of the selected group and the stations that could still join it.
+// Every change goes to the core at once; the core owns the groups and says
+// what the two member lists hold.
 Rectangle {
+    id: groups
     objectName: "groups"
+
+    // Number of the next new group.
+    property int counter: 0
+    property int baseHeight: 40
+
+    // The selection of each list, -1 for none.
+    property int groupRow: -1
+    property int includedRow: -1
+    property int possibleRow: -1
+
+    readonly property string okColor: "#333"
+    readonly property string badColor: "red"
+
     width: 1260
     height: 600
+    color: "white"
     visible: false
 
-    ListModel {
+    RefillListModel {
         id: listModelGroups
         objectName: "listModelGroups"
+        identityRoles: ["name", "ident"]
+    }
+    RefillListModel {
+        id: listModelIncluded
+        objectName: "listModelIncluded"
+        identityRoles: ["nameOfStation", "identOfStation"]
+    }
+    RefillListModel {
+        id: listModelPossible
+        objectName: "listModelPossible"
+        identityRoles: ["nameOfStation", "identOfStation"]
+    }
+
+    function endRefills() {
+        listModelGroups.endRefill()
+        listModelIncluded.endRefill()
+        listModelPossible.endRefill()
+    }
+
+    // Moves a list's selection: the old row's border back to 1, the new
+    // row's to 2. Returns the new selection (-1 when the row is not there).
+    function moveSelection(model, from, to) {
+        if (from >= 0 && from < model.count)
+            model.setRole(from, "borderSize", 1)
+        if (to < 0 || to >= model.count)
+            return -1
+        model.setRole(to, "borderSize", 2)
+        return to
+    }
+
+    function groupName() {
+        return groupRow >= 0 && groupRow < listModelGroups.count ? listModelGroups.get(groupRow).name : ""
+    }
+
+    function clearMembers() {
+        listModelIncluded.empty()
+        listModelPossible.empty()
+        includedRow = -1
+        possibleRow = -1
+    }
+
+    function isGroupUsed(name, ident) {
+        var rows = listModelGroups.shown
+        for (var i = 0; i < rows.length; ++i) {
+            if (rows[i].name === name || rows[i].ident === ident)
+                return true
+        }
+        return false
+    }
+
+    // "+": a new group named and numbered from the counter. A number whose
+    // name or identifier a group already has is passed over, so that names
+    // stay unique and the core's look-ups by name find the right group.
+    function addGroup() {
+        endRefills()
+        var name = qsTr("Group call") + " " + counter
+        var ident = "GR " + counter
+        while (isGroupUsed(name, ident)) {
+            counter++
+            name = qsTr("Group call") + " " + counter
+            ident = "GR " + counter
+        }
+        listModelGroups.add({ "name": name, "ident": ident, "borderSize": 1 })
+        appCore.createGroup(name, ident)
+        counter++
+    }
+
+    function removeGroup() {
+        endRefills()
+        if (listModelGroups.count === 0 || groupRow < 0)
+            return
+        var removed = groupRow
+        listModelGroups.setRole(removed, "borderSize", 1)
+        appCore.deleteGroup(listModelGroups.get(removed).name)
+        listModelGroups.removeRows(removed, 1)
+        groupRow = -1
+        if (listModelGroups.count === 0) {
+            // No group is left whose members could be shown.
+            clearMembers()
+            return
+        }
+        groupRow = moveSelection(listModelGroups, -1, Math.max(removed - 1, 0))
+        appCore.updateViewListOfGroups(groupName())
+    }
+
+    function pressGroup(row) {
+        endRefills()
+        if (row < 0 || row >= listModelGroups.count)
+            return
+        if (groupRow >= 0 && groupRow < listModelGroups.count)
+            listModelGroups.setRole(groupRow, "borderSize", 1)
+        appCore.updateViewListOfGroups(listModelGroups.get(row).name)
+        endRefills()
+        groupRow = moveSelection(listModelGroups, -1, row)
+    }
+
+    // Keystroke by keystroke; the core answers with the value it keeps.
+    function editIdent(row, text) {
+        if (row >= 0 && row < listModelGroups.count)
+            appCore.upgradeListOfGroupsIdent(row, text)
+    }
+    function editName(row, text) {
+        if (row >= 0 && row < listModelGroups.count)
+            appCore.upgradeListOfGroupsName(row, text)
+    }
+
+    // The core's answer: the cell shows the value the group holds, also
+    // when that is the value the cell showed before the keystroke.
+    function showGroupValue(row, role, value) {
+        listModelGroups.endRefill()
+        if (row < 0 || row >= listModelGroups.count)
+            return
+        listModelGroups.setRole(row, role, value)
+        var item = groupList.itemAtIndex(row)
+        if (item)
+            item.resync()
+    }
+
+    function addMember() {
+        endRefills()
+        if (possibleRow < 0 || groupRow < 0 || listModelPossible.count === 0)
+            return
+        var position = possibleRow
+        listModelPossible.setRole(position, "borderSize", 1)
+        appCore.addNewStationToGroup(groupName(), listModelPossible.get(position).identOfStation)
+        endRefills()
+        possibleRow = moveSelection(listModelPossible, -1, Math.max(position - 1, 0))
+    }
+
+    function removeMember() {
+        endRefills()
+        if (includedRow < 0 || groupRow < 0 || listModelIncluded.count === 0)
+            return
+        var position = includedRow
+        listModelIncluded.setRole(position, "borderSize", 1)
+        appCore.deleteStationFromGroup(groupName(), listModelIncluded.get(position).identOfStation)
+        endRefills()
+        includedRow = moveSelection(listModelIncluded, -1, Math.max(position - 1, 0))
+    }
+
+    function markMember(row, colour) {
+        listModelPossible.endRefill()
+        if (row >= 0 && row < listModelIncluded.count)
+            listModelIncluded.setRole(row, "isColor", colour)
     }
 
     Connections {
         target: appCore
-        function onSendClearAllListOfGroups() { listModelGroups.clear() }
-        function onClearListOfGroups() { listModelGroups.clear() }
+
+        function onSendVisibleGroups(stateOnVisible) { groups.visible = stateOnVisible }
+        function onSendClearAllListOfGroups() {
+            endRefills()
+            // A refill replaces the groups: no group is selected afterwards,
+            // so no members are shown.
+            groupRow = -1
+            clearMembers()
+            listModelGroups.beginRefill()
+        }
         function onSendUpdateListOfGroupsFromFile(nameOfGroup, nameOfId) {
-            listModelGroups.append({ name: nameOfGroup, ident: nameOfId, borderSize: 1 })
+            listModelGroups.put({ "name": nameOfGroup, "ident": nameOfId, "borderSize": 1 })
+        }
+        function onClearListOfGroups() {
+            listModelGroups.empty()
+            groupRow = -1
+            clearMembers()
+        }
+        function onSendIndexCorrectDataIdentListOfGroups(index, dataIdent) { showGroupValue(index, "ident", dataIdent) }
+        function onSendIndexCorrectDataNameListOfGroups(index, dataName) { showGroupValue(index, "name", dataName) }
+        function onSendClearListOfStations() {
+            endRefills()
+            includedRow = -1
+            listModelIncluded.beginRefill()
+        }
+        function onSendUpdateListOfStations(nameOfStation, nameOfId) {
+            listModelIncluded.put({ "nameOfStation": nameOfStation, "identOfStation": nameOfId, "borderSize": 1,
+                                    "isColor": okColor })
+        }
+        function onSendNumberOfErrorIndex(numberOfErrorIndex) { markMember(numberOfErrorIndex, badColor) }
+        function onSendNumberOfCorrectIndex(numberOfCorrectIndex) { markMember(numberOfCorrectIndex, okColor) }
+        function onSendClearListOfParts() {
+            listModelIncluded.endRefill()
+            listModelPossible.endRefill()
+            possibleRow = -1
+            listModelPossible.beginRefill()
+        }
+        function onSendListOfStations(nameOfStation, nameOfId) {
+            listModelPossible.put({ "nameOfStation": nameOfStation, "identOfStation": nameOfId, "borderSize": 1 })
+        }
+        function onSetCounterGroup(idSetStaion) {
+            listModelGroups.endRefill()
+            counter = idSetStaion + 1
+        }
+    }
+
+    // --- cells ---------------------------------------------------------------------
+
+    component PanelLabel: Text {
+        height: baseHeight
+        verticalAlignment: Text.AlignVCenter
+        font.family: "Arial"
+        font.pointSize: 14
+        font.bold: true
+    }
+
+    component HeaderCell: Rectangle {
+        property alias text: label.text
+        height: baseHeight
+        color: "white"
+        border.width: 1
+        border.color: okColor
+        Text {
+            id: label
+            anchors.fill: parent
+            anchors.leftMargin: 5
+            verticalAlignment: Text.AlignVCenter
+            font.pointSize: 12
+            font.bold: true
+            elide: Text.ElideRight
+        }
+    }
+
+    // An editable cell of a group row.
+    component EditCell: Rectangle {
+        id: editCell
+        property alias text: input.text
+        signal cellPressed()
+        height: baseHeight
+        color: "white"
+        border.color: okColor
+        TextInput {
+            id: input
+            anchors.fill: parent
+            anchors.leftMargin: 5
+            anchors.rightMargin: 5
+            verticalAlignment: TextInput.AlignVCenter
+            clip: true
+            selectByMouse: true
+            // A long name shows its beginning unless it is being edited.
+            autoScroll: activeFocus
+            font.pointSize: 12
+        }
+        MouseArea {
+            anchors.fill: parent
+            // Only notes the press; the text field below still gets it.
+            onPressed: {
+                editCell.cellPressed()
+                mouse.accepted = false
+            }
+        }
+    }
+
+    // A read-only cell of a member row.
+    component TextCell: Rectangle {
+        property alias text: label.text
+        property alias textColor: label.color
+        height: baseHeight
+        color: "white"
+        border.color: okColor
+        Text {
+            id: label
+            anchors.fill: parent
+            anchors.leftMargin: 5
+            anchors.rightMargin: 5
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            font.pointSize: 12
+        }
+    }
+
+    // A list of members: a title, a header and the rows.
+    component MemberList: Item {
+        id: memberList
+        property alias title: titleText.text
+        property alias rows: view.model
+        property alias view: view
+        property string rowName: ""
+        property bool coloured: false
+        signal rowClicked(int row)
+
+        PanelLabel {
+            id: titleText
+            height: 30
+            font.pointSize: 12
+        }
+        Row {
+            id: header
+            y: titleText.height
+            spacing: -1
+            HeaderCell { width: (memberList.width + 1) / 2; text: qsTr("Identifier") }
+            HeaderCell { width: (memberList.width + 1) / 2; text: qsTr("Name") }
+        }
+        ListView {
+            id: view
+            y: header.y + header.height - 1
+            width: parent.width
+            height: parent.height - y
+            clip: true
+            spacing: -1
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { id: memberScrollBar }
+
+            delegate: Item {
+                objectName: memberList.rowName + index
+                width: view.width
+                height: baseHeight
+                TextCell {
+                    width: (view.width + 1) / 2
+                    text: model.identOfStation
+                    textColor: memberList.coloured ? model.isColor : okColor
+                    border.width: model.borderSize
+                }
+                TextCell {
+                    x: (view.width + 1) / 2 - 1
+                    width: (view.width + 1) / 2 - memberScrollBar.width
+                    text: model.nameOfStation
+                    textColor: memberList.coloured ? model.isColor : okColor
+                    border.width: model.borderSize
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: memberList.rowClicked(index)
+                }
+            }
+        }
+    }
+
+    // --- layout ----------------------------------------------------------------------
+
+    Rectangle {
+        id: strip
+        width: parent.width
+        height: 80
+        color: "white"
+        PanelLabel {
+            x: 10
+            height: parent.height
+            text: qsTr("Group calls")
+            color: "red"
+        }
+    }
+
+    Rectangle {
+        id: overviewPanel
+        y: strip.height
+        width: 400
+        height: parent.height - y
+        color: "white"
+
+        PanelLabel {
+            x: 10
+            width: plusButton.x - x - 5
+            elide: Text.ElideRight
+            text: qsTr("Group Call Overview")
+        }
+        Button {
+            id: plusButton
+            objectName: "addGroupButton"
+            anchors.right: minusButton.left
+            anchors.rightMargin: 1
+            width: baseHeight
+            height: baseHeight
+            text: "+"
+            font.pointSize: 14
+            onClicked: addGroup()
+        }
+        Button {
+            id: minusButton
+            objectName: "removeGroupButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            width: baseHeight
+            height: baseHeight
+            text: "-"
+            font.pointSize: 14
+            onClicked: removeGroup()
+        }
+
+        Row {
+            id: groupHeader
+            x: (parent.width - 360) / 2
+            y: plusButton.height + 5
+            spacing: -1
+            HeaderCell { width: 180; text: qsTr("Identifier") }
+            HeaderCell { width: 181; text: qsTr("Name") }
+        }
+
+        ListView {
+            id: groupList
+            objectName: "groupList"
+            x: groupHeader.x
+            y: groupHeader.y + groupHeader.height - 1
+            width: 360
+            height: parent.height - y - 10
+            clip: true
+            spacing: -1
+            model: listModelGroups
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { id: groupScrollBar }
+
+            delegate: Item {
+                id: groupRowItem
+                objectName: "groupRow" + index
+                width: groupList.width
+                height: baseHeight
+
+                // Back to showing what the model holds, after the core refused
+                // a value the cell shows.
+                function resync() {
+                    identCell.text = Qt.binding(function() { return model.ident })
+                    nameCell.text = Qt.binding(function() { return model.name })
+                }
+
+                EditCell {
+                    id: identCell
+                    objectName: "identCell"
+                    width: (groupList.width + 1) / 2
+                    text: model.ident
+                    border.width: model.borderSize
+                    onCellPressed: pressGroup(index)
+                    onTextChanged: if (text !== model.ident) editIdent(index, text)
+                }
+                EditCell {
+                    id: nameCell
+                    objectName: "nameCell"
+                    x: identCell.width - 1
+                    width: (groupList.width + 1) / 2 - groupScrollBar.width
+                    text: model.name
+                    border.width: model.borderSize
+                    onCellPressed: pressGroup(index)
+                    onTextChanged: if (text !== model.name) editName(index, text)
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: membersPanel
+        x: overviewPanel.width
+        y: parent.height - height
+        width: parent.width - x
+        height: 400
+        color: "white"
+
+        PanelLabel {
+            id: membersLabel
+            x: 10
+            text: qsTr("Members")
+        }
+
+        MemberList {
+            id: includedList
+            objectName: "includedList"
+            x: 10
+            y: membersLabel.height
+            width: 360
+            height: parent.height - y - 10
+            title: qsTr("Participants Included")
+            rows: listModelIncluded
+            rowName: "includedRow"
+            coloured: true
+            onRowClicked: {
+                endRefills()
+                includedRow = moveSelection(listModelIncluded, includedRow, row)
+            }
+        }
+
+        Button {
+            id: addMemberButton
+            objectName: "addMemberButton"
+            x: includedList.x + includedList.width + 10
+            y: includedList.y + (includedList.height - height) / 2
+            width: 130
+            height: baseHeight
+            text: qsTr("<-- Add")
+            font.pointSize: 12
+            leftPadding: 4
+            rightPadding: 4
+            onClicked: addMember()
+        }
+        Button {
+            id: removeMemberButton
+            objectName: "removeMemberButton"
+            x: addMemberButton.x
+            y: addMemberButton.y + addMemberButton.height + 10
+            width: 130
+            height: baseHeight
+            text: qsTr("--> Delete")
+            font.pointSize: 12
+            leftPadding: 4
+            rightPadding: 4
+            onClicked: removeMember()
+        }
+
+        MemberList {
+            id: possibleList
+            objectName: "possibleList"
+            x: addMemberButton.x + addMemberButton.width + 10
+            y: includedList.y
+            width: parent.width - x - 10
+            height: includedList.height
+            title: qsTr("Possible participants")
+            rows: listModelPossible
+            rowName: "possibleRow"
+            onRowClicked: {
+                endRefills()
+                possibleRow = moveSelection(listModelPossible, possibleRow, row)
+            }
         }
     }
 }

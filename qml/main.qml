@@ -29,8 +29,18 @@ ApplicationWindow {
     visibility: "Maximized"
     visible: true
 
+    // A close asked for while an operation of the core runs (the title-bar
+    // button still works while input is dropped) waits for its end:
+    // quitting would cut an upload or a configuration write short.
+    property bool closeWhenIdle: false
+
     // Nothing closes until the core has compared the project with its saved copy.
     onClosing: {
+        if (appCore && appCore.busy) {
+            close.accepted = false
+            closeWhenIdle = true
+            return
+        }
         if (!closeWindow) {
             close.accepted = false
             appCore.checkChanges(true)
@@ -81,6 +91,12 @@ ApplicationWindow {
         function onProjectLoadFailed(path, reason) {
             MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The project could not be loaded"),
                                                           path, reason)
+        }
+        function onBusyChanged(busy) {
+            if (!busy && mainWindow.closeWhenIdle) {
+                mainWindow.closeWhenIdle = false
+                Qt.callLater(mainWindow.close)
+            }
         }
         function onProjectSaveFailed(path, reason) {
             MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The project could not be saved"),

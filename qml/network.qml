@@ -1,11 +1,149 @@
-// Placeholder for the network window: its size and title only, until its contents land.
+// The choice of the network card that datagrams leave through and that the
+// status receiver listens on. One radio button per card, named exactly as
+// the system names it; its IPv4 addresses are shown beside it so that the
+// cards can be told apart, but what is saved is the name.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
+import "documents.js" as Documents
+
 ApplicationWindow {
+    id: networkWindow
     objectName: "network"
-    title: qsTr("Network")
+
+    property string defaultTitle: qsTr("Network")
+    // The card that "Ok" saves.
+    property string currentCardNetwork: ""
+
+    title: defaultTitle
     width: 300
     height: 300
     visible: true
+
+    Component.onCompleted: Documents.placeOverOwner(networkWindow, 0)
+
+    ListModel {
+        id: listModelCards
+        objectName: "listModelCards"
+    }
+
+    ButtonGroup {
+        id: cardGroup
+        exclusive: true
+    }
+
+    function addCard(name, selected) {
+        listModelCards.append({ "name": name, "addresses": appCore.networkCardAddresses(name), "selected": selected })
+        if (selected)
+            currentCardNetwork = name
+    }
+
+    function pick(name) {
+        currentCardNetwork = name
+        title = defaultTitle + " " + name
+        console.log("clicked:", name)
+    }
+
+    function accept() {
+        appCore.saveCurrentNetworkCard(currentCardNetwork)
+        receiver.setCard(currentCardNetwork)
+        close()
+    }
+
+    function cancel() {
+        title = defaultTitle
+        currentCardNetwork = ""
+        for (var i = 0; i < cardRepeater.count; ++i) {
+            var button = cardRepeater.itemAt(i)
+            if (button)
+                button.checked = false
+        }
+    }
+
+    Connections {
+        target: appCore
+        function onAddNetworkListGroups(nameOfNetworkList) { addCard(nameOfNetworkList, false) }
+        function onAddNetworkListGroupsOn(nameOfNetworkList) { addCard(nameOfNetworkList, true) }
+    }
+
+    ScrollView {
+        id: cardArea
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: buttonStrip.top
+        anchors.margins: 5
+        clip: true
+
+        Column {
+            width: cardArea.availableWidth
+            Repeater {
+                id: cardRepeater
+                model: listModelCards
+                delegate: RadioButton {
+                    id: cardButton
+                    objectName: "card_" + model.name
+                    width: parent.width
+                    checked: model.selected
+                    ButtonGroup.group: cardGroup
+                    text: model.name
+                    contentItem: Row {
+                        leftPadding: cardButton.indicator.width + cardButton.spacing
+                        spacing: 10
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: cardButton.text
+                            // A card's name is shown, never read as markup.
+                            textFormat: Text.PlainText
+                            font: cardButton.font
+                        }
+                        Text {
+                            objectName: "cardAddresses"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: model.addresses
+                            textFormat: Text.PlainText
+                            color: "#5a5a5a"
+                            font.pointSize: cardButton.font.pointSize > 0 ? cardButton.font.pointSize - 1 : 9
+                        }
+                    }
+                    onClicked: pick(model.name)
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "noCards"
+        anchors.fill: cardArea
+        visible: listModelCards.count === 0
+        wrapMode: Text.Wrap
+        text: qsTr("No network card was found.")
+    }
+
+    Item {
+        id: buttonStrip
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 60
+
+        Button {
+            objectName: "okButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 5
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 5
+            text: qsTr("Ok")
+            onClicked: accept()
+        }
+        Button {
+            objectName: "cancelButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 5
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 5
+            text: qsTr("Cancel")
+            onClicked: cancel()
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // rebuild after a language switch, the About box, the status and message
 // windows, and the rule that turns a dialog's URL into a path.
 #include "AppCore.h"
+#include "FakeWaits.h"
 #include "NetNamespace.h"
 #include "Receiver.h"
 #include "RuLang.h"
@@ -186,6 +187,7 @@ private slots:
     void onlyOneChangesDialogAtATime();
     void exitFromTheMenu_data();
     void exitFromTheMenu();
+    void closeDuringAnOperationWaitsForItsEnd();
 
     // menus
     void menuEntries_data();
@@ -611,6 +613,25 @@ void TestMainWindow::exitFromTheMenu()
         emit m_core->exitFromMenu();
         QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}).size(), 1);
     }
+}
+
+void TestMainWindow::closeDuringAnOperationWaitsForItsEnd()
+{
+    load();
+    FakeWaits *waits = installFakeWaits(*m_core);
+    m_core->saveCurrentNetworkCard(QStringLiteral("lo"));
+    QStringList duringPause;
+    waits->onPause = [&](int) {
+        m_window->close();
+        duringPause = m_core->callsOf({QStringLiteral("checkChanges")});
+        duringPause << (m_window->isVisible() ? "visible" : "closed");
+    };
+    m_core->rebootMcuByJson(QStringLiteral("CID 100"));
+    QCOMPARE(duringPause, QStringList{"visible"});
+    // Once it has ended, the close goes its usual way.
+    settle();
+    QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}), QStringList{"checkChanges(true)"});
+    QVERIFY(!m_window->isVisible());
 }
 
 void TestMainWindow::menuEntries_data()

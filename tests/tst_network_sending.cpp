@@ -22,6 +22,8 @@ private slots:
     void multicastLeavesThroughTheChosenCard();
     void plainSendToTheGroupWithoutJoining();
     void networkListLeavesOutLoopbackByItsFlag();
+    void cardAddressesAreItsIPv4Addresses_data();
+    void cardAddressesAreItsIPv4Addresses();
 };
 
 void TestNetworkSending::initTestCase()
@@ -122,6 +124,27 @@ void TestNetworkSending::networkListLeavesOutLoopbackByItsFlag()
     core.saveCurrentNetworkCard(QStringLiteral("lo"));
     core.getNetworkList();
     QCOMPARE(log.entries, (QStringList{"addNetworkListGroups(" + cards[0] + ")", "addNetworkListGroups(" + cards[1] + ")"}));
+}
+
+void TestNetworkSending::cardAddressesAreItsIPv4Addresses_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("addresses");
+    // The veth ends also carry IPv6 link-local addresses, which are left out.
+    QTest::newRow("one address") << "sta1" << "192.0.2.2";
+    QTest::newRow("two addresses") << "wlo1" << "192.0.2.1, 192.0.2.11";
+    QTest::newRow("no such card") << "usb-gone" << "";
+    QTest::newRow("no card") << "" << "";
+}
+
+void TestNetworkSending::cardAddressesAreItsIPv4Addresses()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, addresses);
+    static const bool added = NetNamespace::ip({"addr", "add", "192.0.2.11/24", "dev", "wlo1"});
+    QVERIFY(added);
+    AppCore core;
+    QCOMPARE(core.networkCardAddresses(card), addresses);
 }
 
 NETNS_TEST_MAIN(TestNetworkSending)

@@ -1,6 +1,7 @@
 // The core object's construction, change tracking, new project, station and
 // key editing, and the slots that feed the views.
 #include "AppCore.h"
+#include "ProjectRecords.h"
 #include "SignalLog.h"
 #include "StationEditing.h"
 
@@ -9,17 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-Station station(const QString &name, const QString &id, const QString &ip = QStringLiteral("192.168.108.1"))
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = ip;
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    return s;
-}
 
 StationKey key(const QString &uid, const QString &number)
 {
@@ -209,9 +199,9 @@ void TestProjectModel::checkChanges()
     QFETCH(bool, changed);
 
     AppCore core;
-    Station a = station("KVT16-1", "CID 100");
+    Station a = makeStation("KVT16-1", "CID 100");
     a.keys = {key("u1", "1"), key("u2", "2")};
-    Station b = station("KVT32-1", "CID 101");
+    Station b = makeStation("KVT32-1", "CID 101");
     Group g;
     g.name = QStringLiteral("Group call 0");
     g.id = QStringLiteral("GR 0");
@@ -251,7 +241,7 @@ void TestProjectModel::newProjectEmptiesEverythingAndResetsCounters()
 {
     AppCore core;
     core.listOfRecentFiles = QStringList{"a.json", "b.json", "c.json"};
-    loadProject(core, {station("KVT16-1", "CID 100")}, {Group{"g", "GR 0", {}}});
+    loadProject(core, {makeStation("KVT16-1", "CID 100")}, {Group{"g", "GR 0", {}}});
     core.listOfMacros.append(Macro{1, 2, "m", "msg"});
     core.firmwareData = QByteArray(32, 'x');
 
@@ -398,7 +388,7 @@ void TestProjectModel::keyNumberIsRangeCheckedAndNormalised()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     AppCore core;
-    core.listOfStations = {station("S", "CID 100")};
+    core.listOfStations = {makeStation("S", "CID 100")};
     core.listOfStations[0].keys = {key("u1", "3")};
     core.updateKeySubscriberNumberOfKey(QStringLiteral("CID 100"), QStringLiteral("u1"), typed);
     QCOMPARE(core.listOfStations[0].keys[0].number, stored);
@@ -407,7 +397,7 @@ void TestProjectModel::keyNumberIsRangeCheckedAndNormalised()
 void TestProjectModel::settersReachTheFirstMatchOnly()
 {
     AppCore core;
-    core.listOfStations = {station("A", "CID 100"), station("B", "CID 100")};
+    core.listOfStations = {makeStation("A", "CID 100"), makeStation("B", "CID 100")};
     core.listOfStations[0].keys = {key("u1", "1"), key("u1", "2")};
     core.listOfStations[1].keys = {key("u1", "1")};
 
@@ -444,7 +434,7 @@ void TestProjectModel::settersReachTheFirstMatchOnly()
 void TestProjectModel::unknownStationsAndKeysAreIgnored()
 {
     AppCore core;
-    Station s = station("A", "CID 100");
+    Station s = makeStation("A", "CID 100");
     s.keys = {key("u1", "1")};
     core.listOfStations = {s};
     SignalLog log(&core);
@@ -467,10 +457,10 @@ void TestProjectModel::unknownStationsAndKeysAreIgnored()
 void TestProjectModel::deleteBlockAndDeleteStation()
 {
     AppCore core;
-    Station a = station("A", "CID 100");
+    Station a = makeStation("A", "CID 100");
     a.keys = {key("u1", "1"), key("u2", "2"), key("u3", "3")};
     Group g{"g", "GR 0", {a}};
-    core.listOfStations = {a, station("B", "CID 101")};
+    core.listOfStations = {a, makeStation("B", "CID 101")};
     core.listOfGroups = {g};
 
     core.deleteBlock("CID 100", "u2");
@@ -511,9 +501,9 @@ void TestProjectModel::saveIP()
 void TestProjectModel::selectingAStationSendsItsDataAndKeys()
 {
     AppCore core;
-    Station s = station("KVT16-1", "CID 100", "192.168.0.10");
+    Station s = makeStation("KVT16-1", "CID 100", "192.168.0.10");
     s.keys = {key("u1", "3"), key("u2", "4")};
-    core.listOfStations = {station("X", "CID 99"), s};
+    core.listOfStations = {makeStation("X", "CID 99"), s};
     SignalLog log(&core);
     core.sendCurrentIndexOfDigitalStation(1, QStringLiteral("CID 100"));
     QCOMPARE(log.entries,
@@ -533,7 +523,7 @@ void TestProjectModel::selectingAStationSendsItsDataAndKeys()
 void TestProjectModel::selectingAnUnknownStationSendsOnlyTheVisibilitySignals()
 {
     AppCore core;
-    core.listOfStations = {station("A", "CID 100")};
+    core.listOfStations = {makeStation("A", "CID 100")};
     SignalLog log(&core);
     core.sendCurrentIndexOfDigitalStation(3, QStringLiteral("CID 999"));
     QCOMPARE(log.entries, (QStringList{"sendVisibleSubsriber(true)", "sendVisibleGroups(false)",
@@ -543,7 +533,7 @@ void TestProjectModel::selectingAnUnknownStationSendsOnlyTheVisibilitySignals()
 void TestProjectModel::stationListsForThePickers()
 {
     AppCore core;
-    core.listOfStations = {station("KVT16-1", "CID 100"), station("KVT32-1", "CID 101")};
+    core.listOfStations = {makeStation("KVT16-1", "CID 100"), makeStation("KVT32-1", "CID 101")};
     core.listOfGroups = {Group{"Group call 0", "GR 0", {}}};
     SignalLog log(&core);
     core.getListOfStations();
@@ -571,7 +561,7 @@ void TestProjectModel::relaysPassTheirArgumentOn()
 void TestProjectModel::priorityOfKey()
 {
     AppCore core;
-    Station s = station("A", "CID 100");
+    Station s = makeStation("A", "CID 100");
     s.keys = {key("u1", "1")};
     s.keys[0].priority = QStringLiteral("5");
     s.keys[0].mode = QStringLiteral("1");
@@ -586,7 +576,7 @@ void TestProjectModel::priorityOfKey()
 void TestProjectModel::updateAllViewsWithPositionRestoresLast()
 {
     AppCore core;
-    core.listOfStations = {station("A", "CID 100"), station("B", "CID 101")};
+    core.listOfStations = {makeStation("A", "CID 100"), makeStation("B", "CID 101")};
     core.listOfGroups = {Group{"G", "GR 0", {}}};
     SignalLog log(&core);
     core.updateAllViewsWithPostion();
@@ -621,7 +611,7 @@ void TestProjectModel::currentIndexInList()
     QFETCH(QStringList, expected);
     AppCore core;
     for (const QString &id : stationIds)
-        core.listOfStations.append(station("S", id));
+        core.listOfStations.append(makeStation("S", id));
     for (const QString &id : groupIds)
         core.listOfGroups.append(Group{"G", id, {}});
     SignalLog log(&core);

@@ -1,11 +1,11 @@
 // The station navigator, the station editor with its function picker, and the
 // three assignment pickers, driven as a user drives them, with the real core.
 #include "AppCore.h"
-#include "QuickItems.h"
+#include "NetNamespace.h"
+#include "QuickDriver.h"
 #include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
-#include "NetNamespace.h"
 #include "SignalLog.h"
 #include "Startup.h"
 
@@ -117,6 +117,8 @@ Group group(const QString &name, const QString &id)
     g.id = id;
     return g;
 }
+
+using Quick::findNamed;
 
 } // namespace
 
@@ -261,27 +263,20 @@ QQuickItem *TestStationViews::row(const QString &prefix, int index, QObject *roo
 void TestStationViews::click(QQuickItem *target, QPointF at)
 {
     QVERIFY(target);
-    if (at.x() < 0)
-        at = QPointF(target->width() / 2, target->height() / 2);
-    QTest::mouseClick(target->window(), Qt::LeftButton, {}, target->mapToScene(at).toPoint());
+    Quick::click(target, at);
 }
 
 void TestStationViews::doubleClick(QQuickItem *target)
 {
     QVERIFY(target);
-    const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    QTest::mouseDClick(target->window(), Qt::LeftButton, {}, at);
+    Quick::doubleClick(target);
 }
 
 // Presses the field, selects its text and types over it, as a user does.
 void TestStationViews::typeInto(QQuickItem *target, const QString &text)
 {
-    click(target, QPointF(target->width() / 3, target->height() / 2));
-    QTest::keyClick(target->window(), Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(target->window(), Qt::Key_Delete);
-    for (const QChar c : text)
-        QTest::keyClick(target->window(), c.toLatin1());
+    QVERIFY(target);
+    Quick::typeInto(target, text);
 }
 
 void TestStationViews::addDevice(int model)

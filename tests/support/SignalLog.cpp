@@ -10,7 +10,8 @@ SignalLog::SignalLog(QObject *source, const QStringList &only)
         const QMetaMethod m = mo->method(i);
         if (m.methodType() != QMetaMethod::Signal)
             continue;
-        if (!only.isEmpty() && !only.contains(QString::fromLatin1(m.name())))
+        const QString name = QString::fromLatin1(m.name());
+        if (only.isEmpty() ? name == QLatin1String("busyChanged") : !only.contains(name))
             continue;
         Watched w;
         w.name = m.name();
