@@ -33,6 +33,10 @@
         <source>The file is JSON but not a project: its root is not an object.</source>
         <translation>Файл в формате JSON, но это не проект: его корень не объект.</translation>
     </message>
+    <message>
+        <source>The file names the same member twice in one object (at byte %1).</source>
+        <translation>В файле один объект дважды называет один и тот же элемент (байт %1).</translation>
+    </message>
 </context>
 <context>
     <name>Receiver</name>
