@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QSet>
+#include <QVariant>
 #include <QString>
 
 #include <vector>
@@ -93,4 +94,17 @@ QJsonDocument parseJson(const QByteArray &text, QJsonParseError *error)
         return QJsonDocument();
     }
     return QJsonDocument::fromJson(text, error);
+}
+
+QString jsonText(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Double:
+    case QJsonValue::Bool:
+        return v.toVariant().toString();
+    default:
+        return QString();
+    }
 }

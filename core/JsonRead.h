@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QJsonValue>
+#include <QString>
 
 // As QJsonDocument::fromJson. A repeated member gives a null document with
 // error->error set to IllegalValue and error->offset at the repeated name.
@@ -17,3 +19,8 @@ QJsonDocument parseJson(const QByteArray &text, QJsonParseError *error = nullptr
 // The offset of the first member name that repeats one of its object, or -1.
 // Only looks at the structure; text that is not JSON is left to the parser.
 int repeatedMemberOffset(const QByteArray &text);
+
+// A value read where the system expects text: a string as it stands, a
+// number or boolean as its text (5 reads "5", 1.2 reads "1.2"), anything
+// else (null, array, object, missing) as empty.
+QString jsonText(const QJsonValue &v);

@@ -111,31 +111,16 @@ void writeGroup(JsonWriter &w, const Group &g)
     w.endObject();
 }
 
-// A string as it stands; a number or boolean as its text; anything else
-// (null, array, object, missing) as empty.
-QString textOf(const QJsonValue &v)
-{
-    switch (v.type()) {
-    case QJsonValue::String:
-        return v.toString();
-    case QJsonValue::Double:
-    case QJsonValue::Bool:
-        return v.toVariant().toString(); // integers stay integers: 5 reads "5"
-    default:
-        return QString();
-    }
-}
-
 StationKey readKey(const QJsonObject &o)
 {
     StationKey k;
-    k.uid = textOf(o.value(QLatin1String("uidOfKey")));
-    k.number = textOf(o.value(QLatin1String("numberOfKey")));
-    k.name = textOf(o.value(QLatin1String("nameOfKey")));
-    k.function = textOf(o.value(QLatin1String("functionOfKey")));
-    k.assigned = textOf(o.value(QLatin1String("assignedKey")));
-    k.priority = textOf(o.value(QLatin1String("prioriryKey")));
-    k.mode = textOf(o.value(QLatin1String("modeKey")));
+    k.uid = jsonText(o.value(QLatin1String("uidOfKey")));
+    k.number = jsonText(o.value(QLatin1String("numberOfKey")));
+    k.name = jsonText(o.value(QLatin1String("nameOfKey")));
+    k.function = jsonText(o.value(QLatin1String("functionOfKey")));
+    k.assigned = jsonText(o.value(QLatin1String("assignedKey")));
+    k.priority = jsonText(o.value(QLatin1String("prioriryKey")));
+    k.mode = jsonText(o.value(QLatin1String("modeKey")));
     return k;
 }
 
@@ -143,11 +128,11 @@ Station readStation(const QJsonObject &o)
 {
     Station s;
     const QJsonObject name = o.value(QLatin1String("name")).toObject();
-    s.name = textOf(name.value(QLatin1String("nameOfStation")));
-    s.id = textOf(name.value(QLatin1String("nameOfID")));
-    s.ip = textOf(name.value(QLatin1String("nameIP")));
-    s.mask = textOf(name.value(QLatin1String("nameMaskNetwork")));
-    s.gateway = textOf(name.value(QLatin1String("nameGateway")));
+    s.name = jsonText(name.value(QLatin1String("nameOfStation")));
+    s.id = jsonText(name.value(QLatin1String("nameOfID")));
+    s.ip = jsonText(name.value(QLatin1String("nameIP")));
+    s.mask = jsonText(name.value(QLatin1String("nameMaskNetwork")));
+    s.gateway = jsonText(name.value(QLatin1String("nameGateway")));
     const QJsonArray keys = o.value(QLatin1String("keys")).toArray();
     s.keys.reserve(keys.size());
     for (const QJsonValue k : keys)
@@ -159,15 +144,15 @@ Group readGroup(const QJsonObject &o)
 {
     Group g;
     const QJsonObject name = o.value(QLatin1String("name")).toObject();
-    g.name = textOf(name.value(QLatin1String("nameOfGorup")));
-    g.id = textOf(name.value(QLatin1String("nameOfID")));
+    g.name = jsonText(name.value(QLatin1String("nameOfGorup")));
+    g.id = jsonText(name.value(QLatin1String("nameOfID")));
     const QJsonArray members = o.value(QLatin1String("stations")).toArray();
     g.stations.reserve(members.size());
     for (const QJsonValue m : members) {
         const QJsonObject member = m.toObject();
         Station s;
-        s.id = textOf(member.value(QLatin1String("nameOfID")));
-        s.name = textOf(member.value(QLatin1String("nameOfStation")));
+        s.id = jsonText(member.value(QLatin1String("nameOfID")));
+        s.name = jsonText(member.value(QLatin1String("nameOfStation")));
         g.stations.append(std::move(s));
     }
     return g;

@@ -30,17 +30,6 @@ int integerOf(const QJsonValue &v)
     return 0;
 }
 
-// Texts as they are; numbers and booleans in their usual text form (a
-// Version sent as 1.2 reads "1.2"); anything else is empty.
-QString textOf(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble() || v.isBool())
-        return v.toVariant().toString();
-    return QString();
-}
-
 bool isOk(const QString &status)
 {
     return status == QLatin1String("ok");
@@ -71,12 +60,12 @@ StatusDatagram decodeStatusDatagram(const QByteArray &datagram)
     const QJsonObject o = doc.object();
     d.isObject = true;
     d.id = integerOf(o.value(QLatin1String("ID")));
-    d.version = textOf(o.value(QLatin1String("Version")));
-    d.fwName = textOf(o.value(QLatin1String("fwName")));
-    d.ip = textOf(o.value(QLatin1String("IP")));
-    d.mac = textOf(o.value(QLatin1String("MAC")));
+    d.version = jsonText(o.value(QLatin1String("Version")));
+    d.fwName = jsonText(o.value(QLatin1String("fwName")));
+    d.ip = jsonText(o.value(QLatin1String("IP")));
+    d.mac = jsonText(o.value(QLatin1String("MAC")));
     d.writeConfigId = integerOf(o.value(QLatin1String("writeConfigId")));
     d.writeFirmwareId = integerOf(o.value(QLatin1String("writeFirmwareId")));
-    d.status = textOf(o.value(QLatin1String("status")));
+    d.status = jsonText(o.value(QLatin1String("status")));
     return d;
 }
