@@ -9,20 +9,35 @@
 #                     UndefinedBehaviorSanitizer (in build-asan/)
 #   ./run.sh fuzz [S] the fuzz targets built with clang and libFuzzer, each
 #                     run S seconds (default 10) on its seeds (in build-fuzz/)
+#   ./run.sh package  install what is missing, build, make the Debian packages
+#                     build/*.deb (tools/check-package.sh tries them)
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# Without a desktop Qt would abort on its platform plugin after the whole
+# build: say what is needed before anything starts.
+if [ "${1:-run}" = run ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] \
+        && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "./run.sh: the configurator needs a running desktop (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session, or try it with: xvfb-run ./run.sh" >&2
+    exit 1
+fi
 
 PACKAGES=(
     cmake g++ make pkg-config
     qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev libqt5serialport5-dev
-    qttools5-dev qttools5-dev-tools libboost-dev
+    qttools5-dev qttools5-dev-tools libboost-dev libcsv-dev
     qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-controls2
     qml-module-qtquick-controls qml-module-qtquick-dialogs qml-module-qtquick-layouts
+    qml-module-qtquick-privatewidgets qttranslations5-l10n
     qml-module-qttest qml-module-qt-labs-settings qml-module-qt-labs-platform
+    libgraphviz-dev libqt5svg5-dev poppler-utils
     iproute2 openssl socat
 )
 # The AES benchmark's peer; nothing else links OpenSSL.
 [ "${1:-run}" = bench ] && PACKAGES+=(libssl-dev)
+# CPack's Debian generator: dpkg-shlibdeps computes the library dependencies
+# of the binaries that file(1) finds.
+[ "${1:-run}" = package ] && PACKAGES+=(dpkg-dev file)
 
 # Only the fuzz targets need clang and its libFuzzer runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -75,11 +90,17 @@ case "${1:-run}" in
     bench)
         exec bench/table.sh build
         ;;
+    package)
+        # Packages of an earlier version must not pass for this one's.
+        rm -f build/*.deb
+        cd build
+        cpack -G DEB
+        ;;
     run)
         exec ./build/configurator
         ;;
     *)
-        echo "usage: $0 [run|test|build|bench|asan|fuzz [seconds]]" >&2
+        echo "usage: $0 [run|test|build|bench|package|asan|fuzz [seconds]]" >&2
         exit 2
         ;;
 esac

@@ -1,6 +1,9 @@
 // RuTranslator switches the interface between English (the texts as written
 // in the documents) and Russian (the catalogue "main_ru" from ":/translator")
 // and announces every switch, on which the main window rebuilds its views.
+// The English plural forms of counted texts ("1 station", "2 stations")
+// come from the catalogue "main_en", installed for the whole run: the
+// Russian one, when chosen, is looked at first.
 #pragma once
 
 #include <QObject>
@@ -30,5 +33,7 @@ public slots:
 
 private:
     QCoreApplication *m_app;
+    QTranslator m_plurals;
     QTranslator m_translator;
+    QTranslator m_qtTexts;
 };

@@ -1,23 +1,127 @@
 #include "Startup.h"
 
+#include "AddressAssignment.h"
 #include "AppCore.h"
+#include "NavigatorModel.h"
 #include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
+#include "ReportExport.h"
+#include "SiteDiagramItem.h"
+#include "StationImport.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QUrl>
 
+#include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+
+void registerReportTypes()
+{
+    qmlRegisterType<SiteDiagramItem>("Configurator.Report", 1, 0, "SiteDiagram");
+    qmlRegisterType<ReportExport>("Configurator.Report", 1, 0, "ReportExport");
+}
+
+namespace {
+
+// Edits reach the core through many slots, all of them after a key or a
+// click: once the events of an input have been handled, the core compares
+// the project with its file again, so that the title's mark follows the
+// user's edits without any polling.
+class EditWatcher : public QObject
+{
+public:
+    explicit EditWatcher(AppCore *core)
+        : QObject(core)
+        , m_core(core)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+        case QEvent::FocusOut:
+            if (!m_pending) {
+                m_pending = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_pending = false;
+                        if (m_core)
+                            m_core->refreshProjectState();
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<AppCore> m_core;
+    bool m_pending = false;
+};
+
+// The widget file dialog QtQuick.Dialogs shows opens at a size that cuts
+// its names, sizes and dates; it gets room for them when first shown.
+class RoomyFileDialogs : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(watched)) {
+                const QSize room(900, 560);
+                if (dialog->width() < room.width() || dialog->height() < room.height())
+                    dialog->resize(dialog->size().expandedTo(room));
+                // Name, size, type, date: each as wide as its usual contents.
+                if (auto *list = dialog->findChild<QTreeView *>()) {
+                    const int widths[] = {330, 110, 130, 190};
+                    for (int i = 0; i < 4 && i < list->header()->count(); ++i)
+                        list->header()->resizeSection(i, std::max(list->header()->sectionSize(i), widths[i]));
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator *rusTrans, Receiver *receiver)
 {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(new EditWatcher(appCore));
+    // The objects the documents create for themselves, each with the core.
+    qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
+    qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
+    qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
+    qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);
     context->setContextProperty(QStringLiteral("rusTrans"), rusTrans);
     context->setContextProperty(QStringLiteral("receiver"), receiver);
+    // The diagram and report types come with them: the documents that use
+    // them are made on demand, under any engine that has the context objects.
+    registerReportTypes();
 }
 
 int runApplication(int argc, char *argv[])
@@ -25,11 +129,12 @@ int runApplication(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
     Receiver receiver;
-    QGuiApplication app(argc, argv);
+    // A QApplication (not a QGuiApplication): QtQuick.Dialogs then shows the
+    // platform's file dialog, or QFileDialog, instead of its bare QML one.
+    QApplication app(argc, argv);
+    app.installEventFilter(new RoomyFileDialogs(&app));
     QQmlApplicationEngine engine;
-    AppCore appCore;
-    // The long operations wait with the windows painting, user input dropped.
-    appCore.setWaits(std::make_unique<EventLoopWaits>());
+    AppCore appCore; // its jobs run on timers: the windows stay usable while they run
 
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmar"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("Zelmar"));
@@ -47,7 +152,26 @@ int runApplication(int argc, char *argv[])
         },
         Qt::QueuedConnection);
 
+    // For the start-up benchmark: says "first frame" on standard output and
+    // quits once the main window's first frame is on screen.
+    if (qEnvironmentVariableIsSet("CONFIGURATOR_QUIT_AT_FIRST_FRAME")) {
+        QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [](QObject *obj, const QUrl &) {
+            if (auto *window = qobject_cast<QQuickWindow *>(obj))
+                QObject::connect(
+                    window, &QQuickWindow::frameSwapped, window,
+                    [] {
+                        std::fputs("first frame\n", stdout);
+                        std::fflush(stdout);
+                        QCoreApplication::exit(0);
+                    },
+                    Qt::QueuedConnection);
+        });
+    }
+
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver);
+    // What the stations report taken goes into this run's log for the report.
+    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &appCore, &AppCore::noteConfigurationAccepted);
+    QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &appCore, &AppCore::noteFirmwareAccepted);
     engine.load(url);
     return app.exec();
 }

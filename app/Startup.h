@@ -9,5 +9,11 @@ class RuTranslator;
 // and runs the event loop. Returns -1 when the main document cannot be created.
 int runApplication(int argc, char *argv[]);
 
-// The three context properties the documents use from their first binding on.
+// The three context properties the documents use from their first binding on,
+// and the types of module "Configurator" that they create (the navigator's
+// model, the import and bulk-address previews); also has the core recheck its
+// modified mark after each user input.
 void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator *rusTrans, Receiver *receiver);
+
+// The QML types of the site diagram and the report export ("Configurator.Report" 1.0).
+void registerReportTypes();

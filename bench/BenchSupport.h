@@ -11,8 +11,14 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
 namespace Bench {
+
+// Before the application object: the offscreen platform with the software
+// scene graph (no OpenGL here) unless the environment names others, and a
+// frame as soon as one is asked for rather than after the platform's idle time.
+void useOffscreenQuick();
 
 // BENCH_REPEATS from the environment, never fewer than 5.
 int repeats(int fallback = 7);
@@ -47,6 +53,32 @@ PairMs bestPairMs(int runs, const std::function<void()> &subject, const std::fun
 // as the `untimed` step.
 void evictCaches();
 
+// Medians with their spread, for figures where what a user feels is the
+// typical run, not the best one.
+struct Spread
+{
+    double median = 0;
+    double low = 0;
+    double high = 0;
+    int runs = 0;
+};
+Spread spreadOf(std::vector<double> ms);
+double timedMs(const std::function<void()> &run);
+struct PairSpread
+{
+    Spread subject;
+    Spread peer;
+    double ratio() const { return peer.median > 0 ? subject.median / peer.median : 0; }
+};
+// Subject, then peer, `runs` times over; `untimed` runs before each, outside
+// the clock (it frees the previous result).
+PairSpread pairSpread(int runs, const std::function<void()> &subject, const std::function<void()> &peer,
+                      const std::function<void()> &untimed = {});
+// "2.52 ms (2.41 to 2.80 ms over 15 runs)": the median, then the range.
+QString spreadText(const Spread &s);
+// `runs` timed calls of `run`, `untimed` before each (outside the clock).
+Spread spreadMs(int runs, const std::function<void()> &run, const std::function<void()> &untimed = {});
+
 // "1.23 ms", with as many decimals as the size of the figure deserves.
 QString ms(double milliseconds);
 QString ratio(double value);
@@ -64,6 +96,11 @@ void skippedRow(const QString &figure, const QString &peer, const QString &goal,
 inline constexpr double kSiteStep = 10.0;
 inline constexpr double kLinearTolerance = 1.25;
 void scaleRow(const QString &figure, const double (&milliseconds)[3]);
+// The same from medians with their spread: a step is "linear" when even the
+// highest run of the larger site over the lowest of the smaller stays within
+// the bound, "grows faster than linear" when even the lowest over the highest
+// exceeds it, and "within the noise" otherwise.
+void scaleRow(const QString &figure, const Spread (&at)[3]);
 
 // Drops every log message (their formatting still runs), so that timing
 // does not depend on how fast a terminal scrolls. The previous handler is

@@ -13,7 +13,7 @@
 
 int main()
 {
-    const ProjectDocument site = Bench::makeSite(2000);
+    const ProjectDocument site = Kit::site(2000);
     const QString own = site.stations.at(site.stations.size() / 2).id;
     const std::optional<StationConfig> config = buildStationConfig(own, site.stations, site.groups);
     if (!config) {
@@ -24,7 +24,7 @@ int main()
 
     int documentBytes = 0;
     int frameCount = 0;
-    const Bench::PairMs t = Bench::bestPairMs(
+    const Bench::PairSpread t = Bench::pairSpread(
         Bench::repeats(9),
         [&] {
             const std::optional<StationConfig> built = buildStationConfig(own, site.stations, site.groups);
@@ -35,13 +35,13 @@ int main()
         },
         [&] { Bench::keep(tree.toJson(QJsonDocument::Compact)); });
     std::fprintf(stderr, "document %d bytes, %d frames: %s, toJson %s\n", documentBytes, frameCount,
-                 qPrintable(Bench::ms(t.subject)), qPrintable(Bench::ms(t.peer)));
+                 qPrintable(Bench::spreadText(t.subject)), qPrintable(Bench::spreadText(t.peer)));
     Bench::figureRow(QStringLiteral("one station's configuration document built, serialized and framed "
                                     "(2,000 stations, %1 MB, %2 frames of 256 bytes)")
                          .arg(documentBytes / 1e6, 0, 'f', 1)
                          .arg(frameCount),
-                     Bench::ms(t.subject),
-                     QStringLiteral("QJsonDocument::toJson(Compact) of the same tree: %1").arg(Bench::ms(t.peer)),
+                     Bench::spreadText(t.subject),
+                     QStringLiteral("QJsonDocument::toJson(Compact) of the same tree: %1").arg(Bench::spreadText(t.peer)),
                      Bench::ratio(t.ratio()), QStringLiteral("ratio <= 1"), t.ratio() <= 1.0);
     return 0;
 }

@@ -6,6 +6,7 @@
 // through a real Receiver.
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software bench_tool_windows 2>/dev/null
 #include "AppCore.h"
+#include "Builders.h"
 #include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
@@ -73,21 +74,16 @@ int main(int argc, char *argv[])
     publishContextObjects(engine.rootContext(), &core, &translator, &receiver);
 
     const int stations = 2000;
-    for (int i = 0; i < stations; ++i) {
-        Station s;
-        s.name = QStringLiteral("KVT16-%1").arg(i + 1);
-        s.id = QStringLiteral("CID %1").arg(100 + i);
-        s.ip = QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 1);
-        s.mask = QStringLiteral("255.255.0.0");
-        s.gateway = QStringLiteral("10.0.0.254");
-        core.listOfStations.append(s);
-    }
-    for (int g = 0; g < 200; ++g) {
-        Group group;
-        group.name = QStringLiteral("Group call %1").arg(g);
-        group.id = QStringLiteral("GR %1").arg(g);
-        core.listOfGroups.append(group);
-    }
+    for (int i = 0; i < stations; ++i)
+        core.listOfStations.append(Kit::withGateway(
+            Kit::withMask(Kit::station(QStringLiteral("KVT16-%1").arg(i + 1),
+                                       Protocol::identifier(Protocol::Kind::Station, 100 + i),
+                                       QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 1)),
+                          QStringLiteral("255.255.0.0")),
+            QStringLiteral("10.0.0.254")));
+    for (int g = 0; g < 200; ++g)
+        core.listOfGroups.append(
+            Kit::group(QStringLiteral("Group call %1").arg(g), Protocol::identifier(Protocol::Kind::Group, g)));
     core.saveCurrentNetworkCard(QStringLiteral("lo"));
 
     {
@@ -96,7 +92,7 @@ int main(int argc, char *argv[])
             core.statusChangedJson(QString::number(100 + i), QStringLiteral("1.2"), QStringLiteral("a.bin"),
                                    QStringLiteral("00:11:22:33:44:55"), QStringLiteral("10.0.0.1"));
         });
-        std::printf("core alone, one report re-sending %d rows: %.1f ms\n", stations, bare);
+        std::printf("core alone, one report (%d rows): %.2f ms\n", stations, bare);
     }
 
     // --- programmer window -----------------------------------------------------------
@@ -114,7 +110,7 @@ int main(int argc, char *argv[])
         emit receiver.statusChangedJson(id, QStringLiteral("1.2"), QStringLiteral("a.bin"),
                                         QStringLiteral("00:11:22:33:44:55"), QStringLiteral("10.0.0.1"));
     });
-    std::printf("programmer window, one report redrawing %d rows: %.1f ms\n", stations, report);
+    std::printf("programmer window (%d rows), one report: %.2f ms\n", stations, report);
     delete programmer;
 
     // --- groups editor ----------------------------------------------------------------------

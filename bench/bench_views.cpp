@@ -1,20 +1,30 @@
-// What a user feels in the main window, with the real documents and the real
-// core under the offscreen platform (software scene graph):
-//   a keystroke in the station editor's "Station Name" field: the name goes
-//   to the core, which refills the navigator and the groups editor; timed
-//   from the key press to the frame that shows it (the QML handlers, the
-//   slots, the views' layout and the rendering), goal under 16 ms;
-//   selecting a station with 128 keys in the navigator: the editor refills
-//   its key table; timed from the click to the frame that shows it, goal
-//   under 16 ms.
-// The views are the documents compiled into the program, groups.qml included.
-// The project (2,000 stations of 32 keys, one of them with 128, 200 groups)
-// is loaded through the core and the views are refilled with updateAllViews.
-// The keystroke is also timed at 200 and 20,000 stations.
+// What a user feels in the whole main window (qrc:/main.qml with its menu,
+// navigator, groups editor and station editor), with the real core, on the
+// offscreen platform with the software scene graph. Every figure is the
+// median of its runs with the lowest and highest, timed from the user's act
+// (a key press, a click, a device report handed to the window) to the frame
+// that shows it:
+//   opening the site (File > Open's slot) and saving it (the Save slot, with
+//   the default logging: its lines go to standard error);
+//   a keystroke in "Station Name" (the station of row 0 selected);
+//   selecting the station of row 1, which has 128 keys, after row 0;
+//   adding a station ("Add device") and removing one ("Remove device");
+//   the programmer window: one device report, and a whole "Read
+//   configuration" round in which every station answers once;
+//   the resident memory the site adds, at its peak.
+// At 200, 2,000 and 20,000 stations (Kit::site, 32 keys each).
+// Runs in a network namespace of its own (root) for the programmer window's
+// Receiver; without one those figures are skipped.
+//   BENCH_SCREENSHOTS=dir saves the two windows at 200 stations (under Xvfb:
+//   QT_QPA_PLATFORM=xcb), BENCH_LANGUAGE=1 shows them in Russian.
+//   BENCH_ROUND_LIMIT=n times the round on its first n reports only and
+//   scales it to the site (for a build where a report costs the whole list).
 #include "AppCore.h"
 #include "BenchSupport.h"
+#include "Files.h"
 #include "ProjectDocument.h"
 #include "QuickDriver.h"
+#include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
 #include "Site.h"
@@ -22,251 +32,341 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sched.h>
 
 namespace {
 
-// The main window's hosts at their positions and sizes, with the three views
-// a keystroke in the station editor reaches.
-const char hostDocument[] = R"(
-import QtQuick 2.15
-import QtQuick.Window 2.15
-Window {
-    width: 1920; height: 1000; visible: true
-    Item { id: itemSubscriberNavigation; x: 5; y: 45; width: 600; height: 1000 }
-    Item { id: itemGroups; x: 610; y: 145; width: 1000; height: 1000 }
-    Item { id: itemSubscriber; x: 610; y: 230; width: 1000; height: 1000 }
-    Component.onCompleted: {
-        Qt.createComponent("qrc:/subscriber_navigation.qml").createObject(itemSubscriberNavigation)
-        Qt.createComponent("qrc:/groups.qml").createObject(itemGroups)
-        Qt.createComponent("qrc:/subscriber.qml").createObject(itemSubscriber)
-    }
-}
-)";
+using Kit::writeFile;
 
 constexpr int kBigStationRow = 1; // the station with 128 keys
 
-class Views
+bool enterNamespace()
+{
+    if (::unshare(CLONE_NEWNET) != 0)
+        return false;
+    return std::system("ip link set lo up && ip link set lo multicast on") == 0;
+}
+
+long statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// A window's frames, counted.
+class Frames
 {
 public:
-    explicit Views(QQmlEngine &engine)
+    explicit Frames(QQuickWindow *w) : m_window(w)
     {
-        QQmlComponent host(&engine);
-        host.setData(hostDocument, QUrl(QStringLiteral("qrc:/bench_host.qml")));
-        m_window.reset(qobject_cast<QQuickWindow *>(host.create()));
-        if (!m_window) {
-            std::fprintf(stderr, "%s\n", qPrintable(host.errorString()));
-            return;
-        }
-        QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, [this] { ++m_frames; });
-        const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
-        m_window->requestActivate();
-        if (!exposed || !QTest::qWaitForWindowActive(m_window.get()))
-            std::fprintf(stderr, "the window was not shown and activated\n");
+        QObject::connect(w, &QQuickWindow::frameSwapped, [this] { ++m_count; });
     }
-
-    bool ok() const { return m_window != nullptr; }
-    QQuickWindow *window() const { return m_window.get(); }
-
-    QQuickItem *item(const QString &name) const
-    {
-        return qobject_cast<QQuickItem *>(Quick::findNamed(m_window.get(), name));
-    }
-
-    // Lets the views settle: frames and animations run out.
-    void settle(int ms = 150) { QTest::qWait(ms); }
-
-    void click(QQuickItem *target, QPointF at = QPointF(-1, -1))
-    {
-        if (at.x() < 0)
-            at = QPointF(target->width() / 2, target->height() / 2);
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, target->mapToScene(at).toPoint());
-    }
-
-    // Runs `act` and returns the milliseconds until the next frame is on
-    // screen (a frame rendered during `act` counts).
+    // Runs `act` and returns the milliseconds until the next frame of the
+    // window is on screen (a frame rendered during `act` counts).
     double toNextFrame(const std::function<void()> &act)
     {
-        const int before = m_frames;
+        const int before = m_count;
         QElapsedTimer t;
         t.start();
         act();
-        while (m_frames == before && t.elapsed() < 2000)
+        while (m_count == before && t.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (m_frames == before)
+        if (m_count == before)
             std::fprintf(stderr, "no frame came\n");
         return t.nsecsElapsed() / 1e6;
     }
 
 private:
-    std::unique_ptr<QQuickWindow> m_window;
-    int m_frames = 0;
+    QQuickWindow *m_window;
+    int m_count = 0;
 };
 
-struct Timing
+void settle(int ms = 150)
 {
-    double handled = 0; // until the last view handler ran
-    double frame = 0;   // until the frame is on screen
-};
-
-struct Measured
-{
-    Timing best{1e9, 1e9};
-    double medianFrame = 0;
-};
-
-// Times `act` (run i of `runs`) from a settled window: until the core emits
-// `lastSignal`, whose view handlers are the action's last, and until the next
-// frame. `prepare` runs untimed before each run.
-template<typename Signal>
-Measured timeAction(Views &views, AppCore &core, Signal lastSignal, int runs, const char *label,
-                    const std::function<void()> &prepare, const std::function<void(int)> &act)
-{
-    QElapsedTimer clock;
-    double handled = 0;
-    // Connected after the documents: runs after their handlers.
-    const auto connection = QObject::connect(&core, lastSignal, [&] { handled = clock.nsecsElapsed() / 1e6; });
-    Measured out;
-    QVector<double> frames;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        Timing t;
-        t.frame = views.toNextFrame([&] {
-            clock.start();
-            act(i);
-        });
-        t.handled = handled;
-        out.best.handled = std::min(out.best.handled, t.handled);
-        out.best.frame = std::min(out.best.frame, t.frame);
-        frames.append(t.frame);
-        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
-            std::fprintf(stderr, "  %s %2d: handled %.2f ms, frame %.2f ms\n", label, i, t.handled, t.frame);
-    }
-    QObject::disconnect(connection);
-    std::sort(frames.begin(), frames.end());
-    out.medianFrame = frames.isEmpty() ? 0 : frames[frames.size() / 2];
-    return out;
+    QTest::qWait(ms);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+void click(QQuickWindow *w, QQuickItem *target)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    if (!target) {
+        std::fprintf(stderr, "nothing to click\n");
+        return;
+    }
+    const QPointF at(target->width() / 2, target->height() / 2);
+    QTest::mouseClick(w, Qt::LeftButton, {}, target->mapToScene(at).toPoint());
+}
+
+QQuickItem *item(QObject *root, const QString &name)
+{
+    return qobject_cast<QQuickItem *>(Quick::findNamed(root, name));
+}
+
+// `runs` timings of `act` (run i) to the next frame, `prepare` untimed before
+// each; `handlers`, when given, gets the time of `act` alone (a key press or
+// click is handled within it, a frame comes after).
+Bench::Spread frames(Frames &f, int runs, const char *label, const std::function<void()> &prepare,
+                     const std::function<void(int)> &act, Bench::Spread *handlers = nullptr)
+{
+    std::vector<double> ms;
+    std::vector<double> own;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        ms.push_back(f.toNextFrame([&] {
+            QElapsedTimer t;
+            t.start();
+            act(i);
+            own.push_back(t.nsecsElapsed() / 1e6);
+        }));
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+            std::fprintf(stderr, "  %s %2d: %.2f ms (handlers %.2f ms)\n", label, i, ms.back(), own.back());
+    }
+    if (handlers)
+        *handlers = Bench::spreadOf(own);
+    return Bench::spreadOf(ms);
 }
 
 struct SiteFigures
 {
-    Measured keystroke;
-    Measured selection;
+    int stations = 0;
+    qint64 fileBytes = 0;
+    Bench::Spread open, save, savePeer, keystroke, selection, add, remove, report, reportHandled;
+    Bench::Spread keystrokeHandled, selectionHandled, addHandled, removeHandled;
+    double round = 0;      // ms, the whole round
+    int roundReports = 0;  // reports actually timed in the round
+    long memoryKb = 0;     // peak resident growth
     bool checked = true;
 };
 
-SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool withSelection)
+class MainWindow
+{
+public:
+    MainWindow(QQmlEngine &engine)
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/main.qml")));
+        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        if (!m_window) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return;
+        }
+        // Room for every view, as on the 1920 x 1000 screen the window is
+        // made for (the offscreen screen is smaller).
+        m_window->setVisibility(QWindow::Windowed);
+        m_window->resize(1920, 1000);
+        m_frames = std::make_unique<Frames>(m_window.get());
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            std::fprintf(stderr, "the main window was not shown\n");
+        m_window->requestActivate();
+        (void)QTest::qWaitForWindowActive(m_window.get());
+        settle(300);
+    }
+    bool ok() const { return m_window != nullptr; }
+    QQuickWindow *window() const { return m_window.get(); }
+    Frames &frames() { return *m_frames; }
+
+private:
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<Frames> m_frames;
+};
+
+SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, int stations,
+                        long baselineKb)
 {
     SiteFigures out;
-    ProjectDocument site = Bench::makeSite(stations);
-    if (withSelection) {
-        // Station of row 1 gets the full table of 128 keys.
-        const ProjectDocument big = Bench::makeSite(stations, 128);
+    out.stations = stations;
+    QQuickWindow *w = main.window();
+    // The keys go to the main window, as after the user clicked into it.
+    w->requestActivate();
+    (void)QTest::qWaitForWindowActive(w);
+    ProjectDocument site = Kit::site(stations);
+    {
+        const ProjectDocument big = Kit::site(3, 128);
         site.stations[kBigStationRow].keys = big.stations[kBigStationRow].keys;
     }
     const QString path = QDir::current().filePath(QStringLiteral("site-%1.json").arg(stations));
-    writeFile(path, serializeProjectDocument(site.stations, site.groups));
+    const QByteArray bytes = serializeProjectDocument(site.stations, site.groups);
+    out.fileBytes = bytes.size();
+    if (!writeFile(path, bytes))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    site = ProjectDocument();
 
-    Views views(engine);
-    if (!views.ok()) {
-        out.checked = false;
-        return out;
-    }
-    core.loadListOfStationAndGroupsQJson(path);
-    core.updateAllViews();
-    views.settle(300);
+    const int runs = Bench::repeats(stations >= 20000 ? 7 : 15);
+    const int fileRuns = stations >= 20000 ? 5 : 7;
 
-    QObject *stationList = views.item(QStringLiteral("stationList"));
-    QObject *model = stationList ? stationList->property("model").value<QObject *>() : nullptr;
+    // Open: the project replaces the last one, the views refill.
+    out.open = frames(main.frames(), fileRuns, "open", [&] { core.resetCurrentStateForProject(); settle(200); },
+                      [&](int) { core.loadListOfStationAndGroupsQJson(path); });
+    settle(300);
+    out.memoryKb = statusKb("VmHWM:") - baselineKb;
+
+    QObject *model = Quick::findNamed(w, QStringLiteral("listModelDigitalStation"));
     if (!model || model->property("count").toInt() != stations) {
         std::fprintf(stderr, "the navigator does not list the %d stations\n", stations);
         out.checked = false;
     }
 
-    const int runs = Bench::repeats(15);
-    if (withSelection) {
-        // From the station of row 0 (32 keys) to that of row 1 (128 keys).
-        out.selection = timeAction(
-            views, core, &AppCore::sendListNameOfElements, runs, "selection",
-            [&] {
-                views.click(views.item(QStringLiteral("stationRow0")));
-                views.settle(250);
-            },
-            [&](int) { views.click(views.item(QStringLiteral("stationRow%1").arg(kBigStationRow))); });
-        views.settle(250);
-        QObject *keyTable = views.item(QStringLiteral("keyTable"));
-        QObject *keys = keyTable ? keyTable->property("model").value<QObject *>() : nullptr;
-        if (!keys || keys->property("count").toInt() != 128) {
-            std::fprintf(stderr, "the editor does not show the 128 keys\n");
-            out.checked = false;
-        }
+    // Save, with the logging as it is by default.
+    out.save = Bench::spreadMs(fileRuns, [&] { core.saveListOfStationAndGroupsQJson(); });
+    if (stations <= 2000) {
+        QJsonDocument tree = Bench::asJsonDocument(Kit::site(stations));
+        out.savePeer = Bench::spreadMs(fileRuns, [&] {
+            const QByteArray json = tree.toJson(QJsonDocument::Compact);
+            writeFile(path + QStringLiteral(".peer"), json);
+        });
     }
 
-    // The station of row 0, its name field focused.
-    views.click(views.item(QStringLiteral("stationRow0")));
-    views.settle(250);
-    QQuickItem *nameField = views.item(QStringLiteral("stationNameField"));
-    views.click(nameField);
-    views.settle(250);
-    if (!nameField->hasActiveFocus()) {
+    // Selection: from row 0 (32 keys) to row 1 (128 keys).
+    out.selection = frames(
+        main.frames(), runs, "selection",
+        [&] {
+            click(w, item(w, QStringLiteral("stationRow0")));
+            settle(250);
+        },
+        [&](int) { click(w, item(w, QStringLiteral("stationRow%1").arg(kBigStationRow))); }, &out.selectionHandled);
+    settle(250);
+    QObject *keyTable = Quick::findNamed(w, QStringLiteral("keyTable"));
+    QObject *keys = keyTable ? keyTable->property("model").value<QObject *>() : nullptr;
+    if (!keys || keys->property("count").toInt() != 128) {
+        std::fprintf(stderr, "the editor does not show the 128 keys\n");
+        out.checked = false;
+    }
+
+    // Keystrokes in the name of the station of row 0, one every 100 ms.
+    click(w, item(w, QStringLiteral("stationRow0")));
+    settle(250);
+    QQuickItem *nameField = item(w, QStringLiteral("stationNameField"));
+    click(w, nameField);
+    settle(250);
+    if (!nameField || !nameField->hasActiveFocus()) {
         std::fprintf(stderr, "the Station Name field has no focus\n");
         out.checked = false;
     }
-    // A keystroke ends with the navigator restoring its selected row.
     const QString before = core.listOfStations.at(0).name;
-    out.keystroke = timeAction(
-        views, core, &AppCore::restoreCurrentPositionListOfStation, runs, "keystroke", [&] { views.settle(100); },
-        [&](int i) { QTest::keyClick(views.window(), char('a' + i % 26)); });
+    out.keystroke = frames(main.frames(), runs, "keystroke", [&] { settle(100); },
+                           [&](int i) { QTest::keyClick(w, char('a' + i % 26)); }, &out.keystrokeHandled);
     if (core.listOfStations.at(0).name.size() != before.size() + runs) {
         std::fprintf(stderr, "the keystrokes did not reach the core\n");
         out.checked = false;
     }
+    QObject *navigatorModel = Quick::findNamed(w, QStringLiteral("listModelDigitalStation"));
+    const QStringList shown = Quick::rows(navigatorModel, {QStringLiteral("name")});
+    if (shown.value(0) != core.listOfStations.at(0).name) {
+        std::fprintf(stderr, "the navigator does not show the new name\n");
+        out.checked = false;
+    }
+
+    // "Add device", then "Remove device" on the station of row 2.
+    out.add = frames(main.frames(), runs, "add", [&] { settle(150); },
+                     [&](int) { click(w, item(w, QStringLiteral("addDeviceButton"))); }, &out.addHandled);
+    out.remove = frames(
+        main.frames(), runs, "remove",
+        [&] {
+            click(w, item(w, QStringLiteral("stationRow2")));
+            settle(200);
+        },
+        [&](int) { click(w, item(w, QStringLiteral("removeDeviceButton"))); }, &out.removeHandled);
+    if (core.listOfStations.size() != stations) {
+        std::fprintf(stderr, "adding and removing left %d stations\n", int(core.listOfStations.size()));
+        out.checked = false;
+    }
+
+    // The programmer window, opened as the menu opens it.
+    if (receiver) {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/programmer_window.qml")));
+        std::unique_ptr<QQuickWindow> programmer(qobject_cast<QQuickWindow *>(component.create()));
+        if (!programmer) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            out.checked = false;
+            return out;
+        }
+        Frames programmerFrames(programmer.get());
+        (void)QTest::qWaitForWindowExposed(programmer.get());
+        settle(300);
+        auto report = [&](int station, int version) {
+            const Station &s = core.listOfStations.at(station);
+            emit receiver->statusChangedJson(s.id.mid(4), QString::number(version),
+                                             QStringLiteral("a.bin"), QStringLiteral("00:11:22:33:44:55"),
+                                             s.ip);
+        };
+        // Reports of stations whose rows are on screen, after the first of
+        // the round (which shows the status list).
+        core.readStatusFromStations(QString());
+        report(0, 1);
+        settle(300);
+        std::vector<double> handled;
+        out.report = frames(programmerFrames, runs, "report", [&] { settle(50); }, [&](int i) {
+            QElapsedTimer t;
+            t.start();
+            report(1 + i % 12, 2 + i);
+            handled.push_back(t.nsecsElapsed() / 1e6);
+        });
+        out.reportHandled = Bench::spreadOf(handled);
+
+        // A whole round: every station answers once, the window handles each.
+        bool ok = false;
+        const int limit = qEnvironmentVariableIntValue("BENCH_ROUND_LIMIT", &ok);
+        out.roundReports = ok && limit > 0 ? std::min(limit, stations) : stations;
+        core.readStatusFromStations(QString());
+        settle(200);
+        QElapsedTimer t;
+        t.start();
+        for (int s = 0; s < out.roundReports; ++s) {
+            report(s, 9);
+            QCoreApplication::processEvents();
+        }
+        out.round = t.nsecsElapsed() / 1e6 * stations / out.roundReports;
+        // BENCH_SCREENSHOTS=dir: the windows as they are now, for a look.
+        const QString shots = qEnvironmentVariable("BENCH_SCREENSHOTS");
+        if (!shots.isEmpty() && stations == 200) {
+            core.setStationTicked(core.listOfStations.at(1).id, true);
+            core.setStationTicked(core.listOfStations.at(3).id, true);
+            settle(300);
+            programmer->grabWindow().save(shots + QStringLiteral("/programmer.png"));
+            w->grabWindow().save(shots + QStringLiteral("/main.png"));
+        }
+        QObject *devices = Quick::modelOf(programmer.get(), QStringLiteral("deviceList"));
+        const QStringList colours = Quick::rows(devices, {QStringLiteral("colorStatus")});
+        if (out.roundReports == stations && colours.count(QStringLiteral("green")) != stations) {
+            std::fprintf(stderr, "the round left %d of %d rows green\n",
+                         int(colours.count(QStringLiteral("green"))), stations);
+            out.checked = false;
+        }
+    }
     return out;
 }
 
-QString describe(const Measured &m)
+QString spread(const Bench::Spread &s)
 {
-    return QStringLiteral("%1 (handlers %2; median %3)")
-        .arg(Bench::ms(m.best.frame), Bench::ms(m.best.handled), Bench::ms(m.medianFrame));
-}
-
-// One frame at 60 Hz is the bound of both interface figures.
-void frameRow(const QString &figure, const Measured &m, bool checked)
-{
-    Bench::figureRow(figure, describe(m), QStringLiteral("-"), QString(), QStringLiteral("< 16 ms"),
-                     checked && m.best.frame < 16.0);
+    return Bench::spreadText(s);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Offscreen with the software scene graph (no OpenGL here), and a frame
-    // as soon as one is asked for rather than after the platform's idle time.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    const bool isolated = enterNamespace();
+    Bench::useOffscreenQuick();
     QGuiApplication app(argc, argv);
 
     QTemporaryDir dir; // the core reads and writes "history" in the working directory
@@ -275,31 +375,121 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     AppCore core;
     RuTranslator translator(&app);
+    std::unique_ptr<Receiver> receiver;
+    if (isolated)
+        receiver = std::make_unique<Receiver>();
+    else
+        std::fprintf(stderr, "no network namespace (needs root): the programmer window is not measured\n");
     qmlRegisterType<RuLang>("RuLang", 1, 0, "RuLang");
-    publishContextObjects(engine.rootContext(), &core, &translator, nullptr);
+    publishContextObjects(engine.rootContext(), &core, &translator, receiver.get());
 
+    MainWindow main(engine);
+    if (!main.ok())
+        return 1;
+    if (qEnvironmentVariableIntValue("BENCH_LANGUAGE") == 1) {
+        translator.updateLanguage(RuLang::RUS);
+        core.setCurrentLanguage(1);
+        settle(300);
+    }
+    const long baselineKb = statusKb("VmRSS:");
+
+    // BENCH_SITE=n measures one size only (for a quick look; the table needs all three).
+    const int only = qEnvironmentVariableIntValue("BENCH_SITE");
     SiteFigures at[3];
     for (int i = 0; i < 3; ++i) {
-        const int stations = Bench::kSiteSizes[i];
-        at[i] = measureSite(engine, core, stations, stations == 2000);
-        std::fprintf(stderr, "%6d stations: keystroke %s\n", stations, qPrintable(describe(at[i].keystroke)));
+        if (only > 0 && Bench::kSiteSizes[i] != only)
+            continue;
+        at[i] = measureSite(engine, main, core, receiver.get(), Bench::kSiteSizes[i], baselineKb);
+        const SiteFigures &f = at[i];
+        std::fprintf(stderr,
+                     "%6d stations (%.1f MB): open %s; save %s; keystroke %s; selection %s; add %s; remove %s; "
+                     "report %s (handlers %s); round %s over %d reports; peak memory +%ld kB\n",
+                     f.stations, f.fileBytes / 1e6, qPrintable(spread(f.open)), qPrintable(spread(f.save)),
+                     qPrintable(spread(f.keystroke)), qPrintable(spread(f.selection)), qPrintable(spread(f.add)),
+                     qPrintable(spread(f.remove)), qPrintable(spread(f.report)), qPrintable(spread(f.reportHandled)), qPrintable(Bench::ms(f.round)),
+                     f.roundReports, f.memoryKb);
     }
-    const SiteFigures &site = at[1];
-    std::fprintf(stderr, "selection of 128 keys: %s\n", qPrintable(describe(site.selection)));
+    const SiteFigures &mid = at[1];
+    const SiteFigures &big = at[2];
+    const bool ok = mid.checked && big.checked;
+    const QString to = QStringLiteral(", to the frame (main window)");
 
-    frameRow(QStringLiteral("a keystroke in Station Name, 2,000 stations: name update, navigator and groups editor "
-                            "refreshed, to the frame on screen"),
-             site.keystroke, site.checked);
-    frameRow(QStringLiteral("selecting a station with 128 keys, 2,000 stations: click to the frame showing the key "
-                            "table"),
-             site.selection, site.checked);
-    double keystroke[3];
-    double handlers[3];
-    for (int i = 0; i < 3; ++i) {
-        keystroke[i] = at[i].keystroke.best.frame;
-        handlers[i] = at[i].keystroke.best.handled;
+    auto row = [&](const QString &figure, const SiteFigures &f, const Bench::Spread &s, const Bench::Spread &own,
+                   double goal) {
+        // (QTest delivers a key press or click with the frame it causes, so
+        // the handlers alone are not told apart here: BENCH_VERBOSE shows them.)
+        Q_UNUSED(own)
+        Bench::figureRow(figure.arg(QLocale(QLocale::English).toString(f.stations)) + to, spread(s),
+                         QStringLiteral("-"), QString(), QStringLiteral("< %1 ms").arg(goal),
+                         f.checked && s.median < goal);
+    };
+    row(QStringLiteral("a keystroke in Station Name, %1 stations"), mid, mid.keystroke, mid.keystrokeHandled, 8);
+    row(QStringLiteral("a keystroke in Station Name, %1 stations"), big, big.keystroke, big.keystrokeHandled, 16);
+    row(QStringLiteral("selecting a station with 128 keys, %1 stations"), mid, mid.selection, mid.selectionHandled, 8);
+    row(QStringLiteral("selecting a station with 128 keys, %1 stations"), big, big.selection, big.selectionHandled, 16);
+    row(QStringLiteral("\"Add device\", %1 stations"), big, big.add, big.addHandled, 16);
+    row(QStringLiteral("\"Remove device\", %1 stations"), big, big.remove, big.removeHandled, 16);
+
+    if (receiver) {
+        for (const SiteFigures *f : {&mid, &big})
+            Bench::figureRow(QStringLiteral("one device report with the programmer window open, %1 stations: the "
+                                            "window's handlers and the core's slot (a row on screen)")
+                                 .arg(QLocale(QLocale::English).toString(f->stations)),
+                             spread(f->reportHandled),
+                             QStringLiteral("to the window's next frame: %1").arg(spread(f->report)), QString(),
+                             QStringLiteral("< 0.5 ms"), f->checked && f->reportHandled.median < 0.5);
+        for (const SiteFigures *f : {&mid, &big}) {
+            const double goal = f->stations >= 20000 ? 10000 : 1000;
+            const QString how = f->roundReports == f->stations
+                ? QStringLiteral("all %1 reports").arg(f->stations)
+                : QStringLiteral("%1 of %2 reports timed, scaled").arg(f->roundReports).arg(f->stations);
+            Bench::figureRow(QStringLiteral("a whole \"Read configuration\" round, every station answering, %1 "
+                                            "stations: window time (%2)")
+                                 .arg(QLocale(QLocale::English).toString(f->stations), how),
+                             Bench::ms(f->round), QStringLiteral("-"), QString(),
+                             QStringLiteral("< %1 s").arg(goal / 1000), f->checked && f->round < goal);
+        }
+    } else {
+        Bench::skippedRow(QStringLiteral("one device report with the programmer window open"), QStringLiteral("-"),
+                          QStringLiteral("< 0.5 ms"), QStringLiteral("no network namespace (needs root)"));
     }
+
+    const double bound = 0.5 * mid.savePeer.median;
+    Bench::figureRow(QStringLiteral("the Save slot with default logging, 2,000 stations (%1 MB)")
+                         .arg(mid.fileBytes / 1e6, 0, 'f', 1),
+                     spread(mid.save),
+                     QStringLiteral("QJsonDocument::toJson(Compact) of a tree built beforehand, and writing it: %1")
+                         .arg(spread(mid.savePeer)),
+                     Bench::ratio(mid.savePeer.median > 0 ? mid.save.median / mid.savePeer.median : 0),
+                     QStringLiteral("<= 0.5 x peer"), mid.checked && mid.save.median <= bound);
+    Bench::figureRow(QStringLiteral("File > Open of a 20,000-station site (%1 MB), to the frame")
+                         .arg(big.fileBytes / 1e6, 0, 'f', 0),
+                     spread(big.open), QStringLiteral("-"), QString(), QStringLiteral("< 1 s"),
+                     big.checked && big.open.median < 1000);
+    Bench::figureRow(QStringLiteral("Save of a 20,000-station site, default logging"), spread(big.save),
+                     QStringLiteral("-"), QString(), QStringLiteral("< 1 s"), big.checked && big.save.median < 1000);
+    for (const SiteFigures *f : {&mid, &big}) {
+        const double ratio = double(f->memoryKb) * 1024 / f->fileBytes;
+        Bench::figureRow(QStringLiteral("peak resident memory the site adds, %1 stations, opened in the main window")
+                             .arg(QLocale(QLocale::English).toString(f->stations)),
+                         QStringLiteral("%1 MB").arg(f->memoryKb / 1024.0, 0, 'f', 0),
+                         QStringLiteral("the file: %1 MB").arg(f->fileBytes / 1e6, 0, 'f', 1), Bench::ratio(ratio),
+                         QStringLiteral("<= 2.5 x the file"), ok && ratio <= 2.5);
+    }
+
+    const Bench::Spread keystroke[3] = {at[0].keystroke, at[1].keystroke, at[2].keystroke};
     Bench::scaleRow(QStringLiteral("keystroke in Station Name, to the frame"), keystroke);
-    Bench::scaleRow(QStringLiteral("keystroke in Station Name, its handlers alone"), handlers);
+    const Bench::Spread selection[3] = {at[0].selection, at[1].selection, at[2].selection};
+    Bench::scaleRow(QStringLiteral("selecting a 128-key station, to the frame"), selection);
+    if (receiver) {
+        const Bench::Spread report[3] = {at[0].reportHandled, at[1].reportHandled, at[2].reportHandled};
+        Bench::scaleRow(QStringLiteral("one device report, programmer window, its handlers"), report);
+        const Bench::Spread reportFrame[3] = {at[0].report, at[1].report, at[2].report};
+        Bench::scaleRow(QStringLiteral("one device report, programmer window, to its frame"), reportFrame);
+    }
+    const Bench::Spread open[3] = {at[0].open, at[1].open, at[2].open};
+    Bench::scaleRow(QStringLiteral("File > Open, to the frame"), open);
+    const Bench::Spread save[3] = {at[0].save, at[1].save, at[2].save};
+    Bench::scaleRow(QStringLiteral("Save slot, default logging"), save);
     return 0;
 }

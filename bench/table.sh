@@ -4,15 +4,15 @@
 # program prints on standard output is shown as it comes; its standard error
 # goes to <build>/bench/logs/<program>.log.
 #   bench/table.sh [build-dir]
-# BENCH_REPEATS=n sets the runs per figure (best of n, at least 5).
+# BENCH_REPEATS=n sets the runs per figure (at least 5).
 set -euo pipefail
 build="${1:-build}"
 dir="$build/bench"
 [ -d "$dir" ] || { echo "no benchmarks in $dir: build first" >&2; exit 2; }
 
 # The order of the table; programs not named here follow in name order.
-order=(bench_project_file bench_verification bench_station_config bench_firmware_encryption bench_views
-       bench_firmware_upload)
+order=(bench_views bench_startup bench_jobs bench_project_file bench_verification bench_station_config
+       bench_firmware_encryption bench_firmware_upload)
 programs=()
 for name in "${order[@]}"; do
     [ -x "$dir/$name" ] && programs+=("$dir/$name")
@@ -47,12 +47,14 @@ done
 cpu=$(grep -m1 '^model name' /proc/cpuinfo | sed 's/^[^:]*: *//')
 {
     if [ -n "${BENCH_REPEATS:-}" ]; then
-        runs="best of $(( BENCH_REPEATS < 5 ? 5 : BENCH_REPEATS )) runs"
+        runs="$(( BENCH_REPEATS < 5 ? 5 : BENCH_REPEATS )) runs"
     else
-        runs="best of 7 to 15 runs"
+        runs="5 to 15 runs (3 for the upload with real pauses)"
     fi
-    echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores; Qt $(qmake -query QT_VERSION 2>/dev/null || echo 5.15)." \
-         "Each figure is the $runs, figure and peer interleaved."
+    flags=$(grep -m1 '^flags' /proc/cpuinfo | tr ' ' '\n' | { grep -xE 'aes|pclmulqdq|ssse3|sse4_1|avx|avx2|vaes|vpclmulqdq|avx512f' || true; } | tr '\n' ' ')
+    echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores; Qt $(qmake -query QT_VERSION 2>/dev/null || echo 5.15);" \
+         "CPU flags that matter: ${flags:-none}. Each figure is the median of $runs with the lowest and highest" \
+         "run, figure and peer interleaved."
     echo
     echo "| figure | this machine | peer or bound, same run | figure / peer | goal | verdict |"
     echo "|---|---|---|---|---|---|"
@@ -60,9 +62,11 @@ cpu=$(grep -m1 '^model name' /proc/cpuinfo | sed 's/^[^:]*: *//')
     echo
     # x12.5 is Bench::kSiteStep * Bench::kLinearTolerance (bench/BenchSupport.h).
     echo "Growth with the site: each step has ten times the stations, keys, groups and members" \
-         "(200, 2,000, 20,000 stations with 32 keys each); a step is linear when the time grows" \
-         "by at most x12.5 (ten times, with a quarter for the memory system). Save, load and verification" \
-         "start every run with empty caches; keystrokes come one every 100 ms, as a user types."
+         "(200, 2,000, 20,000 stations with 32 keys each); medians, and a step is called linear when even" \
+         "the highest run over the lowest of the smaller site stays within x12.5 (ten times, with a quarter" \
+         "for the memory system), faster than linear when even the lowest over the highest exceeds it," \
+         "within the noise otherwise. Save, load and verification start every run with empty caches;" \
+         "keystrokes come one every 100 ms, as a user types."
     echo
     echo "| figure | 200 stations | 2,000 | 20,000 | 200 to 2,000 | 2,000 to 20,000 | verdict |"
     echo "|---|---|---|---|---|---|---|"

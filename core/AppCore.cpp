@@ -1,9 +1,13 @@
 #include "AppCore.h"
+#include "FileAccess.h"
+#include "HistorySteps.h"
+#include "FindingsModel.h"
 #include "Logging.h"
+#include "RecentFiles.h"
 
-#include <QFile>
 #include <QSerialPortInfo>
-#include <QTextStream>
+
+#include <cerrno>
 
 QStringList presentSerialPortNames()
 {
@@ -24,27 +28,40 @@ QStringList presentSerialPortNames()
 AppCore::AppCore(QObject *parent)
     : QObject(parent)
     , serialPortNames(presentSerialPortNames)
-    , m_waits(std::make_unique<Waits>())
+    , m_history(std::make_unique<ProjectHistory>(listOfStations, listOfGroups))
+    , m_findings(new FindingsModel(this))
+    , m_jobs(std::make_unique<JobQueue>(*this))
 {
+    setUpAcknowledgements();
+    setUpRounds();
     // The recent files of the last run; the file is rewritten by every save
-    // and load with a path.
-    QFile history(QStringLiteral("history"));
-    if (history.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&history); // the system's local 8-bit encoding
-        while (!in.atEnd())
-            listOfRecentFiles.append(in.readLine());
-        history.close();
+    // and load with a path. Whatever else lies under the name (a link, a
+    // pipe, a device, a huge file) costs at most the list, never the start-up.
+    const FileAccess::ReadResult history = FileAccess::readRegularFile(
+        QStringLiteral("history"), kMaxHistoryBytes, FileAccess::Links::Refuse, FileAccess::OverLimit::TakeFirstPart);
+    if (history.ok) {
+        listOfRecentFiles = parseRecentFiles(history.bytes, history.cut);
+        if (history.cut)
+            qCCritical(lcProject, "Something went wrong: history is longer than %lld bytes; only its first lines are read",
+                       kMaxHistoryBytes);
+    } else if (history.errorNumber != ENOENT) {
+        qCCritical(lcProject, "Something went wrong: the recent files were not read from history: %s",
+                   qUtf8Printable(history.reason));
     }
     // Entries 0 to 2 are read wherever the list is saved, loaded or shown.
     while (listOfRecentFiles.size() < 3)
         listOfRecentFiles.append(QString());
+    followShownViews();
+    // Each ended job's per-station results go into this run's log (the report).
+    connect(m_jobs.get(), &JobQueue::jobFinished, this,
+            [this](int, QString operation) { runLog.addJobResult(operation, m_jobs->lastResult()); });
 }
 
-AppCore::~AppCore() = default;
-
-void AppCore::setWaits(std::unique_ptr<Waits> waits)
+AppCore::~AppCore()
 {
-    m_waits = waits ? std::move(waits) : std::make_unique<Waits>();
+    // Before the serial port and the project: no job step may outlive them.
+    m_jobs.reset();
+    flushUnexpectedAcknowledgements();
 }
 
 Station *AppCore::findStation(const QString &id)
@@ -69,25 +86,8 @@ void AppCore::setCurrentLanguage(int lang)
         languageState = 0;
     else if (lang == 96)
         languageState = 1;
+    // The views were built anew, hidden and with nothing selected.
+    m_editorStation.clear();
+    m_groupsEditorShown = false;
 }
 
-AppCore::BusyScope::BusyScope(AppCore &core, const QString &operation, const QLoggingCategory &(*category)())
-    : m_core(core)
-    , m_entered(core.m_runningOperation.isEmpty())
-{
-    if (!m_entered) {
-        qCCritical(category).noquote().nospace()
-            << "Something went wrong: " << operation << " refused, " << core.m_runningOperation << " is running";
-        return;
-    }
-    core.m_runningOperation = operation;
-    emit core.busyChanged(true);
-}
-
-AppCore::BusyScope::~BusyScope()
-{
-    if (!m_entered)
-        return;
-    m_core.m_runningOperation.clear();
-    emit m_core.busyChanged(false);
-}

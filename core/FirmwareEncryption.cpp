@@ -1,10 +1,12 @@
 #include "AppCore.h"
+#include "FileAccess.h"
 #include "FirmwareImage.h"
 #include "Logging.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <utility>
 
 // The key text goes into the cipher and nowhere else: no log line, file or
 // signal of this file carries it.
@@ -13,14 +15,12 @@ namespace {
 
 // The files beside the image are a convenience for the user; the upload
 // works from memory, so a failed write is reported and the run goes on.
-void writeBeside(const QString &path, const char *data, int length)
+// They are replaced whole, and are readable by no one the image is not.
+void writeBeside(const QString &path, const QByteArray &bytes, int imagePermissions)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data, length) != length
-        || !file.flush()) {
-        qCCritical(lcFirmware).noquote().nospace()
-            << "Something went wrong: cannot write " << path << ": " << file.errorString();
-    }
+    QString reason;
+    if (!FileAccess::replaceFile(path, bytes, {FileAccess::Links::Follow, imagePermissions & 0644}, &reason))
+        qCCritical(lcFirmware).noquote().nospace() << "Something went wrong: cannot write " << path << ": " << reason;
 }
 
 } // namespace
@@ -35,22 +35,37 @@ QString AppCore::defaultFirmwareFileUrl() const
     return QSettings().value(QStringLiteral("firmware/defaultFileUrl")).toString();
 }
 
+QString AppCore::firmwareKeyProblem(QString key) const
+{
+    const Firmware::KeyCheck check = Firmware::checkKey(key);
+    if (check.firstForeign >= 0)
+        return tr("The key may hold only Latin letters, digits, spaces and ASCII signs: character %1 is not one of "
+                  "them.")
+            .arg(check.firstForeign + 1);
+    if (!check.ok)
+        return tr("The key needs exactly 16 characters; it has %n.", nullptr, check.length);
+    return QString();
+}
+
 void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
 {
-    const QByteArray keyBytes = key.toLocal8Bit();
     const QString path = pathFile.toLocalFile();
-    QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
     const QString fileName = QFileInfo(path).fileName();
     qCDebug(lcFirmware).noquote().nospace() << "fileName: " << fileName;
 
-    // An unreadable image or a short key would leave an upload image of a
-    // digest alone, which stations would take for firmware: nothing is kept.
-    QString failure;
-    if (!opened)
-        failure = tr("Cannot read the firmware file: %1").arg(file.errorString());
-    else if (keyBytes.size() < 16)
-        failure = tr("The encryption key must have 16 characters.");
+    // A wrong key gives an image no station can decrypt, and an unreadable or
+    // empty image an upload image of a digest alone, which stations would
+    // take for firmware: nothing is kept. The key is checked first, so that
+    // a large image is not read for nothing.
+    QString failure = firmwareKeyProblem(key);
+    FileAccess::ReadResult file;
+    if (failure.isEmpty()) {
+        file = FileAccess::readRegularFile(path, Firmware::kMaxImageBytes);
+        if (!file.ok)
+            failure = tr("Cannot read the firmware file: %1").arg(file.reason);
+        else if (file.bytes.isEmpty())
+            failure = tr("The firmware file is empty.");
+    }
     if (!failure.isEmpty()) {
         qCCritical(lcFirmware).noquote().nospace() << "Something went wrong: " << path << ": " << failure;
         firmwareData.clear();
@@ -59,8 +74,9 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
         emit firmwareEncryptionFailed(path, failure);
         return;
     }
-    QByteArray image = file.readAll();
-    file.close();
+    // Printable ASCII: the same bytes under every locale.
+    const QByteArray keyBytes = key.toLatin1();
+    QByteArray image = std::exchange(file.bytes, {});
 
     const Firmware::VersionField version = Firmware::readVersionField(image, Firmware::kVersionMarker);
     const Firmware::VersionField subVersion = Firmware::readVersionField(image, Firmware::kSubVersionMarker);
@@ -74,7 +90,7 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     for (int i = 0; i < encrypted.added; ++i)
         qCDebug(lcFirmware) << "adding 0 to bin";
     if (encrypted.added > 0)
-        writeBeside(path + QLatin1String(".add"), encrypted.aligned.constData(), encrypted.aligned.size());
+        writeBeside(path + QLatin1String(".add"), encrypted.aligned, file.permissions);
 
     qCDebug(lcFirmware).nospace() << "New size bin: " << encrypted.aligned.size();
     qCDebug(lcFirmware).nospace() << "Size binEnc: " << encrypted.cipher.size();
@@ -90,7 +106,16 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     const QString md5 = QString::fromLatin1(encrypted.digest.toHex());
     qCDebug(lcFirmware).noquote().nospace() << "Hash key origin bin: " << md5;
     firmwareData = encrypted.uploadImage();
-    writeBeside(path + QLatin1String(".enc"), encrypted.cipher.constData(), encrypted.cipher.size());
+    writeBeside(path + QLatin1String(".enc"), encrypted.cipher, file.permissions);
+
+    EncryptedFirmware record;
+    record.when = QDateTime::currentDateTime();
+    record.fileName = fileName;
+    record.version = firmwareVersion;
+    record.subVersion = firmwareSubVersion;
+    record.alignedBytes = encrypted.aligned.size();
+    record.md5 = md5;
+    runLog.addEncryptedFirmware(record);
 
     emit sendEncFileName(QLatin1String("file://") + path + QLatin1String(".enc"));
     emit sendMD5FileName(md5);

@@ -63,6 +63,21 @@ VersionField readVersionField(const QByteArray &image, const char *marker)
     return field;
 }
 
+KeyCheck checkKey(const QString &key)
+{
+    KeyCheck check;
+    check.length = key.size();
+    for (int i = 0; i < key.size(); ++i) {
+        const ushort c = key.at(i).unicode();
+        if (c < 0x20 || c > 0x7e) {
+            check.firstForeign = i;
+            break;
+        }
+    }
+    check.ok = check.firstForeign < 0 && check.length == kKeyLength;
+    return check;
+}
+
 int alignmentFor(int length)
 {
     return (16 - length % 16) % 16;

@@ -3,6 +3,8 @@
 // upload image into the messages the stations take. No state, no signals.
 #pragma once
 
+#include "Protocol.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,6 +19,22 @@ std::string hexStr(const QByteArray &data);
 // gives the value of the first digit alone. A lone last character is
 // ignored.
 QByteArray strHex(const std::string &data);
+
+// Images are read whole into memory (several times over while encrypting);
+// station firmware is far smaller, so a larger file is not an image.
+inline constexpr qint64 kMaxImageBytes = 64 * 1024 * 1024;
+
+// The key is exactly kKeyLength printable ASCII characters (0x20 to 0x7e),
+// so that its bytes are the same under every locale.
+inline constexpr int kKeyLength = 16;
+
+struct KeyCheck
+{
+    bool ok = false;
+    int length = 0;           // in characters (UTF-16 code units)
+    int firstForeign = -1;    // index of the first character outside 0x20-0x7e, or -1
+};
+KeyCheck checkKey(const QString &key);
 
 // Markers compiled into a plain image, each followed by two bytes of text.
 inline constexpr char kVersionMarker[] = "firmwareVersion_";
@@ -56,7 +74,7 @@ EncryptedImage encryptImage(QByteArray image, const QByteArray &key);
 
 // --- upload ---------------------------------------------------------------
 
-inline constexpr int kChunkBytes = 512;
+inline constexpr int kChunkBytes = Protocol::firmwareChunkBytes;
 
 // Number of chunks (and so of datagrams) for an upload image of this length.
 int chunkCount(int imageLength);

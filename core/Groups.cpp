@@ -1,4 +1,5 @@
 #include "AppCore.h"
+#include "HistorySteps.h"
 
 #include <QSet>
 
@@ -28,13 +29,17 @@ void AppCore::createGroup(QString nameOfGroup, QString idOfGroup)
     g.name = nameOfGroup;
     g.id = idOfGroup;
     listOfGroups.append(g);
+    m_history->groupAdded(listOfGroups.size() - 1);
 }
 
 void AppCore::deleteGroup(QString nameOfGroup)
 {
     const int index = indexOfGroupNamed(listOfGroups, nameOfGroup);
-    if (index >= 0)
-        listOfGroups.removeAt(index);
+    if (index < 0)
+        return;
+    const Group removed = listOfGroups.at(index);
+    listOfGroups.removeAt(index);
+    m_history->groupRemoved(index, removed);
 }
 
 void AppCore::addNewStationToGroup(QString nameOfGroup, QString nameOfStation)
@@ -48,7 +53,9 @@ void AppCore::addNewStationToGroup(QString nameOfGroup, QString nameOfStation)
     Group &group = listOfGroups[index];
     if (indexOfMember(group, nameOfStation) >= 0)
         return;
+    const Group before = group;
     group.stations.append(*station);
+    m_history->groupEdited(index, before, GroupPart::AddMember, nameOfStation);
     updateViewListOfGroups(index);
 }
 
@@ -60,7 +67,9 @@ void AppCore::deleteStationFromGroup(QString nameOfGroup, QString nameOfStation)
     const int member = indexOfMember(listOfGroups[index], nameOfStation);
     if (member < 0)
         return;
+    const Group before = listOfGroups.at(index);
     listOfGroups[index].stations.removeAt(member);
+    m_history->groupEdited(index, before, GroupPart::RemoveMember, nameOfStation);
     updateViewListOfGroups(index);
 }
 
@@ -121,7 +130,9 @@ void AppCore::upgradeListOfGroupsIdent(int indexOfGroup, QString ident)
             return;
         }
     }
+    const Group before = listOfGroups.at(indexOfGroup);
     listOfGroups[indexOfGroup].id = ident;
+    m_history->groupEdited(indexOfGroup, before, GroupPart::Id);
     emit sendIndexCorrectDataIdentListOfGroups(indexOfGroup, ident);
 }
 
@@ -135,7 +146,9 @@ void AppCore::upgradeListOfGroupsName(int indexOfGroup, QString name)
             return;
         }
     }
+    const Group before = listOfGroups.at(indexOfGroup);
     listOfGroups[indexOfGroup].name = name;
+    m_history->groupEdited(indexOfGroup, before, GroupPart::Name);
     emit sendIndexCorrectDataNameListOfGroups(indexOfGroup, name);
 }
 
@@ -151,6 +164,7 @@ void AppCore::getListOfStationsAndGroups()
 
 void AppCore::enableVisibleGroups()
 {
+    m_history->endVisit();
     emit sendVisibleSubsriber(false);
     emit sendVisibleGroups(true);
 }

@@ -1,10 +1,13 @@
 #include "AppCore.h"
 #include "Logging.h"
+#include "NetworkSending.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QUdpSocket>
+
+#include <algorithm>
 
 void AppCore::getNetworkList()
 {
@@ -41,35 +44,51 @@ void AppCore::saveCurrentNetworkCard(QString newNetworkCard)
     currentNetworkCard = newNetworkCard;
 }
 
-namespace {
-
-// One datagram to `address` on the station port, through the chosen card.
-// Every send binds the station port itself, in shared mode, next to the
-// receiver that holds the same port. The card is looked up first: without
-// one nothing at all leaves the machine, not even the membership report a
-// join would send, and a multicast send joins the group on the chosen card
-// rather than on whatever the default interface is.
-bool sendThroughCard(const QString &card, const QByteArray &data, const QHostAddress &address, quint16 port,
-                     bool joinGroup)
+Card lookUpCard(const QString &name)
 {
-    const QNetworkInterface iface = QNetworkInterface::interfaceFromName(card);
-    if (iface.index() == 0)
-        return false;
+    Card card;
+    card.iface = QNetworkInterface::interfaceFromName(name);
+    if (card.iface.index() == 0)
+        return card;
+    const QNetworkInterface::InterfaceFlags flags = card.iface.flags();
+    if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)) {
+        card.state = CardState::Down;
+        return card;
+    }
+    const QList<QNetworkAddressEntry> entries = card.iface.addressEntries();
+    const bool hasIpv4 = std::any_of(entries.cbegin(), entries.cend(), [](const QNetworkAddressEntry &e) {
+        return e.ip().protocol() == QAbstractSocket::IPv4Protocol;
+    });
+    card.state = hasIpv4 ? CardState::Usable : CardState::NoAddress;
+    return card;
+}
+
+// The card is looked up first: without one nothing at all leaves the
+// machine, not even the membership report a join would send, and a
+// multicast send joins the group on the chosen card rather than on whatever
+// the default interface is.
+SendOutcome sendThroughCard(const QNetworkInterface &card, const QByteArray &data, const QHostAddress &address,
+                            quint16 port, bool joinGroup)
+{
+    if (card.index() == 0)
+        return SendOutcome::NoCard;
     QUdpSocket socket;
     socket.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
     if (joinGroup)
-        socket.joinMulticastGroup(address, iface);
+        socket.joinMulticastGroup(address, card);
     QNetworkDatagram datagram(data, address, port);
-    datagram.setInterfaceIndex(uint(iface.index()));
-    socket.writeDatagram(datagram);
-    return true;
+    datagram.setInterfaceIndex(uint(card.index()));
+    if (socket.writeDatagram(datagram) >= 0)
+        return SendOutcome::Sent;
+    return socket.error() == QAbstractSocket::DatagramTooLargeError ? SendOutcome::TooLarge : SendOutcome::Refused;
 }
 
-} // namespace
-
+// The slots keep their word: true once the datagram was handed over,
+// whatever the socket made of it.
 bool AppCore::sendDataByUdp(QByteArray data, QString Ip)
 {
-    if (!sendThroughCard(currentNetworkCard, data, QHostAddress(Ip), udpPort, false)) {
+    if (sendThroughCard(QNetworkInterface::interfaceFromName(currentNetworkCard), data, QHostAddress(Ip), udpPort, false)
+        == SendOutcome::NoCard) {
         emit needSelectNetworkCard();
         return false;
     }
@@ -78,7 +97,8 @@ bool AppCore::sendDataByUdp(QByteArray data, QString Ip)
 
 bool AppCore::sendDataByUdpMulticast(QByteArray data, QString Ip)
 {
-    if (!sendThroughCard(currentNetworkCard, data, QHostAddress(Ip), udpPort, true)) {
+    if (sendThroughCard(QNetworkInterface::interfaceFromName(currentNetworkCard), data, QHostAddress(Ip), udpPort, true)
+        == SendOutcome::NoCard) {
         emit needSelectNetworkCard();
         return false;
     }

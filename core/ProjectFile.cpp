@@ -1,40 +1,34 @@
 #include "AppCore.h"
+#include "FileAccess.h"
+#include "HistorySteps.h"
 #include "Identifier.h"
 #include "Logging.h"
 #include "ProjectDocument.h"
+#include "RecentFiles.h"
+#include "StationModels.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const char parseErrorLine[] = "An error occurred during parsing";
 
-// The bytes go to a temporary file that replaces the target only once it is
-// complete, so a failed write leaves the old file as it was. Unbuffered:
-// QSaveFile (Qt 5.15) notices only failed writes, not a failed flush of its
-// buffer at commit, so a small file on a full disk would replace the old one
-// with an empty file and report success.
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
-        && file.commit())
-        return true;
-    *error = file.errorString();
-    return false; // an uncommitted QSaveFile removes its temporary file
-}
-
 } // namespace
 
 bool AppCore::writeProjectFile(const QString &path, const QByteArray &document)
 {
+    // A failed write leaves the old file as it was.
     QString error;
-    if (replaceFile(path, document, &error))
+    if (FileAccess::replaceFile(path, document, {}, &error)) {
+        // The document itself goes to configurator.document (off by default):
+        // on a large site it is megabytes a save.
+        qCDebug(lcProject, "Project written to %s: %lld bytes", qUtf8Printable(path), qint64(document.size()));
         return true;
+    }
     qCCritical(lcProject, "Something went wrong: the project was not written to %s: %s", qUtf8Printable(path),
                qUtf8Printable(error));
     emit projectSaveFailed(path, error);
@@ -54,34 +48,46 @@ void AppCore::writeHistory()
     QByteArray text;
     {
         QTextStream out(&text, QIODevice::WriteOnly);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < kRecentFileEntries; ++i)
             out << listOfRecentFiles.value(i) << '\n';
     }
+    // Never through a link, nor over one: the list is not worth another file.
+    const QString path = QStringLiteral("history");
+    if (QFileInfo(path).isSymLink()) {
+        qCCritical(lcProject, "Something went wrong: the recent files were not kept: history is a symbolic link");
+        return;
+    }
     QString error;
-    if (!replaceFile(QStringLiteral("history"), text, &error))
+    if (!FileAccess::replaceFile(path, text, {FileAccess::Links::Refuse}, &error))
         qCCritical(lcProject, "Something went wrong: the recent files were not written to history: %s",
                    qUtf8Printable(error));
 }
 
 void AppCore::saveListOfStationAndGroupsQJson()
 {
-    const QByteArray document = serializeProjectDocument(listOfStations, listOfGroups);
-    qCDebug(lcProject, "%s", document.constData());
+    m_history->endVisit();
     const QString current = listOfRecentFiles.value(0);
     if (current.isEmpty() || newProject) {
+        if (lcDocument().isDebugEnabled())
+            qCDebug(lcDocument, "%s", serializeProjectDocument(listOfStations, listOfGroups).constData());
         checkChanges(false); // offers "Save as..." when there is something to save
         return;
     }
+    const QByteArray document = serializeProjectDocument(listOfStations, listOfGroups);
+    qCDebug(lcDocument, "%s", document.constData());
     if (!writeProjectFile(current, document))
         return;
     savedListOfStations = listOfStations;
     savedListOfGroups = listOfGroups;
+    refreshProjectState();
+    emit projectSaved(current);
 }
 
 void AppCore::saveListOfStationAndGroupsQJson(QString nameSave)
 {
+    m_history->endVisit();
     const QByteArray document = serializeProjectDocument(listOfStations, listOfGroups);
-    qCDebug(lcProject, "%s", document.constData());
+    qCDebug(lcDocument, "%s", document.constData());
     if (!writeProjectFile(nameSave, document))
         return;
     // The file now holds the project: closing asks nothing, and Save writes here.
@@ -90,18 +96,20 @@ void AppCore::saveListOfStationAndGroupsQJson(QString nameSave)
     newProject = false;
     rememberRecentFile(nameSave); // also when it is entry 0 already
     updateInfoAboutListFiles();
+    refreshProjectState();
+    emit projectSaved(nameSave);
 }
 
 bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
 {
+    // A link to a project file is followed; a pipe, a device or a folder is
+    // refused before it could hold the window.
     ParsedProject parsed;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        parsed = parseProjectDocument(file.readAll());
-        file.close();
-    } else {
-        parsed.error = file.errorString();
-    }
+    FileAccess::ReadResult file = FileAccess::readRegularFile(path, kMaxProjectFileBytes);
+    if (file.ok)
+        parsed = parseProjectDocument(std::exchange(file.bytes, {}));
+    else
+        parsed.error = file.reason;
     if (!parsed.ok) {
         // Nothing changes, so that a following Save cannot write the old
         // project over a file that merely failed to read.
@@ -117,18 +125,18 @@ bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
     listOfGroups = std::move(parsed.document.groups);
     savedListOfGroups = listOfGroups;
     newProject = false;
+    // Ticks belong to the project they were made in.
+    if (!stationMarks.isEmpty()) {
+        stationMarks.clear();
+        emit stationTicksChanged();
+    }
+    m_history->clear(); // nothing of the old project can be undone into this one
     const QVector<Station> stations = listOfStations;
     const QVector<Group> groups = listOfGroups;
 
     if (!stations.isEmpty()) {
         if (highestStationCounter) {
-            int highest = 0;
-            for (const Station &s : stations) {
-                const Identifier id = splitIdentifier(s.id);
-                if (id.isWellFormed())
-                    highest = std::max(highest, id.number());
-            }
-            emit setCounterDigitalStation(highest);
+            emit setCounterDigitalStation(highestStationNumber(stations));
         } else {
             const Identifier id = splitIdentifier(stations.last().id);
             if (id.isWellFormed())
@@ -159,14 +167,17 @@ void AppCore::loadListOfStationAndGroupsQJson(QString nameLoad)
         rememberRecentFile(nameLoad);
         updateInfoAboutListFiles();
     }
+    refreshProjectState();
     emit projectLoaded(nameLoad);
 }
 
 void AppCore::loadListOfStationAndGroupsQJson()
 {
     const QString path = QStringLiteral("configure.txt");
-    if (loadProjectFile(path, false))
+    if (loadProjectFile(path, false)) {
+        refreshProjectState();
         emit projectLoaded(path);
+    }
 }
 
 void AppCore::updateInfoAboutListFiles()

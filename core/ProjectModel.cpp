@@ -1,8 +1,8 @@
 #include "AppCore.h"
+#include "HistorySteps.h"
+#include "ProjectModel.h"
 
-namespace {
-
-bool sameMembers(const Group &a, const Group &b)
+bool sameGroup(const Group &a, const Group &b)
 {
     if (a.id != b.id || a.name != b.name || a.stations.size() != b.stations.size())
         return false;
@@ -17,27 +17,48 @@ bool sameStation(const Station &a, const Station &b)
     if (a.id != b.id || a.name != b.name || a.ip != b.ip || a.gateway != b.gateway || a.mask != b.mask
         || a.keys.size() != b.keys.size())
         return false;
+    // A key table still shared by both copies is the same without a look.
+    if (a.keys.isSharedWith(b.keys))
+        return true;
     for (int j = 0; j < a.keys.size(); ++j)
         if (a.keys[j] != b.keys[j])
             return false;
     return true;
 }
 
-} // namespace
+bool sameStationList(const QVector<Station> &a, const QVector<Station> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.isSharedWith(b))
+        return true;
+    for (int i = 0; i < a.size(); ++i)
+        if (!sameStation(a[i], b[i]))
+            return false;
+    return true;
+}
 
-// Records are compared by position: the same records in another order count
-// as a change. Only a member's name and id are compared; macros never are.
+bool sameGroupList(const QVector<Group> &a, const QVector<Group> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.isSharedWith(b))
+        return true;
+    for (int i = 0; i < a.size(); ++i)
+        if (!sameGroup(a[i], b[i]))
+            return false;
+    return true;
+}
+
+bool projectsDiffer(const QVector<Station> &stations, const QVector<Group> &groups,
+                    const QVector<Station> &otherStations, const QVector<Group> &otherGroups)
+{
+    return !sameGroupList(groups, otherGroups) || !sameStationList(stations, otherStations);
+}
+
 bool AppCore::projectDiffersFromSaved() const
 {
-    if (listOfGroups.size() != savedListOfGroups.size() || listOfStations.size() != savedListOfStations.size())
-        return true;
-    for (int i = 0; i < listOfGroups.size(); ++i)
-        if (!sameMembers(listOfGroups[i], savedListOfGroups[i]))
-            return true;
-    for (int i = 0; i < listOfStations.size(); ++i)
-        if (!sameStation(listOfStations[i], savedListOfStations[i]))
-            return true;
-    return false;
+    return projectsDiffer(listOfStations, listOfGroups, savedListOfStations, savedListOfGroups);
 }
 
 void AppCore::checkChanges(bool state)
@@ -62,6 +83,22 @@ void AppCore::exitActionFromMenu()
     emit exitFromMenu();
 }
 
+QString AppCore::projectFilePath() const
+{
+    return newProject ? QString() : listOfRecentFiles.value(0);
+}
+
+void AppCore::refreshProjectState()
+{
+    const QString file = projectFilePath();
+    const bool modified = projectDiffersFromSaved();
+    if (file == m_shownProjectFile && modified == m_projectModified)
+        return;
+    m_shownProjectFile = file;
+    m_projectModified = modified;
+    emit projectStateChanged();
+}
+
 void AppCore::resetCurrentStateForProject()
 {
     savedListOfStations.clear();
@@ -70,10 +107,16 @@ void AppCore::resetCurrentStateForProject()
     listOfStations.clear();
     listOfGroups.clear();
     firmwareData.clear();
+    if (!stationMarks.isEmpty()) {
+        stationMarks.clear();
+        emit stationTicksChanged();
+    }
     emit clearListOfStations();
     emit clearListOfGroups();
     emit clearVisibleSubsriber();
     newProject = true;
+    m_history->clear(); // nothing of the old project can be undone into the new one
     emit setCounterDigitalStation(99); // the next station is CID 100
     emit setCounterGroup(-1);          // the next group is GR 0
+    refreshProjectState();
 }

@@ -3,55 +3,35 @@
 #include "Identifier.h"
 #include "JsonText.h"
 #include "Logging.h"
+#include "Protocol.h"
 
 #include <limits>
 
 namespace {
 
-struct FunctionWire
+std::nullopt_t fail(const char *message, bool log)
 {
-    const char *code;
-    int link;
-    int function;
-    bool takesAssignment;
-};
-
-// Both direct connections travel as function 1, told apart by "link".
-const FunctionWire functionTable[] = {
-    {"1", 2, 1, true},  {"2", 0, 2, true},  {"3", 0, 3, false}, {"4", 0, 4, false},
-    {"5", 0, 5, false}, {"6", 1, 1, true},  {"7", 0, 7, false},
-};
-
-const FunctionWire *wireOf(const QString &code)
-{
-    for (const FunctionWire &f : functionTable)
-        if (code == QLatin1String(f.code))
-            return &f;
-    return nullptr;
-}
-
-std::nullopt_t fail(const char *message)
-{
-    qCCritical(lcConfig, "%s", message);
+    if (log)
+        qCCritical(lcConfig, "%s", message);
     return std::nullopt;
 }
 
 } // namespace
 
 std::optional<StationConfig> buildStationConfig(const QString &ownIdText, const QVector<Station> &stations,
-                                                const QVector<Group> &groups)
+                                                const QVector<Group> &groups, bool logFailure)
 {
     StationConfig config;
     const Identifier own = splitIdentifier(ownIdText);
     if (!own.isWellFormed())
-        return fail("Something went wrong, own ID fail");
+        return fail("Something went wrong, own ID fail", logFailure);
     config.ownId = own.number();
 
     config.stations.reserve(stations.size());
     for (const Station &s : stations) {
         const Identifier id = splitIdentifier(s.id);
         if (!id.isWellFormed())
-            return fail("Something went wrong, a name ID for stations");
+            return fail("Something went wrong, a name ID for stations", logFailure);
         ConfigStationEntry entry;
         entry.id = id.number();
         entry.ip = s.ip;
@@ -61,21 +41,21 @@ std::optional<StationConfig> buildStationConfig(const QString &ownIdText, const 
         for (const StationKey &k : s.keys) {
             ConfigKeyEntry key;
             key.key = decimalOrZero(k.number);
-            const FunctionWire *wire = wireOf(k.function);
+            const Protocol::FunctionCode *wire = Protocol::functionCode(k.function);
             if (!wire)
-                return fail("Something went wrong, a function for keys");
+                return fail("Something went wrong, a function for keys", logFailure);
             key.link = wire->link;
             key.function = wire->function;
             if (wire->takesAssignment) {
                 const Identifier target = splitIdentifier(k.assigned);
                 if (!target.isWellFormed())
-                    return fail("Something went wrong, CID ID for stations");
-                if (target.prefix() == QLatin1String("CID"))
-                    key.type = 0;
-                else if (target.prefix() == QLatin1String("GR"))
-                    key.type = 1;
+                    return fail("Something went wrong, CID ID for stations", logFailure);
+                if (target.prefix() == QLatin1String(Protocol::stationPrefix))
+                    key.type = Protocol::stationTargetType;
+                else if (target.prefix() == QLatin1String(Protocol::groupPrefix))
+                    key.type = Protocol::groupTargetType;
                 else
-                    return fail("Something went wrong, type for assign");
+                    return fail("Something went wrong, type for assign", logFailure);
                 key.assign = target.number();
             }
             key.mode = decimalOrZero(k.mode);
@@ -89,13 +69,13 @@ std::optional<StationConfig> buildStationConfig(const QString &ownIdText, const 
     for (const Group &g : groups) {
         const Identifier id = splitIdentifier(g.id);
         if (!id.isWellFormed())
-            return fail("Something went wrong, a name ID for groups");
+            return fail("Something went wrong, a name ID for groups", logFailure);
         ConfigGroupEntry entry;
         entry.number = id.number();
         for (const Station &member : g.stations) {
             const Identifier memberId = splitIdentifier(member.id);
             if (!memberId.isWellFormed())
-                return fail("Something went wrong, a name ID for stations in groups");
+                return fail("Something went wrong, a name ID for stations in groups", logFailure);
             entry.stationIds.append(memberId.number());
         }
         config.groups.append(entry);

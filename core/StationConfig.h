@@ -1,6 +1,6 @@
 // The configuration document of one station and the frames that carry it.
-// The same document and frame format serve the serial line (128-byte pieces,
-// padded) and UDP (256-byte pieces, each sent twice).
+// The same document and frame format serve the serial line and UDP; the
+// piece sizes are in Protocol.h.
 #pragma once
 
 #include "Records.h"
@@ -17,7 +17,7 @@ struct ConfigKeyEntry
     int key = 0;
     int link = 0;
     int function = 0;
-    int type = 0;   // 0 station target ("CID"), 1 group target ("GR")
+    int type = 0;   // Protocol::stationTargetType or groupTargetType
     int assign = 0; // number of the target
     int mode = 0;
     int prioriry = 0;
@@ -50,9 +50,10 @@ struct StationConfig
 
 // Builds the document for the station whose identifier text is ownIdText
 // from the whole project. A malformed identifier or an unknown function code
-// logs its critical line and gives nothing; ranges are not checked here.
+// logs its critical line (unless logFailure is false: a plan, not a write)
+// and gives nothing; ranges are not checked here.
 std::optional<StationConfig> buildStationConfig(const QString &ownIdText, const QVector<Station> &stations,
-                                                const QVector<Group> &groups);
+                                                const QVector<Group> &groups, bool logFailure = true);
 
 // The document in the system's JSON text form.
 QByteArray serializeStationConfig(const StationConfig &config);

@@ -1,71 +1,57 @@
+// The station and key editing slots of AppCore. New stations take their
+// key table from StationModels.h. Every change is recorded in the project's
+// history (HistorySteps.h) once it is made.
 #include "AppCore.h"
+#include "HistorySteps.h"
 #include "Identifier.h"
 #include "Logging.h"
-#include "StationEditing.h"
-
-#include <boost/uuid/random_generator.hpp>
-#include <boost/uuid/uuid_io.hpp>
-
-StationModel stationModelFromName(const QString &name)
-{
-    if (name.contains(QLatin1String("RM1")))
-        return StationModel::RM1;
-    if (name.contains(QLatin1String("KVT16")) && !name.contains(QLatin1Char('N')))
-        return StationModel::KVT16;
-    if (name.contains(QLatin1String("KVT32")))
-        return StationModel::KVT32;
-    if (name.contains(QLatin1String("KVT16N")))
-        return StationModel::KVT16N;
-    return StationModel::None;
-}
-
-QVector<DefaultKey> defaultKeyTable(StationModel model)
-{
-    QVector<DefaultKey> keys;
-    auto plain = [&keys](int count, const QString &label) {
-        for (int i = 1; i <= count; ++i)
-            keys.append({QString::number(i), label + QString::number(i), QString()});
-    };
-    switch (model) {
-    case StationModel::RM1:
-        plain(8, QStringLiteral("input "));
-        break;
-    case StationModel::KVT16:
-        plain(16, QStringLiteral("key "));
-        break;
-    case StationModel::KVT32:
-        plain(32, QStringLiteral("key "));
-        break;
-    case StationModel::KVT16N:
-        plain(16, QStringLiteral("key "));
-        // Telephone keys are numbered from 51, their labels from 1.
-        for (int i = 17; i <= 26; ++i)
-            keys.append({QString::number(34 + i), QStringLiteral("telephone key ") + QString::number(i - 16),
-                         QStringLiteral("5")});
-        break;
-    case StationModel::None:
-        break;
-    }
-    return keys;
-}
-
-QString newKeyUid()
-{
-    // A generator seeded from the system's random source for every key.
-    boost::uuids::random_generator generator;
-    return QString::fromStdString(boost::uuids::to_string(generator()));
-}
+#include "StationModels.h"
 
 namespace {
 
-StationKey *findKey(Station *station, const QString &uid)
+int indexOfStation(const QVector<Station> &stations, const QString &id)
 {
-    if (!station)
-        return nullptr;
-    for (StationKey &k : station->keys)
-        if (k.uid == uid)
-            return &k;
-    return nullptr;
+    for (int i = 0; i < stations.size(); ++i)
+        if (stations[i].id == id)
+            return i;
+    return -1;
+}
+
+int indexOfKey(const Station &station, const QString &uid)
+{
+    for (int k = 0; k < station.keys.size(); ++k)
+        if (station.keys[k].uid == uid)
+            return k;
+    return -1;
+}
+
+// Changes the first station with this id, if any, and records the change.
+template<typename Change>
+void editStation(QVector<Station> &stations, ProjectHistory &history, const QString &id, StationPart part,
+                 Change change)
+{
+    const int i = indexOfStation(stations, id);
+    if (i < 0)
+        return;
+    const Station before = stations.at(i);
+    change(stations[i]);
+    history.stationEdited(i, before, part);
+}
+
+// The same for the first key with this uid of that station.
+template<typename Change>
+void editKey(QVector<Station> &stations, ProjectHistory &history, const QString &id, const QString &uid,
+             StationPart part, Change change)
+{
+    const int i = indexOfStation(stations, id);
+    if (i < 0)
+        return;
+    const int k = indexOfKey(stations.at(i), uid);
+    if (k < 0)
+        return;
+    const Station before = stations.at(i);
+    change(stations[i].keys[k]);
+    history.stationEdited(i, before, part, uid);
 }
 
 StationKey appendNewKey(Station &station)
@@ -81,131 +67,119 @@ StationKey appendNewKey(Station &station)
 
 void AppCore::saveStation(QString nameOfStation, QString idOfStation, QString ipOfStation)
 {
-    Station station;
-    station.name = nameOfStation;
-    station.id = idOfStation;
-    station.ip = ipOfStation;
-    listOfStations.append(station);
-    // Work on the new last station even when another one has the same id.
-    const int index = listOfStations.size() - 1;
-
-    const QVector<DefaultKey> table = defaultKeyTable(stationModelFromName(nameOfStation));
-    for (const DefaultKey &d : table) {
-        const StationKey added = appendNewKey(listOfStations[index]);
-        emit sendListNameOfElements(added.uid, QString(), QString(), QString(), QString());
-        StationKey &key = listOfStations[index].keys.last();
-        key.number = d.number;
-        key.name = d.name;
-        if (!d.function.isEmpty())
-            key.function = d.function;
-        key.mode = QStringLiteral("2");
-        key.priority = QStringLiteral("1");
-    }
-    listOfStations[index].gateway = QStringLiteral("0.0.0.0");
-    listOfStations[index].mask = QStringLiteral("255.255.255.0");
+    listOfStations.append(newStation(nameOfStation, idOfStation, ipOfStation, stationModelFromName(nameOfStation)));
+    // The editor appends a row per new key, with empty fields: the navigator
+    // then shows a station again, which replaces them with the final values.
+    const QVector<StationKey> keys = listOfStations.last().keys;
+    for (const StationKey &key : keys)
+        emit sendListNameOfElements(key.uid, QString(), QString(), QString(), QString());
+    m_history->stationAdded(listOfStations.size() - 1);
 }
 
 void AppCore::addNewKeyBlock(QString nameOfStation)
 {
-    Station *station = findStation(nameOfStation);
-    if (!station)
+    const int i = indexOfStation(listOfStations, nameOfStation);
+    if (i < 0)
         return;
-    const StationKey key = appendNewKey(*station);
+    const Station before = listOfStations.at(i);
+    const StationKey key = appendNewKey(listOfStations[i]);
+    m_history->stationEdited(i, before, StationPart::AddKey, key.uid);
     emit sendListNameOfElements(key.uid, QString(), QString(), QString(), QString());
 }
 
 void AppCore::deleteBlock(QString nameOfStation, QString uidOfKey)
 {
-    Station *station = findStation(nameOfStation);
-    if (!station)
+    const int i = indexOfStation(listOfStations, nameOfStation);
+    if (i < 0)
         return;
-    for (int i = 0; i < station->keys.size(); ++i) {
-        if (station->keys[i].uid == uidOfKey) {
-            station->keys.removeAt(i);
-            return;
-        }
-    }
+    const int k = indexOfKey(listOfStations.at(i), uidOfKey);
+    if (k < 0)
+        return;
+    const Station before = listOfStations.at(i);
+    listOfStations[i].keys.removeAt(k);
+    m_history->stationEdited(i, before, StationPart::RemoveKey, uidOfKey);
 }
 
 void AppCore::deleteStation(QString nameOfStation)
 {
-    for (int i = 0; i < listOfStations.size(); ++i) {
-        if (listOfStations[i].id == nameOfStation) {
-            listOfStations.removeAt(i);
-            return;
-        }
-    }
+    const int i = indexOfStation(listOfStations, nameOfStation);
+    if (i < 0)
+        return;
+    const Station removed = listOfStations.at(i);
+    listOfStations.removeAt(i);
+    m_history->stationRemoved(i, removed);
 }
 
 void AppCore::updateStationName(QString currentNameOfStation, QString newNameOfStation)
 {
-    if (Station *s = findStation(currentNameOfStation))
-        s->name = newNameOfStation;
+    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Name,
+                [&](Station &s) { s.name = newNameOfStation; });
 }
 
 void AppCore::updateStationId(QString currentNameOfStation, QString newNameOfId)
 {
-    if (Station *s = findStation(currentNameOfStation))
-        s->id = newNameOfId;
+    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Id,
+                [&](Station &s) { s.id = newNameOfId; });
+    // The editor follows the identifier of the station it shows.
+    if (!m_editorStation.isEmpty() && m_editorStation == currentNameOfStation)
+        m_editorStation = newNameOfId;
 }
 
 void AppCore::updateStationIp(QString currentNameOfStation, QString newIP)
 {
-    if (Station *s = findStation(currentNameOfStation))
-        s->ip = newIP;
+    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Ip,
+                [&](Station &s) { s.ip = newIP; });
 }
 
 void AppCore::updateStationMaskNetwork(QString currentNameOfStation, QString newMaskNetwork)
 {
-    if (Station *s = findStation(currentNameOfStation))
-        s->mask = newMaskNetwork;
+    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Mask,
+                [&](Station &s) { s.mask = newMaskNetwork; });
 }
 
 void AppCore::updateStationGateway(QString currentNameOfStation, QString newGateway)
 {
-    if (Station *s = findStation(currentNameOfStation))
-        s->gateway = newGateway;
+    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Gateway,
+                [&](Station &s) { s.gateway = newGateway; });
 }
 
 void AppCore::updateKeySubscriberNumberOfKey(QString nameOfStation, QString uidOfKey, QString numberOfKey)
 {
-    StationKey *key = findKey(findStation(nameOfStation), uidOfKey);
-    if (!key)
-        return;
     const int value = decimalOrZero(numberOfKey);
     if (value < minNumberOfKey || value > maxNumberOfKey)
-        return;
-    key->number = QString::number(value); // "007" is kept as "7"
+        return; // the key keeps its number
+    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyNumber,
+            [&](StationKey &k) { k.number = QString::number(value); }); // "007" is kept as "7"
 }
 
 void AppCore::updateKeySubscriberNameOfKey(QString nameOfStation, QString uidOfKey, QString nameOfKey)
 {
-    if (StationKey *key = findKey(findStation(nameOfStation), uidOfKey))
-        key->name = nameOfKey;
+    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyName,
+            [&](StationKey &k) { k.name = nameOfKey; });
 }
 
 void AppCore::updateKeySubscriberFunctionOfKey(QString nameOfStation, QString uidOfKey, QString functionOfKey)
 {
-    if (StationKey *key = findKey(findStation(nameOfStation), uidOfKey))
-        key->function = functionOfKey;
+    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyFunction,
+            [&](StationKey &k) { k.function = functionOfKey; });
 }
 
 void AppCore::updateKeySubscriberAssignedOfKey(QString nameOfStation, QString uidOfKey, QString assignedOfKey)
 {
-    if (StationKey *key = findKey(findStation(nameOfStation), uidOfKey))
-        key->assigned = assignedOfKey;
+    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyAssigned,
+            [&](StationKey &k) { k.assigned = assignedOfKey; });
 }
 
 void AppCore::updateKeySubscriberPriorityOfKey(QString nameOfStation, QString uidOfKey, QString priorityOfKey)
 {
-    if (StationKey *key = findKey(findStation(nameOfStation), uidOfKey))
-        key->priority = priorityOfKey;
+    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyPriority,
+            [&](StationKey &k) { k.priority = priorityOfKey; });
 }
 
 void AppCore::updateKeySubscriberModeOfKey(QString nameOfStation, QString uidOfKey, QString modeOfKey)
 {
-    if (StationKey *key = findKey(findStation(nameOfStation), uidOfKey))
-        key->mode = modeOfKey;
+    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyMode,
+            [&](StationKey &k) { k.mode = modeOfKey; });
 }
 
 void AppCore::saveIP(QString newIpFromQml)

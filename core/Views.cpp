@@ -1,5 +1,8 @@
 #include "AppCore.h"
+#include "HistorySteps.h"
 #include "Identifier.h"
+
+#include <utility>
 
 void AppCore::getListOfStations()
 {
@@ -41,18 +44,23 @@ void AppCore::sendPositionInListOfStation()
 
 void AppCore::sendCurrentIndexOfDigitalStation(int index, QString nameOfStation)
 {
+    m_history->endVisit(); // another station: what was typed so far is a step
     emit sendVisibleSubsriber(true);
     emit sendVisibleGroups(false);
     emit sendUpdateListOfStationResize();
     emit sendNameOfStation(index, nameOfStation);
+    m_selectedStation = nameOfStation;
     const Station *station = findStation(nameOfStation);
     if (!station)
         return;
     // Copy: a handler may edit the project while the rows are delivered.
     const Station s = *station;
+    const int place = int(station - listOfStations.constData());
     emit sendInfoNetworkAboutTheStation(s.name, s.id, s.ip, s.mask, s.gateway);
+    const int outer = std::exchange(m_keyRowsOf, place);
     for (const StationKey &k : s.keys)
         emit sendListNameOfElements(k.uid, k.number, k.name, k.function, k.assigned);
+    m_keyRowsOf = outer;
 }
 
 void AppCore::getSubscriberListPriorityOfKeys(QString nameOfStation, QString uidOfKey)
@@ -71,10 +79,20 @@ void AppCore::getSubscriberListPriorityOfKeys(QString nameOfStation, QString uid
 
 void AppCore::updateAllViews()
 {
+    refillStationViews();
+    refillGroupViews();
+}
+
+void AppCore::refillStationViews()
+{
     const QVector<Station> stations = listOfStations;
     emit sendClearAllListOfStations();
     for (const Station &s : stations)
         emit sendUpdateListOfStationsFromFile(s.name, s.id);
+}
+
+void AppCore::refillGroupViews()
+{
     const QVector<Group> groups = listOfGroups;
     emit sendClearAllListOfGroups();
     for (const Group &g : groups)
@@ -99,5 +117,21 @@ void AppCore::getCurrentIndexInList()
         const Identifier id = splitIdentifier(listOfGroups.last().id);
         if (id.isWellFormed())
             emit setCounterGroup(id.number());
+    }
+}
+
+QString AppCore::selectedStation() const
+{
+    return findStation(m_selectedStation) ? m_selectedStation : QString();
+}
+
+void AppCore::updateStationRow(QString previousId, QString nameOfId)
+{
+    for (int i = 0; i < listOfStations.size(); ++i) {
+        if (listOfStations[i].id == nameOfId) {
+            const Station s = listOfStations[i];
+            emit stationChanged(i, previousId, s.name, s.id, s.ip);
+            return;
+        }
     }
 }

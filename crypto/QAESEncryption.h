@@ -5,6 +5,10 @@
 //
 // An object keeps only its key size, mode and padding; every call expands
 // the key it is given, so one object serves many texts and keys.
+//
+// The block cipher runs on the processor's AES instructions where it has
+// them (found at run time) and on portable code elsewhere; the two give the
+// same bytes in every mode and key size.
 #pragma once
 
 #include <QByteArray>
@@ -21,6 +25,8 @@ public:
     Q_ENUM(Mode)
     enum Padding { Zero, PKCS7, ISO };
     Q_ENUM(Padding)
+    enum Implementation { Portable, AesInstructions };
+    Q_ENUM(Implementation)
 
     explicit QAESEncryption(KeySize level, Mode mode, Padding padding = ISO, QObject *parent = nullptr);
 
@@ -45,6 +51,15 @@ public:
                                   const QByteArray &iv = QByteArray(), Padding padding = ISO);
     static QByteArray keyExpansionOnce(KeySize level, Mode mode, const QByteArray &key);
     static QByteArray stripPaddingOf(const QByteArray &rawText, Padding padding);
+
+    // Whether this processor has the AES instructions.
+    static bool hasAesInstructions();
+    // The implementation every object uses from now on: AesInstructions
+    // where the processor has them, unless Portable was set.
+    static Implementation implementation();
+    // Lets tests and benchmarks run both on one machine. Returns false, and
+    // changes nothing, for AesInstructions on a processor without them.
+    static bool setImplementation(Implementation implementation);
 
     KeySize keySize() const { return m_level; }
     Mode mode() const { return m_mode; }

@@ -1,8 +1,9 @@
 // Shared pieces of the fuzz targets: quiet logging, a check that stops the
-// run with the reason, and a text form of a project for comparisons.
+// run with the reason, and the leak check's limit for deep JSON. Records
+// are built and compared with the test kit (Builders.h).
 #pragma once
 
-#include "Records.h"
+#include "Builders.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -45,6 +46,5 @@ private:
 // The deepest nesting of arrays and objects, strings skipped.
 int jsonDepth(const QByteArray &json);
 
-// Field by field, keys and members included.
-bool sameStations(const QVector<Station> &a, const QVector<Station> &b);
-bool sameGroups(const QVector<Group> &a, const QVector<Group> &b);
+using Kit::sameGroups;
+using Kit::sameStations;

@@ -23,19 +23,6 @@
 
 namespace {
 
-Station oldStation(const QString &id)
-{
-    Station s;
-    s.name = QStringLiteral("old ") + id;
-    s.id = id;
-    s.ip = QStringLiteral("192.168.0.1");
-    StationKey k;
-    k.uid = QStringLiteral("u");
-    k.number = QStringLiteral("1");
-    s.keys = {k};
-    return s;
-}
-
 struct Session
 {
     std::unique_ptr<QCoreApplication> app;
@@ -175,12 +162,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QObject::connect(core, &AppCore::projectLoadFailed, [s] { ++s->loadFailures; });
     QObject::connect(core, &AppCore::projectLoaded, [s] { ++s->loads; });
 
-    session->oldStations = {oldStation(QStringLiteral("CID 100")), oldStation(QStringLiteral("CID 101"))};
-    Group g;
-    g.name = QStringLiteral("old group");
-    g.id = QStringLiteral("GR 1");
-    g.stations = {session->oldStations[0]};
-    session->oldGroups = {g};
+    for (const QString id : {QStringLiteral("CID 100"), QStringLiteral("CID 101")})
+        session->oldStations.append(Kit::withKeys(
+            Kit::station(QStringLiteral("old ") + id, id, QStringLiteral("192.168.0.1")), {Kit::key("1")}));
+    session->oldGroups = {Kit::group(QStringLiteral("old group"), QStringLiteral("GR 1"), {session->oldStations[0]})};
     return 0;
 }
 

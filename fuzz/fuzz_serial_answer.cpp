@@ -8,8 +8,8 @@
 // With the high bit set, the piece repeats past the bound, as a station that
 // never stops.
 #include "FuzzSupport.h"
-#include "SerialLink.h"
-#include "Waits.h"
+#include "Protocol.h"
+#include "SerialFraming.h"
 
 #include <QIODevice>
 #include <QJsonDocument>
@@ -48,24 +48,6 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 };
 
-class PieceWaits : public Waits
-{
-public:
-    explicit PieceWaits(Line *line) : m_line(line) {}
-    int readyReadWaits = 0;
-    void pause(int) override {}
-    bool waitForBytesWritten(QIODevice *, int) override { return true; }
-    bool waitForReadyRead(QIODevice *, int ms) override
-    {
-        FUZZ_CHECK(ms == SerialLine::answerWaitMs);
-        ++readyReadWaits;
-        return m_line->arrive();
-    }
-
-private:
-    Line *m_line;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -100,8 +82,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         stream += piece;
     line.arrive(); // already there when the last frame has gone out
 
-    PieceWaits waits(&line);
-    const QByteArray answer = readSerialAnswer(line, waits);
+    // The reader's steps on a virtual clock: a piece arrives 1 ms into each
+    // wait, as long as there are pieces; then the wait runs out.
+    SerialAnswerReader reader(line, 0);
+    qint64 now = 0;
+    int readyReadWaits = 0;
+    JobWake how = JobWake::Start;
+    for (;;) {
+        const JobStep next = reader.step(how, now);
+        if (next.kind == JobStep::Done)
+            break;
+        FUZZ_CHECK(next.kind == JobStep::ReadyRead && next.ms > 0 && next.ms <= Protocol::serialAnswerWaitMs);
+        ++readyReadWaits;
+        if (line.arrive()) {
+            now += 1;
+            how = JobWake::Device;
+        } else {
+            now += next.ms;
+            how = JobWake::Time;
+        }
+    }
+    FUZZ_CHECK(now <= Protocol::serialAnswerDeadlineMs);
+    const QByteArray answer = reader.answer();
 
     // A prefix of what was sent, ending on a piece boundary, within the bound.
     FUZZ_CHECK(stream.startsWith(answer));
@@ -109,10 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QByteArray &piece : qAsConst(line.pieces))
         largestPiece = qMax(largestPiece, piece.size());
     FUZZ_CHECK(answer.size() <= SerialLine::maxAnswerBytes + largestPiece);
-    if (answer.size() <= SerialLine::maxAnswerBytes)
-        FUZZ_CHECK(answer == stream); // below the bound everything is read
+    // Below the bound and before the deadline everything is read.
+    if (answer.size() <= SerialLine::maxAnswerBytes && now < Protocol::serialAnswerDeadlineMs)
+        FUZZ_CHECK(answer == stream);
     // One wait per piece after the first, and the last one that brings nothing.
-    FUZZ_CHECK(waits.readyReadWaits <= qMax(1, line.pieces.size()));
+    FUZZ_CHECK(readyReadWaits <= qMax(1, line.pieces.size()));
 
     // The judgement agrees with a plain reading of the same rule.
     const LeakCheckOffForDeepJson deep(answer);

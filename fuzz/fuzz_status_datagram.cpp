@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int minDeviceId = 100;
+constexpr int minDeviceId = Protocol::stationNumbers.min;
 
 // Kept for the whole run and never destroyed: the process ends without
 // running Qt's teardown after its own statics are gone.
@@ -21,15 +21,6 @@ QCoreApplication *app = nullptr;
 AppCore *core = nullptr;
 QStringList rows; // fillInfoForProgrammerWindowByJson since the last clear
 int clears = 0;
-
-Station projectStation(int number, const QString &ip)
-{
-    Station s;
-    s.name = QStringLiteral("S%1").arg(number);
-    s.id = QStringLiteral("CID %1").arg(number);
-    s.ip = ip;
-    return s;
-}
 
 void checkDecoding(const QByteArray &bytes, const StatusDatagram &d)
 {
@@ -58,14 +49,9 @@ void checkReport(const StatusDatagram &d)
     if (!d.reportsDevice(minDeviceId))
         return;
     // Every row grey again, as after "Read configuration" (whose "who"
-    // request is left out: it would open a socket).
-    core->listOfStationsStatus.clear();
-    for (const Station &s : qAsConst(core->listOfStations)) {
-        StationStatus entry;
-        entry.color = QStringLiteral("grey");
-        entry.station.append(s);
-        core->listOfStationsStatus.append(entry);
-    }
+    // request is left out: it would open a socket); the first report after
+    // it refills the whole list.
+    core->resetStationsStatus();
     rows.clear();
     clears = 0;
     const QString id = QString::number(d.id);
@@ -93,10 +79,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     quietLogs();
     app = new QCoreApplication(*argc, *argv);
     core = new AppCore;
-    core->listOfStations = {projectStation(100, QStringLiteral("192.168.0.100")),
-                            projectStation(120, QStringLiteral("192.168.0.20")),
-                            projectStation(120, QStringLiteral("10.0.0.1")), // the same id twice
-                            projectStation(65000, QString())};
+    core->listOfStations = {Kit::numberedStation(100, QStringLiteral("192.168.0.100"), QStringLiteral("S")),
+                            Kit::numberedStation(120, QStringLiteral("192.168.0.20"), QStringLiteral("S")),
+                            // the same id twice
+                            Kit::numberedStation(120, QStringLiteral("10.0.0.1"), QStringLiteral("S")),
+                            Kit::numberedStation(65000, QString(), QStringLiteral("S"))};
     QObject::connect(core, &AppCore::clearListOfStationsStatus, [] { ++clears; });
     QObject::connect(core, &AppCore::fillInfoForProgrammerWindowByJson,
                      [](const QString &number, const QString &name, const QString &ip, const QString &colour,

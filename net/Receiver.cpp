@@ -18,7 +18,7 @@ constexpr int maxDatagramsPerCall = 64;
 
 QString groupText()
 {
-    return QStringLiteral("232.0.0.0");
+    return QLatin1String(Protocol::multicastGroup);
 }
 
 bool isControl(ushort u)

@@ -1,8 +1,10 @@
-// Receiver: listens for the status datagrams the stations multicast to
-// 232.0.0.0:65215 and turns them into signals (context property "receiver").
-// It listens on the default multicast interface until setCard() names the
-// card the user chose.
+// Receiver: listens for the status datagrams the stations multicast to their
+// group and port (Protocol.h) and turns them into signals (context property
+// "receiver"). It listens on the default multicast interface until setCard()
+// names the card the user chose.
 #pragma once
+
+#include "Protocol.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -49,8 +51,8 @@ private:
     QUdpSocket *udpSocket = nullptr;
     QHostAddress groupAddress;
     QString m_status;
-    int minDeviceId = 100;
-    quint16 listenPort = 65215;
+    int minDeviceId = Protocol::stationNumbers.min;
+    quint16 listenPort = Protocol::udpPort;
 
     QString m_card;            // the card named by the last setCard()
     bool m_onCard = false;     // false until setCard(): the default interface

@@ -1,5 +1,7 @@
 import QtQuick 2.15
 
+import "components"
+
 // The assignment picker of a key: stations, then groups; the choice reaches
 // the station editor through the core's relay.
 AssignmentPicker {

@@ -1,5 +1,7 @@
 import QtQuick 2.15
 
+import "components"
+
 // The station picker of the firmware window: stations only; the choice is
 // announced with the core's signal directly, which has no relay slot.
 AssignmentPicker {

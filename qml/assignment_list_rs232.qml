@@ -1,5 +1,7 @@
 import QtQuick 2.15
 
+import "components"
+
 // The station picker of the RS232 window: stations only; the choice reaches
 // the window through the core's relay.
 AssignmentPicker {

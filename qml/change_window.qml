@@ -1,55 +1,86 @@
 // The changes dialog: the project has unsaved changes. Opened for a close
-// request (flagCloseWindow true: any answer ends the application, after
-// saving for "Save as...") or for a Save without a file (flagCloseWindow
-// false: the dialog only offers "Save as...").
+// request (flagCloseWindow true), before a new project or another project
+// replaces this one (discarding true), or for a Save without a file (both
+// false: the dialog only offers "Save as..."). "Cancel" and the title bar
+// always go back to the main window with nothing lost; "Close without
+// saving" ("Discard changes") is the only answer that drops the changes.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtQuick.Dialogs 1.3
+import QtQuick.Window 2.15
 
+import "components"
 import "file_dialogs.js" as FileDialogs
 
 ApplicationWindow {
     id: changeWindow
     objectName: "changeWindow"
     title: qsTr("Сhanges")
-    width: 400
+    width: Math.max(400, buttons.implicitWidth + 10)
     height: 100
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    flags: Qt.Dialog | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
+    modality: Qt.WindowModal
     visible: true
 
     property bool flagCloseWindow: true
-    // Set once the dialog has handed the close to the core, so that it is
-    // not asked twice.
+    // The project is about to be replaced: the answer then runs pendingAction.
+    property bool discarding: false
+    // Run once the changes are saved or discarded (a new project, a load).
+    property var pendingAction: null
+    // Set once the dialog has given its answer, so that it is not given twice.
     property bool answered: false
     property bool saveFailed: false
+    // The project has a file of its own: "Save" writes it there.
+    readonly property bool canSave: (flagCloseWindow || discarding) && appCore && appCore.projectFilePath !== ""
 
-    function finish() {
+    // The changes are saved or may go: close the application, or go on
+    // with what replaces the project.
+    function proceed() {
         if (answered)
             return
         answered = true
-        appCore.needCloseMainWindow()
+        if (flagCloseWindow) {
+            // A window under a modal dialog refuses to close: this goes first.
+            close()
+            appCore.needCloseMainWindow()
+        } else {
+            var action = pendingAction
+            close()
+            if (discarding && action)
+                action()
+        }
+    }
+
+    // A failed save keeps the dialog and the changes: the main window shows
+    // the failure.
+    function afterSave() {
+        if (saveFailed)
+            return
+        if (flagCloseWindow || discarding)
+            proceed()
+        else
+            close()
+    }
+
+    function save() {
+        saveFailed = false
+        appCore.saveListOfStationAndGroupsQJson()
+        afterSave()
     }
 
     function acceptSave(url) {
         console.log("Accepted: " + url)
         saveFailed = false
         appCore.saveListOfStationAndGroupsQJson(FileDialogs.localPath(url))
-        // A failed save must not end the application: the changes would be
-        // lost. The failure is shown by the main window; this dialog stays.
-        if (flagCloseWindow && !saveFailed)
-            finish()
+        afterSave()
     }
 
     function cancel() {
-        if (flagCloseWindow)
-            finish()
-        else
-            close()
-    }
-
-
-    onClosing: {
-        if (flagCloseWindow)
-            finish()
+        answered = true
+        close()
     }
 
     Connections {
@@ -65,34 +96,47 @@ ApplicationWindow {
         height: 40
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 15
+        font.pixelSize: Theme.headingPixelSize
         text: qsTr("The project contains changes")
     }
 
-    Button {
-        objectName: "buttonSaveAs"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
-        anchors.margins: 5
-        text: qsTr("Save as...")
-        onClicked: FileDialogs.open(saveDialog)
-    }
-
-    Button {
-        objectName: "buttonCancel"
+    Row {
+        id: buttons
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 5
-        text: qsTr("Cancel")
-        onClicked: changeWindow.cancel()
+        spacing: 5
+
+        Button {
+            objectName: "buttonSave"
+            visible: changeWindow.canSave
+            text: qsTr("Save")
+            onClicked: changeWindow.save()
+        }
+        Button {
+            objectName: "buttonSaveAs"
+            text: qsTr("Save as...")
+            onClicked: saveDialog.open()
+        }
+        Button {
+            objectName: "buttonDiscard"
+            visible: changeWindow.flagCloseWindow || changeWindow.discarding
+            text: changeWindow.flagCloseWindow ? qsTr("Close without saving") : qsTr("Discard changes")
+            onClicked: changeWindow.proceed()
+        }
+        Button {
+            objectName: "buttonCancel"
+            text: qsTr("Cancel")
+            onClicked: changeWindow.cancel()
+        }
     }
 
-    FileDialog {
+    FileChooser {
         id: saveDialog
-        objectName: "changeSaveDialog"
+        dialogName: "changeSaveDialog"
         title: qsTr("Save configuration")
-        folder: shortcuts.home
         selectExisting: false
+        nameFilters: [qsTr("Projects (*.json)"), qsTr("All files (*)")]
         onAccepted: changeWindow.acceptSave(fileUrl)
     }
 }

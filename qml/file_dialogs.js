@@ -5,11 +5,12 @@
 
 // The file dialog remembers its last size between runs; a remembered size
 // of a dialog that was never shown can be 0 or 1 pixel, which would open it
-// invisibly.
+// invisibly, and the widget dialog's own size cuts its columns.
 function open(dialog) {
-    if (dialog.width < 300 || dialog.height < 200) {
-        dialog.width = 800
-        dialog.height = 500
+    // Wide enough for the names, sizes and dates of its columns.
+    if (dialog.width < 900 || dialog.height < 560) {
+        dialog.width = Math.max(dialog.width, 900)
+        dialog.height = Math.max(dialog.height, 560)
     }
     dialog.open()
 }

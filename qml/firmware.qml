@@ -4,10 +4,9 @@
 // nowhere but to the encryption.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtQuick.Dialogs 1.3
 
+import "components"
 import "documents.js" as Documents
-import "file_dialogs.js" as FileDialogs
 
 ApplicationWindow {
     id: firmwareWindow
@@ -32,17 +31,20 @@ ApplicationWindow {
     // Set while this window's own call runs: the core's answers are
     // broadcast to every firmware window.
     property bool generating: false
-    property bool uploading: false
-    property bool uploadStarted: false
-    property bool uploadCardMissing: false
-    property int uploadProgressed: 0
+    // This window's upload (a job's id) while it runs or waits in the queue; 0 when none.
+    property int myJob: 0
+    property bool claiming: false
     property int uploadTotal: 0
+    property string uploadTarget: ""
 
     readonly property string operation: "firmware"
-    // An operation of the core is under way. The core goes before the
-    // windows at exit, hence the check.
-    readonly property bool coreBusy: appCore ? appCore.busy : false
+    // The core goes before the windows at exit, hence the checks.
+    readonly property var jobs: appCore ? appCore.jobs : null
+    readonly property bool uploading: jobs !== null && myJob !== 0 && jobs.currentId === myJob
     readonly property bool hasResults: sizeText !== "" || md5Text !== "" || encPathText !== ""
+    // Why the key cannot be used (16 printable ASCII characters), from the
+    // core's own rule; empty when it can.
+    readonly property string keyProblem: appCore ? appCore.firmwareKeyProblem(keyField.text) : ""
 
     // The number part of the target's identifier, by the identifier rule.
     readonly property string targetNumber: {
@@ -75,7 +77,7 @@ ApplicationWindow {
     }
 
     function generate() {
-        if (keyField.text.length !== 16)
+        if (keyProblem !== "")
             return
         timeStampText = timeStampOf(new Date())
         say("", false)
@@ -84,25 +86,35 @@ ApplicationWindow {
         generating = false
     }
 
+    // Started while another job runs, the upload waits in the queue; it
+    // sends the image there is when its turn comes.
     function upload() {
         say("", false)
-        uploading = true
-        uploadStarted = false
-        uploadCardMissing = false
-        uploadProgressed = 0
+        uploadTarget = stationField.text
+        claiming = true
         appCore.startLoadFirmware(stationField.text, everyoneBox.checked)
-        uploading = false
-        if (!uploadStarted)
-            say(qsTr("Nothing to upload: generate the encrypted firmware first."), true)
+        claiming = false
+        var id = jobs.lastAddedId
+        if (jobs.lastId === id) // ended already: uploadEnded has said how
+            return
+        myJob = id
+        if (jobs.currentId !== id)
+            say(qsTr("Queued: the upload starts when the job under way ends."), false)
     }
 
-    function uploadEnded(ok) {
-        if (ok)
-            say(qsTr("The firmware was sent: %1 chunks.").arg(uploadTotal), false)
-        else if (uploadCardMissing)
+    function uploadEnded(end, outcome) {
+        myJob = 0
+        var reason = jobs.lastReason
+        if (end === 0)
+            say(qsTr("The firmware was sent: %n chunks.", "", uploadTotal), false)
+        else if (reason === "noCard")
             say(qsTr("Choose a network card, then upload again: the encrypted firmware is kept."), true)
-        else if (uploadProgressed === 0 && !everyoneBox.checked)
-            say(qsTr("Nothing was sent: \"%1\" is not a station of the project. Generate the encrypted firmware again before the next upload.").arg(stationField.text), true)
+        else if (reason === "unknownStation")
+            say(qsTr("Nothing was sent: \"%1\" is not a station of the project. Generate the encrypted firmware again before the next upload.").arg(uploadTarget), true)
+        else if (reason === "noImage")
+            say(qsTr("Nothing to upload: generate the encrypted firmware first."), true)
+        else if (end === 1)
+            say(outcome + " " + qsTr("The encrypted firmware is kept."), true)
         else
             say(qsTr("The upload did not complete (see the log)."), true)
     }
@@ -143,14 +155,9 @@ ApplicationWindow {
             say(qsTr("The encrypted firmware was not made: %1").arg(reason), true)
         }
         function onSendToQmlSubscriberAssignmentFirmware(strAssignmentName) { stationField.text = strAssignmentName }
-        function onNeedSelectNetworkCard() {
-            if (uploading)
-                uploadCardMissing = true
-        }
         function onOperationStarted(operation, total) {
             if (!uploading || operation !== firmwareWindow.operation)
                 return
-            uploadStarted = true
             uploadTotal = total
             progressBar.to = Math.max(total, 1)
             progressBar.value = 0
@@ -159,14 +166,26 @@ ApplicationWindow {
         function onOperationProgress(operation, done, total, msLeft) {
             if (!uploading || operation !== firmwareWindow.operation)
                 return
-            uploadProgressed = done
             progressBar.value = done
             say(qsTr("Chunk %1 of %2, %3").arg(done).arg(total).arg(timeLeftText(msLeft)), false)
         }
-        function onOperationFinished(operation, ok) {
-            if (uploading && operation === firmwareWindow.operation)
-                uploadEnded(ok)
+    }
+
+    Connections {
+        target: firmwareWindow.jobs
+        function onJobAdded(id, operation) {
+            if (firmwareWindow.claiming)
+                firmwareWindow.myJob = id
         }
+        function onJobFinished(id, operation, end, outcome) {
+            if (id === firmwareWindow.myJob)
+                firmwareWindow.uploadEnded(end, outcome)
+        }
+    }
+
+    // The job under way, whichever window started it, with Stop and the queue.
+    footer: JobIndicator {
+        objectName: "jobIndicator"
     }
 
     Component.onCompleted: {
@@ -175,20 +194,21 @@ ApplicationWindow {
         keyField.text = appCore.defaultFirmwareKey()
     }
 
-    FileDialog {
+    FileChooser {
         id: fileDialog
-        objectName: "firmwareFileDialog"
+        dialogName: "firmwareFileDialog"
+        folderKey: "firmwareFolder"
         title: qsTr("Select firmware file")
-        folder: shortcuts.home
         selectExisting: true
-        nameFilters: [qsTr("Firmware file (* .bin)")]
+        // The filter must name "*.bin" in one piece to filter anything.
+        nameFilters: [qsTr("Firmware file (*.bin)"), qsTr("All files (*)")]
         onAccepted: chooseFile(fileUrl)
     }
 
     component RowLabel: Label {
         height: sizeDefault
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 14
+        font.pixelSize: Theme.textPixelSize
     }
 
     // A result the user may want to copy (a digest, a path).
@@ -198,7 +218,7 @@ ApplicationWindow {
         readOnly: true
         selectByMouse: true
         clip: true
-        font.pixelSize: 14
+        font.pixelSize: Theme.textPixelSize
         font.bold: true
     }
 
@@ -230,8 +250,7 @@ ApplicationWindow {
             width: parent.width
             height: sizeDefault
             text: qsTr("Load firmware file")
-            enabled: !coreBusy
-            onClicked: FileDialogs.open(fileDialog)
+            onClicked: fileDialog.open()
         }
         RowLabel { text: qsTr("Path to the firmware file:") }
         ValueText {
@@ -246,12 +265,12 @@ ApplicationWindow {
             TextField {
                 id: keyField
                 objectName: "keyField"
-                width: parent.width - showKeyButton.width - keyLength.width - 2 * spaceDefault
+                width: 300
                 height: sizeDefault
                 echoMode: showKeyButton.checked ? TextInput.Normal : TextInput.Password
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                 selectByMouse: true
-                font.pixelSize: 14
+                font.pixelSize: Theme.textPixelSize
             }
             Label {
                 id: keyLength
@@ -261,7 +280,7 @@ ApplicationWindow {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: keyField.length + "/16"
-                color: keyField.length === 16 ? "#333" : "red"
+                color: keyProblem === "" ? Theme.okColor : Theme.badColor
             }
             Button {
                 id: showKeyButton
@@ -271,16 +290,33 @@ ApplicationWindow {
                 checkable: true
                 text: checked ? qsTr("Hide key") : qsTr("Show key")
             }
+            Label {
+                objectName: "keyProblem"
+                width: parent.width - x
+                height: sizeDefault
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 2
+                font.pixelSize: Theme.smallPixelSize
+                color: Theme.badColor
+                text: keyProblem
+            }
         }
         Button {
             objectName: "generateButton"
             width: parent.width
             height: sizeDefault
             text: qsTr("Generate Encrypted Firmware")
-            enabled: !coreBusy
+            enabled: keyProblem === ""
             onClicked: generate()
         }
-        ResultRow { label: qsTr("Size of encrypted firmware:"); value: sizeText; valueName: "sizeText" }
+        ResultRow {
+            label: qsTr("Size of encrypted firmware:")
+            value: sizeText === "" ? "" : qsTr("%n bytes", "", Number(sizeText))
+            valueName: "sizeText"
+        }
         ResultRow { label: qsTr("MD5:"); value: md5Text; valueName: "md5Text" }
         ResultRow {
             label: qsTr("Time and date the firmware was created:")
@@ -302,8 +338,16 @@ ApplicationWindow {
                 width: 200
                 height: sizeDefault
                 text: qsTr("Upload firmware")
-                enabled: !coreBusy
                 onClicked: upload()
+            }
+            // Ends this window's upload after the chunk in hand, or takes it out of the queue.
+            Button {
+                objectName: "stopUploadButton"
+                width: 80
+                height: sizeDefault
+                text: qsTr("Stop")
+                enabled: myJob !== 0
+                onClicked: jobs.cancel(myJob)
             }
             Button {
                 id: pickerButton
@@ -311,8 +355,9 @@ ApplicationWindow {
                 width: 45
                 height: sizeDefault
                 text: "..."
-                visible: !everyoneBox.checked
-                enabled: !coreBusy
+                // Faded rather than hidden, so that the check box stays put.
+                opacity: everyoneBox.checked ? 0 : 1
+                enabled: !everyoneBox.checked
                 onClicked: openPicker()
             }
             TextField {
@@ -320,17 +365,20 @@ ApplicationWindow {
                 objectName: "stationField"
                 width: 150
                 height: sizeDefault
-                visible: !everyoneBox.checked
+                opacity: everyoneBox.checked ? 0 : 1
+                enabled: !everyoneBox.checked
                 selectByMouse: true
             }
+            // Narrow enough for the Stop button and the check box to fit
+            // in the window; a long text wraps.
             Text {
                 objectName: "stationLabel"
-                width: 250
+                width: 170
                 height: sizeDefault
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
-                font.pixelSize: 12
-                visible: !everyoneBox.checked
+                font.pixelSize: Theme.smallPixelSize
+                opacity: everyoneBox.checked ? 0 : 1
                 text: qsTr("Station ID for configuration")
             }
             CheckBox {
@@ -346,8 +394,8 @@ ApplicationWindow {
             width: parent.width
             visible: targetIsAmbiguous
             wrapMode: Text.Wrap
-            color: "#b35900"
-            font.pixelSize: 13
+            color: Theme.warningColor
+            font.pixelSize: Theme.messagePixelSize
             text: qsTr("Stations take the firmware by the last three digits of their number: every station whose number ends in %1 will take this image.").arg(stationField.text.slice(-3))
         }
         ProgressBar {
@@ -363,8 +411,8 @@ ApplicationWindow {
             width: parent.width
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            font.pixelSize: 13
-            color: messageIsError ? "red" : "#333"
+            font.pixelSize: Theme.messagePixelSize
+            color: messageIsError ? Theme.badColor : Theme.okColor
             text: message
         }
     }

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
+import "components"
+
 // The groups editor: the group calls with their identifiers and names, the
 // members of the selected group and the stations that could still join it.
 // Every change goes to the core at once; the core owns the groups and says
@@ -15,15 +17,18 @@ Rectangle {
 
     // The selection of each list, -1 for none.
     property int groupRow: -1
+    // The identifier of the group last selected: an undo or redo with no
+    // group of its own selects it again, where it is still there.
+    property string keptGroup: ""
     property int includedRow: -1
     property int possibleRow: -1
-
-    readonly property string okColor: "#333"
-    readonly property string badColor: "red"
+    // A station was edited while the member lists were hidden: they are
+    // asked for again when the editor is shown.
+    property bool membersStale: false
 
     width: 1260
     height: 600
-    color: "white"
+    color: Theme.canvasColor
     visible: false
 
     RefillListModel {
@@ -107,10 +112,12 @@ Rectangle {
         groupRow = -1
         if (listModelGroups.count === 0) {
             // No group is left whose members could be shown.
+            keptGroup = ""
             clearMembers()
             return
         }
         groupRow = moveSelection(listModelGroups, -1, Math.max(removed - 1, 0))
+        keptGroup = listModelGroups.shown[groupRow].ident
         appCore.updateViewListOfGroups(groupName())
     }
 
@@ -123,6 +130,39 @@ Rectangle {
         appCore.updateViewListOfGroups(listModelGroups.get(row).name)
         endRefills()
         groupRow = moveSelection(listModelGroups, -1, row)
+        keptGroup = listModelGroups.shown[row].ident
+    }
+
+    // After an undo or redo: the group the step changed, or with none (-1)
+    // the group selected before, where it is still there.
+    function showHistoryGroup(index) {
+        endRefills()
+        var row = index
+        for (var i = 0; row < 0 && i < listModelGroups.shown.length; ++i) {
+            if (listModelGroups.shown[i].ident === keptGroup)
+                row = i
+        }
+        if (row < 0 || row >= listModelGroups.count) {
+            if (groupRow >= 0 && groupRow < listModelGroups.count)
+                listModelGroups.setRole(groupRow, "borderSize", 1)
+            groupRow = -1
+            clearMembers()
+            return
+        }
+        pressGroup(row)
+        groupList.positionViewAtIndex(row, ListView.Contain)
+    }
+
+    // A finding of the verification window asks for its group: the one at its
+    // position, or else the first with its identifier.
+    function showGroup(index, ident) {
+        endRefills()
+        var row = index >= 0 && index < listModelGroups.count && listModelGroups.get(index).ident === ident ? index : -1
+        for (var i = 0; row < 0 && i < listModelGroups.count; ++i)
+            if (listModelGroups.get(i).ident === ident)
+                row = i
+        if (row >= 0)
+            pressGroup(row)
     }
 
     // Keystroke by keystroke; the core answers with the value it keeps.
@@ -178,7 +218,28 @@ Rectangle {
     Connections {
         target: appCore
 
-        function onSendVisibleGroups(stateOnVisible) { groups.visible = stateOnVisible }
+        function onSendVisibleGroups(stateOnVisible) {
+            groups.visible = stateOnVisible
+            if (stateOnVisible && membersStale) {
+                membersStale = false
+                endRefills()
+                if (groupRow >= 0 && groupRow < listModelGroups.count) {
+                    appCore.updateViewListOfGroups(groupName())
+                    endRefills()
+                }
+            }
+        }
+        function onStationChanged(indexOfStation, previousId, nameOfStation, nameOfId, ipOfStation) {
+            if (groupRow < 0)
+                return
+            if (groups.visible) {
+                endRefills()
+                appCore.updateViewListOfGroups(groupName())
+                endRefills()
+            } else {
+                membersStale = true
+            }
+        }
         function onSendClearAllListOfGroups() {
             endRefills()
             // A refill replaces the groups: no group is selected afterwards,
@@ -193,8 +254,10 @@ Rectangle {
         function onClearListOfGroups() {
             listModelGroups.empty()
             groupRow = -1
+            keptGroup = ""
             clearMembers()
         }
+        function onHistoryGroupShown(indexOfGroup) { showHistoryGroup(indexOfGroup) }
         function onSendIndexCorrectDataIdentListOfGroups(index, dataIdent) { showGroupValue(index, "ident", dataIdent) }
         function onSendIndexCorrectDataNameListOfGroups(index, dataName) { showGroupValue(index, "name", dataName) }
         function onSendClearListOfStations() {
@@ -204,10 +267,10 @@ Rectangle {
         }
         function onSendUpdateListOfStations(nameOfStation, nameOfId) {
             listModelIncluded.put({ "nameOfStation": nameOfStation, "identOfStation": nameOfId, "borderSize": 1,
-                                    "isColor": okColor })
+                                    "isColor": Theme.okColor })
         }
-        function onSendNumberOfErrorIndex(numberOfErrorIndex) { markMember(numberOfErrorIndex, badColor) }
-        function onSendNumberOfCorrectIndex(numberOfCorrectIndex) { markMember(numberOfCorrectIndex, okColor) }
+        function onSendNumberOfErrorIndex(numberOfErrorIndex) { markMember(numberOfErrorIndex, Theme.badColor) }
+        function onSendNumberOfCorrectIndex(numberOfCorrectIndex) { markMember(numberOfCorrectIndex, Theme.okColor) }
         function onSendClearListOfParts() {
             listModelIncluded.endRefill()
             listModelPossible.endRefill()
@@ -217,6 +280,7 @@ Rectangle {
         function onSendListOfStations(nameOfStation, nameOfId) {
             listModelPossible.put({ "nameOfStation": nameOfStation, "identOfStation": nameOfId, "borderSize": 1 })
         }
+        function onShowGroupRequested(indexOfGroup, nameOfGroup) { showGroup(indexOfGroup, nameOfGroup) }
         function onSetCounterGroup(idSetStaion) {
             listModelGroups.endRefill()
             counter = idSetStaion + 1
@@ -228,56 +292,9 @@ Rectangle {
     component PanelLabel: Text {
         height: baseHeight
         verticalAlignment: Text.AlignVCenter
-        font.family: "Arial"
-        font.pointSize: 14
+        font.family: Theme.fontFamily
+        font.pointSize: Theme.largePointSize
         font.bold: true
-    }
-
-    component HeaderCell: Rectangle {
-        property alias text: label.text
-        height: baseHeight
-        color: "white"
-        border.width: 1
-        border.color: okColor
-        Text {
-            id: label
-            anchors.fill: parent
-            anchors.leftMargin: 5
-            verticalAlignment: Text.AlignVCenter
-            font.pointSize: 12
-            font.bold: true
-            elide: Text.ElideRight
-        }
-    }
-
-    // An editable cell of a group row.
-    component EditCell: Rectangle {
-        id: editCell
-        property alias text: input.text
-        signal cellPressed()
-        height: baseHeight
-        color: "white"
-        border.color: okColor
-        TextInput {
-            id: input
-            anchors.fill: parent
-            anchors.leftMargin: 5
-            anchors.rightMargin: 5
-            verticalAlignment: TextInput.AlignVCenter
-            clip: true
-            selectByMouse: true
-            // A long name shows its beginning unless it is being edited.
-            autoScroll: activeFocus
-            font.pointSize: 12
-        }
-        MouseArea {
-            anchors.fill: parent
-            // Only notes the press; the text field below still gets it.
-            onPressed: {
-                editCell.cellPressed()
-                mouse.accepted = false
-            }
-        }
     }
 
     // A read-only cell of a member row.
@@ -285,8 +302,8 @@ Rectangle {
         property alias text: label.text
         property alias textColor: label.color
         height: baseHeight
-        color: "white"
-        border.color: okColor
+        color: Theme.panelColor
+        border.color: Theme.okColor
         Text {
             id: label
             anchors.fill: parent
@@ -295,7 +312,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            font.pointSize: 12
+            font.pointSize: Theme.pointSize
         }
     }
 
@@ -307,19 +324,21 @@ Rectangle {
         property alias view: view
         property string rowName: ""
         property bool coloured: false
+        // Header and rows alike leave room for the scroll bar when it shows.
+        readonly property real cellWidth: (view.width - (memberScrollBar.visible ? memberScrollBar.width : 0) + 1) / 2
         signal rowClicked(int row)
 
         PanelLabel {
             id: titleText
             height: 30
-            font.pointSize: 12
+            font.pointSize: Theme.pointSize
         }
         Row {
             id: header
             y: titleText.height
             spacing: -1
-            HeaderCell { width: (memberList.width + 1) / 2; text: qsTr("Identifier") }
-            HeaderCell { width: (memberList.width + 1) / 2; text: qsTr("Name") }
+            HeaderCell { width: memberList.cellWidth; text: qsTr("Identifier") }
+            HeaderCell { width: memberList.cellWidth; text: qsTr("Name") }
         }
         ListView {
             id: view
@@ -329,23 +348,23 @@ Rectangle {
             clip: true
             spacing: -1
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { id: memberScrollBar }
+            ScrollBar.vertical: ListScrollBar { id: memberScrollBar }
 
             delegate: Item {
                 objectName: memberList.rowName + index
                 width: view.width
                 height: baseHeight
                 TextCell {
-                    width: (view.width + 1) / 2
+                    width: memberList.cellWidth
                     text: model.identOfStation
-                    textColor: memberList.coloured ? model.isColor : okColor
+                    textColor: memberList.coloured ? model.isColor : Theme.okColor
                     border.width: model.borderSize
                 }
                 TextCell {
-                    x: (view.width + 1) / 2 - 1
-                    width: (view.width + 1) / 2 - memberScrollBar.width
+                    x: memberList.cellWidth - 1
+                    width: memberList.cellWidth
                     text: model.nameOfStation
-                    textColor: memberList.coloured ? model.isColor : okColor
+                    textColor: memberList.coloured ? model.isColor : Theme.okColor
                     border.width: model.borderSize
                 }
                 MouseArea {
@@ -362,12 +381,12 @@ Rectangle {
         id: strip
         width: parent.width
         height: 80
-        color: "white"
+        color: Theme.canvasColor
         PanelLabel {
             x: 10
             height: parent.height
             text: qsTr("Group calls")
-            color: "red"
+            color: Theme.titleColor
         }
     }
 
@@ -376,7 +395,8 @@ Rectangle {
         y: strip.height
         width: 400
         height: parent.height - y
-        color: "white"
+        color: Theme.panelColor
+        border.color: Theme.okColor
 
         PanelLabel {
             x: 10
@@ -392,7 +412,7 @@ Rectangle {
             width: baseHeight
             height: baseHeight
             text: "+"
-            font.pointSize: 14
+            font.pointSize: Theme.largePointSize
             onClicked: addGroup()
         }
         Button {
@@ -403,7 +423,7 @@ Rectangle {
             width: baseHeight
             height: baseHeight
             text: "-"
-            font.pointSize: 14
+            font.pointSize: Theme.largePointSize
             onClicked: removeGroup()
         }
 
@@ -412,8 +432,8 @@ Rectangle {
             x: (parent.width - 360) / 2
             y: plusButton.height + 5
             spacing: -1
-            HeaderCell { width: 180; text: qsTr("Identifier") }
-            HeaderCell { width: 181; text: qsTr("Name") }
+            HeaderCell { width: groupList.cellWidth; text: qsTr("Identifier") }
+            HeaderCell { width: groupList.cellWidth; text: qsTr("Name") }
         }
 
         ListView {
@@ -427,7 +447,9 @@ Rectangle {
             spacing: -1
             model: listModelGroups
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { id: groupScrollBar }
+            ScrollBar.vertical: ListScrollBar { id: groupScrollBar }
+            // Header and rows alike leave room for the scroll bar when it shows.
+            readonly property real cellWidth: (width - (groupScrollBar.visible ? groupScrollBar.width : 0) + 1) / 2
 
             delegate: Item {
                 id: groupRowItem
@@ -445,7 +467,8 @@ Rectangle {
                 EditCell {
                     id: identCell
                     objectName: "identCell"
-                    width: (groupList.width + 1) / 2
+                    startShownUnlessEditing: true
+                    width: groupList.cellWidth
                     text: model.ident
                     border.width: model.borderSize
                     onCellPressed: pressGroup(index)
@@ -454,8 +477,9 @@ Rectangle {
                 EditCell {
                     id: nameCell
                     objectName: "nameCell"
+                    startShownUnlessEditing: true
                     x: identCell.width - 1
-                    width: (groupList.width + 1) / 2 - groupScrollBar.width
+                    width: groupList.cellWidth
                     text: model.name
                     border.width: model.borderSize
                     onCellPressed: pressGroup(index)
@@ -471,7 +495,8 @@ Rectangle {
         y: parent.height - height
         width: parent.width - x
         height: 400
-        color: "white"
+        color: Theme.panelColor
+        border.color: Theme.okColor
 
         PanelLabel {
             id: membersLabel
@@ -504,7 +529,7 @@ Rectangle {
             width: 130
             height: baseHeight
             text: qsTr("<-- Add")
-            font.pointSize: 12
+            font.pointSize: Theme.pointSize
             leftPadding: 4
             rightPadding: 4
             onClicked: addMember()
@@ -517,7 +542,7 @@ Rectangle {
             width: 130
             height: baseHeight
             text: qsTr("--> Delete")
-            font.pointSize: 12
+            font.pointSize: Theme.pointSize
             leftPadding: 4
             rightPadding: 4
             onClicked: removeMember()

@@ -9,15 +9,29 @@ import "subscriber_navigation.js" as SubscriberNavigationScript
 import "groups.js" as GroupsScript
 import "subscriber.js" as SubscriberScript
 import "change_window.js" as ChangeWindowScript
-import "status_window.js" as StatusWindowScript
+import "station_reports.js" as StationReportsScript
 import "message_window.js" as MessageWindowScript
+import "jobs_question.js" as JobsQuestionScript
+import "components"
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: mainWindow
     objectName: "mainWindow"
     // The window outlives a language switch: the hook re-evaluates its title.
     // The translator goes before the window at exit, hence the check.
-    title: qsTr("Software configurator (version from 01.2023)") + (rusTrans ? rusTrans.emptyString : "")
+    readonly property string baseTitle: qsTr("Software configurator (version from 01.2023)")
+                                        + (rusTrans ? rusTrans.emptyString : "")
+    // "site.json * — Software configurator ...": the project's file and a
+    // mark while there are unsaved changes. The core goes first at exit.
+    title: decoratedTitle(baseTitle, appCore ? appCore.projectFilePath : "", appCore ? appCore.projectModified : false)
+
+    function decoratedTitle(base, path, modified) {
+        if (path === "" && !modified)
+            return base
+        var name = path !== "" ? path.substring(path.lastIndexOf("/") + 1) : qsTr("New project")
+        return name + (modified ? " *" : "") + " \u2014 " + base
+    }
 
     property int widthDefault: 1920
     property int heightDefault: 1000
@@ -29,29 +43,87 @@ ApplicationWindow {
     visibility: "Maximized"
     visible: true
 
-    // A close asked for while an operation of the core runs (the title-bar
-    // button still works while input is dropped) waits for its end:
-    // quitting would cut an upload or a configuration write short.
-    property bool closeWhenIdle: false
+    // The user chose to stop the jobs and close: once the last one has
+    // ended, the close goes on to the question about unsaved changes.
+    property bool closeAfterJobs: false
 
-    // Nothing closes until the core has compared the project with its saved copy.
+    // Nothing closes until the jobs under way have been stopped, if the user
+    // wants them stopped, and the core has compared the project with its
+    // saved copy.
     onClosing: {
-        if (appCore && appCore.busy) {
-            close.accepted = false
-            closeWhenIdle = true
+        if (closeWindow)
             return
-        }
-        if (!closeWindow) {
-            close.accepted = false
-            appCore.checkChanges(true)
-        }
+        close.accepted = false
+        askToClose()
     }
 
-    function showChangesDialog(flag) {
+    function jobsPending() {
+        return appCore && appCore.jobs && (appCore.jobs.busy || appCore.jobs.queuedCount > 0)
+    }
+
+    function askToClose() {
+        if (closeAfterJobs)
+            return
+        if (jobsPending())
+            askAboutJobs()
+        else
+            appCore.checkChanges(true)
+    }
+
+    // A question of its own, before the one about unsaved changes.
+    function askAboutJobs() {
+        var open = JobsQuestionScript.jobsQuestionObject()
+        if (open) {
+            open.raise()
+            open.requestActivate()
+            return
+        }
+        var question = JobsQuestionScript.createJobsQuestionObject(mainWindow)
+        if (!question)
+            return
+        question.stopAndClose.connect(function() {
+            mainWindow.closeAfterJobs = true
+            appCore.jobs.removeAll()
+            appCore.jobs.stopNow()
+            if (!appCore.jobs.busy)
+                mainWindow.jobsStopped()
+        })
+        question.keepWorking.connect(function() { Qt.callLater(JobsQuestionScript.deleteJobsQuestionObject) })
+    }
+
+    function jobsStopped() {
+        closeAfterJobs = false
+        JobsQuestionScript.deleteJobsQuestionObject()
+        appCore.checkChanges(true)
+    }
+
+    // The status area: the job under way, from whichever window started it.
+    footer: JobIndicator {
+        objectName: "jobIndicator"
+    }
+
+    function showChangesDialog(flag, pendingAction) {
         if (changeWindowState)
             ChangeWindowScript.deleteChangeWindowObject()
-        ChangeWindowScript.createChangeWindowObject(mainWindow, flag)
+        ChangeWindowScript.createChangeWindowObject(mainWindow, flag, pendingAction)
         changeWindowState = true
+    }
+
+    // Runs action (a new project, a load) at once when nothing would be
+    // lost; otherwise only after the changes dialog has saved or discarded
+    // the changes.
+    function askBeforeReplacingProject(action) {
+        appCore.refreshProjectState()
+        if (appCore.projectModified)
+            showChangesDialog(false, action)
+        else
+            action()
+    }
+
+    function showStatus(text) {
+        statusText.text = text
+        statusLine.visible = true
+        statusTimer.restart()
     }
 
     // One handler for the whole switch, so the order is fixed: every view
@@ -77,26 +149,37 @@ ApplicationWindow {
             mainWindow.showChangesDialog(true)
         }
         function onWindowChangesMenuSave() { mainWindow.showChangesDialog(false) }
-        function onCreateWindowStatus(idDevice, msgDevice) {
-            StatusWindowScript.createStatusWindowObject(mainWindow, idDevice, msgDevice)
-        }
+        // A station acknowledged: the one reports window (the core holds the rows).
+        function onCreateWindowStatus(idDevice, msgDevice) { StationReportsScript.showStationReports(mainWindow) }
         function onCloseMainWindow() {
             mainWindow.closeWindow = true
             mainWindow.close()
         }
         function onExitFromMenu() {
             if (!mainWindow.closeWindow)
-                appCore.checkChanges(true)
+                mainWindow.askToClose()
         }
         function onProjectLoadFailed(path, reason) {
             MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The project could not be loaded"),
                                                           path, reason)
         }
+        // Stopped as asked, or ended by itself while the question was open:
+        // the close goes on.
         function onBusyChanged(busy) {
-            if (!busy && mainWindow.closeWhenIdle) {
-                mainWindow.closeWhenIdle = false
-                Qt.callLater(mainWindow.close)
-            }
+            if (!busy && !mainWindow.jobsPending()
+                && (mainWindow.closeAfterJobs || JobsQuestionScript.jobsQuestionObject()))
+                mainWindow.jobsStopped()
+        }
+        function onProjectSaved(path) { mainWindow.showStatus(qsTr("Saved to %1").arg(path)) }
+        function onStationsExportFailed(path, reason) {
+            MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The stations could not be exported"),
+                                                          path, reason)
+        }
+        function onStationsExported(stationsPath, keysPath, stations, keys) {
+            var component = Qt.createComponent("station_export.qml")
+            var window = Documents.instantiate(component, mainWindow, { "stationsPath": stationsPath,
+                                                   "keysPath": keysPath, "stations": stations, "keys": keys })
+            Documents.centreOver(window, mainWindow, 0)
         }
         function onProjectSaveFailed(path, reason) {
             MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The project could not be saved"),
@@ -106,10 +189,9 @@ ApplicationWindow {
 
     Connections {
         target: receiver
-        function onStatusFirmwareLoad(idDevice) { appCore.getStatusMsg("CID " + idDevice, qsTr("Firmware")) }
-        function onStatusConfigurationLoad(idDevice) {
-            appCore.getStatusMsg("CID " + idDevice, qsTr("Configuration"))
-        }
+        // Judged by the core against what this run sent.
+        function onStatusFirmwareLoad(idDevice) { appCore.firmwareAcknowledged(idDevice) }
+        function onStatusConfigurationLoad(idDevice) { appCore.configurationAcknowledged(idDevice) }
     }
 
     Flickable {
@@ -120,8 +202,8 @@ ApplicationWindow {
         contentWidth: mainWindow.widthDefault
         contentHeight: mainWindow.heightDefault
 
-        ScrollBar.horizontal: ScrollBar { id: horizontalBar; active: verticalBar.active }
-        ScrollBar.vertical: ScrollBar { id: verticalBar; active: horizontalBar.active }
+        ScrollBar.horizontal: ListScrollBar { id: horizontalBar; active: verticalBar.active }
+        ScrollBar.vertical: ListScrollBar { id: verticalBar; active: horizontalBar.active }
 
         Item {
             id: itemSubscriberNavigation
@@ -178,6 +260,33 @@ ApplicationWindow {
                 MainMenuScript.createMainMenuObject(itemMainMenu, langState)
             }
             Component.onCompleted: MainMenuScript.createMainMenuObject(itemMainMenu, 0)
+        }
+    }
+
+    // A save is confirmed here for a few seconds.
+    Rectangle {
+        id: statusLine
+        objectName: "statusLine"
+        visible: false
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        width: statusText.implicitWidth + 24
+        height: statusText.implicitHeight + 12
+        color: Theme.barColor
+        border.color: Theme.frameColor
+        Label {
+            id: statusText
+            objectName: "statusText"
+            anchors.centerIn: parent
+            textFormat: Text.PlainText
+            font.family: Theme.fontFamily
+            font.pointSize: Theme.pointSize
+        }
+        Timer {
+            id: statusTimer
+            interval: 4000
+            onTriggered: statusLine.visible = false
         }
     }
 }

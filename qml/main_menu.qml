@@ -1,10 +1,10 @@
-// The menu bar: File, Instruments, Languages and the About box. The tool
-// windows are created under it, so a rebuild of the bar closes them all.
+// The menu bar: File, Edit, Instruments, Languages and the About box. The
+// tool windows are created under it, so a rebuild of the bar closes them all.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtQuick.Dialogs 1.3
 import RuLang 1.0
 
+import "components"
 import "file_dialogs.js" as FileDialogs
 import "network.js" as NetworkScript
 import "update_rs232.js" as UpdateRs232Script
@@ -22,21 +22,31 @@ MenuBar {
 
     // How many of the three recent entries hold a path.
     property int recentCount: 0
+    // The project's history (Edit); the core goes before the documents at exit.
+    readonly property QtObject history: appCore ? appCore.history : null
 
     width: parent ? parent.width : 1920
     contentHeight: 40
-    font.family: "Arial"
-    font.pointSize: 14
+    font.family: Theme.fontFamily
+    font.pointSize: Theme.largePointSize
 
     background: Rectangle {
-        color: "#e1e1e2"
-        border.color: "#000000"
+        color: Theme.barColor
+        border.color: Theme.frameColor
     }
 
     delegate: MenuBarItem {
         id: menuBarItem
         objectName: menuBarItem.menu ? menuBarItem.menu.objectName + "Title" : ""
         font: mainMenuBar.font
+        // Lit while its menu is open only: the bar's own mark stayed on a
+        // title after Escape had closed the menu.
+        background: Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            color: menuBarItem.down || (menuBarItem.menu && menuBarItem.menu.visible) ? menuBarItem.palette.midlight
+                                                                                      : "transparent"
+        }
     }
 
     Component.onCompleted: appCore.updateInfoAboutListFiles()
@@ -58,9 +68,19 @@ MenuBar {
         recentCount = count
     }
 
+    // New, Load and the recent projects replace the project: the main
+    // window asks first when that would lose changes.
+    function replacingProject(action) {
+        var window = mainMenuBar.ApplicationWindow.window
+        if (window && window.askBeforeReplacingProject)
+            window.askBeforeReplacingProject(action)
+        else
+            action()
+    }
+
     function openRecent(path) {
         if (path !== "")
-            appCore.loadListOfStationAndGroupsQJson(path)
+            replacingProject(function() { appCore.loadListOfStationAndGroupsQJson(path) })
     }
 
     function acceptLoad(url) {
@@ -97,13 +117,13 @@ MenuBar {
     }
 
     // Verification and firmware windows are not tracked: each command adds one.
-    function createToolWindow(url) {
+    function createToolWindow(url, properties) {
         var component = Qt.createComponent(url)
         if (component.status !== Component.Ready) {
             console.error("Cannot create " + url + ": " + component.errorString())
             return null
         }
-        return component.createObject(mainMenuBar)
+        return component.createObject(mainMenuBar, properties || {})
     }
 
     function checkProject() {
@@ -124,22 +144,79 @@ MenuBar {
         langCurrentStatte = state
     }
 
-    FileDialog {
+    // Projects: a ".json" filter, and the folder of the last project.
+    readonly property var projectFilters: [qsTr("Projects (*.json)"), qsTr("All files (*)")]
+
+    FileChooser {
         id: loadDialog
-        objectName: "loadDialog"
+        dialogName: "loadDialog"
         title: qsTr("Load configuration")
-        folder: shortcuts.home
         selectExisting: true
+        nameFilters: mainMenuBar.projectFilters
         onAccepted: mainMenuBar.acceptLoad(fileUrl)
     }
 
-    FileDialog {
+    FileChooser {
         id: saveDialog
-        objectName: "saveDialog"
+        dialogName: "saveDialog"
         title: qsTr("Save configuration")
-        folder: shortcuts.home
         selectExisting: false
+        nameFilters: mainMenuBar.projectFilters
         onAccepted: mainMenuBar.acceptSave(fileUrl)
+    }
+
+    // "Save project as" keeps Ctrl+A and also answers to the usual Ctrl+Shift+S.
+    Shortcut {
+        objectName: "saveAsShortcut"
+        sequence: "Ctrl+Shift+S"
+        onActivated: saveDialog.open()
+    }
+
+    // Import and export of stations as CSV files (a spreadsheet's address
+    // plan): the stations file, and beside it the keys file.
+    FileChooser {
+        id: importDialog
+        dialogName: "importDialog"
+        folderKey: "stationsFolder"
+        title: qsTr("Import stations")
+        selectExisting: true
+        selectMultiple: true
+        nameFilters: [qsTr("CSV files (*.csv)"), qsTr("All files (*)")]
+        onAccepted: mainMenuBar.openImportWindow(fileUrls)
+    }
+
+    FileChooser {
+        id: exportDialog
+        dialogName: "exportDialog"
+        folderKey: "stationsFolder"
+        title: qsTr("Export stations")
+        selectExisting: false
+        nameFilters: [qsTr("CSV files (*.csv)"), qsTr("All files (*)")]
+        onAccepted: mainMenuBar.exportStations(fileUrl)
+    }
+
+    // At most one import window: a new import replaces it.
+    property var importWindow: null
+
+    function openImportWindow(urls) {
+        // The dialog's list of URLs, as plain texts the core takes.
+        var files = []
+        for (var i = 0; i < urls.length; ++i) {
+            console.log("Accepted: " + urls[i])
+            files.push(String(urls[i]))
+        }
+        if (importWindow)
+            importWindow.destroy()
+        importWindow = createToolWindow("station_import.qml", { "files": files })
+    }
+
+    function exportStations(url) {
+        console.log("Accepted: " + url)
+        var path = FileDialogs.localPath(url)
+        // A name typed without its suffix gets ".csv", as the filter shows.
+        if (!/\.[^\/.]+$/.test(path))
+            path += ".csv"
+        appCore.exportStationsCsv(path)
     }
 
     Menu {
@@ -154,13 +231,13 @@ MenuBar {
             objectName: "actionNewProject"
             text: qsTr("New project") + "\t\t" + shortcut
             shortcut: "Ctrl+N"
-            onTriggered: appCore.resetCurrentStateForProject()
+            onTriggered: mainMenuBar.replacingProject(function() { appCore.resetCurrentStateForProject() })
         }
         Action {
             objectName: "actionLoadProject"
             text: qsTr("Load project") + "\t\t" + shortcut
             shortcut: "Ctrl+O"
-            onTriggered: FileDialogs.open(loadDialog)
+            onTriggered: mainMenuBar.replacingProject(function() { loadDialog.open() })
         }
         Action {
             objectName: "actionSaveProject"
@@ -172,7 +249,17 @@ MenuBar {
             objectName: "actionSaveProjectAs"
             text: qsTr("Save project as") + "             " + shortcut
             shortcut: "Ctrl+A"
-            onTriggered: FileDialogs.open(saveDialog)
+            onTriggered: saveDialog.open()
+        }
+        Action {
+            objectName: "actionImportStations"
+            text: qsTr("Import stations…")
+            onTriggered: importDialog.open()
+        }
+        Action {
+            objectName: "actionExportStations"
+            text: qsTr("Export stations…")
+            onTriggered: exportDialog.open()
         }
         Menu {
             id: menuRecent
@@ -189,6 +276,11 @@ MenuBar {
             RecentEntry { id: recentEntry3; objectName: "recentEntry3"; onTriggered: mainMenuBar.openRecent(path) }
         }
         Action {
+            objectName: "actionExportReport"
+            text: qsTr("Export report…")
+            onTriggered: mainMenuBar.createToolWindow("report_export.qml")
+        }
+        Action {
             objectName: "actionNetwork"
             text: qsTr("Network")
             onTriggered: mainMenuBar.openNetworkWindow()
@@ -199,6 +291,45 @@ MenuBar {
             shortcut: "Alt+F4"
             onTriggered: appCore.exitActionFromMenu()
         }
+    }
+
+    // Undo and redo of the project's changes, each naming its step ("Undo
+    // remove station CID 104"); the core's history gives the texts.
+    Menu {
+        id: menuEdit
+        objectName: "menuEdit"
+        font: mainMenuBar.font
+        title: qsTr("&Edit")
+        // As wide as its longest entry: a step's text can be long, in Russian more so.
+        width: Math.max(320, Math.max(undoMetrics.advanceWidth, redoMetrics.advanceWidth)
+                                 + shortcutMetrics.advanceWidth + 80)
+        delegate: MenuEntry {}
+
+        TextMetrics { id: undoMetrics; font: mainMenuBar.font; text: mainMenuBar.history ? mainMenuBar.history.undoText : "" }
+        TextMetrics { id: redoMetrics; font: mainMenuBar.font; text: mainMenuBar.history ? mainMenuBar.history.redoText : "" }
+        TextMetrics { id: shortcutMetrics; font: mainMenuBar.font; text: "Ctrl+Shift+Z" }
+
+        Action {
+            objectName: "actionUndo"
+            text: (mainMenuBar.history ? mainMenuBar.history.undoText : "") + "\t\t" + shortcut
+            shortcut: "Ctrl+Z"
+            enabled: mainMenuBar.history !== null && mainMenuBar.history.canUndo
+            onTriggered: appCore.undo()
+        }
+        Action {
+            objectName: "actionRedo"
+            text: (mainMenuBar.history ? mainMenuBar.history.redoText : "") + "\t\t" + shortcut
+            shortcut: "Ctrl+Shift+Z"
+            enabled: mainMenuBar.history !== null && mainMenuBar.history.canRedo
+            onTriggered: appCore.redo()
+        }
+    }
+    // The other redo key, as many editors have it.
+    Shortcut {
+        objectName: "redoShortcutCtrlY"
+        sequence: "Ctrl+Y"
+        enabled: mainMenuBar.history !== null && mainMenuBar.history.canRedo
+        onActivated: appCore.redo()
     }
 
     Menu {
@@ -236,6 +367,11 @@ MenuBar {
             text: qsTr("Programmer")
             onTriggered: mainMenuBar.openProgrammerWindow()
         }
+        Action {
+            objectName: "actionSiteDiagram"
+            text: qsTr("Site diagram")
+            onTriggered: mainMenuBar.createToolWindow("site_diagram.qml")
+        }
     }
 
     Menu {
@@ -245,14 +381,20 @@ MenuBar {
         title: qsTr("&Languages")
         delegate: MenuEntry {}
 
+        // Each language in its own tongue, so that a user who cannot read
+        // the current one still finds theirs; the current one is ticked.
         Action {
             objectName: "actionRussian"
-            text: qsTr("Russian")
+            text: "Русский"
+            checkable: true
+            checked: mainMenuBar.langCurrentStatte === 1
             onTriggered: mainMenuBar.chooseLanguage(RuLang.RUS, 1)
         }
         Action {
             objectName: "actionEnglish"
-            text: qsTr("English")
+            text: "English"
+            checkable: true
+            checked: mainMenuBar.langCurrentStatte === 0
             onTriggered: mainMenuBar.chooseLanguage(RuLang.ENG, 0)
         }
     }
@@ -265,7 +407,7 @@ MenuBar {
         padding: 0
         width: aboutBox.width
         height: aboutBox.height
-        background: Rectangle { color: "#ffffff"; border.color: "#000000" }
+        background: Rectangle { color: Theme.panelColor; border.color: Theme.frameColor }
 
         AboutBox {
             id: aboutBox
@@ -286,11 +428,13 @@ MenuBar {
         readonly property string shortcutPart: parts ? parts[2] : ""
 
         contentItem: Item {
-            implicitWidth: labelText.implicitWidth + shortcutText.implicitWidth + 40
+            implicitWidth: labelText.anchors.leftMargin + labelText.implicitWidth + shortcutText.implicitWidth + 40
             implicitHeight: labelText.implicitHeight
             Text {
                 id: labelText
                 anchors.left: parent.left
+                // Clear of the tick of a checkable entry (the languages).
+                anchors.leftMargin: entry.checkable && entry.indicator ? entry.indicator.width + entry.spacing : 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.labelPart
                 font: entry.font
@@ -303,7 +447,7 @@ MenuBar {
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.shortcutPart
                 font: entry.font
-                color: "#5a5a5a"
+                color: Theme.secondaryTextColor
             }
         }
     }
@@ -325,8 +469,10 @@ MenuBar {
         property string version: ""
         readonly property string siteUrl: "https://zelmar.example"
 
-        width: english ? 900 : 580
-        height: 140
+        // At least the long-standing size; larger when the texts, in the
+        // menus' size, need it, so that nothing is cut by the border.
+        width: Math.max(english ? 900 : 580, Math.ceil(details.x + details.implicitWidth) + 12)
+        height: Math.max(140, Math.ceil(details.implicitHeight) + 16)
 
         Image {
             id: logo
@@ -340,31 +486,30 @@ MenuBar {
         }
 
         Column {
-            x: logo.x + logo.width + 5
+            id: details
+            objectName: "aboutDetails"
+            x: logo.x + logo.width + 8
             y: 8
-            width: about.width - x - 8
+            spacing: 4
 
             Label {
                 id: programName
-                width: parent.width
-                font.pixelSize: 11
+                font.pointSize: Theme.pointSize
                 font.bold: true
                 text: qsTr("Software \"Configurator\" for digital system\nmultifunctional dispatch communication\nand alerts Orvesta")
             }
-            Item { width: 1; height: 8 }
+            Item { width: 1; height: 4 }
             Label {
-                font.pixelSize: 12
+                font.pointSize: Theme.pointSize
                 text: qsTr("Zelmar LLC")
             }
-            Item { width: 1; height: 5 }
             Label {
-                font.pixelSize: 12
+                font.pointSize: Theme.pointSize
                 text: qsTr("Phone: ") + "+7 (495) 120-45-67"
             }
-            Item { width: 1; height: 5 }
             Label {
                 objectName: "aboutLink"
-                font.pixelSize: 12
+                font.pointSize: Theme.pointSize
                 textFormat: Text.RichText
                 text: "E-mail: <a href=\"" + about.siteUrl + "\">" + about.siteUrl + "</a>"
                 onLinkActivated: Qt.openUrlExternally(link)
@@ -376,7 +521,8 @@ MenuBar {
                 }
             }
             Label {
-                font.pixelSize: 12
+                objectName: "aboutVersion"
+                font.pointSize: Theme.pointSize
                 text: qsTr("Version: ") + about.version
             }
         }

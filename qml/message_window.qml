@@ -3,6 +3,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
+import "components"
+
 ApplicationWindow {
     id: messageWindow
     objectName: "messageWindow"
@@ -27,13 +29,13 @@ ApplicationWindow {
         width: 32
         height: 32
         radius: 16
-        color: "#b00020"
+        color: Theme.alertColor
         Text {
             anchors.centerIn: parent
             text: "!"
-            color: "white"
+            color: Theme.alertMarkColor
             font.bold: true
-            font.pixelSize: 22
+            font.pixelSize: Theme.alertMarkPixelSize
         }
     }
 
@@ -52,8 +54,8 @@ ApplicationWindow {
             width: parent.width
             wrapMode: Text.Wrap
             font.bold: true
-            font.pixelSize: 15
-            color: "#b00020"
+            font.pixelSize: Theme.headingPixelSize
+            color: Theme.alertColor
             text: messageWindow.heading
         }
         Label {

@@ -5,6 +5,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
+import "components"
 import "documents.js" as Documents
 
 ApplicationWindow {
@@ -18,6 +19,11 @@ ApplicationWindow {
     title: defaultTitle
     width: 300
     height: 300
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    flags: Theme.fixedWindowFlags
     visible: true
 
     Component.onCompleted: Documents.placeOverOwner(networkWindow, 0)
@@ -102,7 +108,7 @@ ApplicationWindow {
                             anchors.verticalCenter: parent.verticalCenter
                             text: model.addresses
                             textFormat: Text.PlainText
-                            color: "#5a5a5a"
+                            color: Theme.secondaryTextColor
                             font.pointSize: cardButton.font.pointSize > 0 ? cardButton.font.pointSize - 1 : 9
                         }
                     }

@@ -3,8 +3,11 @@
 // device report of the status receiver to the core, which redraws the list.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Dialogs 1.3 as Dialogs
 
+import "components"
 import "documents.js" as Documents
+import "file_dialogs.js" as FileDialogs
 
 ApplicationWindow {
     id: programmerWindow
@@ -16,24 +19,26 @@ ApplicationWindow {
 
     property string message: ""
     property bool messageIsError: false
-    // A round of commands is being sent, one ticked station after another.
-    property bool running: false
     property bool cardMissing: false
-    // The outcome of the configuration write under way.
-    property bool writeStarted: false
-    property bool writeOk: false
-    // What the round is doing now, shown with the frame under way.
-    property string doingNow: ""
+    // This window's round (a job's id) while it runs or waits in the queue; 0 when none.
+    property int myJob: 0
+    property bool claiming: false
 
-    readonly property var columnWidths: [200, 200, 350, 250, 200, 200]
-    // An operation of the core is under way. The core goes before the
-    // windows at exit, hence the check.
-    readonly property bool coreBusy: appCore ? appCore.busy : false
+    // Number, name, firmware version, firmware name, IP, MAC, and the result of the last round.
+    readonly property var columnWidths: [180, 190, 170, 190, 170, 170, 320]
+    // Bumped whenever a station's result changes: the result cells read it again.
+    property int roundTick: 0
+    // Bumped whenever ticks change: the header's tick reads them again.
+    property int tickTick: 0
+    // The core goes before the windows at exit, hence the checks.
+    readonly property var jobs: appCore ? appCore.jobs : null
+    readonly property bool running: jobs !== null && myJob !== 0 && jobs.currentId === myJob
 
     RefillListModel {
         id: listModelStations
         objectName: "listModelStations"
         identityRoles: ["numberOfId"]
+        onRefillEnded: programmerWindow.tickTick++
     }
 
     function say(text, isError) {
@@ -41,20 +46,47 @@ ApplicationWindow {
         messageIsError = isError
     }
 
+    // The address each red device reported, from the signal that comes just before its row.
+    property var reportedAddresses: ({})
     function row(number, name, ip, colour, mac, version, fwName) {
-        return { "borderSize": 1, "checkedStatus": false, "colorStatus": colour, "numberOfId": number,
+        var reported = reportedAddresses[number]
+        if (reported !== undefined)
+            delete reportedAddresses[number]
+        return { "borderSize": 1, "checkedStatus": appCore.isStationTicked(number), "colorStatus": colour, "numberOfId": number,
                  "nameOfId": name, "versionOfSoftware": version, "nameOfSoftware": fwName, "ipOfDevice": ip,
-                 "macOfDevice": mac }
+                 "macOfDevice": mac, "reportedIp": colour === "red" && reported !== undefined ? reported : "" }
     }
 
-    function tickedStations() {
-        var ids = []
+    // Every row ticked, or none.
+    function tickAll(ticked) {
+        appCore.setAllStationsTicked(ticked)
+        tickTick++
+    }
+
+    function allTicked() {
         var rows = listModelStations.shown
+        if (rows.length === 0)
+            return false
         for (var i = 0; i < rows.length; ++i) {
-            if (rows[i].checkedStatus)
-                ids.push(rows[i].numberOfId)
+            if (!rows[i].checkedStatus)
+                return false
         }
-        return ids
+        return true
+    }
+
+    function resultText(id, tick) {
+        return appCore ? appCore.roundResultText(id) : ""
+    }
+
+    // The ticks live in the core, by station, so that no refill loses them.
+    function tickedStations() {
+        return appCore.tickedStations()
+    }
+
+    function showTicks() {
+        var rows = listModelStations.shown
+        for (var i = 0; i < rows.length; ++i)
+            listModelStations.setRole(i, "checkedStatus", appCore.isStationTicked(rows[i].numberOfId))
     }
 
     function readConfiguration() {
@@ -68,71 +100,189 @@ ApplicationWindow {
         cardMissing = false
     }
 
-    // One call per ticked row, in row order. The ticks are read first: a
-    // report arriving during a command's pauses rebuilds the list.
-    function sendToTicked(slot, doing, done) {
+    // One job for the ticked stations, in project order (the ticks live in the
+    // core, by station). The ticks are read first: a
+    // report arriving while the job runs rebuilds the list. Started while
+    // another job runs, the round waits in the queue. A write first says
+    // what it will send and how long that takes; a delete or a reboot asks,
+    // naming how many stations.
+    function askForRound(kind) {
         listModelStations.endRefill()
         var ids = tickedStations()
         if (ids.length === 0) {
             say(qsTr("Tick the stations first."), true)
             return
         }
-        running = true
-        cardMissing = false
-        progressBar.to = ids.length
-        progressBar.value = 0
-        var failed = []
-        for (var i = 0; i < ids.length; ++i) {
-            doingNow = doing.arg(ids[i]).arg(i + 1).arg(ids.length)
-            say(doingNow, false)
-            writeStarted = false
-            writeOk = false
-            appCore[slot](ids[i])
-            progressBar.value = i + 1
-            // Without a card every further command would be refused the
-            // same way, and each would ask for a card again.
-            if (cardMissing)
-                break
-            // A configuration that cannot be built starts no write.
-            if (slot === "writeConfigMcuByJson" && !(writeStarted && writeOk))
-                failed.push(ids[i])
+        if (kind === "write") {
+            var plan = appCore.planWrite(ids)
+            question.ask(qsTr("Write the configuration of the ticked stations?") + (rusTrans ? rusTrans.emptyString : ""),
+                         plan.text, qsTr("Write configuration"), function() { startRound(kind, ids) })
+        } else if (kind === "delete") {
+            confirmDialog.ask(qsTr("Delete the configuration of %n stations?", "", ids.length),
+                              qsTr("Delete configuration"), function() { startRound(kind, ids) })
+        } else {
+            confirmDialog.ask(qsTr("Reboot %n stations?", "", ids.length), qsTr("Reboot"),
+                              function() { startRound(kind, ids) })
         }
-        running = false
-        if (cardMissing)
+    }
+
+    // start: the core's call that starts the job, given its answer.
+    function claimRound(start) {
+        claiming = true
+        var id = start()
+        claiming = false
+        if (id === 0 || jobs.lastId === id) // ended already
+            return
+        myJob = id
+        if (jobs.currentId !== id)
+            say(qsTr("Queued: the round starts when the job under way ends."), false)
+    }
+
+    function startRound(kind, ids) {
+        claimRound(function() { return appCore.startRound(kind, ids) })
+    }
+
+    function roundEnded(outcome) {
+        myJob = 0
+        if (jobs.lastReason === "noCard")
             say(qsTr("Choose a network card, then send again."), true)
-        else if (failed.length > 0)
-            say(qsTr("Not written to %1: the configuration cannot be built (see the log; \"Check project\" lists the errors).").arg(failed.join(", ")), true)
         else
-            say(done.arg(ids.length), false)
-        cardMissing = false
+            say(outcome, !jobs.lastOutcomeOk)
+    }
+
+    Connections {
+        target: programmerWindow.jobs
+        function onJobAdded(id, operation) {
+            if (programmerWindow.claiming)
+                programmerWindow.myJob = id
+        }
+        function onJobFinished(id, operation, end, outcome) {
+            if (id === programmerWindow.myJob)
+                programmerWindow.roundEnded(outcome)
+        }
+    }
+
+    // The question before a round: what it does, and the button that does it.
+    Dialog {
+        id: question
+        objectName: "roundQuestion"
+        property var onYes: null
+        property alias heading: questionHeading.text
+        property alias details: questionDetails.text
+        property alias yesText: yesButton.text
+        function ask(heading, details, yesText, onYes) {
+            question.heading = heading
+            question.details = details
+            question.yesText = yesText
+            question.onYes = onYes
+            open()
+        }
+        modal: true
+        anchors.centerIn: parent
+        width: 620
+        closePolicy: Popup.CloseOnEscape
+        contentItem: Column {
+            spacing: 10
+            Label {
+                id: questionHeading
+                objectName: "questionHeading"
+                width: 580
+                wrapMode: Text.Wrap
+                font.bold: true
+                font.pixelSize: Theme.headingPixelSize
+            }
+            Label {
+                id: questionDetails
+                objectName: "questionDetails"
+                width: 580
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.textPixelSize
+            }
+            Row {
+                spacing: 10
+                anchors.right: parent.right
+                Button {
+                    id: yesButton
+                    objectName: "questionYes"
+                    onClicked: {
+                        var run = question.onYes
+                        question.close()
+                        if (run)
+                            run()
+                    }
+                }
+                Button {
+                    objectName: "questionCancel"
+                    text: qsTr("Cancel") + (rusTrans ? rusTrans.emptyString : "")
+                    onClicked: question.close()
+                }
+            }
+        }
+    }
+
+    Dialogs.FileDialog {
+        id: exportDialog
+        objectName: "resultsExportDialog"
+        title: qsTr("Export the results")
+        folder: shortcuts.home
+        selectExisting: false
+        nameFilters: [qsTr("CSV files (*.csv)"), qsTr("All files (*)")]
+        onAccepted: {
+            if (appCore.exportRoundResultsCsv(fileUrl.toString()))
+                say(qsTr("The results were exported to %1.").arg(fileUrl.toString().replace(/^file:\/\//, "")), false)
+        }
+    }
+
+    Connections {
+        target: appCore
+        function onRoundChanged() { programmerWindow.roundTick++ }
+        function onRoundResultsExportFailed(path, reason) {
+            say(qsTr("The results could not be exported to %1: %2").arg(path).arg(reason), true)
+        }
     }
 
     Connections {
         target: appCore
         function onFillInfoForProgrammerWindow(fillNumber, fillName, fillIp) {
-            listModelStations.put(row(fillNumber, fillName, fillIp, "grey", "", "", ""))
+            listModelStations.put(row(fillNumber, fillName, fillIp, Theme.unknownStateColor, "", "", ""))
         }
         function onFillInfoForProgrammerWindowByJson(fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion,
                                                      fillNameFware) {
             listModelStations.put(row(fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion, fillNameFware))
         }
+        function onReportedAddressForProgrammerWindow(fillNumber, reportedIp) {
+            reportedAddresses[fillNumber] = reportedIp
+        }
         function onClearListOfStationsStatus() { listModelStations.beginRefill() }
+        function onProgrammerRowChanged(row, fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion,
+                                        fillNameFware) {
+            listModelStations.endRefill()
+            var r = listModelStations.find("numberOfId", fillNumber, row)
+            var reported = reportedAddresses[fillNumber]
+            if (reported !== undefined)
+                delete reportedAddresses[fillNumber]
+            if (r >= 0)
+                listModelStations.setRow(r, { "nameOfId": fillName, "ipOfDevice": fillIp, "colorStatus": fillColor,
+                                              "macOfDevice": fillMac, "versionOfSoftware": fillVersion,
+                                              "nameOfSoftware": fillNameFware,
+                                              "reportedIp": fillColor === "red" && reported !== undefined ? reported : "" })
+        }
+        function onStationTickChanged(nameOfStation, ticked) {
+            listModelStations.endRefill()
+            var rows = listModelStations.shown
+            for (var i = 0; i < rows.length; ++i) {
+                if (rows[i].numberOfId === nameOfStation)
+                    listModelStations.setRole(i, "checkedStatus", ticked)
+            }
+            programmerWindow.tickTick++
+        }
+        function onStationTicksChanged() {
+            listModelStations.endRefill()
+            showTicks()
+            programmerWindow.tickTick++
+        }
         function onNeedSelectNetworkCard() { cardMissing = true }
-        function onOperationStarted(operation, total) {
-            if (operation !== "ethernet")
-                return
-            writeStarted = true
-            if (running)
-                say(qsTr("%1 frame %2 of %3").arg(doingNow).arg(1).arg(total), false)
-        }
-        function onOperationProgress(operation, done, total, msLeft) {
-            if (operation === "ethernet" && running && done < total)
-                say(qsTr("%1 frame %2 of %3").arg(doingNow).arg(done + 1).arg(total), false)
-        }
-        function onOperationFinished(operation, ok) {
-            if (operation === "ethernet")
-                writeOk = ok
-        }
     }
 
     Connections {
@@ -143,37 +293,47 @@ ApplicationWindow {
         }
     }
 
+    // The job under way, whichever window started it, with Stop and the queue.
+    footer: JobIndicator {
+        objectName: "jobIndicator"
+    }
+
     Component.onCompleted: {
         Documents.placeOverOwner(programmerWindow, 0)
         deviceList.currentIndex = -1
         appCore.getInformationForProgrammerWindow()
     }
 
+    // Declared inside this window: modal over it and over it only.
+    ConfirmDialog { id: confirmDialog }
+
     component CommandButton: Button {
         height: 40
-        font.family: "Arial"
-        font.pointSize: 14
-        enabled: !programmerWindow.coreBusy && !programmerWindow.running
+        font.family: Theme.fontFamily
+        font.pointSize: Theme.largePointSize
     }
 
     component Cell: Rectangle {
         property alias text: cellText.text
         property alias fontSize: cellText.font.pointSize
+        // Lifts the text to make room for a second line.
+        property int textTopMargin: 0
         height: 40
-        color: "white"
-        border.color: "#333"
+        color: Theme.panelColor
+        border.color: Theme.okColor
         border.width: 1
         TextInput {
             id: cellText
             anchors.fill: parent
             anchors.leftMargin: 5
             anchors.rightMargin: 5
+            anchors.topMargin: parent.textTopMargin
             verticalAlignment: TextInput.AlignVCenter
             readOnly: true
             selectByMouse: true
             clip: true
-            font.family: "Arial"
-            font.pointSize: 12
+            font.family: Theme.fontFamily
+            font.pointSize: Theme.pointSize
         }
     }
 
@@ -190,20 +350,24 @@ ApplicationWindow {
         CommandButton {
             objectName: "writeButton"
             text: qsTr("Write configuration")
-            onClicked: sendToTicked("writeConfigMcuByJson", qsTr("Writing the configuration of %1 (%2 of %3)…"),
-                                    qsTr("The configuration was sent to %1 stations."))
+            onClicked: askForRound("write")
         }
         CommandButton {
             objectName: "deleteButton"
             text: qsTr("Delete configuration")
-            onClicked: sendToTicked("deleteConfigMcuByJson", qsTr("Deleting the configuration of %1 (%2 of %3)…"),
-                                    qsTr("The deletion was sent to %1 stations."))
+            onClicked: askForRound("delete")
         }
         CommandButton {
             objectName: "rebootButton"
             text: qsTr("Reboot")
-            onClicked: sendToTicked("rebootMcuByJson", qsTr("Rebooting %1 (%2 of %3)…"),
-                                    qsTr("The reboot was sent to %1 stations."))
+            onClicked: askForRound("reboot")
+        }
+        // Ends the round after the frame in hand.
+        CommandButton {
+            objectName: "stopButton"
+            text: qsTr("Stop")
+            enabled: running
+            onClicked: jobs.stopNow()
         }
     }
 
@@ -219,9 +383,10 @@ ApplicationWindow {
             width: parent.width
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            font.pixelSize: 14
-            color: messageIsError ? "red" : "#333"
-            text: message
+            font.pixelSize: Theme.textPixelSize
+            color: messageIsError && !running ? Theme.badColor : Theme.okColor
+            // While the round runs: where it stands, as the job indicator says it.
+            text: running ? jobs.title + ": " + jobs.progressText : message
         }
         ProgressBar {
             id: progressBar
@@ -229,23 +394,110 @@ ApplicationWindow {
             width: parent.width
             from: 0
             to: 1
+            value: running ? jobs.fraction : 0
             opacity: running ? 1 : 0
+        }
+    }
+
+    // What the last round came to, and what can follow it.
+    Row {
+        id: summary
+        objectName: "roundSummaryRow"
+        x: 5
+        y: commands.y + commands.height + 5
+        height: 34
+        spacing: 10
+        readonly property bool shown: appCore && appCore.roundSummary !== ""
+        Label {
+            objectName: "roundSummary"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, programmerWindow.width - 640)
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.textPixelSize
+            color: appCore && appCore.roundCanRetry ? Theme.warningColor : Theme.okColor
+            text: appCore ? appCore.roundSummary : ""
+        }
+        Button {
+            objectName: "retryButton"
+            height: 34
+            visible: appCore && appCore.roundCanRetry
+            text: qsTr("Retry the unacknowledged")
+            onClicked: claimRound(function() { return appCore.retryUnacknowledged() })
+        }
+        Button {
+            objectName: "continueButton"
+            height: 34
+            visible: appCore && appCore.roundCanContinue
+            text: qsTr("Continue")
+            onClicked: claimRound(function() { return appCore.continueRound() })
+        }
+        Button {
+            objectName: "exportResultsButton"
+            height: 34
+            visible: summary.shown
+            text: qsTr("Export the results…")
+            onClicked: FileDialogs.open(exportDialog)
         }
     }
 
     Row {
         id: header
         x: 5
-        y: commands.y + commands.height + 5
+        y: summary.y + summary.height + 5
         spacing: -1
+        // Ticks or unticks every row.
+        Cell {
+            width: 40
+            CheckBox {
+                objectName: "tickAll"
+                anchors.centerIn: parent
+                checked: listModelStations.count > 0 && programmerWindow.tickTick >= 0 && programmerWindow.allTicked()
+                onToggled: programmerWindow.tickAll(checked)
+            }
+        }
         Cell { width: 40 }
-        Cell { width: 40 }
-        Cell { width: columnWidths[0]; text: qsTr("Device number"); fontSize: 14 }
-        Cell { width: columnWidths[1]; text: qsTr("Device name"); fontSize: 14 }
-        Cell { width: columnWidths[2]; text: qsTr("Firmware version"); fontSize: 14 }
-        Cell { width: columnWidths[3]; text: qsTr("Firmware name"); fontSize: 14 }
-        Cell { width: columnWidths[4]; text: "IP"; fontSize: 14 }
-        Cell { width: columnWidths[5]; text: "MAC"; fontSize: 14 }
+        Cell { width: columnWidths[0]; text: qsTr("Device number"); fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[1]; text: qsTr("Device name"); fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[2]; text: qsTr("Firmware version"); fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[3]; text: qsTr("Firmware name"); fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[4]; text: "IP"; fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[5]; text: "MAC"; fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[6]; text: qsTr("Result"); fontSize: Theme.largePointSize }
+    }
+
+    // What the colours of the state squares mean.
+    Row {
+        id: legend
+        objectName: "legend"
+        x: 5
+        y: parent.height - height - 5
+        height: 30
+        spacing: 24
+        // The translator's empty text in the model: its texts are made again on a language switch.
+        Repeater {
+            model: [
+                { "colour": "green", "text": qsTr("answered from the address in the project") + (rusTrans ? rusTrans.emptyString : "") },
+                { "colour": "red", "text": qsTr("answered from another address (shown under the project's)") + (rusTrans ? rusTrans.emptyString : "") },
+                { "colour": Theme.unknownStateColor, "text": qsTr("no answer since the last \"Read configuration\"") + (rusTrans ? rusTrans.emptyString : "") }
+            ]
+            delegate: Row {
+                spacing: 6
+                anchors.verticalCenter: parent.verticalCenter
+                Rectangle {
+                    width: 20
+                    height: 20
+                    color: modelData.colour
+                    border.color: Theme.okColor
+                    border.width: 1
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.pixelSize: Theme.textPixelSize
+                    text: modelData.text
+                }
+            }
+        }
     }
 
     ListView {
@@ -254,12 +506,12 @@ ApplicationWindow {
         x: header.x
         y: header.y + header.height
         width: parent.width - x
-        height: parent.height - y - 5
+        height: legend.y - y - 5
         clip: true
         model: listModelStations
         currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ListScrollBar {}
         // Room below the last row.
         footer: Item { width: 1; height: 60 }
 
@@ -270,13 +522,18 @@ ApplicationWindow {
             Rectangle {
                 width: 40
                 height: 40
-                border.color: "#333"
+                border.color: Theme.okColor
                 border.width: model.borderSize
                 CheckBox {
                     objectName: "tick"
                     anchors.centerIn: parent
                     checked: model.checkedStatus
-                    onToggled: listModelStations.setRole(index, "checkedStatus", checked)
+                    onToggled: {
+                        appCore.setStationTicked(model.numberOfId, checked)
+                        // The tick shows the core's mark again, also after "tick all".
+                        checked = Qt.binding(function() { return model.checkedStatus })
+                        programmerWindow.tickTick++
+                    }
                 }
             }
             Rectangle {
@@ -284,15 +541,40 @@ ApplicationWindow {
                 width: 40
                 height: 40
                 color: model.colorStatus
-                border.color: "#333"
+                border.color: Theme.okColor
                 border.width: model.borderSize
             }
             Cell { width: columnWidths[0]; text: model.numberOfId; border.width: model.borderSize }
             Cell { width: columnWidths[1]; text: model.nameOfId; border.width: model.borderSize }
             Cell { width: columnWidths[2]; text: model.versionOfSoftware; border.width: model.borderSize }
             Cell { width: columnWidths[3]; text: model.nameOfSoftware; border.width: model.borderSize }
-            Cell { width: columnWidths[4]; text: model.ipOfDevice; border.width: model.borderSize }
+            // A red row: the address the device reported, under the project's.
+            Cell {
+                objectName: "ipCell"
+                width: columnWidths[4]
+                text: model.ipOfDevice
+                border.width: model.borderSize
+                textTopMargin: model.reportedIp !== "" ? -10 : 0
+                Label {
+                    objectName: "reportedIp"
+                    visible: model.reportedIp !== ""
+                    x: 5
+                    y: 22
+                    width: parent.width - 10
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.finePixelSize
+                    color: Theme.badColor
+                    text: qsTr("reports %1").arg(model.reportedIp) + (rusTrans ? rusTrans.emptyString : "")
+                }
+            }
             Cell { width: columnWidths[5]; text: model.macOfDevice; border.width: model.borderSize }
+            Cell {
+                objectName: "resultCell"
+                width: columnWidths[6]
+                text: programmerWindow.resultText(model.numberOfId, programmerWindow.roundTick)
+                border.width: model.borderSize
+            }
         }
     }
 }

@@ -1,9 +1,21 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import Configurator 1.0
+
+import "components"
+import "documents.js" as Documents
 
 // The station navigator: the project's stations, "Add device" and
 // "Remove device", and the "Groups" strip. It keeps the counters new stations
 // are named and numbered from; the project itself lives in the core.
+//
+// Above the list, a search field shows only the stations whose name,
+// identifier or address hold every word typed (filtered by NavigatorModel,
+// a proxy in the core, not here). Several stations can be selected for work
+// on many at once (Shift+click, Ctrl+click, "Select all" in the context
+// menu; Ctrl+A stays "Save project as"): that selection is kept by station
+// identifier, apart from the one station the editor shows (the current
+// row), which only a plain click changes.
 Rectangle {
     id: subscriberNavigation
     objectName: "subscriberNavigation"
@@ -17,8 +29,8 @@ Rectangle {
     property int counterKVT16N: 1
     property int counterKVT32: 1
     property int counterRM1: 1
-    property color canvasColor: "#F8FACF"
-    property color defaultColor: "#D7C6A7"
+    property color canvasColor: Theme.canvasColor
+    property color defaultColor: Theme.selectionColor
     property int baseHeight: 40
     property int currentPosition: -1
 
@@ -33,77 +45,101 @@ Rectangle {
     height: parent ? parent.height : 1000
     color: canvasColor
 
-    ListModel {
+    // A refill (a clearing signal, then one signal per station) changes only
+    // the rows that differ: typing a station's name refills the list on every
+    // keystroke, and only that one row changes. Rows are matched by position.
+    RefillListModel {
         id: listModelDigitalStation
+        objectName: "listModelDigitalStation"
+        // A refill starts without a selection; the view, which selects its
+        // first row by itself when rows arrive in an empty list, is set back.
+        onRefillEnded: selectRow(currentRow)
     }
-
-    // The rows shown, kept beside the model for cheap comparison.
-    property var shownNames: []
-    property var shownIds: []
-
-    // A refill (a clearing signal, then one signal per station) is applied as
-    // differences against the rows shown, not by emptying the list and
-    // appending every row again: typing a station's name refills the list on
-    // every keystroke, and only that one row changes. refillRow is the next
-    // row a refill matches, -1 outside a refill; rows left over are dropped
-    // when the refill ends.
-    property int refillRow: -1
 
     function appendRow(name, id) {
-        listModelDigitalStation.append({ "name": name, "cidName": id })
-        shownNames.push(name)
-        shownIds.push(id)
-    }
-
-    function removeRows(first, count) {
-        if (count <= 0)
-            return
-        listModelDigitalStation.remove(first, count)
-        shownNames.splice(first, count)
-        shownIds.splice(first, count)
+        listModelDigitalStation.add({ "name": name, "cidName": id })
     }
 
     function beginRefill() {
-        endRefill()
-        refillRow = 0
+        listModelDigitalStation.beginRefill()
         selectRow(-1)
-        Qt.callLater(endRefill)
-    }
-
-    function refillWith(name, id) {
-        if (refillRow < 0 || refillRow >= listModelDigitalStation.count) {
-            appendRow(name, id)
-            if (refillRow >= 0)
-                refillRow++
-            return
-        }
-        var row = refillRow++
-        if (shownNames[row] !== name) {
-            listModelDigitalStation.setProperty(row, "name", name)
-            shownNames[row] = name
-        }
-        if (shownIds[row] !== id) {
-            listModelDigitalStation.setProperty(row, "cidName", id)
-            shownIds[row] = id
-        }
     }
 
     function endRefill() {
-        if (refillRow < 0)
-            return
-        var kept = refillRow
-        refillRow = -1
-        removeRows(kept, listModelDigitalStation.count - kept)
-        selectRow(currentRow)
+        listModelDigitalStation.endRefill()
     }
 
+    // currentRow is a row of the whole list; the view shows the rows the
+    // search leaves, so its current index is that row's place among them.
     function selectRow(row) {
         currentRow = (row >= 0 && row < listModelDigitalStation.count) ? row : -1
-        stationList.currentIndex = currentRow
+        showCurrentRow()
+    }
+
+    function showCurrentRow() {
+        stationList.currentIndex = navigatorModel.rowOfSource(currentRow)
+    }
+
+    // A click on a shown row: alone, it selects that station and shows it in
+    // the editor; with Ctrl or Shift it changes the selection only.
+    function rowClicked(shownRow, modifiers) {
+        if (modifiers & Qt.ShiftModifier) {
+            navigatorModel.extendTo(shownRow, (modifiers & Qt.ControlModifier) !== 0)
+        } else if (modifiers & Qt.ControlModifier) {
+            navigatorModel.toggle(shownRow)
+        } else {
+            navigatorModel.selectOnly(shownRow)
+            openStation(navigatorModel.sourceRow(shownRow))
+        }
+    }
+
+    function openAddressRange() {
+        var ids = navigatorModel.selectedIds()
+        if (ids.length === 0)
+            return
+        var window = Documents.instantiate(Qt.createComponent("address_range.qml"), subscriberNavigation,
+                                           { "ids": ids })
+        if (window)
+            window.requestActivate()
+    }
+
+    // The key table of the station the editor shows (or a template) onto
+    // the selected stations.
+    function openKeyCopy() {
+        endRefill()
+        if (keyCopyWindow)
+            keyCopyWindow.close()
+        var window = Documents.instantiate(Qt.createComponent("key_copy.qml"), subscriberNavigation,
+                                           { "sourceId": currentRow >= 0 ? cidOf(currentRow) : "",
+                                             "sourceName": currentRow >= 0
+                                                           ? listModelDigitalStation.shown[currentRow].name : "",
+                                             "ids": navigatorModel.selectedIds() })
+        if (!window)
+            return
+        keyCopyWindow = window
+        window.closing.connect(function() { keyCopyWindow = null })
+        window.requestActivate()
+    }
+    // The open copy window follows the selection: its targets can be chosen
+    // while it is up.
+    property var keyCopyWindow: null
+    Connections {
+        target: navigatorModel
+        function onSelectionChanged() {
+            if (subscriberNavigation.keyCopyWindow)
+                subscriberNavigation.keyCopyWindow.ids = navigatorModel.selectedIds()
+        }
+    }
+
+    function fillTemplates() {
+        var chosen = templateBox.currentIndex > 0 ? templateBox.currentText : ""
+        var names = appCore.keyTemplateNames()
+        templateBox.model = [qsTr("the model's default keys")].concat(names)
+        templateBox.currentIndex = Math.max(0, names.indexOf(chosen) + 1)
     }
 
     function cidOf(row) {
-        return shownIds[row]
+        return listModelDigitalStation.shown[row].cidName
     }
 
     function nextStationName() {
@@ -124,7 +160,8 @@ Rectangle {
         appendRow(name, id)
         counterDigitalStation++
         counterIpStation++
-        appCore.saveStation(name, id, ip)
+        appCore.saveStationWithKeyTemplate(name, id, ip,
+                                           templateBox.currentIndex > 0 ? templateBox.currentText : "")
         // The core announced the new keys to the editor; showing the selected
         // station again replaces those rows. The new station stays unselected.
         if (currentRow >= 0)
@@ -138,7 +175,7 @@ Rectangle {
             return
         var removed = currentRow
         appCore.deleteStation(cidOf(removed))
-        removeRows(removed, 1)
+        listModelDigitalStation.removeRows(removed, 1)
         if (listModelDigitalStation.count === 0) {
             selectRow(-1)
             // Nothing is left to show: the editor must not keep the removed
@@ -162,17 +199,35 @@ Rectangle {
         appCore.sendCurrentIndexOfDigitalStation(row, cidOf(row))
     }
 
+    // A finding of the verification window asks for its station: the row of
+    // that station (the one at its position when several share the
+    // identifier) is selected as a click selects it.
+    function showStation(index, id) {
+        endRefill()
+        var row = index >= 0 && index < listModelDigitalStation.count && cidOf(index) === id ? index : -1
+        for (var i = 0; row < 0 && i < listModelDigitalStation.count; ++i)
+            if (cidOf(i) === id)
+                row = i
+        if (row < 0)
+            return
+        // A station the search hides is shown with the search cleared.
+        if (navigatorModel.rowOfSource(row) < 0)
+            searchField.text = ""
+        openStation(row)
+        stationList.positionViewAtIndex(navigatorModel.rowOfSource(row), ListView.Contain)
+    }
+
     function openGroups() {
         groupsStrip.forceActiveFocus()
         endRefill()
         groupsActive = true
         selectRow(-1)
+        navigatorModel.clearSelection()
         appCore.enableVisibleGroups()
     }
 
     function clearStations() {
-        refillRow = -1
-        removeRows(0, listModelDigitalStation.count)
+        listModelDigitalStation.empty()
         selectRow(-1)
     }
 
@@ -185,7 +240,15 @@ Rectangle {
             ip3 = num3
             counterIpStation = num4 + 1
         }
-        function onSendUpdateListOfStationsFromFile(nameOfStation, nameOfId) { refillWith(nameOfStation, nameOfId) }
+        function onSendUpdateListOfStationsFromFile(nameOfStation, nameOfId) {
+            listModelDigitalStation.put({ "name": nameOfStation, "cidName": nameOfId })
+        }
+        function onStationChanged(indexOfStation, previousId, nameOfStation, nameOfId, ipOfStation) {
+            endRefill()
+            var r = listModelDigitalStation.find("cidName", previousId, indexOfStation)
+            if (r >= 0)
+                listModelDigitalStation.setRow(r, { "name": nameOfStation, "cidName": nameOfId })
+        }
         function onClearListOfStations() { clearStations() }
         function onSendClearAllListOfStations() { beginRefill() }
         // The core sends the groups right after the stations of a refill.
@@ -205,6 +268,74 @@ Rectangle {
                 appCore.startVerificationStation(cidOf(currentRow))
         }
         function onSetCounterDigitalStation(idSetStaion) { counterDigitalStation = idSetStaion + 1 }
+        // After an undo or redo: the station the editor now shows, or the
+        // groups editor.
+        function onHistoryStationShown(indexOfStation, nameOfStation, uidOfKey) {
+            endRefill()
+            groupsActive = false
+            selectRow(indexOfStation)
+            var shown = navigatorModel.rowOfSource(currentRow)
+            if (shown >= 0)
+                stationList.positionViewAtIndex(shown, ListView.Contain)
+        }
+        // An undo or redo of one station changes its row alone; the
+        // selection stays on the station it was on.
+        function onHistoryStationInserted(indexOfStation, nameOfStation, nameOfId) {
+            endRefill()
+            var at = Math.min(indexOfStation, listModelDigitalStation.count)
+            listModelDigitalStation.insertRow(at, { "name": nameOfStation, "cidName": nameOfId })
+            if (currentRow >= at)
+                selectRow(currentRow + 1)
+        }
+        function onHistoryStationRemoved(indexOfStation, nameOfId) {
+            endRefill()
+            var r = listModelDigitalStation.find("cidName", nameOfId, indexOfStation)
+            if (r < 0)
+                return
+            listModelDigitalStation.removeRows(r, 1)
+            selectRow(currentRow === r ? -1 : (currentRow > r ? currentRow - 1 : currentRow))
+        }
+        function onHistoryStationChanged(indexOfStation, previousId, nameOfStation, nameOfId) {
+            endRefill()
+            var r = listModelDigitalStation.find("cidName", previousId, indexOfStation)
+            if (r < 0)
+                return
+            listModelDigitalStation.setRole(r, "name", nameOfStation)
+            listModelDigitalStation.setRole(r, "cidName", nameOfId)
+        }
+        // A refill of the stations alone has no groups after it to end it.
+        function onHistoryStepApplied() { endRefill() }
+        function onHistoryGroupShown(indexOfGroup) {
+            endRefill()
+            groupsActive = true
+            selectRow(-1)
+        }
+        function onShowStationRequested(indexOfStation, nameOfStation) { showStation(indexOfStation, nameOfStation) }
+        function onShowGroupRequested(indexOfGroup, nameOfGroup) { openGroups() }
+        // From the station editor's key table: its station's keys onto the
+        // selected stations (the editor shows the current row's station).
+        function onKeyTableCopyRequested(nameOfStation) { openKeyCopy() }
+        // The editor shows the new address of its station.
+        function onStationAddressesChanged(ids) {
+            if (currentRow >= 0 && ids.indexOf(cidOf(currentRow)) >= 0)
+                appCore.sendCurrentIndexOfDigitalStation(currentRow, cidOf(currentRow))
+        }
+    }
+
+    // What the list shows: the stations the search leaves, and which of them
+    // are selected.
+    NavigatorModel {
+        id: navigatorModel
+        objectName: "navigatorModel"
+        core: appCore
+        sourceModel: listModelDigitalStation
+        searchText: searchField.text
+        onCountsChanged: subscriberNavigation.showCurrentRow()
+    }
+
+    Shortcut {
+        sequence: StandardKey.Find
+        onActivated: searchField.forceActiveFocus()
     }
 
     Button {
@@ -213,20 +344,20 @@ Rectangle {
         width: 160
         height: baseHeight
         text: qsTr("Add device")
-        font.family: "Arial"
-        font.pointSize: 14
+        font.family: Theme.fontFamily
+        font.pointSize: Theme.largePointSize
         onClicked: addDevice()
     }
 
-    ComboBox {
+    ChoiceBox {
         id: modelComboBox
         objectName: "modelComboBox"
         anchors.left: addDeviceButton.right
         anchors.leftMargin: 5
         width: 150
         height: baseHeight
-        font.family: "Arial"
-        font.pointSize: 14
+        font.family: Theme.fontFamily
+        font.pointSize: Theme.largePointSize
         model: [qsTr("KVT16"), qsTr("KVT16N"), qsTr("KVT32"), "RM1"]
     }
 
@@ -238,15 +369,44 @@ Rectangle {
         width: 180
         height: baseHeight
         text: qsTr("Remove device")
-        font.family: "Arial"
-        font.pointSize: 14
+        font.family: Theme.fontFamily
+        font.pointSize: Theme.largePointSize
         onClicked: removeDevice()
+    }
+
+    // The keys "Add device" gives a new station: its model's, or a template's.
+    Row {
+        id: templateRow
+        anchors.top: addDeviceButton.bottom
+        anchors.topMargin: 4
+        x: 5
+        height: 36
+        spacing: 8
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Keys of a new device:")
+            font.family: Theme.fontFamily
+            font.pointSize: Theme.pointSize
+        }
+        ComboBox {
+            id: templateBox
+            objectName: "templateBox"
+            width: 330
+            height: 36
+            font.family: Theme.fontFamily
+            font.pointSize: Theme.pointSize
+            Component.onCompleted: fillTemplates()
+            Connections {
+                target: appCore
+                function onKeyTemplatesChanged() { fillTemplates() }
+            }
+        }
     }
 
     Rectangle {
         id: groupsStrip
         objectName: "groupsStrip"
-        anchors.top: addDeviceButton.bottom
+        anchors.top: templateRow.bottom
         width: parent.width
         height: baseHeight
         color: groupsActive ? defaultColor : canvasColor
@@ -256,10 +416,10 @@ Rectangle {
             anchors.margins: 5
             verticalAlignment: Text.AlignVCenter
             text: qsTr("Groups")
-            color: "blue"
+            color: Theme.stripTextColor
             font.bold: true
-            font.family: "Arial"
-            font.pointSize: 14
+            font.family: Theme.fontFamily
+            font.pointSize: Theme.largePointSize
         }
         MouseArea {
             anchors.fill: parent
@@ -267,14 +427,126 @@ Rectangle {
         }
     }
 
+    TextField {
+        id: searchField
+        objectName: "searchField"
+        anchors.top: groupsStrip.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 5
+        anchors.rightMargin: 5
+        height: 36
+        rightPadding: clearSearch.width + 4
+        selectByMouse: true
+        font.family: Theme.fontFamily
+        font.pointSize: Theme.pointSize
+        placeholderText: qsTr("Search by name, identifier or address")
+        Keys.onEscapePressed: text = ""
+
+        ToolButton {
+            id: clearSearch
+            objectName: "clearSearchButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 32
+            height: parent.height - 4
+            visible: searchField.text !== ""
+            text: "\u2715"
+            onClicked: searchField.text = ""
+        }
+    }
+
+    // How many stations are shown and selected, and the work on the selected.
+    Item {
+        id: selectionStrip
+        anchors.top: searchField.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 5
+        anchors.rightMargin: 5
+        height: 34
+
+        Label {
+            objectName: "searchCount"
+            anchors.left: parent.left
+            anchors.right: keyCopyButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            color: Theme.secondaryTextColor
+            font.family: Theme.fontFamily
+            font.pointSize: Theme.pointSize
+            text: (navigatorModel.searchText.trim() !== ""
+                   ? qsTr("Shown: %1 of %2").arg(navigatorModel.shownCount).arg(navigatorModel.totalCount)
+                   : qsTr("Stations: %1").arg(navigatorModel.totalCount))
+                  + (navigatorModel.selectedCount > 0 ? ", " + qsTr("selected: %n", "", navigatorModel.selectedCount)
+                                                      : "")
+        }
+        Button {
+            id: keyCopyButton
+            objectName: "keyCopyButton"
+            anchors.right: addressesButton.left
+            anchors.rightMargin: 5
+            anchors.verticalCenter: parent.verticalCenter
+            height: 32
+            enabled: navigatorModel.selectedCount > 0
+            text: qsTr("Keys…")
+            font.family: Theme.fontFamily
+            font.pointSize: Theme.pointSize
+            onClicked: openKeyCopy()
+        }
+        Button {
+            id: addressesButton
+            objectName: "addressesButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            height: 32
+            enabled: navigatorModel.selectedCount > 0
+            text: qsTr("Addresses…")
+            font.family: Theme.fontFamily
+            font.pointSize: Theme.pointSize
+            onClicked: openAddressRange()
+        }
+    }
+
+    Menu {
+        id: navigatorMenu
+        objectName: "navigatorMenu"
+        font.family: Theme.fontFamily
+        font.pointSize: Theme.pointSize
+        MenuItem {
+            objectName: "selectAllEntry"
+            text: qsTr("Select all")
+            onTriggered: navigatorModel.selectAll()
+        }
+        MenuItem {
+            objectName: "clearSelectionEntry"
+            text: qsTr("Clear selection")
+            enabled: navigatorModel.selectedCount > 0
+            onTriggered: navigatorModel.clearSelection()
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "addressesEntry"
+            text: qsTr("Addresses of the selected…")
+            enabled: navigatorModel.selectedCount > 0
+            onTriggered: openAddressRange()
+        }
+        MenuItem {
+            objectName: "keyCopyEntry"
+            text: qsTr("Copy key table to the selected…")
+            enabled: navigatorModel.selectedCount > 0
+            onTriggered: openKeyCopy()
+        }
+    }
+
     ListView {
         id: stationList
         objectName: "stationList"
-        anchors.top: groupsStrip.bottom
+        anchors.top: selectionStrip.bottom
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
-        model: listModelDigitalStation
+        model: navigatorModel
         currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
         highlightMoveDuration: 100
@@ -282,38 +554,65 @@ Rectangle {
         highlight: Rectangle {
             color: defaultColor
         }
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: ListScrollBar {
             objectName: "stationListScrollBar"
+        }
+
+        // A right click beside the rows opens the menu too.
+        MouseArea {
+            width: stationList.width
+            height: Math.max(stationList.height, stationList.contentHeight)
+            z: -1
+            acceptedButtons: Qt.RightButton
+            onClicked: navigatorMenu.popup()
         }
 
         delegate: Item {
             objectName: "stationRow" + index
+            // Also marked when it is not the editor's station.
+            readonly property bool selected: model.selected
             x: 5
             width: 300
             height: baseHeight
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.leftMargin: -5
+                visible: parent.selected && index !== stationList.currentIndex
+                color: Theme.multiSelectionColor
+            }
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Text {
+                    // A long name ends in "…" and leaves the identifier in view.
+                    width: Math.min(implicitWidth, 330)
+                    elide: Text.ElideRight
                     text: model.name
-                    font.family: "Arial"
-                    font.pointSize: 14
+                    font.family: Theme.fontFamily
+                    font.pointSize: Theme.largePointSize
                 }
                 Text {
                     text: ".  .  .  .  ."
-                    font.family: "Arial"
-                    font.pointSize: 14
+                    font.family: Theme.fontFamily
+                    font.pointSize: Theme.largePointSize
                 }
                 Text {
                     text: model.cidName
-                    font.family: "Arial"
-                    font.pointSize: 14
+                    font.family: Theme.fontFamily
+                    font.pointSize: Theme.largePointSize
                 }
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: openStation(index)
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onClicked: {
+                    if (mouse.button === Qt.RightButton)
+                        navigatorMenu.popup()
+                    else
+                        rowClicked(index, mouse.modifiers)
+                }
             }
         }
     }

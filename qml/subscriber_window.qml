@@ -2,6 +2,8 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 
+import "components"
+
 // The function picker of a key: the chosen function goes back to the station
 // editor through the core's relay as a code and the row number it was opened with.
 Window {
@@ -32,6 +34,7 @@ Window {
     maximumWidth: width
     minimumHeight: height
     maximumHeight: height
+    flags: Theme.fixedWindowFlags
     title: baseTitle
     visible: true
 
@@ -72,12 +75,12 @@ Window {
                 objectName: "functionEntry" + index
                 width: parent.width
                 height: 40
-                color: index === chosenEntry ? "#e1e1e2" : "transparent"
+                color: index === chosenEntry ? Theme.barColor : "transparent"
 
                 Text {
                     anchors.centerIn: parent
                     text: modelData.text
-                    font.pointSize: 12
+                    font.pointSize: Theme.pointSize
                 }
                 MouseArea {
                     anchors.fill: parent

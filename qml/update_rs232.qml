@@ -4,14 +4,21 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
+import "components"
 import "documents.js" as Documents
 
 ApplicationWindow {
     id: rs232Window
     objectName: "updateRs232"
     title: qsTr("Download configuration via RS232")
-    width: 270
+    // Wide enough for its title in either language under a window manager.
+    width: 340
     height: 400
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    flags: Theme.fixedWindowFlags
     visible: true
 
     property string portOpen: qsTr("Open port: ")
@@ -22,19 +29,19 @@ ApplicationWindow {
     // or why a port could not be opened.
     property string message: ""
     property bool messageIsError: false
-    property bool sendRunning: false
+    // This window's send (a job's id) while it runs or waits in the queue; 0 when none.
+    property int myJob: 0
+    property bool claiming: false
+    property string sentStation: ""
+    property bool awaitingAnswer: false
+    property int answerSecondsLeft: 0
 
-    // Set while "Send configuration" runs, to tell afterwards why nothing
-    // was sent when no send started.
-    property bool sending: false
-    property bool sendStarted: false
-    property int sendFindings: 0
-    property bool sendChecked: false
-
+    // The core goes before the windows at exit, hence the checks.
+    readonly property var jobs: appCore ? appCore.jobs : null
+    readonly property bool sendRunning: jobs !== null && myJob !== 0 && jobs.currentId === myJob
+    // A send is using the line: the port stays as it is until it ends.
+    readonly property bool lineInUse: jobs !== null && jobs.operation === "rs232"
     readonly property string operation: "rs232"
-    // An operation of the core is under way. The core goes before the
-    // windows at exit, hence the check.
-    readonly property bool coreBusy: appCore ? appCore.busy : false
 
     function say(text, isError) {
         message = text
@@ -54,27 +61,28 @@ ApplicationWindow {
         appCore.receiveFromQmlClosePort()
     }
 
+    // Started while another job runs, the send waits in the queue.
     function sendConfiguration() {
-        var stationID = stationField.text
+        sentStation = stationField.text
         say("", false)
-        sending = true
-        sendStarted = false
-        sendFindings = 0
-        sendChecked = false
-        appCore.sendConfigJsonToStation(stationID)
-        sending = false
-        if (sendStarted)
+        claiming = true
+        appCore.sendConfigJsonToStation(sentStation)
+        claiming = false
+        var id = jobs.lastAddedId
+        if (jobs.lastId === id) // ended already: sendEnded has said why
             return
-        // The core builds the configuration, then checks the project, then
-        // looks at the port: how far it came tells why it stopped.
-        if (stationID === "")
+        myJob = id
+        if (jobs.currentId !== id)
+            say(qsTr("Queued: the send starts when the job under way ends."), false)
+    }
+
+    function sendEnded(outcome) {
+        myJob = 0
+        awaitingAnswer = false
+        if (jobs.lastReason === "notBuilt" && sentStation === "")
             say(qsTr("Enter or choose the station to configure."), true)
-        else if (sendFindings > 0)
-            say(qsTr("The project contains errors: nothing was sent. \"Check project\" (F3) lists them."), true)
-        else if (sendChecked && !portIsOpen)
-            say(qsTr("Open a port first: nothing was sent."), true)
         else
-            say(qsTr("Nothing was sent: the configuration of this station cannot be built (see the log)."), true)
+            say(outcome, !jobs.lastOutcomeOk)
     }
 
     function openPicker() {
@@ -101,41 +109,46 @@ ApplicationWindow {
             say(qsTr("The port %1 cannot be opened: %2").arg(dev).arg(reason), true)
         }
         function onSendToQmlSubscriberAssignmentRs232(strAssignmentName) { stationField.text = strAssignmentName }
-        function onSendWrongGeneric() {
-            if (sending)
-                sendFindings++
-        }
-        function onSendOkGeneric() {
-            if (sending)
-                sendChecked = true
-        }
         function onOperationStarted(operation, total) {
-            if (operation !== rs232Window.operation)
+            if (operation !== rs232Window.operation || !sendRunning)
                 return
-            sendStarted = true
-            sendRunning = true
             progressBar.to = Math.max(total, 1)
             progressBar.value = 0
             say(qsTr("Sending frame %1 of %2").arg(1).arg(total), false)
         }
         function onOperationProgress(operation, done, total, msLeft) {
-            if (operation !== rs232Window.operation)
+            if (operation !== rs232Window.operation || !sendRunning)
                 return
             progressBar.value = done
-            if (done < total)
+            if (done < total) {
                 say(qsTr("Sending frame %1 of %2").arg(done + 1).arg(total), false)
-            else
+            } else {
                 say(qsTr("Waiting for the station's answer…"), false)
+                answerSecondsLeft = Math.ceil(msLeft / 1000)
+                awaitingAnswer = true
+            }
         }
-        function onOperationFinished(operation, ok) {
-            if (operation !== rs232Window.operation)
-                return
-            sendRunning = false
-            if (ok)
-                say(qsTr("The station confirmed the configuration."), false)
-            else
-                say(qsTr("No confirmation came from the station."), true)
+    }
+
+    Connections {
+        target: rs232Window.jobs
+        function onJobAdded(id, operation) {
+            if (rs232Window.claiming)
+                rs232Window.myJob = id
         }
+        function onJobFinished(id, operation, end, outcome) {
+            if (id === rs232Window.myJob)
+                rs232Window.sendEnded(outcome)
+        }
+    }
+
+    // The real time the answer may still take: 10 s of silence, 30 s after
+    // the last frame at the latest.
+    Timer {
+        interval: 250
+        repeat: true
+        running: rs232Window.awaitingAnswer && rs232Window.sendRunning
+        onTriggered: rs232Window.answerSecondsLeft = Math.ceil(Math.max(0, rs232Window.jobs.timeLeftMs()) / 1000)
     }
 
     // The ports follow what is plugged in; the first scan at once.
@@ -161,7 +174,7 @@ ApplicationWindow {
 
     component SmallText: Text {
         width: parent ? parent.width : 250
-        font.pixelSize: 12
+        font.pixelSize: Theme.smallPixelSize
         wrapMode: Text.Wrap
     }
 
@@ -172,24 +185,24 @@ ApplicationWindow {
         spacing: 3
 
         SmallText { text: qsTr("Choosing ttyUSBx/COMx port") }
-        ComboBox {
+        ChoiceBox {
             id: portBox
             objectName: "portComboBox"
             width: 250
             height: 35
             model: portModel
             textRole: "name"
-            enabled: !coreBusy
+            enabled: !lineInUse
         }
         SmallText { text: qsTr("Speed") }
-        ComboBox {
+        ChoiceBox {
             id: speedBox
             objectName: "speedComboBox"
             width: 250
             height: 40
             model: ["1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"]
             currentIndex: 7
-            enabled: !coreBusy
+            enabled: !lineInUse
         }
         Item {
             width: 250
@@ -199,7 +212,7 @@ ApplicationWindow {
                 width: 120
                 height: 40
                 text: qsTr("Open port")
-                enabled: !coreBusy
+                enabled: !lineInUse
                 onClicked: openPort()
             }
             Button {
@@ -208,7 +221,7 @@ ApplicationWindow {
                 width: 120
                 height: 40
                 text: qsTr("Close port")
-                enabled: !coreBusy
+                enabled: !lineInUse
                 onClicked: closePort()
             }
         }
@@ -219,8 +232,10 @@ ApplicationWindow {
         SmallText {
             objectName: "portText"
             text: portText
+            // A long device path goes on a second line rather than being cut.
+            wrapMode: Text.WrapAnywhere
+            maximumLineCount: 2
             elide: Text.ElideRight
-            wrapMode: Text.NoWrap
             textFormat: Text.PlainText
         }
         SmallText { text: qsTr("Station ID for configuration") }
@@ -239,29 +254,41 @@ ApplicationWindow {
                 width: 45
                 height: 40
                 text: "..."
-                enabled: !coreBusy
                 onClicked: openPicker()
             }
         }
-        Button {
-            objectName: "sendButton"
-            width: 250
-            height: 40
-            text: qsTr("Send configuration")
-            enabled: !coreBusy
-            onClicked: sendConfiguration()
+        Row {
+            spacing: 5
+            Button {
+                objectName: "sendButton"
+                width: 250 - stopButton.width - 5
+                height: 40
+                text: qsTr("Send configuration")
+                onClicked: sendConfiguration()
 
-            // Along the button's lower edge while a send runs.
-            ProgressBar {
-                id: progressBar
-                objectName: "progressBar"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: 4
-                from: 0
-                to: 1
-                visible: sendRunning
+                // Along the button's lower edge while a send runs.
+                ProgressBar {
+                    id: progressBar
+                    objectName: "progressBar"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 4
+                    from: 0
+                    to: 1
+                    visible: sendRunning
+                }
+            }
+            // Ends this window's send after the frame in hand (a wait for the
+            // answer at once), or takes it out of the queue.
+            Button {
+                id: stopButton
+                objectName: "stopButton"
+                width: 70
+                height: 40
+                text: qsTr("Stop")
+                enabled: myJob !== 0
+                onClicked: jobs.cancel(myJob)
             }
         }
         SmallText {
@@ -270,7 +297,13 @@ ApplicationWindow {
             textFormat: Text.PlainText
             maximumLineCount: 3
             elide: Text.ElideRight
-            color: messageIsError ? "red" : "#333"
+            color: messageIsError ? Theme.badColor : Theme.okColor
+        }
+        SmallText {
+            objectName: "answerTimeText"
+            visible: awaitingAnswer && sendRunning
+            color: Theme.secondaryTextColor
+            text: qsTr("at most %1 s more").arg(answerSecondsLeft)
         }
     }
 }

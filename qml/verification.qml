@@ -1,9 +1,13 @@
-// The findings of a project or station check, one line each. Every
-// verification window that exists takes every finding, whichever check or
-// send it comes from.
+// The findings of the last check, grouped by station, with the count of each
+// kind; a double click (or Enter) on a finding shows its station (and key)
+// in the editor. The "Messages" page keeps the check's lines as they have
+// always been written, one per signal. Every verification window that exists
+// shows every check, whichever check or send it comes from.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
 
+import "components"
 import "documents.js" as Documents
 
 ApplicationWindow {
@@ -12,20 +16,75 @@ ApplicationWindow {
     title: qsTr("Verification")
     width: 400
     height: 400
+    minimumWidth: 320
+    minimumHeight: 240
     visible: true
+
+    // The core's findings model. The window may outlive the core at the end
+    // of a run: every use of it is guarded.
+    readonly property QtObject findings: appCore ? appCore.findings : null
+    readonly property string scope: findings ? findings.scope : "none"
+    readonly property int errorCount: findings ? findings.errorCount : 0
+    readonly property int warningCount: findings ? findings.warningCount : 0
 
     Component.onCompleted: Documents.placeOverOwner(verificationWindow, Documents.nextCascadeOffset())
 
+    // A check of a big faulty site sends a line pair per fault: appending each
+    // to the page would cost time in proportion to the page, so the lines of
+    // one check go in together, once it has ended.
+    property var pendingLines: []
     function addLine(text) {
-        verificationText.append(text)
+        pendingLines.push(text)
+        if (pendingLines.length === 1)
+            Qt.callLater(flushLines)
+    }
+    function flushLines() {
+        if (pendingLines.length === 0)
+            return
+        var lines = pendingLines
+        pendingLines = []
+        verificationText.append(lines.join("\n"))
     }
     function addFinding(name, text) {
         addLine(name + " " + text)
     }
 
+    // What the check looked at and what it found, in one line.
+    function summary() {
+        switch (scope) {
+        case "none":
+            return qsTr("Nothing has been checked yet.")
+        case "noStation":
+            return qsTr("No station is selected. Select one in the navigator, then check it with F5.")
+        }
+        var subject = scope === "station" ? qsTr("Station %1").arg(findings.checkedStation) : qsTr("Project")
+        var found = errorCount > 0 ? qsTr("errors: %n", "", errorCount) : qsTr("no errors")
+        if (warningCount > 0)
+            found += ", " + qsTr("warnings: %n", "", warningCount)
+        return subject + " — " + found
+    }
+
+    function severityColour(severity) {
+        return severity === "error" ? Theme.badColor : Theme.warningColor
+    }
+
+    function show(row) {
+        if (row >= 0 && appCore)
+            appCore.showFinding(row)
+    }
+
+    // The findings of a check come after its lines.
+    Connections {
+        target: verificationWindow.findings
+        function onChanged() { verificationWindow.flushLines() }
+    }
+
     Connections {
         target: appCore
-        function onSendOkGeneric() { addLine(qsTr("The project does not contain errors")) }
+        function onSendOkGeneric() {
+            addLine(qsTr("The project does not contain errors"))
+            flushLines()
+        }
         function onSendWrongGeneric() { addLine(qsTr("Something went wrong")) }
         function onSendWrongNameId(nameOfStation) { addFinding(nameOfStation, qsTr("name identifier for stations")) }
         function onSendWrongNameInGroupsId(nameOfGroup) { addFinding(nameOfGroup, qsTr("name identifier for groups")) }
@@ -46,16 +105,262 @@ ApplicationWindow {
         }
     }
 
-    ScrollView {
+    component PageButton: TabButton {
+        id: pageButton
+        font.pixelSize: Theme.textPixelSize
+        contentItem: Text {
+            text: pageButton.text
+            font: pageButton.font
+            color: Theme.okColor
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        background: Rectangle {
+            implicitHeight: 36
+            color: pageButton.checked ? Theme.panelColor : Theme.barColor
+            border.color: Theme.barColor
+        }
+    }
+
+    header: TabBar {
+        id: pages
+        objectName: "verificationPages"
+        PageButton {
+            objectName: "findingsPage"
+            text: qsTr("Findings")
+        }
+        PageButton {
+            objectName: "messagesPage"
+            text: qsTr("Messages")
+        }
+    }
+
+    StackLayout {
         anchors.fill: parent
-        TextArea {
+        currentIndex: pages.currentIndex
+
+        ColumnLayout {
+            spacing: 0
+
+            Label {
+                id: summaryText
+                objectName: "findingsSummary"
+                Layout.fillWidth: true
+                Layout.margins: 6
+                text: verificationWindow.summary()
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.textPixelSize
+                font.bold: true
+                color: errorCount > 0 || scope === "noStation" ? Theme.badColor : Theme.okColor
+            }
+
+            // The count of each kind found, errors first.
+            Flow {
+                objectName: "kindCounts"
+                Layout.fillWidth: true
+                Layout.leftMargin: 6
+                Layout.rightMargin: 6
+                Layout.bottomMargin: visibleChildren.length > 0 ? 6 : 0
+                spacing: 4
+                Repeater {
+                    model: findings ? findings.kindCounts : []
+                    delegate: Rectangle {
+                        objectName: "kindCount_" + modelData.kind
+                        width: countText.implicitWidth + 10
+                        height: countText.implicitHeight + 4
+                        radius: 3
+                        color: "transparent"
+                        border.color: verificationWindow.severityColour(modelData.severity)
+                        Text {
+                            id: countText
+                            objectName: "kindCountText"
+                            anchors.centerIn: parent
+                            text: modelData.title + ": " + modelData.count
+                            color: verificationWindow.severityColour(modelData.severity)
+                            font.pixelSize: Theme.finePixelSize
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                height: 1
+                color: Theme.okColor
+                opacity: 0.3
+                visible: findingsList.count > 0
+            }
+
+            ListView {
+                id: findingsList
+                objectName: "findingsList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: findings
+                currentIndex: -1
+                boundsBehavior: Flickable.StopAtBounds
+                keyNavigationEnabled: true
+                ScrollBar.vertical: ScrollBar {
+                    objectName: "findingsScrollBar"
+                    policy: findingsList.contentHeight > findingsList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                }
+                Keys.onReturnPressed: verificationWindow.show(currentIndex)
+                Keys.onEnterPressed: verificationWindow.show(currentIndex)
+                // A new check starts with no row chosen.
+                Connections {
+                    target: verificationWindow.findings
+                    function onModelReset() { findingsList.currentIndex = -1 }
+                }
+
+                section.property: "section"
+                section.criteria: ViewSection.FullString
+                section.delegate: Rectangle {
+                    objectName: "findingsSection"
+                    width: findingsList.width
+                    height: sectionTitleText.implicitHeight + 8
+                    color: Theme.barColor
+                    Text {
+                        id: sectionTitleText
+                        objectName: "findingsSectionTitle"
+                        // Names come from the project: shown as they are, never as markup.
+                        textFormat: Text.PlainText
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 6
+                        width: parent.width - 12
+                        // "station 3|CID 101  KVT16-2": the title follows the "|".
+                        text: section.substring(section.indexOf("|") + 1)
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.textPixelSize
+                        font.bold: true
+                    }
+                }
+
+                delegate: Rectangle {
+                    id: row
+                    objectName: "finding" + index
+                    width: findingsList.width - (findingsList.ScrollBar.vertical.visible ? 10 : 0)
+                    height: rowColumn.implicitHeight + 8
+                    color: ListView.isCurrentItem ? Theme.selectionColor : Theme.panelColor
+
+                    Rectangle {
+                        width: 4
+                        height: parent.height
+                        color: verificationWindow.severityColour(model.severity)
+                    }
+
+                    Column {
+                        id: rowColumn
+                        x: 12
+                        y: 4
+                        width: parent.width - 18
+                        spacing: 1
+                        Text {
+                            objectName: "findingTitle"
+                            width: parent.width
+                            text: model.title
+                            wrapMode: Text.Wrap
+                            color: verificationWindow.severityColour(model.severity)
+                            font.pixelSize: Theme.messagePixelSize
+                            font.bold: true
+                        }
+                        Text {
+                            objectName: "findingPlace"
+                            // Names come from the project: shown as they are, never as markup.
+                            textFormat: Text.PlainText
+                            width: parent.width
+                            text: model.place + (model.severity === "warning" ? " · " + model.text : "")
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Theme.smallPixelSize
+                        }
+                        // The chosen error's own message, as the log and the "Messages" page have it.
+                        Text {
+                            objectName: "findingMessage"
+                            width: parent.width
+                            text: model.text
+                            visible: row.ListView.isCurrentItem && model.severity === "error"
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            color: Theme.secondaryTextColor
+                            font.pixelSize: Theme.smallPixelSize
+                            font.italic: true
+                        }
+                        Text {
+                            objectName: "findingHint"
+                            // Names come from the project: shown as they are, never as markup.
+                            textFormat: Text.PlainText
+                            width: parent.width
+                            text: model.hint
+                            visible: text !== ""
+                            wrapMode: Text.Wrap
+                            color: Theme.secondaryTextColor
+                            font.pixelSize: Theme.smallPixelSize
+                        }
+                    }
+
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: Theme.barColor
+                    }
+
+                    MouseArea {
+                        id: rowMouse
+                        objectName: "findingMouse"
+                        anchors.fill: parent
+                        onClicked: {
+                            findingsList.currentIndex = index
+                            findingsList.forceActiveFocus()
+                        }
+                        onDoubleClicked: {
+                            findingsList.currentIndex = index
+                            verificationWindow.show(index)
+                        }
+                    }
+                }
+            }
+        }
+
+        // One row per line: a view draws only the rows in sight, where a
+        // text area lays out and draws the whole page, which takes minutes
+        // for the lines of a big faulty site.
+        ListView {
             id: verificationText
             objectName: "verificationText"
-            // Names come from the project: shown as they are, never as markup.
-            textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.Wrap
-            selectByMouse: true
-            font.pointSize: 11
+            // Every line of the page, one per signal.
+            property var lines: []
+            // The page as one text, as the lines were always written.
+            readonly property string text: lines.join("\n")
+            function append(block) {
+                lines = lines.concat(block.split("\n"))
+            }
+
+            clip: true
+            model: lines
+            boundsBehavior: Flickable.StopAtBounds
+            leftMargin: 6
+            rightMargin: 6
+            topMargin: 4
+            bottomMargin: 4
+            ScrollBar.vertical: ScrollBar {
+                objectName: "messagesScrollBar"
+                policy: verificationText.contentHeight > verificationText.height ? ScrollBar.AlwaysOn
+                                                                                  : ScrollBar.AsNeeded
+            }
+            // The newest lines in sight, as in the page it replaces.
+            onCountChanged: positionViewAtEnd()
+
+            delegate: Text {
+                width: verificationText.width - verificationText.leftMargin - verificationText.rightMargin
+                       - (verificationText.ScrollBar.vertical.visible ? 10 : 0)
+                text: modelData
+                // Names come from the project: shown as they are, never as markup.
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pointSize: Theme.smallPointSize
+            }
         }
     }
 }

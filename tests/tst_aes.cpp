@@ -1,6 +1,11 @@
 // The AES cipher against references we did not write: the example vectors of
 // FIPS-197 (appendices A and C), the NIST SP 800-38A vectors of the four
 // modes, and openssl's AES-128-ECB on random data (tests/data).
+//
+// Every test runs twice, once on the portable code and once on the
+// processor's AES instructions (skipped where the processor lacks them), and
+// the two are compared with each other on texts long enough for the blocks
+// the instructions take eight at a time.
 #include "QAESEncryption.h"
 
 #include <QFile>
@@ -38,12 +43,16 @@ QByteArray counting(int n, int start = 0)
 Q_DECLARE_METATYPE(QAESEncryption::KeySize)
 Q_DECLARE_METATYPE(QAESEncryption::Mode)
 Q_DECLARE_METATYPE(QAESEncryption::Padding)
+Q_DECLARE_METATYPE(QAESEncryption::Implementation)
 
 class TestAes : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
+    void init();
+    void cleanupTestCase();
     void fipsAppendixC_data();
     void fipsAppendixC();
     void keyExpansion_data();
@@ -66,7 +75,32 @@ private slots:
     void shortKeyGivesNothing_data();
     void shortKeyGivesNothing();
     void oneObjectManyKeys();
+    void implementationsAgree_data();
+    void implementationsAgree();
+    void instructionsFoundAsTheSystemReports();
+    void portableCanBeForced();
 };
+
+void TestAes::initTestCase_data()
+{
+    QTest::addColumn<Aes::Implementation>("implementation");
+    QTest::newRow("portable") << Aes::Portable;
+    QTest::newRow("AES instructions") << Aes::AesInstructions;
+}
+
+void TestAes::init()
+{
+    QFETCH_GLOBAL(Aes::Implementation, implementation);
+    if (implementation == Aes::AesInstructions && !Aes::hasAesInstructions())
+        QSKIP("this processor has no AES instructions");
+    QVERIFY(Aes::setImplementation(implementation));
+    QCOMPARE(Aes::implementation(), implementation);
+}
+
+void TestAes::cleanupTestCase()
+{
+    Aes::setImplementation(Aes::AesInstructions);
+}
 
 void TestAes::fipsAppendixC_data()
 {
@@ -399,6 +433,88 @@ void TestAes::oneObjectManyKeys()
     QCOMPARE(aes.encrypt(plain, hex("000102030405060708090a0b0c0d0e0f")), hex("69c4e0d86a7b0430d8cdb78070b4c55a"));
     QCOMPARE(aes.encrypt(kSpPlain.left(16), kSpKey128), hex("3ad77bb40d7a3660a89ecaf32466ef97"));
     QCOMPARE(aes.encrypt(plain, hex("000102030405060708090a0b0c0d0e0f")), hex("69c4e0d86a7b0430d8cdb78070b4c55a"));
+}
+
+void TestAes::implementationsAgree_data()
+{
+    QTest::addColumn<Aes::KeySize>("size");
+    QTest::addColumn<Aes::Mode>("mode");
+    const char *sizes[] = {"AES-128", "AES-192", "AES-256"};
+    const char *modes[] = {"ECB", "CBC", "CFB", "OFB"};
+    for (int k = 0; k < 3; ++k)
+        for (int m = 0; m < 4; ++m)
+            QTest::addRow("%s %s", sizes[k], modes[m]) << Aes::KeySize(k) << Aes::Mode(m);
+}
+
+// Both implementations on the same texts: every count of whole blocks from
+// none to four groups of eight, with and without a partial block, read from
+// an address that is not a multiple of 16 as well.
+void TestAes::implementationsAgree()
+{
+    if (!Aes::hasAesInstructions())
+        QSKIP("this processor has no AES instructions");
+    QFETCH(Aes::KeySize, size);
+    QFETCH(Aes::Mode, mode);
+    const QByteArray key = counting(32, 11);
+    const QByteArray buffer = counting(1 + 16 * 33, 5);
+    struct Result
+    {
+        QByteArray cipher, cipherOfShifted, decrypted, decryptedShifted, roundTrip;
+    };
+    auto run = [&](Aes::Implementation implementation, int length) {
+        Aes::setImplementation(implementation);
+        const Aes aes(size, mode, Aes::PKCS7);
+        const QByteArray text = buffer.mid(1, length);
+        const QByteArray shifted = QByteArray::fromRawData(buffer.constData() + 1, length);
+        Result r;
+        r.cipher = aes.encrypt(text, key, kSpIv);
+        r.cipherOfShifted = aes.encrypt(shifted, key, kSpIv);
+        // Any bytes decrypt, a partial last block included.
+        r.decrypted = aes.decrypt(text, key, kSpIv);
+        r.decryptedShifted = aes.decrypt(shifted, key, kSpIv);
+        r.roundTrip = aes.stripPadding(aes.decrypt(r.cipher, key, kSpIv));
+        return r;
+    };
+    for (int length = 0; length <= 16 * 32 + 1; length += (length % 16 == 0 ? 1 : 15)) {
+        const Result portable = run(Aes::Portable, length);
+        const Result instructions = run(Aes::AesInstructions, length);
+        QCOMPARE(instructions.cipher, portable.cipher);
+        QCOMPARE(instructions.cipherOfShifted, portable.cipher);
+        QCOMPARE(instructions.decrypted, portable.decrypted);
+        QCOMPARE(instructions.decryptedShifted, portable.decrypted);
+        QCOMPARE(portable.roundTrip, buffer.mid(1, length));
+        QCOMPARE(instructions.roundTrip, buffer.mid(1, length));
+    }
+}
+
+// A wrong answer here would leave one implementation untested on this
+// machine or run instructions the processor does not have.
+void TestAes::instructionsFoundAsTheSystemReports()
+{
+#if defined(Q_PROCESSOR_X86)
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (!cpuinfo.open(QIODevice::ReadOnly | QIODevice::Text))
+        QSKIP("no /proc/cpuinfo to compare with");
+    // Read whole: the file reports a size of 0.
+    for (const QByteArray &line : cpuinfo.readAll().split('\n')) {
+        if (line.startsWith("flags")) {
+            const QList<QByteArray> flags = line.mid(line.indexOf(':') + 1).simplified().split(' ');
+            QCOMPARE(Aes::hasAesInstructions(), flags.contains("aes"));
+            return;
+        }
+    }
+    QSKIP("no flags line in /proc/cpuinfo");
+#else
+    QVERIFY(!Aes::hasAesInstructions());
+#endif
+}
+
+void TestAes::portableCanBeForced()
+{
+    QVERIFY(Aes::setImplementation(Aes::Portable));
+    QCOMPARE(Aes::implementation(), Aes::Portable);
+    QCOMPARE(Aes::setImplementation(Aes::AesInstructions), Aes::hasAesInstructions());
+    QCOMPARE(Aes::implementation(), Aes::hasAesInstructions() ? Aes::AesInstructions : Aes::Portable);
 }
 
 QTEST_GUILESS_MAIN(TestAes)

@@ -1,5 +1,6 @@
 // The emulator's transports and its program, on real sockets inside a
 // network namespace this test creates, and on pseudo-terminals.
+#include "EmulatorKit.h"
 #include "EmulatorLog.h"
 #include "NetNamespace.h"
 #include "SerialStationLink.h"
@@ -17,11 +18,6 @@
 #include <csignal>
 
 namespace {
-
-EmulatedStation emulated(int number, const QString &ip)
-{
-    return makeEmulatedStation(QStringLiteral("CID %1").arg(number), QStringLiteral("Station %1").arg(number), ip);
-}
 
 // Datagrams on `socket`, while the event loop serves the emulator.
 QList<QByteArray> collect(QUdpSocket &socket, int expected, int ms = 2000)
@@ -133,7 +129,7 @@ void TestEmulatorLinks::initTestCase()
 void TestEmulatorLinks::answersCrossTheInterfaceOnce()
 {
     NETNS_REQUIRE();
-    StationEmulator emulator({emulated(100, "192.0.2.100"), emulated(101, "192.0.2.101")});
+    StationEmulator emulator({Kit::emulatedStation(100, "192.0.2.100"), Kit::emulatedStation(101, "192.0.2.101")});
     CapturedLog captured;
     UdpStationLink link(emulator, captured.log);
     QString error;
@@ -168,7 +164,7 @@ void TestEmulatorLinks::copyToThisMachine()
     NETNS_REQUIRE();
     QFETCH(bool, copy);
     QFETCH(int, reports);
-    StationEmulator emulator({emulated(100, "192.0.2.100")});
+    StationEmulator emulator({Kit::emulatedStation(100, "192.0.2.100")});
     CapturedLog captured;
     UdpStationLink link(emulator, captured.log);
     link.setCopyToThisMachine(copy);
@@ -190,7 +186,7 @@ void TestEmulatorLinks::copyToThisMachine()
 void TestEmulatorLinks::takesOnlyItsInterface()
 {
     NETNS_REQUIRE();
-    StationEmulator emulator({emulated(100, "192.0.2.100")});
+    StationEmulator emulator({Kit::emulatedStation(100, "192.0.2.100")});
     CapturedLog captured;
     UdpStationLink link(emulator, captured.log);
     QString error;
@@ -209,7 +205,7 @@ void TestEmulatorLinks::takesOnlyItsInterface()
 void TestEmulatorLinks::onLoopbackItDoesNotHearItself()
 {
     NETNS_REQUIRE();
-    StationEmulator emulator({emulated(100, "127.0.0.100")});
+    StationEmulator emulator({Kit::emulatedStation(100, "127.0.0.100")});
     CapturedLog captured;
     UdpStationLink link(emulator, captured.log);
     QString error;
@@ -244,7 +240,7 @@ void TestEmulatorLinks::refusesUnusableInterfaces()
     QFETCH(QString, error);
     static bool made = NetNamespace::ip({"link", "add", "down0", "type", "veth", "peer", "name", "down1"});
     QVERIFY(made);
-    StationEmulator emulator({emulated(100, "192.0.2.100")});
+    StationEmulator emulator({Kit::emulatedStation(100, "192.0.2.100")});
     CapturedLog captured;
     UdpStationLink link(emulator, captured.log);
     QString got;
@@ -254,7 +250,7 @@ void TestEmulatorLinks::refusesUnusableInterfaces()
 
 void TestEmulatorLinks::serialOverItsOwnPseudoTerminal()
 {
-    StationEmulator emulator({emulated(100, "192.0.2.100")});
+    StationEmulator emulator({Kit::emulatedStation(100, "192.0.2.100")});
     CapturedLog captured;
     SerialStationLink link(emulator, captured.log);
     link.setIdleMs(100);
@@ -289,7 +285,7 @@ void TestEmulatorLinks::serialOverADevicePath()
     socat.start("socat", {"pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(a) && QFile::exists(b), 3000);
 
-    StationEmulator emulator({emulated(100, "192.0.2.100")});
+    StationEmulator emulator({Kit::emulatedStation(100, "192.0.2.100")});
     CapturedLog captured;
     SerialStationLink link(emulator, captured.log);
     QString error;

@@ -5,14 +5,18 @@
 // event loop runs during it, so the emulator takes the datagrams as they
 // come.
 #include "AppCore.h"
+#include "Builders.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
+#include "Files.h"
+#include "JobQueue.h"
 #include "JsonText.h"
 #include "NetNamespace.h"
 #include "Receiver.h"
 #include "SerialStationLink.h"
 #include "SignalLog.h"
 #include "StationConfig.h"
+#include "StationReports.h"
 #include "StationEmulator.h"
 #include "StationSocket.h"
 #include "UdpStationLink.h"
@@ -29,48 +33,13 @@ namespace {
 
 const QByteArray firmwareKey = "0123456789abcdef";
 
-Station projectStation(const QString &id, const QString &name, const QString &ip, int keys)
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = ip;
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("192.168.0.1");
-    for (int k = 1; k <= keys; ++k) {
-        StationKey key;
-        key.uid = QStringLiteral("00000000-0000-4000-8000-%1").arg(k, 12, 10, QLatin1Char('0'));
-        key.number = QString::number(k);
-        key.name = QStringLiteral("Key %1").arg(k);
-        key.function = k % 2 ? QStringLiteral("1") : QStringLiteral("2");
-        key.assigned = k % 2 ? QStringLiteral("CID 101") : QStringLiteral("GR 1");
-        key.mode = QStringLiteral("1");
-        key.priority = QStringLiteral("3");
-        s.keys.append(key);
-    }
-    return s;
-}
-
-// A site of three stations; the dispatcher's keys make its document span
-// several frames on either path.
+// The site of the golden recordings (Kit::smallSite): the dispatcher's keys
+// make its document span several frames on either path.
 void loadSite(AppCore &core)
 {
-    core.listOfStations = {projectStation("CID 100", "Dispatcher", "192.168.0.100", 8),
-                           projectStation("CID 101", "Gate", "192.168.0.101", 1),
-                           projectStation("CID 102", "Workshop", "192.168.0.102", 1)};
-    Group all;
-    all.name = QStringLiteral("All");
-    all.id = QStringLiteral("GR 1");
-    all.stations = core.listOfStations;
-    core.listOfGroups = {all};
-}
-
-QVector<EmulatedStation> emulatedSite(const AppCore &core)
-{
-    QVector<EmulatedStation> out;
-    for (const Station &s : core.listOfStations)
-        out.append(makeEmulatedStation(s.id, s.name, s.ip));
-    return out;
+    const ProjectDocument site = Kit::smallSite();
+    core.listOfStations = site.stations;
+    core.listOfGroups = site.groups;
 }
 
 QByteArray expectedDocument(const AppCore &core, const QString &id)
@@ -90,7 +59,7 @@ struct Site
         waits->onPause = [](int) { QCoreApplication::processEvents(); };
         core.saveCurrentNetworkCard(QStringLiteral("sta0"));
         receiver.setCard(QStringLiteral("sta0"));
-        QVector<EmulatedStation> stations = emulatedSite(core);
+        QVector<EmulatedStation> stations = emulatedStations(core.listOfStations);
         if (adjust)
             adjust(stations);
         emulator = std::make_unique<StationEmulator>(stations);
@@ -122,13 +91,25 @@ struct Site
 };
 
 // The last full redraw of the programmer window: "id color ip version fwName mac" per row.
+// The programmer window's list as the core's signals leave it: a refill
+// (clearing signal, one row each), then the rows changed one by one.
 QStringList lastRows(const SignalLog &log, int rows)
 {
     QStringList out;
-    const QStringList fills = log.of("fillInfoForProgrammerWindowByJson");
-    for (const QString &f : fills.mid(fills.size() - rows))
-        out.append(f);
-    return out;
+    const QString changed = QStringLiteral("programmerRowChanged(");
+    for (const QString &e : log.entries) {
+        if (e.startsWith(QLatin1String("clearListOfStationsStatus"))) {
+            out.clear();
+        } else if (e.startsWith(QLatin1String("fillInfoForProgrammerWindowByJson"))) {
+            out.append(e);
+        } else if (e.startsWith(changed)) {
+            const int comma = e.indexOf(QLatin1String(", "));
+            const int r = e.mid(changed.size(), comma - changed.size()).toInt();
+            if (r >= 0 && r < out.size())
+                out[r] = QStringLiteral("fillInfoForProgrammerWindowByJson(") + e.mid(comma + 2);
+        }
+    }
+    return out.mid(out.size() - rows);
 }
 
 QString row(const QString &id, const QString &name, const QString &ip, const QString &color, const QString &mac,
@@ -148,6 +129,8 @@ private slots:
     void initTestCase();
     void configurationWriteIsAcknowledged();
     void eachFrameTwiceIsStoredOnce();
+    void aStoppedWriteIsNeverTakenAsWhole_data();
+    void aStoppedWriteIsNeverTakenAsWhole();
     void whoGivesGreenRedAndGrey();
     void rebootIsTakenSilently();
     void deleteForgetsTheConfiguration();
@@ -174,18 +157,20 @@ void TestEndToEnd::configurationWriteIsAcknowledged()
     QVERIFY(site.ready);
     SignalLog receiverLog(&site.receiver, {"statusConfigurationLoad", "statusFirmwareLoad"});
     SignalLog coreLog(&site.core, {"createWindowStatus", "needSelectNetworkCard"});
-    // The main window turns the acknowledgement into a status window.
+    // The main window hands the acknowledgement to the core, which judges it.
     QObject::connect(&site.receiver, &Receiver::statusConfigurationLoad, &site.core,
-                     [&](const QString &id) { site.core.getStatusMsg("CID " + id, "Configuration"); });
+                     &AppCore::configurationAcknowledged);
 
     site.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
     QTRY_COMPARE(receiverLog.entries, QStringList{"statusConfigurationLoad(100)"});
     QCOMPARE(coreLog.entries, QStringList{"createWindowStatus(CID 100, Configuration)"});
+    QCOMPARE(site.core.stationReports()->rowCount(), 1);
+    QCOMPARE(site.core.acknowledgementState("CID 100", false), int(AckState::Acknowledged));
 
     const EmulatedStation *s = site.emulator->station(100);
     QVERIFY(s->hasConfiguration);
     QCOMPARE(s->configuration.document, expectedDocument(site.core, "CID 100"));
-    QCOMPARE(s->configuration.ownKeyCount, 8);
+    QCOMPARE(s->configuration.ownKeyCount, 9);
     QVERIFY(!site.emulator->station(101)->hasConfiguration);
     // One acknowledgement, even after the last copy.
     QTest::qWait(100);
@@ -209,6 +194,50 @@ void TestEndToEnd::eachFrameTwiceIsStoredOnce()
     QCOMPARE(site.notes().filter("configuration write failed").size(), 0);
 }
 
+void TestEndToEnd::aStoppedWriteIsNeverTakenAsWhole_data()
+{
+    QTest::addColumn<int>("stopAfterFrame");
+    QTest::newRow("after the first frame") << 1;
+    QTest::newRow("after the last but one") << -1;
+}
+
+// Stop now ends the write between frames: the station holds pieces of a
+// document and never acknowledges them; a later full write is taken whole,
+// the earlier pieces mixed into nothing.
+void TestEndToEnd::aStoppedWriteIsNeverTakenAsWhole()
+{
+    QFETCH(int, stopAfterFrame);
+    NETNS_REQUIRE();
+    Site site;
+    QVERIFY(site.ready);
+    const int frames = makeConfigFrames(expectedDocument(site.core, "CID 100"), "CID 100", 256).size();
+    QVERIFY(frames >= 3);
+    if (stopAfterFrame < 0)
+        stopAfterFrame = frames - 1;
+    SignalLog receiverLog(&site.receiver, {"statusConfigurationLoad"});
+    site.waits->onPause = [&](int n) {
+        QCoreApplication::processEvents();
+        if (n == 2 * stopAfterFrame)
+            site.core.jobs().stopNow();
+    };
+    site.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
+    QCOMPARE(site.core.jobs().lastResult().end, JobResult::Stopped);
+    QCOMPARE(site.core.jobs().lastResult().stations.value(0).done, stopAfterFrame);
+    QCOMPARE(site.waits->pauses().size(), 2 * stopAfterFrame);
+    QTest::qWait(300);
+    QCOMPARE(site.lines.filter(" rx ").size(), 2 * stopAfterFrame);
+    QCOMPARE(receiverLog.entries, QStringList());
+    QVERIFY(!site.emulator->station(100)->hasConfiguration);
+
+    // Written again, whole: acknowledged once, with the document as built.
+    site.waits->onPause = [](int) { QCoreApplication::processEvents(); };
+    site.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
+    QCOMPARE(site.core.jobs().lastResult().end, JobResult::Completed);
+    QTRY_COMPARE(receiverLog.entries, QStringList{"statusConfigurationLoad(100)"});
+    QVERIFY(site.emulator->station(100)->hasConfiguration);
+    QCOMPARE(site.emulator->station(100)->configuration.document, expectedDocument(site.core, "CID 100"));
+}
+
 void TestEndToEnd::whoGivesGreenRedAndGrey()
 {
     NETNS_REQUIRE();
@@ -218,12 +247,15 @@ void TestEndToEnd::whoGivesGreenRedAndGrey()
     });
     QVERIFY(site.ready);
     site.openProgrammerWindow();
-    SignalLog coreLog(&site.core, {"fillInfoForProgrammerWindowByJson", "clearListOfStationsStatus"});
+    SignalLog coreLog(&site.core,
+                      {"fillInfoForProgrammerWindowByJson", "clearListOfStationsStatus", "programmerRowChanged"});
 
+    // The first answer shows the list, the second changes its own row.
     site.core.readStatusFromStations(QString());
-    QTRY_COMPARE(coreLog.count("clearListOfStationsStatus"), 2);
+    QTRY_COMPARE(coreLog.count("programmerRowChanged"), 1);
     QTest::qWait(100); // the silent station stays silent
-    QCOMPARE(coreLog.count("clearListOfStationsStatus"), 2);
+    QCOMPARE(coreLog.count("clearListOfStationsStatus"), 1);
+    QCOMPARE(coreLog.count("programmerRowChanged"), 1);
     QCOMPARE(lastRows(coreLog, 3),
              (QStringList{row("CID 100", "Dispatcher", "192.168.0.100", "green", "02:00:00:00:00:64", "1.00", "station.bin"),
                           row("CID 101", "Gate", "192.168.0.101", "red", "02:00:00:00:00:65", "1.00", "station.bin"),
@@ -268,15 +300,9 @@ namespace {
 // A plain firmware image with its version markers, not a multiple of 16 long.
 QString writeFirmwareImage(const QTemporaryDir &dir, int bytes)
 {
-    QByteArray image;
-    for (int i = 0; i < bytes; ++i)
-        image.append(char((i * 13 + 5) & 0xff));
-    image.replace(100, 18, "firmwareVersion_01");
-    image.replace(200, 21, "firmwareSubVersion_07");
     const QString path = dir.filePath("fw.bin");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(image);
+    if (!Kit::writeFile(path, Kit::firmwareImage(bytes)))
+        qWarning() << "cannot write" << path;
     return path;
 }
 
@@ -290,8 +316,7 @@ void TestEndToEnd::firmwareUploadToOneStation()
     site.openProgrammerWindow();
     SignalLog receiverLog(&site.receiver, {"statusConfigurationLoad", "statusFirmwareLoad"});
     SignalLog coreLog(&site.core, {"createWindowStatus"});
-    QObject::connect(&site.receiver, &Receiver::statusFirmwareLoad, &site.core,
-                     [&](const QString &id) { site.core.getStatusMsg("CID " + id, "Firmware"); });
+    QObject::connect(&site.receiver, &Receiver::statusFirmwareLoad, &site.core, &AppCore::firmwareAcknowledged);
 
     site.core.encryptionBinFile(QUrl::fromLocalFile(writeFirmwareImage(m_dir, 3000)), QString::fromLatin1(firmwareKey),
                                 QStringLiteral("01.02.2023 09:05:03"));
@@ -312,9 +337,11 @@ void TestEndToEnd::firmwareUploadToOneStation()
     QVERIFY(!site.emulator->station(100)->hasFirmware);
 
     // The programmer window then shows what the station runs.
-    SignalLog rows(&site.core, {"fillInfoForProgrammerWindowByJson"});
+    SignalLog rows(&site.core,
+                   {"fillInfoForProgrammerWindowByJson", "clearListOfStationsStatus", "programmerRowChanged"});
     site.core.readStatusFromStations(QString());
-    QTRY_COMPARE(rows.count("fillInfoForProgrammerWindowByJson"), 9);
+    QTRY_COMPARE(rows.count("programmerRowChanged"), 2);
+    QCOMPARE(rows.count("fillInfoForProgrammerWindowByJson"), 3);
     QCOMPARE(lastRows(rows, 3)[1], row("CID 101", "Gate", "192.168.0.101", "green", "02:00:00:00:00:65", "1.07", "fw.bin"));
 }
 
@@ -324,12 +351,23 @@ void TestEndToEnd::firmwareUploadToEveryone()
     Site site([](QVector<EmulatedStation> &stations) { stations[2].silent = true; });
     QVERIFY(site.ready);
     SignalLog receiverLog(&site.receiver, {"statusFirmwareLoad"});
+    QObject::connect(&site.receiver, &Receiver::statusFirmwareLoad, &site.core, &AppCore::firmwareAcknowledged);
+    qint64 now = 0;
+    site.core.acknowledgementClock = [&now] { return now; };
     site.core.encryptionBinFile(QUrl::fromLocalFile(writeFirmwareImage(m_dir, 4096)), QString::fromLatin1(firmwareKey),
                                 QStringLiteral("01.02.2023 09:05:03"));
     site.core.startLoadFirmware(QString(), true);
     QTRY_COMPARE(receiverLog.entries, (QStringList{"statusFirmwareLoad(100)", "statusFirmwareLoad(101)"}));
     QVERIFY(site.emulator->station(102)->hasFirmware); // took it, said nothing
     QVERIFY(site.core.firmwareData.isEmpty());
+    // Every project station was awaited: the silent one has no answer once the wait is over.
+    now += 10001;
+    site.core.expireAcknowledgementWaits();
+    StationReports &reports = *site.core.stationReports();
+    QCOMPARE(reports.rowCount(), 3);
+    QCOMPARE(StationReports::text(reports.at(0)), QString("Uploaded Firmware: CID 100"));
+    QCOMPARE(StationReports::text(reports.at(1)), QString("Uploaded Firmware: CID 101"));
+    QCOMPARE(StationReports::text(reports.at(2)), QString("No answer: CID 102 (Firmware)"));
 }
 
 void TestEndToEnd::firmwareWithAnotherKeyIsRefused()
@@ -357,7 +395,7 @@ void TestEndToEnd::serialSendOpensTheStatusWindow()
     // written; the answer is then read by the port's own wait (events run
     // there would hand it to the port before the core looks).
     waits->onBytesWritten = [] { QCoreApplication::processEvents(); };
-    StationEmulator emulator(emulatedSite(core));
+    StationEmulator emulator(emulatedStations(core.listOfStations));
     EmulatorLog log;
     QStringList lines;
     log.setSink([&](const QString &line) { lines.append(line); });
@@ -370,6 +408,8 @@ void TestEndToEnd::serialSendOpensTheStatusWindow()
     QCOMPARE(coreLog.entries, QStringList{"sendToQmlPortOpenedPort(" + link.devicePath() + " 115200-8-N-1)"});
     core.sendConfigJsonToStation(QStringLiteral("CID 100"));
     QCOMPARE(coreLog.of("createWindowStatus"), QStringList{"createWindowStatus(CID 100, Ok)"});
+    QCOMPARE(core.stationReports()->rowCount(), 1);
+    QCOMPARE(StationReports::text(core.stationReports()->at(0)), QString("Uploaded Ok: CID 100"));
 
     const QByteArray document = expectedDocument(core, "CID 100");
     QCOMPARE(emulator.station(100)->configuration.document, document);

@@ -3,6 +3,7 @@
 // namespace this test creates, a station's socket takes what arrives at the
 // other end. The pauses are recorded, not spent.
 #include "AppCore.h"
+#include "Builders.h"
 #include "FakeWaits.h"
 #include "NetNamespace.h"
 #include "SignalLog.h"
@@ -14,19 +15,8 @@
 
 namespace {
 
-Station station(const QString &id, const QString &gateway = QStringLiteral("0.0.0.0"))
-{
-    Station s;
-    s.name = QStringLiteral("KVT16-1");
-    s.id = id;
-    s.ip = QStringLiteral("192.168.0.100");
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = gateway;
-    return s;
-}
-
-// The document of a project holding only station(id 100, gateway), written
-// out by hand.
+// The document of a project holding only the station CID 100 at
+// 192.168.0.100 with this gateway, written out by hand.
 QByteArray oneStationDocument(const QByteArray &gateway = "0.0.0.0", int ownId = 100)
 {
     return R"({ "groupsAll" : [  ], "ownId" : )" + QByteArray::number(ownId)
@@ -117,7 +107,7 @@ void TestEthernetCommands::workedExampleGoesOutTwiceByteForByte()
 {
     Wire wire;
     QVERIFY(wire.station.isReady());
-    wire.core.listOfStations = {station("CID 100")};
+    wire.core.listOfStations = {Kit::station("KVT16-1", "CID 100", "192.168.0.100")};
     SignalLog log(&wire.core, operationSignals);
 
     const QByteArray document = oneStationDocument();
@@ -162,7 +152,8 @@ void TestEthernetCommands::framesOfAPieceSize()
     QCOMPARE(document.size(), documentSize);
 
     Wire wire;
-    wire.core.listOfStations = {station("CID 100", QString::fromLatin1(gateway))};
+    wire.core.listOfStations
+        = {Kit::withGateway(Kit::station("KVT16-1", "CID 100", "192.168.0.100"), QString::fromLatin1(gateway))};
     SignalLog log(&wire.core, operationSignals);
     wire.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
     wire.collectRest();
@@ -195,7 +186,7 @@ void TestEthernetCommands::framesOfAPieceSize()
 void TestEthernetCommands::ownIdAndAddresseeAreTakenApart()
 {
     Wire wire;
-    wire.core.listOfStations = {station("CID 100")};
+    wire.core.listOfStations = {Kit::station("KVT16-1", "CID 100", "192.168.0.100")};
     wire.core.sendConfigJsonToStationByEthernet(QStringLiteral("CID 120"), QStringLiteral("CID,105"));
     wire.collectRest();
     QCOMPARE(wire.datagrams.size(), 2);
@@ -208,15 +199,8 @@ void TestEthernetCommands::unverifiedProjectIsWritten()
 {
     // Mode 7 and key number 0 are out of range; nothing checks them here.
     Wire wire;
-    Station s = station("CID 100");
-    StationKey k;
-    k.number = QStringLiteral("0");
-    k.function = QStringLiteral("6");
-    k.assigned = QStringLiteral("GR 4");
-    k.mode = QStringLiteral("7");
-    k.priority = QStringLiteral("1");
-    s.keys = {k};
-    wire.core.listOfStations = {s};
+    wire.core.listOfStations = {
+        Kit::withKeys(Kit::station("KVT16-1", "CID 100", "192.168.0.100"), {Kit::key("0", "6", "GR 4", "1", "7")})};
     wire.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
     wire.collectRest();
     QVERIFY(!wire.datagrams.isEmpty());
@@ -242,13 +226,8 @@ void TestEthernetCommands::writeThatCannotBeBuiltSendsNothing()
     QFETCH(QString, toId);
     QFETCH(QString, message);
     Wire wire;
-    Station s = station("CID 100");
-    StationKey k;
-    k.number = QStringLiteral("1");
-    k.function = function;
-    k.assigned = QStringLiteral("CID 100");
-    s.keys = {k};
-    wire.core.listOfStations = {s};
+    wire.core.listOfStations = {
+        Kit::withKeys(Kit::station("KVT16-1", "CID 100", "192.168.0.100"), {Kit::key("1", function, "CID 100")})};
     SignalLog log(&wire.core);
 
     QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
@@ -271,7 +250,8 @@ void TestEthernetCommands::writeWithoutACardAsksOnceAndStops()
     QFETCH(QString, card);
     Wire wire;
     wire.core.saveCurrentNetworkCard(card);
-    wire.core.listOfStations = {station("CID 100", "0.0.0.0" + QString(426, 'x'))}; // three frames
+    wire.core.listOfStations = {Kit::withGateway(Kit::station("KVT16-1", "CID 100", "192.168.0.100"),
+                                                 "0.0.0.0" + QString(426, 'x'))}; // three frames
     SignalLog log(&wire.core);
     wire.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
     wire.collectRest();

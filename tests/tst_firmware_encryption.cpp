@@ -4,18 +4,29 @@
 // The digests and cipher digests below were made with md5sum and
 // `openssl enc -aes-128-ecb -nopad` on the same images.
 #include "AppCore.h"
+#include "Files.h"
 #include "FirmwareImage.h"
 #include "LogCapture.h"
 #include "QAESEncryption.h"
 #include "SignalLog.h"
+#include "Watchdog.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCodec>
+#include <QTranslator>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+using Kit::readFile;
+using Kit::writeFile;
 
 const QString kKey = QStringLiteral("Kq7#mZ2!vX9pL4wR");
 
@@ -28,18 +39,6 @@ QByteArray firmwareImage(int n)
     image.replace(100, 18, "firmwareVersion_01");
     image.replace(200, 21, "firmwareSubVersion_07");
     return image;
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString md5Hex(const QByteArray &bytes)
@@ -73,6 +72,15 @@ private slots:
     void runWithoutMarkers();
     void refusedRunKeepsNothing_data();
     void refusedRunKeepsNothing();
+    void keys_data();
+    void keys();
+    void keyGivesTheSameFileUnderEveryLocale();
+    void keyProblemsInRussian();
+    void images_data();
+    void images();
+    void besideFilesTakeTheImagePermissions_data();
+    void besideFilesTakeTheImagePermissions();
+    void besideFilesAreReplacedWhole();
     void settingsGiveTheWindowDefaults();
 
 private:
@@ -344,6 +352,218 @@ void TestFirmwareEncryption::refusedRunKeepsNothing()
     QVERIFY(core.firmwareSubVersion.isEmpty());
     QVERIFY(!QFile::exists(path + ".enc"));
     QVERIFY(!QFile::exists(path + ".add"));
+}
+
+void TestFirmwareEncryption::keys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("problem"); // empty when the key is taken
+    const QString length = QStringLiteral("The key needs exactly 16 characters; it has %1.");
+    const QString foreign = QStringLiteral("The key may hold only Latin letters, digits, spaces and ASCII signs: "
+                                           "character %1 is not one of them.");
+    QTest::newRow("15 ASCII") << kKey.left(15) << length.arg(15);
+    QTest::newRow("16 ASCII") << kKey << "";
+    QTest::newRow("17 ASCII") << kKey + "x" << length.arg(17);
+    QTest::newRow("empty") << "" << length.arg(0);
+    QTest::newRow("space and tilde, the ends of the range") << QStringLiteral(" ~ ~ ~ ~ ~ ~ ~ ~") << "";
+    // Sixteen Cyrillic characters are 32 bytes in UTF-8: once only the first
+    // eight counted, so these two keys gave the same file.
+    QTest::newRow("16 Cyrillic") << QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ") << foreign.arg(1);
+    QTest::newRow("8 ASCII, 8 Cyrillic") << QString::fromUtf8("ЖЖЖЖЖЖЖЖяяяяяяяя").replace(0, 8, "abcdefgh")
+                                         << foreign.arg(9);
+    QTest::newRow("a tab") << kKey.left(5) + '\t' + kKey.mid(6) << foreign.arg(6);
+    QTest::newRow("DEL, 0x7f") << kKey.left(15) + QChar(0x7f) << foreign.arg(16);
+    QTest::newRow("no-break space, 0xa0") << QChar(0xa0) + kKey.mid(1) << foreign.arg(1);
+    QTest::newRow("Latin-1 letter") << kKey.left(15) + QChar(0xe9) << foreign.arg(16);
+    QTest::newRow("a character outside the basic plane") << kKey.left(14) + QString::fromUtf8("🔔")
+                                                         << foreign.arg(15);
+    QTest::newRow("15 Cyrillic") << QString(15, QChar(0x416)) << foreign.arg(1);
+}
+
+void TestFirmwareEncryption::keys()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QVERIFY(writeFile(path, firmwareImage(64)));
+    AppCore core;
+    QCOMPARE(core.firmwareKeyProblem(key), problem);
+    QCOMPARE(Firmware::checkKey(key).ok, problem.isEmpty());
+
+    SignalLog log(&core);
+    LogCapture capture;
+    core.encryptionBinFile(QUrl::fromLocalFile(path), key, QStringLiteral("now"));
+    if (problem.isEmpty()) {
+        QCOMPARE(log.count("sendEncFileName"), 1);
+        QCOMPARE(core.firmwareData.left(64),
+                 QAESEncryption::encryptOnce(QAESEncryption::Aes128, QAESEncryption::ECB, firmwareImage(64),
+                                             key.toLatin1())
+                     .left(64));
+        QVERIFY(QFile::exists(path + ".enc"));
+        return;
+    }
+    QCOMPARE(log.entries, QStringList{"firmwareEncryptionFailed(" + path + ", " + problem + ")"});
+    QVERIFY(core.firmwareData.isEmpty());
+    QVERIFY(!QFile::exists(path + ".enc"));
+    QVERIFY(capture.lines().contains("Something went wrong: " + path + ": " + problem));
+    if (key.size() >= 4)
+        for (const QString &line : capture.all())
+            QVERIFY2(!line.contains(key.left(4)), qPrintable(line));
+}
+
+void TestFirmwareEncryption::keyGivesTheSameFileUnderEveryLocale()
+{
+    // The key's bytes are its ASCII codes, whatever the system's encoding.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QVERIFY(writeFile(path, firmwareImage(100)));
+    QTextCodec *const before = QTextCodec::codecForLocale();
+    QByteArrayList made;
+    for (const char *codec : {"UTF-8", "KOI8-R", "ISO-8859-5", "Windows-1251"}) {
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
+        AppCore core;
+        core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+        made << readFile(path + ".enc");
+    }
+    QTextCodec::setCodecForLocale(before);
+    QCOMPARE(made.size(), 4);
+    QVERIFY(!made[0].isEmpty());
+    for (const QByteArray &enc : made)
+        QCOMPARE(enc, made[0]);
+}
+
+void TestFirmwareEncryption::keyProblemsInRussian()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    AppCore core;
+    const QString length = core.firmwareKeyProblem(kKey.left(15));
+    const QString foreign = core.firmwareKeyProblem(QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"));
+    const QString fine = core.firmwareKeyProblem(kKey);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(length, QString::fromUtf8("Ключ должен состоять ровно из 16 символов, а в нём 15."));
+    QCOMPARE(foreign, QString::fromUtf8("В ключе допустимы только латинские буквы, цифры, пробелы и знаки ASCII: "
+                                        "символ 1 не из их числа."));
+    QCOMPARE(fine, QString());
+}
+
+void TestFirmwareEncryption::images_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty when the image is taken
+    QTest::newRow("one byte") << "one byte" << "";
+    QTest::newRow("link to an image") << "link" << "";
+    QTest::newRow("empty") << "empty" << "The firmware file is empty.";
+    QTest::newRow("claims 4 GiB (sparse)")
+        << "sparse" << "Cannot read the firmware file: The file is larger than 64 MiB.";
+    QTest::newRow("one byte past 64 MiB (sparse)")
+        << "just past" << "Cannot read the firmware file: The file is larger than 64 MiB.";
+    QTest::newRow("named pipe") << "fifo" << "Cannot read the firmware file: It is a named pipe, not a regular file.";
+    QTest::newRow("/dev/zero") << "/dev/zero" << "Cannot read the firmware file: It is a device, not a regular file.";
+    QTest::newRow("folder") << "folder" << "Cannot read the firmware file: It is a folder, not a file.";
+    QTest::newRow("missing") << "missing" << "Cannot read the firmware file: No such file or directory";
+}
+
+void TestFirmwareEncryption::images()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("fw.bin"));
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == "one byte")
+        QVERIFY(writeFile(path, "A"));
+    else if (kind == "link")
+        QVERIFY(writeFile(dir.filePath("image"), QByteArray(300, 'i')) && QFile::link(dir.filePath("image"), path));
+    else if (kind == "empty")
+        QVERIFY(writeFile(path, {}));
+    else if (kind == "sparse" || kind == "just past")
+        QVERIFY(writeFile(path, {}) && ::truncate(native.constData(), kind == "sparse" ? off_t(4) << 30
+                                                                                      : Firmware::kMaxImageBytes + 1) == 0);
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == "/dev/zero")
+        path = kind;
+
+    AppCore core;
+    core.firmwareData = QByteArray(100, 'p');
+    SignalLog log(&core);
+    if (!reason.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable("Something went wrong: " + path + ": " + reason));
+    Watchdog watchdog("encrypting " + kind.toStdString(), 5000, Watchdog::feedPipe(native.toStdString()));
+    core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+    QVERIFY2(watchdog.stop(), "the run blocked");
+
+    if (reason.isEmpty()) {
+        const int size = kind == "one byte" ? 16 : 304;
+        QCOMPARE(log.of("sendSizeFileName"), QStringList{QStringLiteral("sendSizeFileName(%1)").arg(size)});
+        QCOMPARE(core.firmwareData.size(), size + 16);
+        QCOMPARE(readFile(path + ".enc").size(), size);
+        QVERIFY(!QFileInfo(path + ".enc").isSymLink());
+        return;
+    }
+    QCOMPARE(log.entries, QStringList{"firmwareEncryptionFailed(" + path + ", " + reason + ")"});
+    QVERIFY(core.firmwareData.isEmpty());
+    // Nothing written beside it, not even for a moment.
+    for (const QString &name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        QCOMPARE(name, QStringLiteral("fw.bin"));
+    QVERIFY(!QFile::exists("/dev/zero.enc"));
+}
+
+void TestFirmwareEncryption::besideFilesTakeTheImagePermissions_data()
+{
+    QTest::addColumn<int>("image");
+    QTest::addColumn<int>("beside"); // of .add and .enc
+    QTest::newRow("0600 stays private") << 0600 << 0600;
+    QTest::newRow("0640") << 0640 << 0640;
+    QTest::newRow("0644") << 0644 << 0644;
+    QTest::newRow("0755 loses execution") << 0755 << 0644;
+    QTest::newRow("0666 never wider than 0644") << 0666 << 0644;
+    QTest::newRow("0400") << 0400 << 0400;
+}
+
+void TestFirmwareEncryption::besideFilesTakeTheImagePermissions()
+{
+    QFETCH(int, image);
+    QFETCH(int, beside);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QVERIFY(writeFile(path, firmwareImage(4100)));
+    // Files left by an earlier run, readable by everyone.
+    QVERIFY(writeFile(path + ".add", "old") && writeFile(path + ".enc", "old"));
+    for (const QString &old : {path + ".add", path + ".enc"})
+        QCOMPARE(::chmod(QFile::encodeName(old).constData(), 0666), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(image)), 0);
+    AppCore core;
+    core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+    QCOMPARE(readFile(path + ".enc").size(), 4112);
+    QCOMPARE(Kit::permissionsOf(path + ".add"), beside);
+    QCOMPARE(Kit::permissionsOf(path + ".enc"), beside);
+    QCOMPARE(Kit::permissionsOf(path), image);
+}
+
+void TestFirmwareEncryption::besideFilesAreReplacedWhole()
+{
+    // Never truncated in place: another name for the old files keeps their
+    // bytes, and no temporary file is left.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QVERIFY(writeFile(path, firmwareImage(4100)));
+    QVERIFY(writeFile(path + ".add", "old add") && writeFile(path + ".enc", "old enc"));
+    QCOMPARE(::link(QFile::encodeName(path + ".add").constData(), QFile::encodeName(dir.filePath("a")).constData()), 0);
+    QCOMPARE(::link(QFile::encodeName(path + ".enc").constData(), QFile::encodeName(dir.filePath("e")).constData()), 0);
+    AppCore core;
+    core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+    QCOMPARE(readFile(dir.filePath("a")), QByteArray("old add"));
+    QCOMPARE(readFile(dir.filePath("e")), QByteArray("old enc"));
+    QCOMPARE(readFile(path + ".add").size(), 4112);
+    QCOMPARE(readFile(path + ".enc").size(), 4112);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"a", "e", "fw.bin", "fw.bin.add", "fw.bin.enc"}));
 }
 
 void TestFirmwareEncryption::settingsGiveTheWindowDefaults()

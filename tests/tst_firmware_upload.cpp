@@ -4,6 +4,7 @@
 // network namespace this test creates: the core sends through "sta0", the
 // station listens on "sta1".
 #include "AppCore.h"
+#include "Builders.h"
 #include "FakeWaits.h"
 #include "FirmwareImage.h"
 #include "LogCapture.h"
@@ -56,17 +57,6 @@ QByteArray pattern(int n)
     for (int i = 0; i < n; ++i)
         out[i] = char((i * 13 + 5) & 0xff);
     return out;
-}
-
-Station station(const QString &id)
-{
-    Station s;
-    s.name = QStringLiteral("KVT16-1");
-    s.id = id;
-    s.ip = QStringLiteral("192.168.0.100");
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    return s;
 }
 
 // A core sending through sta0 with its waits recorded, and a station on sta1.
@@ -297,7 +287,8 @@ void TestFirmwareUpload::oneStationOfTheProject()
     QFETCH(QString, field);
     Wire w;
     QVERIFY(w.sta.isReady());
-    w.core.listOfStations = {station(QStringLiteral("CID 100")), station(id)};
+    w.core.listOfStations = {Kit::station("KVT16-1", QStringLiteral("CID 100"), "192.168.0.100"),
+                             Kit::station("KVT16-1", id, "192.168.0.100")};
     const QByteArray image = pattern(1300);
     loadImage(w.core, image);
     LogCapture quiet;
@@ -343,7 +334,7 @@ void TestFirmwareUpload::targetNotInTheProject()
     QFETCH(QString, id);
     Wire w;
     QVERIFY(w.sta.isReady());
-    w.core.listOfStations = {station(QStringLiteral("CID 100"))};
+    w.core.listOfStations = {Kit::station("KVT16-1", QStringLiteral("CID 100"), "192.168.0.100")};
     loadImage(w.core, pattern(1100));
     SignalLog log(&w.core);
     LogCapture capture;

@@ -1,6 +1,7 @@
 // The groups operations: creating and removing groups, members, the editor's
 // three lists with the validity marks, and the rename rule.
 #include "AppCore.h"
+#include "Builders.h"
 #include "SignalLog.h"
 #include "TemporaryWorkingDir.h"
 
@@ -11,35 +12,14 @@
 
 namespace {
 
-Station station(const QString &name, const QString &id)
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = QStringLiteral("192.168.108.10");
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    StationKey k;
-    k.uid = QStringLiteral("00000000-0000-4000-8000-000000000001");
-    k.number = QStringLiteral("1");
-    s.keys.append(k);
-    return s;
-}
-
-Station member(const QString &name, const QString &id)
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    return s;
-}
-
 // Stations A (CID 100), B (CID 101), C (CID 102); one group "G" (GR 0) holding A and B.
 void threeStationsOneGroup(AppCore &core)
 {
-    core.listOfStations = {station("A", "CID 100"), station("B", "CID 101"), station("C", "CID 102")};
+    core.listOfStations = {Kit::withKeys(Kit::station("A", "CID 100"), {Kit::key("1")}),
+                           Kit::withKeys(Kit::station("B", "CID 101"), {Kit::key("1")}),
+                           Kit::withKeys(Kit::station("C", "CID 102"), {Kit::key("1")})};
     core.createGroup(QStringLiteral("G"), QStringLiteral("GR 0"));
-    core.listOfGroups[0].stations = {member("A", "CID 100"), member("B", "CID 101")};
+    core.listOfGroups[0].stations = {Kit::member("A", "CID 100"), Kit::member("B", "CID 101")};
 }
 
 QStringList names(const QVector<Station> &list)
@@ -99,7 +79,7 @@ void TestGroups::cleanup()
 void TestGroups::createAndDeleteGoByTheFirstName()
 {
     AppCore core;
-    core.listOfStations = {station("A", "CID 100")};
+    core.listOfStations = {Kit::withKeys(Kit::station("A", "CID 100"), {Kit::key("1")})};
     SignalLog log(&core);
     core.createGroup(QStringLiteral("Group call 0"), QStringLiteral("GR 0"));
     core.createGroup(QStringLiteral("Group call 0"), QStringLiteral("GR 1")); // not checked here
@@ -130,7 +110,7 @@ void TestGroups::addingCopiesTheWholeStationAndRefreshes()
     QCOMPARE(core.listOfGroups[0].stations.size(), 3);
     const Station &added = core.listOfGroups[0].stations[2];
     QCOMPARE(added.name, QStringLiteral("C"));
-    QCOMPARE(added.ip, QStringLiteral("192.168.108.10")); // a copy of the whole record
+    QCOMPARE(added.ip, QStringLiteral("192.168.108.1")); // a copy of the whole record
     QCOMPARE(added.keys.size(), 1);
     QCOMPARE(log.entries, (QStringList{"sendClearListOfStations()", "sendUpdateListOfStations(A, CID 100)",
                                        "sendUpdateListOfStations(B, CID 101)", "sendUpdateListOfStations(C, CID 102)",
@@ -139,7 +119,7 @@ void TestGroups::addingCopiesTheWholeStationAndRefreshes()
 
     // Later edits of the station do not reach the copy.
     core.listOfStations[2].ip = QStringLiteral("10.0.0.1");
-    QCOMPARE(core.listOfGroups[0].stations[2].ip, QStringLiteral("192.168.108.10"));
+    QCOMPARE(core.listOfGroups[0].stations[2].ip, QStringLiteral("192.168.108.1"));
 }
 
 void TestGroups::addingIsIgnored_data()
@@ -230,7 +210,7 @@ void TestGroups::editorLists_data()
     QTest::newRow("unnamed station and unnamed member")
         << Edit([](AppCore &c) {
                c.listOfStations[2].name = QString();
-               c.listOfGroups[0].stations.append(member(QStringLiteral(""), QStringLiteral("CID 102")));
+               c.listOfGroups[0].stations.append(Kit::member(QStringLiteral(""), QStringLiteral("CID 102")));
            })
         << QStringList{"A, CID 100", "B, CID 101", ", CID 102"} << QStringList()
         << "+++";
@@ -336,7 +316,7 @@ void TestGroups::renameRule()
     AppCore core;
     core.createGroup(QStringLiteral("Group call 0"), QStringLiteral("GR 0"));
     core.createGroup(QStringLiteral("Group call 1"), QStringLiteral("GR 1"));
-    core.listOfStations = {station("A", "CID 100")};
+    core.listOfStations = {Kit::withKeys(Kit::station("A", "CID 100"), {Kit::key("1")})};
     core.addNewStationToGroup(QStringLiteral("Group call 0"), QStringLiteral("CID 100"));
     core.listOfStations[0].keys[0].assigned = QStringLiteral("GR 0");
     SignalLog log(&core);
@@ -357,7 +337,8 @@ void TestGroups::renameRule()
 void TestGroups::stationsThenGroupsForThePicker()
 {
     AppCore core;
-    core.listOfStations = {station("A", "CID 100"), station("B", "CID 101")};
+    core.listOfStations = {Kit::withKeys(Kit::station("A", "CID 100"), {Kit::key("1")}),
+                           Kit::withKeys(Kit::station("B", "CID 101"), {Kit::key("1")})};
     core.createGroup(QStringLiteral("G"), QStringLiteral("GR 0"));
     SignalLog log(&core);
     core.getListOfStationsAndGroups();

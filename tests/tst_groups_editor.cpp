@@ -3,9 +3,9 @@
 // members added and removed, and members shown red once their station has
 // changed.
 #include "AppCore.h"
+#include "Builders.h"
 #include "DocumentHost.h"
 #include "NetNamespace.h"
-#include "ProjectRecords.h"
 #include "QuickDriver.h"
 #include "SignalLog.h"
 
@@ -35,6 +35,7 @@ private slots:
     void typingGoesOnAfterARefusal();
     void pressingAGroupShowsItsMembers();
     void changedStationsShowRed();
+    void stationEditsReachTheShownGroupWhenShownAgain();
     void addingAndRemovingMembers();
     void addingAMemberTwiceOnlyMovesTheSelection();
     void minusSelectsTheGroupBefore_data();
@@ -130,7 +131,7 @@ void TestGroupsEditor::plusNamesAndNumbersNewGroups()
     QTRY_COMPARE(item(m_view, "groupList")->property("contentHeight").toReal(), 2 * 39 + 1.0);
 
     // After a load the numbers go on above the last group's.
-    loadProject({}, {makeGroup("Shop floor", "GR 7")});
+    loadProject({}, {Kit::group("Shop floor", "GR 7")});
     press("addGroupButton");
     QCOMPARE(groupRows(), (QStringList{"GR 7/Shop floor", "GR 8/Group call 8"}));
 }
@@ -138,7 +139,7 @@ void TestGroupsEditor::plusNamesAndNumbersNewGroups()
 // A name typed earlier is not given to a new group a second time.
 void TestGroupsEditor::plusPassesOverNamesInUse()
 {
-    loadProject({}, {makeGroup("Group call 2", "GR 0"), makeGroup("Office", "GR 3")});
+    loadProject({}, {Kit::group("Group call 2", "GR 0"), Kit::group("Office", "GR 3")});
     m_core->setCounterGroup(1); // counter 2: "Group call 2" is taken, "GR 3" too
     press("addGroupButton");
     QCOMPARE(groupRows().last(), QStringLiteral("GR 4/Group call 4"));
@@ -202,10 +203,10 @@ void TestGroupsEditor::typingGoesOnAfterARefusal()
 
 void TestGroupsEditor::pressingAGroupShowsItsMembers()
 {
-    const Station a = makeStation("KVT16-1", "CID 100");
-    const Station b = makeStation("KVT16-2", "CID 101");
-    const Station c = makeStation("RM1-1", "CID 102");
-    loadProject({a, b, c}, {makeGroup("Office", "GR 0", {a}), makeGroup("Shop floor", "GR 1", {b, c})});
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    const Station b = Kit::station("KVT16-2", "CID 101");
+    const Station c = Kit::station("RM1-1", "CID 102");
+    loadProject({a, b, c}, {Kit::group("Office", "GR 0", {a}), Kit::group("Shop floor", "GR 1", {b, c})});
 
     click(groupCell(1, "nameCell"));
     QCOMPARE(m_view->property("groupRow").toInt(), 1);
@@ -221,10 +222,10 @@ void TestGroupsEditor::pressingAGroupShowsItsMembers()
 
 void TestGroupsEditor::changedStationsShowRed()
 {
-    const Station a = makeStation("KVT16-1", "CID 100");
-    const Station b = makeStation("KVT16-2", "CID 101");
-    const Station c = makeStation("RM1-1", "CID 102");
-    loadProject({a, b, c}, {makeGroup("Office", "GR 0", {a, b, c})});
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    const Station b = Kit::station("KVT16-2", "CID 101");
+    const Station c = Kit::station("RM1-1", "CID 102");
+    loadProject({a, b, c}, {Kit::group("Office", "GR 0", {a, b, c})});
     // B renamed in the station editor, C removed from the project.
     m_core->updateStationName(QStringLiteral("CID 101"), QStringLiteral("Gate"));
     m_core->deleteStation(QStringLiteral("CID 102"));
@@ -244,12 +245,40 @@ void TestGroupsEditor::changedStationsShowRed()
     QVERIFY(redText);
 }
 
+void TestGroupsEditor::stationEditsReachTheShownGroupWhenShownAgain()
+{
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    const Station b = Kit::station("KVT16-2", "CID 101");
+    const Station c = Kit::station("RM1-1", "CID 102");
+    loadProject({a, b, c}, {Kit::group("Office", "GR 0", {a})});
+    click(groupCell(0, "nameCell"));
+    QCOMPARE(possibleRows(), (QStringList{"CID 101/KVT16-2", "CID 102/RM1-1"}));
+
+    // The station editor takes the place of the groups editor; a keystroke
+    // there announces the station's row only, and the group stays chosen.
+    m_core->sendCurrentIndexOfDigitalStation(1, QStringLiteral("CID 101"));
+    QVERIFY(!m_view->isVisible());
+    SignalLog log(m_core.get(), {"sendClearAllListOfGroups", "sendClearListOfParts", "stationChanged"});
+    m_core->updateStationName(QStringLiteral("CID 101"), QStringLiteral("Gate"));
+    m_core->updateStationRow(QStringLiteral("CID 101"), QStringLiteral("CID 101"));
+    QCOMPARE(log.entries, QStringList{"stationChanged(1, CID 101, Gate, CID 101, 192.168.108.1)"});
+    QCOMPARE(m_view->property("groupRow").toInt(), 0);
+
+    // Shown again: its lists are asked for once and show the new name.
+    m_core->enableVisibleGroups();
+    QCOMPARE(log.count("sendClearListOfParts"), 1);
+    QCOMPARE(possibleRows(), (QStringList{"CID 101/Gate", "CID 102/RM1-1"}));
+    m_core->sendCurrentIndexOfDigitalStation(0, QStringLiteral("CID 100"));
+    m_core->enableVisibleGroups();
+    QCOMPARE(log.count("sendClearListOfParts"), 1); // nothing changed meanwhile
+}
+
 void TestGroupsEditor::addingAndRemovingMembers()
 {
-    const Station a = makeStation("KVT16-1", "CID 100");
-    const Station b = makeStation("KVT16-2", "CID 101");
-    const Station c = makeStation("RM1-1", "CID 102");
-    loadProject({a, b, c}, {makeGroup("Office", "GR 0")});
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    const Station b = Kit::station("KVT16-2", "CID 101");
+    const Station c = Kit::station("RM1-1", "CID 102");
+    loadProject({a, b, c}, {Kit::group("Office", "GR 0")});
     click(groupCell(0, "nameCell"));
     QCOMPARE(possibleRows(), (QStringList{"CID 100/KVT16-1", "CID 101/KVT16-2", "CID 102/RM1-1"}));
 
@@ -287,9 +316,9 @@ void TestGroupsEditor::addingAndRemovingMembers()
 
 void TestGroupsEditor::addingAMemberTwiceOnlyMovesTheSelection()
 {
-    const Station a = makeStation("KVT16-1", "CID 100");
-    const Station b = makeStation("KVT16-2", "CID 101");
-    loadProject({a, b}, {makeGroup("Office", "GR 0", {b})});
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    const Station b = Kit::station("KVT16-2", "CID 101");
+    loadProject({a, b}, {Kit::group("Office", "GR 0", {b})});
     // Renamed after it joined: offered again, but its id is a member's.
     m_core->updateStationName(QStringLiteral("CID 101"), QStringLiteral("Gate"));
     click(groupCell(0, "nameCell"));
@@ -322,8 +351,8 @@ void TestGroupsEditor::minusSelectsTheGroupBefore()
     QFETCH(QStringList, left);
     QFETCH(int, newRow);
     QFETCH(QStringList, members);
-    const Station a = makeStation("KVT16-1", "CID 100");
-    loadProject({a}, {makeGroup("A", "GR 0", {a}), makeGroup("B", "GR 1"), makeGroup("C", "GR 2", {a})});
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    loadProject({a}, {Kit::group("A", "GR 0", {a}), Kit::group("B", "GR 1"), Kit::group("C", "GR 2", {a})});
     click(groupCell(selected, "identCell"));
     press("removeGroupButton");
     QCOMPARE(groupRows(), left);
@@ -338,8 +367,8 @@ void TestGroupsEditor::minusSelectsTheGroupBefore()
 
 void TestGroupsEditor::minusOnTheOnlyGroupCallsNothingMore()
 {
-    const Station a = makeStation("KVT16-1", "CID 100");
-    loadProject({a}, {makeGroup("A", "GR 0", {a})});
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    loadProject({a}, {Kit::group("A", "GR 0", {a})});
     click(groupCell(0, "identCell"));
     QCOMPARE(includedRows().size(), 1);
     SignalLog log(m_core.get());
@@ -355,8 +384,8 @@ void TestGroupsEditor::minusOnTheOnlyGroupCallsNothingMore()
 
 void TestGroupsEditor::buttonsNeedTheirSelections()
 {
-    const Station a = makeStation("KVT16-1", "CID 100");
-    loadProject({a}, {makeGroup("A", "GR 0", {a}), makeGroup("B", "GR 1")});
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    loadProject({a}, {Kit::group("A", "GR 0", {a}), Kit::group("B", "GR 1")});
     SignalLog log(m_core.get());
     press("removeGroupButton");
     press("addMemberButton");
@@ -380,7 +409,7 @@ void TestGroupsEditor::visibilityAndCounterFollowTheCore()
     emit m_core->sendVisibleGroups(true);
     QVERIFY(m_view->isVisible());
     // Selecting a station shows the station editor instead.
-    m_core->listOfStations = {makeStation("KVT16-1", "CID 100")};
+    m_core->listOfStations = {Kit::station("KVT16-1", "CID 100")};
     m_core->sendCurrentIndexOfDigitalStation(0, QStringLiteral("CID 100"));
     QVERIFY(!m_view->isVisible());
 
@@ -392,7 +421,7 @@ void TestGroupsEditor::visibilityAndCounterFollowTheCore()
 // every keystroke) keeps the delegates of the other rows.
 void TestGroupsEditor::refillTouchesOnlyChangedRows()
 {
-    loadProject({}, {makeGroup("A", "GR 0"), makeGroup("B", "GR 1"), makeGroup("C", "GR 2")});
+    loadProject({}, {Kit::group("A", "GR 0"), Kit::group("B", "GR 1"), Kit::group("C", "GR 2")});
     QPointer<QQuickItem> first = waitForItem(m_view, "groupRow0");
     QPointer<QQuickItem> third = waitForItem(m_view, "groupRow2");
     QVERIFY(first && third);
@@ -409,8 +438,8 @@ void TestGroupsEditor::refillTouchesOnlyChangedRows()
     QTest::qWait(0);
     QCOMPARE(groupRows(), (QStringList{"GR 1/B2", "GR 2/C"}));
     QVERIFY(third);
-    m_core->listOfGroups.append(makeGroup("D", "GR 3"));
-    m_core->listOfGroups.insert(0, makeGroup("Z", "GR 9"));
+    m_core->listOfGroups.append(Kit::group("D", "GR 3"));
+    m_core->listOfGroups.insert(0, Kit::group("Z", "GR 9"));
     m_core->updateAllViews();
     QTest::qWait(0);
     QCOMPARE(groupRows(), (QStringList{"GR 9/Z", "GR 1/B2", "GR 2/C", "GR 3/D"}));
@@ -419,8 +448,8 @@ void TestGroupsEditor::refillTouchesOnlyChangedRows()
 
 void TestGroupsEditor::newProjectEmptiesEveryList()
 {
-    const Station a = makeStation("KVT16-1", "CID 100");
-    loadProject({a}, {makeGroup("A", "GR 3", {a})});
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    loadProject({a}, {Kit::group("A", "GR 3", {a})});
     click(groupCell(0, "identCell"));
     QCOMPARE(includedRows().size(), 1);
     m_core->resetCurrentStateForProject();

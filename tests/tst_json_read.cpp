@@ -3,7 +3,7 @@
 // file could grow memory with every message.
 #include "JsonRead.h"
 #include "ProjectDocument.h"
-#include "SerialLink.h"
+#include "SerialFraming.h"
 #include "StatusDatagram.h"
 
 #include <QJsonObject>

@@ -1,11 +1,17 @@
 // The main window with the real documents and a real core: the close
-// handshake and both modes of the changes dialog, the menus and their
+// handshake and both modes of the changes dialog, closing while jobs run or
+// wait, the window in use while a write runs and the job indicator's Stop
+// and language, the menus and their
 // shortcuts, the single-instance tool windows, the recent projects, the
 // rebuild after a language switch, the About box, the status and message
 // windows, and the rule that turns a dialog's URL into a path.
 #include "AppCore.h"
+#include "StationReports.h"
+#include "Builders.h"
 #include "FakeWaits.h"
+#include "JobQueue.h"
 #include "NetNamespace.h"
+#include "QuickDriver.h"
 #include "Receiver.h"
 #include "RuLang.h"
 #include "RuTranslator.h"
@@ -23,6 +29,7 @@
 #include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,25 +126,6 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-Station station(const QString &name, const QString &id)
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = QStringLiteral("192.168.108.1");
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    return s;
-}
-
-Group group(const QString &name, const QString &id)
-{
-    Group g;
-    g.name = name;
-    g.id = id;
-    return g;
-}
-
 // Messages from the documents (binding errors, type errors, failed loads).
 QStringList documentMessages;
 QtMessageHandler previousHandler = nullptr;
@@ -188,6 +176,12 @@ private slots:
     void exitFromTheMenu_data();
     void exitFromTheMenu();
     void closeDuringAnOperationWaitsForItsEnd();
+    void replacingTheProjectAsksFirst_data();
+    void replacingTheProjectAsksFirst();
+    void titleShowsTheFileAndTheChangeMark();
+    void closingDuringAJobAsksAboutItFirst_data();
+    void closingDuringAJobAsksAboutItFirst();
+    void theWindowWorksWhileAWriteRunsAndStopEndsIt();
 
     // menus
     void menuEntries_data();
@@ -211,6 +205,7 @@ private slots:
     void languageSwitchRebuildsEveryView_data();
     void languageSwitchRebuildsEveryView();
     void languageSwitchClosesTheToolWindows();
+    void theJobIndicatorFollowsALanguageSwitch();
     void aboutBox_data();
     void aboutBox();
 
@@ -257,6 +252,8 @@ void TestMainWindow::initTestCase()
     QVERIFY(m_dir.isValid());
     // The core reads and writes its "history" in the working directory.
     QVERIFY(QDir::setCurrent(m_dir.path()));
+    // The file dialogs keep their folders in the user's settings.
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
     previousHandler = qInstallMessageHandler(recordDocumentMessages);
 }
 
@@ -317,7 +314,7 @@ QQuickWindow *TestMainWindow::changesDialog() const
 // A station that the saved copy does not have: the project counts as changed.
 void TestMainWindow::makeChanges()
 {
-    m_core->listOfStations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    m_core->listOfStations.append(Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
 }
 
 void TestMainWindow::trigger(const char *action)
@@ -347,14 +344,20 @@ void TestMainWindow::choose(QObject *fileDialog, const QUrl &file)
     QVERIFY(!fileDialog->property("visible").toBool());
 }
 
-// "Cancel", "title bar", "Save as..." (accepted with a chosen file),
-// "save dialog cancelled".
+// "Cancel", "title bar", "Save", "Discard" (the button that drops the
+// changes), "Save as..." (accepted with a chosen file), "save dialog cancelled".
 void TestMainWindow::answerChangesDialog(const QString &answer)
 {
     QQuickWindow *dialog = changesDialog();
     QVERIFY(dialog);
     if (answer == QLatin1String("Cancel")) {
         click(dialog, "buttonCancel");
+    } else if (answer == QLatin1String("Save")) {
+        auto *save = dialog->findChild<QQuickItem *>(QStringLiteral("buttonSave"));
+        QVERIFY(save && save->isVisible());
+        click(dialog, "buttonSave");
+    } else if (answer == QLatin1String("Discard")) {
+        click(dialog, "buttonDiscard");
     } else if (answer == QLatin1String("title bar")) {
         dialog->close();
         settle();
@@ -437,10 +440,17 @@ void TestMainWindow::closeHandshake_data()
     QTest::addColumn<QStringList>("coreCalls");
 
     const QStringList closing = {QStringLiteral("checkChanges(true)"), QStringLiteral("needCloseMainWindow()")};
+    const QStringList stays = {QStringLiteral("checkChanges(true)")};
     QTest::newRow("no changes: closes at once") << false << QString() << QString() << true
                                                 << QStringList{QStringLiteral("checkChanges(true)")};
-    QTest::newRow("Cancel: closes without saving") << true << "Cancel" << QString() << true << closing;
-    QTest::newRow("title bar: closes without saving") << true << "title bar" << QString() << true << closing;
+    // Nothing is lost unless the user says so.
+    QTest::newRow("Cancel: back to the main window") << true << "Cancel" << QString() << false << stays;
+    QTest::newRow("title bar: back to the main window") << true << "title bar" << QString() << false << stays;
+    QTest::newRow("Close without saving") << true << "Discard" << QString() << true << closing;
+    QTest::newRow("Save: saves to the file, then closes")
+        << true << "Save" << QString() << true
+        << QStringList{QStringLiteral("checkChanges(true)"), QStringLiteral("save()"),
+                       QStringLiteral("needCloseMainWindow()")};
     QTest::newRow("Save as...: saves, then closes")
         << true << "Save as..." << QString() << true
         << QStringList{QStringLiteral("checkChanges(true)"), QStringLiteral("save(/tmp/site one.json)"),
@@ -461,8 +471,14 @@ void TestMainWindow::closeHandshake()
     QFETCH(QStringList, coreCalls);
     load();
     m_core->failSaveWith = failSaveWith;
+    if (answer == QLatin1String("Save")) {
+        // "Save" is offered only to a project that has a file.
+        m_core->listOfRecentFiles = QStringList{QStringLiteral("/tmp/site.json")};
+        m_core->newProject = false;
+    }
     if (changed)
         makeChanges();
+    m_core->refreshProjectState();
     SignalLog log(m_core.get(), {QStringLiteral("closeMainWindow"), QStringLiteral("windowChangesBeforeSave")});
 
     // The title-bar button: refused until the core has answered.
@@ -475,9 +491,22 @@ void TestMainWindow::closeHandshake()
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->title(), QStringLiteral("\u0421hanges"));
-        QCOMPARE(dialog->size(), QSize(400, 100));
+        // As wide as its four buttons need, never narrower than 400.
+        QCOMPARE(dialog->height(), 100);
+        QVERIFY(dialog->width() >= 400);
         QCOMPARE(dialog->property("flagCloseWindow").toBool(), true);
         QCOMPARE(dialog->transientParent(), m_window);
+        QCOMPARE(dialog->modality(), Qt::WindowModal);
+        auto *discard = dialog->findChild<QQuickItem *>(QStringLiteral("buttonDiscard"));
+        QVERIFY(discard && discard->isVisible());
+        QCOMPARE(discard->property("text").toString(), QStringLiteral("Close without saving"));
+        QCOMPARE(dialog->findChild<QQuickItem *>(QStringLiteral("buttonSave"))->isVisible(),
+                 answer == QLatin1String("Save"));
+        for (const char *name : {"buttonSave", "buttonSaveAs", "buttonDiscard", "buttonCancel"}) {
+            auto *button = dialog->findChild<QQuickItem *>(QLatin1String(name));
+            const QRectF inWindow = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            QVERIFY2(!button->isVisible() || (inWindow.left() >= 0 && inWindow.right() <= dialog->width()), name);
+        }
         auto *text = dialog->findChild<QQuickItem *>(QStringLiteral("changeWindowText"));
         QVERIFY(text);
         QCOMPARE(text->property("text").toString(), QStringLiteral("The project contains changes"));
@@ -504,9 +533,9 @@ void TestMainWindow::closingEndsTheApplication_data()
     QTest::addColumn<bool>("changed");
     QTest::addColumn<bool>("fromMenu");
     QTest::newRow("title bar, no changes") << false << false;
-    QTest::newRow("title bar, changes, Cancel") << true << false;
+    QTest::newRow("title bar, changes, Close without saving") << true << false;
     QTest::newRow("Exit, no changes") << false << true;
-    QTest::newRow("Exit, changes, Cancel") << true << true;
+    QTest::newRow("Exit, changes, Close without saving") << true << true;
 }
 
 // The event loop ends when the main window has closed: the changes dialog
@@ -529,7 +558,7 @@ void TestMainWindow::closingEndsTheApplication()
     if (changed)
         QTimer::singleShot(0, this, [this] {
             if (QQuickWindow *dialog = changesDialog())
-                QMetaObject::invokeMethod(dialog->findChild<QObject *>(QStringLiteral("buttonCancel")), "clicked");
+                QMetaObject::invokeMethod(dialog->findChild<QObject *>(QStringLiteral("buttonDiscard")), "clicked");
         });
     QTimer guard;
     guard.setSingleShot(true);
@@ -547,8 +576,8 @@ void TestMainWindow::menuModeChangesDialog_data()
 
     QTest::newRow("Cancel only closes the dialog") << "Cancel" << false << QStringList();
     QTest::newRow("title bar only closes the dialog") << "title bar" << false << QStringList();
-    QTest::newRow("Save as... saves and stays")
-        << "Save as..." << true << QStringList{QStringLiteral("save(/tmp/site one.json)")};
+    QTest::newRow("Save as... saves and closes the dialog")
+        << "Save as..." << false << QStringList{QStringLiteral("save(/tmp/site one.json)")};
 }
 
 void TestMainWindow::menuModeChangesDialog()
@@ -634,6 +663,239 @@ void TestMainWindow::closeDuringAnOperationWaitsForItsEnd()
     QVERIFY(!m_window->isVisible());
 }
 
+void TestMainWindow::replacingTheProjectAsksFirst_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QStringList>("saves");
+
+    for (const char *action : {"actionNewProject", "actionLoadProject", "recentEntry1"}) {
+        QTest::addRow("%s, Cancel", action) << action << "Cancel" << false << QStringList();
+        QTest::addRow("%s, title bar", action) << action << "title bar" << false << QStringList();
+        QTest::addRow("%s, Discard changes", action) << action << "Discard" << true << QStringList();
+        QTest::addRow("%s, Save", action) << action << "Save" << true << QStringList{"save()"};
+        QTest::addRow("%s, Save as...", action)
+            << action << "Save as..." << true << QStringList{"save(/tmp/site one.json)"};
+    }
+}
+
+// New, Load and a recent project each ask before changes could be lost;
+// only "Discard changes" or a save lets them go on.
+void TestMainWindow::replacingTheProjectAsksFirst()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    QFETCH(bool, replaced);
+    QFETCH(QStringList, saves);
+    load();
+    m_core->listOfRecentFiles = QStringList{QStringLiteral("/tmp/site.json"), QStringLiteral("/tmp/other.json")};
+    m_core->newProject = false;
+    m_core->updateInfoAboutListFiles();
+    makeChanges();
+    settle();
+    if (action.startsWith(QLatin1String("recent"))) {
+        QVERIFY(QMetaObject::invokeMethod(find(action.toLatin1().constData()), "triggered"));
+        settle();
+    } else {
+        trigger(action.toLatin1().constData());
+    }
+    QQuickWindow *dialog = changesDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->property("flagCloseWindow").toBool(), false);
+    QCOMPARE(dialog->findChild<QQuickItem *>(QStringLiteral("buttonDiscard"))->property("text").toString(),
+             QStringLiteral("Discard changes"));
+    // Nothing has happened yet.
+    QCOMPARE(m_core->listOfStations.size(), 1);
+    QVERIFY(!find("loadDialog"));
+    QVERIFY(m_core->callsOf({QStringLiteral("load")}).isEmpty());
+
+    answerChangesDialog(answer);
+    QCOMPARE(m_core->callsOf({QStringLiteral("save")}), saves);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_core->calls.contains(QStringLiteral("needCloseMainWindow()")));
+    if (action == QLatin1String("actionNewProject")) {
+        QCOMPARE(m_core->listOfStations.isEmpty(), replaced);
+    } else if (action == QLatin1String("actionLoadProject")) {
+        QObject *loadDialog = find("loadDialog");
+        QCOMPARE(loadDialog != nullptr, replaced);
+        if (loadDialog)
+            QVERIFY(QMetaObject::invokeMethod(loadDialog, "reject"));
+    } else {
+        QCOMPARE(m_core->callsOf({QStringLiteral("load")}),
+                 replaced ? QStringList{QStringLiteral("load(/tmp/site.json)")} : QStringList());
+    }
+    if (!replaced)
+        QCOMPARE(m_core->listOfStations.size(), 1); // nothing lost
+}
+
+void TestMainWindow::titleShowsTheFileAndTheChangeMark()
+{
+    QDir().mkpath(QStringLiteral("sites"));
+    const QString path = m_dir.filePath(QStringLiteral("sites/site.json"));
+    load();
+    const QString base = QStringLiteral("Software configurator (version from 01.2023)");
+    QCOMPARE(m_window->title(), base);
+
+    // An edit by the user: the mark comes after the input, without polling.
+    makeChanges();
+    QTest::keyClick(m_window, Qt::Key_Shift);
+    settle();
+    QCOMPARE(m_window->title(), QStringLiteral("New project * \u2014 ") + base);
+
+    // A save: the file's name without the mark, and a status line for a while.
+    m_core->AppCore::saveListOfStationAndGroupsQJson(path);
+    settle();
+    QCOMPARE(m_window->title(), QStringLiteral("site.json \u2014 ") + base);
+    auto *status = findAs<QQuickItem>("statusLine");
+    QVERIFY(status && status->isVisible());
+    QCOMPARE(findAs<QQuickItem>("statusText")->property("text").toString(), QStringLiteral("Saved to ") + path);
+    QTRY_VERIFY_WITH_TIMEOUT(!status->isVisible(), 6000);
+
+    m_core->listOfStations[0].name = QStringLiteral("renamed");
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(1500, 900));
+    settle();
+    QCOMPARE(m_window->title(), QStringLiteral("site.json * \u2014 ") + base);
+}
+
+void TestMainWindow::closingDuringAJobAsksAboutItFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("keep working") << "jobsKeepWorking";
+    QTest::newRow("question closed") << "title bar";
+    QTest::newRow("stop and close") << "jobsStopAndClose";
+}
+
+// The question names the running job and the queued one; stopping them
+// comes first, the unsaved changes are asked about only after the job has
+// ended; keeping on working closes nothing.
+void TestMainWindow::closingDuringAJobAsksAboutItFirst()
+{
+    QFETCH(QString, answer);
+    load();
+    // Unsaved, and a write of many frames.
+    const ProjectDocument site = Kit::site(10);
+    m_core->listOfStations = site.stations;
+    m_core->listOfGroups = site.groups;
+    FakeWaits *waits = installFakeWaits(*m_core);
+    m_core->saveCurrentNetworkCard(QStringLiteral("lo"));
+    waits->onPause = [&](int n) { waits->hold = n == 2; };
+    m_core->writeConfigMcuByJson(QStringLiteral("CID 100"));
+    m_core->rebootMcuByJson(QStringLiteral("CID 100"));
+    QVERIFY(waits->holding());
+    QCOMPARE(m_core->jobs().queuedCount(), 1);
+    const QStringList pending = m_core->jobs().pendingDescriptions();
+    QCOMPARE(pending.size(), 2);
+
+    m_window->close();
+    settle();
+    const QList<QQuickWindow *> questions = windowsNamed(QStringLiteral("jobsQuestion"));
+    QCOMPARE(questions.size(), 1);
+    QQuickWindow *question = questions.first();
+    QTRY_VERIFY(Quick::item(question, QStringLiteral("pendingJob1")));
+    QCOMPARE(Quick::item(question, QStringLiteral("pendingJob0"))->property("text").toString(),
+             QStringLiteral("Running: ") + pending[0]);
+    QCOMPARE(Quick::item(question, QStringLiteral("pendingJob1"))->property("text").toString(),
+             QStringLiteral("Waiting: ") + pending[1]);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!changesDialog());
+    QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}), QStringList());
+
+    if (answer == QLatin1String("title bar")) {
+        question->close();
+        settle();
+    } else {
+        click(question, answer.toLatin1().constData());
+    }
+    if (answer != QLatin1String("jobsStopAndClose")) {
+        QTRY_VERIFY(windowsNamed(QStringLiteral("jobsQuestion")).isEmpty());
+        QVERIFY(m_core->jobs().isBusy());
+        QVERIFY(!m_core->jobs().isStopping());
+        QCOMPARE(m_core->jobs().queuedCount(), 1);
+        waits->resume();
+        settle();
+        // Both ran to their end; nothing was closed or asked.
+        QCOMPARE(m_core->jobs().lastOperation(), QStringLiteral("reboot"));
+        QCOMPARE(m_core->jobs().lastResult().end, JobResult::Completed);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!changesDialog());
+        QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}), QStringList());
+        return;
+    }
+    // The queued job is dropped, the running one stops after its frame;
+    // until then the question says how far it is.
+    QCOMPARE(m_core->jobs().queuedCount(), 0);
+    QVERIFY(m_core->jobs().isStopping());
+    QVERIFY(Quick::item(question, QStringLiteral("jobsQuestionNote"))->property("text").toString().startsWith(
+        QStringLiteral("Stopping: ")));
+    QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}), QStringList());
+    QVERIFY(!changesDialog());
+    waits->resume();
+    settle();
+    QCOMPARE(m_core->jobs().lastOperation(), QStringLiteral("ethernet"));
+    QCOMPARE(m_core->jobs().lastResult().end, JobResult::Stopped);
+    QTRY_VERIFY(windowsNamed(QStringLiteral("jobsQuestion")).isEmpty());
+    // Then the usual question about the unsaved changes.
+    QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}), QStringList{"checkChanges(true)"});
+    QTRY_VERIFY(changesDialog());
+    QVERIFY(m_window->isVisible());
+    answerChangesDialog(QStringLiteral("Cancel"));
+}
+
+// The window stays in use while a write runs: a station is selected and
+// renamed, the job indicator shows where the write stands and that the edit
+// goes into the next job, and its Stop ends the write after the frame in
+// hand.
+void TestMainWindow::theWindowWorksWhileAWriteRunsAndStopEndsIt()
+{
+    load();
+    FakeWaits *waits = installFakeWaits(*m_core);
+    m_core->saveCurrentNetworkCard(QStringLiteral("lo"));
+    const ProjectDocument site = Kit::site(10);
+    m_core->listOfStations = site.stations;
+    m_core->listOfGroups = site.groups;
+    m_core->updateAllViews();
+    settle();
+    // Pause 3 is the first copy of frame 2.
+    waits->onPause = [&](int n) { waits->hold = n == 3; };
+    m_core->writeConfigMcuByJson(QStringLiteral("CID 100"));
+    QVERIFY(waits->holding());
+    QVERIFY(m_core->jobs().isBusy());
+    const int frames = m_core->jobs().total();
+    QVERIFY2(frames > 3, qPrintable(QString::number(frames)));
+
+    Quick::click(Quick::waitForItem(m_window, QStringLiteral("stationRow1")));
+    settle();
+    QQuickItem *name = Quick::item(m_window, QStringLiteral("stationNameField"));
+    QVERIFY(name);
+    // The offscreen screen is narrower than the window, which puts the
+    // editor's fields beyond a click: the field is given the focus, and the
+    // keys are typed as a user types them.
+    name->forceActiveFocus();
+    QVERIFY(QMetaObject::invokeMethod(name, "selectAll"));
+    Quick::typeKeys(name, QStringLiteral("Gate"));
+    settle();
+    QCOMPARE(m_core->listOfStations[1].name, QStringLiteral("Gate"));
+    QVERIFY(waits->holding());
+    // The line is read again every second.
+    QQuickItem *status = Quick::item(m_window, QStringLiteral("jobStatusText"));
+    QTRY_VERIFY(status->property("text").toString().endsWith(QStringLiteral(" left. The project was changed after this job started: the changes go into the next job.")));
+    const QString line = status->property("text").toString();
+    QVERIFY2(line.startsWith(QStringLiteral("Writing the configuration of CID 100: frame 2 of %1, about ").arg(frames)),
+             qPrintable(line));
+
+    Quick::click(Quick::item(m_window, QStringLiteral("stopNowButton")));
+    settle();
+    QVERIFY(m_core->jobs().isStopping());
+    waits->resume();
+    settle();
+    QVERIFY(!m_core->jobs().isBusy());
+    QCOMPARE(m_core->jobs().lastResult().end, JobResult::Stopped);
+    QCOMPARE(Quick::item(m_window, QStringLiteral("jobStatusText"))->property("text").toString(),
+             QStringLiteral("Stopped after frame 2 of %1.").arg(frames));
+}
+
 void TestMainWindow::menuEntries_data()
 {
     QTest::addColumn<QString>("action");
@@ -646,12 +908,14 @@ void TestMainWindow::menuEntries_data()
     QTest::newRow("Save project as") << "actionSaveProjectAs" << "Save project as             Ctrl+A" << "Ctrl+A";
     QTest::newRow("Network") << "actionNetwork" << "Network" << "";
     QTest::newRow("Exit") << "actionExit" << "Exit\t\t\tAlt+F4" << "Alt+F4";
+    QTest::newRow("Undo") << "actionUndo" << "Undo\t\tCtrl+Z" << "Ctrl+Z";
+    QTest::newRow("Redo") << "actionRedo" << "Redo\t\tCtrl+Shift+Z" << "Ctrl+Shift+Z";
     QTest::newRow("Check project") << "actionCheckProject" << "Check project\t\tF3" << "F3";
     QTest::newRow("Check device") << "actionCheckDevice" << "Check device\t\tF5" << "F5";
     QTest::newRow("RS232") << "actionRs232" << "RS232" << "";
     QTest::newRow("Firmware") << "actionFirmware" << "Firmware" << "";
     QTest::newRow("Programmer") << "actionProgrammer" << "Programmer" << "";
-    QTest::newRow("Russian") << "actionRussian" << "Russian" << "";
+    QTest::newRow("Russian") << "actionRussian" << QString::fromUtf8("Русский") << "";
     QTest::newRow("English") << "actionEnglish" << "English" << "";
 }
 
@@ -666,12 +930,13 @@ void TestMainWindow::menuEntries()
     QCOMPARE(object->property("text").toString(), text);
     QCOMPARE(object->property("shortcut").value<QKeySequence>().toString(), shortcut);
 
-    // The four menus, in order, with their panels.
+    // The five menus, in order, with their panels.
     auto *bar = findAs<QQuickItem>("mainMenu");
     QVERIFY(bar);
     QQmlExpression titles(qmlContext(bar), bar,
-                          QStringLiteral("[0, 1, 2, 3].map(function(i) { return menuAt(i).title }).join('|')"));
-    QCOMPARE(titles.evaluate().toString().split(QLatin1Char('|')), (QStringList{"&File", "&Instruments", "&Languages", "&About the program"}));
+                          QStringLiteral("[0, 1, 2, 3, 4].map(function(i) { return menuAt(i).title }).join('|')"));
+    QCOMPARE(titles.evaluate().toString().split(QLatin1Char('|')),
+             (QStringList{"&File", "&Edit", "&Instruments", "&Languages", "&About the program"}));
     QCOMPARE(find("menuFile")->property("width").toInt(), 320);
     QCOMPARE(find("menuInstruments")->property("width").toInt(), 280);
 }
@@ -679,7 +944,8 @@ void TestMainWindow::menuEntries()
 void TestMainWindow::fileMenuOpensAndRunsAnEntryByMouse()
 {
     load();
-    m_core->listOfStations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    m_core->listOfStations.append(Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    m_core->savedListOfStations = m_core->listOfStations; // saved: New asks nothing
     auto *title = findAs<QQuickItem>("menuFileTitle");
     QVERIFY(title);
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(title));
@@ -707,6 +973,7 @@ void TestMainWindow::shortcuts_data()
     QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << "loadDialog";
     QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "save()";
     QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "saveDialog";
+    QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << "saveDialog";
     QTest::newRow("F3") << int(Qt::Key_F3) << 0 << "startVerificationStations()";
     QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "startVerificationStation()";
     QTest::newRow("Alt+F4") << int(Qt::Key_F4) << int(Qt::AltModifier) << "checkChanges(true)";
@@ -720,7 +987,8 @@ void TestMainWindow::shortcuts()
     load();
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    m_core->listOfStations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    m_core->listOfStations.append(Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    m_core->savedListOfStations = m_core->listOfStations; // saved: New and Load ask nothing
     QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     settle();
     if (effect == QLatin1String("new project")) {
@@ -729,7 +997,7 @@ void TestMainWindow::shortcuts()
         QObject *dialog = find(effect.toLatin1().constData());
         QVERIFY(dialog);
         QVERIFY(dialog->property("visible").toBool());
-        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
     } else {
         QVERIFY2(m_core->calls.contains(effect), qPrintable(m_core->calls.join(QLatin1Char(' '))));
     }
@@ -741,7 +1009,8 @@ void TestMainWindow::shortcutsWorkAfterALanguageSwitch()
     trigger("actionRussian");
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    m_core->listOfStations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    m_core->listOfStations.append(Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")));
+    m_core->savedListOfStations = m_core->listOfStations;
     QTest::keyClick(m_window, Qt::Key_N, Qt::ControlModifier);
     settle();
     QVERIFY(m_core->listOfStations.isEmpty());
@@ -764,7 +1033,7 @@ void TestMainWindow::ctrlAInATextFieldSelectsItsText()
     QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
     settle();
     QCOMPARE(field->property("selectedText").toString(), QStringLiteral("KVT16-1"));
-    QVERIFY(!find("saveDialog")->property("visible").toBool());
+    QVERIFY(!find("saveDialog"));
 }
 
 void TestMainWindow::fileDialogsHandTheCoreAPath_data()
@@ -784,28 +1053,34 @@ void TestMainWindow::fileDialogsHandTheCoreAPath()
     QFETCH(QString, title);
     QFETCH(bool, existing);
     QFETCH(QString, call);
+    QSettings().remove(QStringLiteral("fileDialogs"));
     load();
-    QObject *fileDialog = find(dialog.toLatin1().constData());
+    // Made when asked for, gone when answered: a kept dialog would watch
+    // its folders for the rest of the run.
+    QVERIFY(!find(dialog.toLatin1().constData()));
+    const char *action = dialog == QLatin1String("loadDialog") ? "actionLoadProject" : "actionSaveProjectAs";
+    trigger(action);
+    QPointer<QObject> fileDialog = find(dialog.toLatin1().constData());
     QVERIFY(fileDialog);
-    // As remembered from a dialog that was never shown: it must not open
-    // as an invisible 1-pixel window.
-    fileDialog->setProperty("width", 1);
-    fileDialog->setProperty("height", 1);
-    trigger(dialog == QLatin1String("loadDialog") ? "actionLoadProject" : "actionSaveProjectAs");
     QVERIFY(fileDialog->property("visible").toBool());
     QVERIFY(fileDialog->property("width").toInt() >= 300);
     QVERIFY(fileDialog->property("height").toInt() >= 200);
     QCOMPARE(fileDialog->property("title").toString(), title);
     QCOMPARE(fileDialog->property("selectExisting").toBool(), existing);
     QCOMPARE(fileDialog->property("folder").toUrl(), QUrl::fromLocalFile(QDir::homePath()));
+    QCOMPARE(fileDialog->property("nameFilters").toStringList(),
+             (QStringList{QStringLiteral("Projects (*.json)"), QStringLiteral("All files (*)")}));
 
     // Cancelled: nothing reaches the core.
     QVERIFY(QMetaObject::invokeMethod(fileDialog, "reject"));
     settle();
+    QVERIFY(!fileDialog);
     QVERIFY(m_core->callsOf({QStringLiteral("load"), QStringLiteral("save")}).isEmpty());
 
     // Accepted: the core gets the local path of the chosen file.
-    trigger(dialog == QLatin1String("loadDialog") ? "actionLoadProject" : "actionSaveProjectAs");
+    trigger(action);
+    fileDialog = find(dialog.toLatin1().constData());
+    QVERIFY(fileDialog);
     const QString path = m_dir.filePath(QStringLiteral("site A.json"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly)); // the load dialog offers existing files only
@@ -814,6 +1089,15 @@ void TestMainWindow::fileDialogsHandTheCoreAPath()
     QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Accepted: ") + url.toString()));
     choose(fileDialog, url);
     QCOMPARE(m_core->callsOf({QStringLiteral("load"), QStringLiteral("save")}), QStringList{call.arg(path)});
+    settle();
+    QVERIFY(!fileDialog);
+
+    // The next dialog starts in the folder of the file chosen last.
+    trigger(action);
+    fileDialog = find(dialog.toLatin1().constData());
+    QVERIFY(fileDialog);
+    QCOMPARE(fileDialog->property("folder").toUrl(), QUrl::fromLocalFile(m_dir.path()));
+    QVERIFY(QMetaObject::invokeMethod(fileDialog, "reject"));
 }
 
 void TestMainWindow::singleInstanceToolWindows_data()
@@ -827,7 +1111,7 @@ void TestMainWindow::singleInstanceToolWindows_data()
 
     QTest::newRow("Network") << "actionNetwork" << "network" << "networkState" << "Network" << QSize(300, 300) << 2;
     QTest::newRow("RS232") << "actionRs232" << "updateRs232" << "rs232State" << "Download configuration via RS232"
-                           << QSize(270, 400) << 0;
+                           << QSize(340, 400) << 0;
     QTest::newRow("Programmer") << "actionProgrammer" << "programmerWindow" << "programmerWindowState"
                                 << "Programmer" << QSize(1480, 800) << 0;
 }
@@ -978,10 +1262,10 @@ void TestMainWindow::languageSwitchRebuildsEveryView()
     QFETCH(int, langState);
     QFETCH(QString, fileMenuTitle);
     load();
-    m_core->listOfStations = {station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")),
-                              station(QStringLiteral("KVT32-1"), QStringLiteral("CID 105"))};
-    m_core->listOfGroups = {group(QStringLiteral("Shop floor"), QStringLiteral("GR 0")),
-                            group(QStringLiteral("Office"), QStringLiteral("GR 3"))};
+    m_core->listOfStations = {Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")),
+                              Kit::station(QStringLiteral("KVT32-1"), QStringLiteral("CID 105"))};
+    m_core->listOfGroups = {Kit::group(QStringLiteral("Shop floor"), QStringLiteral("GR 0")),
+                            Kit::group(QStringLiteral("Office"), QStringLiteral("GR 3"))};
     const QStringList hosts = {QStringLiteral("itemSubscriber"), QStringLiteral("itemGroups"),
                                QStringLiteral("itemSubscriberNavigation"), QStringLiteral("itemMainMenu")};
 
@@ -1012,6 +1296,9 @@ void TestMainWindow::languageSwitchRebuildsEveryView()
                               "sendUpdateListOfGroupsFromFile(Shop floor, GR 0)",
                               "sendUpdateListOfGroupsFromFile(Office, GR 3)", "setCounterDigitalStation(105)",
                               "setCounterGroup(3)"}));
+        // The menu of the rebuilt bar ticks the language now in use.
+        QCOMPARE(find("actionRussian")->property("checked").toBool(), code == RuLang::RUS);
+        QCOMPARE(find("actionEnglish")->property("checked").toBool(), code == RuLang::ENG);
     }
 
     // The new views show the project: the navigator's and the groups
@@ -1064,6 +1351,39 @@ void TestMainWindow::languageSwitchClosesTheToolWindows()
     QCOMPARE(windowsNamed(QStringLiteral("network")).first()->title(), QString::fromUtf8("Сеть"));
 }
 
+// The main window outlives a switch: its job indicator takes the new
+// language at once, while a job runs.
+void TestMainWindow::theJobIndicatorFollowsALanguageSwitch()
+{
+    load();
+    FakeWaits *waits = installFakeWaits(*m_core);
+    m_core->saveCurrentNetworkCard(QStringLiteral("lo"));
+    m_core->listOfStations = Kit::site(10).stations;
+    waits->onPause = [&](int n) { waits->hold = n == 1; };
+    m_core->jobs().writeConfigurations({QStringLiteral("CID 100"), QStringLiteral("CID 101")});
+    m_core->rebootMcuByJson(QStringLiteral("CID 100"));
+    QVERIFY(waits->holding());
+    const auto texts = [&] {
+        QStringList out;
+        for (const char *name : {"stopNowButton", "stopAfterStationButton", "queueButton"})
+            out << Quick::item(m_window, QLatin1String(name))->property("text").toString();
+        return out;
+    };
+    QCOMPARE(texts(), (QStringList{"Stop now", "Stop after this station", "Queued: 1"}));
+    trigger("actionRussian");
+    QCOMPARE(texts(), (QStringList{"Остановить сейчас", "Остановить после этой станции", "В очереди: 1"}));
+    QVERIFY2(Quick::item(m_window, QStringLiteral("jobStatusText"))->property("text").toString().startsWith(
+                 QStringLiteral("Запись конфигурации 2 станций: CID 100, станция 1 из 2, кадр 1 из ")),
+             qPrintable(Quick::item(m_window, QStringLiteral("jobStatusText"))->property("text").toString()));
+    trigger("actionEnglish");
+    QCOMPARE(texts(), (QStringList{"Stop now", "Stop after this station", "Queued: 1"}));
+    m_core->jobs().removeAll();
+    m_core->jobs().stopNow();
+    waits->resume();
+    settle();
+    QVERIFY(!m_core->jobs().isBusy());
+}
+
 void TestMainWindow::aboutBox_data()
 {
     QTest::addColumn<QList<int>>("choices");
@@ -1089,15 +1409,24 @@ void TestMainWindow::aboutBox()
         trigger(code == RuLang::RUS ? "actionRussian" : "actionEnglish");
     QObject *menu = find("menuAbout");
     QVERIFY(menu);
-    QCOMPARE(QSize(menu->property("width").toInt(), menu->property("height").toInt()), box);
     auto *aboutBox = findAs<QQuickItem>("aboutBox");
     QVERIFY(aboutBox);
-    QCOMPARE(aboutBox->size().toSize(), box);
+    // The panel is the box; never smaller than it was, and every text,
+    // in the menus' size, inside its border (the version line was cut).
+    QCOMPARE(QSize(menu->property("width").toInt(), menu->property("height").toInt()), aboutBox->size().toSize());
+    QVERIFY(aboutBox->width() >= box.width() && aboutBox->height() >= box.height());
+    auto *details = findAs<QQuickItem>("aboutDetails");
+    QVERIFY(details);
+    const QRectF inBox = details->mapRectToItem(aboutBox, details->childrenRect());
+    QVERIFY2(QRectF(0, 0, aboutBox->width(), aboutBox->height()).contains(inBox),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(inBox.x()).arg(inBox.y()).arg(inBox.width()).arg(inBox.height())));
+    auto *version = findAs<QQuickItem>("aboutVersion");
+    QVERIFY(version->property("font").value<QFont>().pointSize() >= 12);
     auto *image = findAs<QQuickItem>("aboutLogo");
     QVERIFY(image);
     QCOMPARE(image->size().toSize(), logo);
     QCOMPARE(image->x(), 8.0);
-    QCOMPARE(image->y(), (box.height() - logo.height()) / 2.0);
+    QVERIFY(qAbs(image->y() - (aboutBox->height() - logo.height()) / 2.0) <= 0.5); // centred, on a whole pixel
     QCOMPARE(image->property("source").toUrl(), QUrl(QStringLiteral("qrc:/") + source));
     QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready: the resource exists
     auto *link = findAs<QQuickItem>("aboutLink");
@@ -1119,14 +1448,17 @@ void TestMainWindow::statusWindows_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("firmware reported by a station") << "firmware" << int(RuLang::ENG) << "Uploaded Firmware: CID 7";
+    QTest::newRow("firmware reported by a station") << "firmware" << int(RuLang::ENG) << "Uploaded Firmware: CID 120";
     QTest::newRow("configuration reported by a station")
         << "configuration" << int(RuLang::ENG) << "Uploaded Configuration: CID 101";
     QTest::newRow("serial writer") << "core" << int(RuLang::ENG) << "Uploaded Ok: CID 100";
     QTest::newRow("firmware, in Russian") << "firmware" << int(RuLang::RUS)
-                                          << QString::fromUtf8("Загружена прошивка: CID 7");
+                                          << QString::fromUtf8("Загружена прошивка: CID 120");
+    QTest::newRow("nothing was sent to the station") << "unexpected" << int(RuLang::ENG) << "";
 }
 
+// Every acknowledgement goes into the one "Station reports" window, which
+// comes forward; one nothing was sent for opens nothing.
 void TestMainWindow::statusWindows()
 {
     QFETCH(QString, source);
@@ -1136,37 +1468,58 @@ void TestMainWindow::statusWindows()
     if (language == RuLang::RUS)
         trigger("actionRussian");
     for (int i = 0; i < 2; ++i) {
-        if (source == QLatin1String("firmware"))
-            emit m_receiver->statusFirmwareLoad(QStringLiteral("7"));
-        else if (source == QLatin1String("configuration"))
+        if (source == QLatin1String("firmware")) {
+            m_core->noteSentToStation(AckKind::Firmware, QStringLiteral("CID 120"));
+            emit m_receiver->statusFirmwareLoad(QStringLiteral("120"));
+        } else if (source == QLatin1String("configuration")) {
+            m_core->noteSentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
             emit m_receiver->statusConfigurationLoad(QStringLiteral("101"));
-        else
+        } else if (source == QLatin1String("unexpected")) {
+            emit m_receiver->statusConfigurationLoad(QStringLiteral("101"));
+        } else {
+            StationReport r;
+            r.station = QStringLiteral("CID 100");
+            r.what = StationReport::SerialOk;
+            m_core->stationReports()->add(r);
             emit m_core->createWindowStatus(QStringLiteral("CID 100"), QStringLiteral("Ok"));
+        }
         settle();
     }
-    // A new window each time, none replaced.
-    const QList<QQuickWindow *> windows = windowsNamed(QStringLiteral("statusWindow"));
-    QCOMPARE(windows.size(), 2);
-    for (QQuickWindow *w : windows) {
-        QVERIFY(w->isVisible());
-        QCOMPARE(w->size(), QSize(300, 100));
-        QCOMPARE(w->minimumSize(), QSize(300, 100));
-        QCOMPARE(w->maximumSize(), QSize(300, 100));
-        QCOMPARE(static_cast<QObject *>(w)->parent(), m_window);
-        QCOMPARE(w->title(), language == RuLang::RUS ? QString::fromUtf8("Окно состояния")
-                                                     : QStringLiteral("Status window"));
-        auto *label = w->findChild<QQuickItem *>(QStringLiteral("statusText"));
-        QVERIFY(label);
-        QCOMPARE(label->property("text").toString(), text);
+    const QList<QQuickWindow *> windows = windowsNamed(QStringLiteral("stationReportsWindow"));
+    QVERIFY(windowsNamed(QStringLiteral("statusWindow")).isEmpty());
+    if (text.isEmpty()) {
+        QVERIFY(windows.isEmpty());
+        QCOMPARE(m_core->stationReports()->rowCount(), 0);
+        return;
     }
-    if (source == QLatin1String("firmware"))
-        QCOMPARE(m_core->callsOf({QStringLiteral("getStatusMsg")}).first(),
-                 QStringLiteral("getStatusMsg(CID 7, %1)")
-                     .arg(language == RuLang::RUS ? QString::fromUtf8("прошивка") : QStringLiteral("Firmware")));
-    // Closing one only hides it.
-    windows.first()->close();
+    QCOMPARE(windows.size(), 1);
+    QQuickWindow *w = windows.first();
+    QVERIFY(w->isVisible());
+    QCOMPARE(static_cast<QObject *>(w)->parent(), m_window);
+    QCOMPARE(w->title(), language == RuLang::RUS ? QString::fromUtf8("Отчёты станций") : QStringLiteral("Station reports"));
+    QCOMPARE(m_core->stationReports()->rowCount(), 2);
+    auto *list = w->findChild<QQuickItem *>(QStringLiteral("reportsList"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->property("count").toInt(), 2);
+    // Delegates belong to the view's content item, not to the window as objects.
+    QStringList shown;
+    for (QQuickItem *row : list->property("contentItem").value<QQuickItem *>()->childItems())
+        for (QQuickItem *label : row->childItems())
+            if (label->objectName() == QLatin1String("reportText"))
+                shown.append(label->property("text").toString());
+    QCOMPARE(shown, (QStringList{text, text}));
+    QVERIFY(m_core->callsOf({QStringLiteral("getStatusMsg")}).isEmpty());
+    // Closing only hides it; the next acknowledgement brings it back.
+    w->close();
     settle();
-    QCOMPARE(windowsNamed(QStringLiteral("statusWindow")).size(), 2);
+    QVERIFY(!w->isVisible());
+    emit m_core->createWindowStatus(QStringLiteral("CID 100"), QStringLiteral("Ok"));
+    settle();
+    QCOMPARE(windowsNamed(QStringLiteral("stationReportsWindow")), windows);
+    QVERIFY(w->isVisible());
+    // Clear empties it.
+    QMetaObject::invokeMethod(w->findChild<QObject *>(QStringLiteral("reportsClear")), "clicked");
+    QCOMPARE(m_core->stationReports()->rowCount(), 0);
 }
 
 void TestMainWindow::projectFileFailuresAreShown_data()

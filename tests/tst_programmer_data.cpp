@@ -2,6 +2,7 @@
 // wire (inside a network namespace this test creates), the colours of the
 // device list and its redraw on every report, and the status-window relay.
 #include "AppCore.h"
+#include "Builders.h"
 #include "FakeWaits.h"
 #include "NetNamespace.h"
 #include "Receiver.h"
@@ -10,21 +11,12 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
-Station station(const QString &id, const QString &name, const QString &ip)
-{
-    Station s;
-    s.id = id;
-    s.name = name;
-    s.ip = ip;
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    return s;
-}
-
 const QStringList windowSignals{"fillInfoForProgrammerWindow", "fillInfoForProgrammerWindowByJson",
-                                "clearListOfStationsStatus"};
+                                "clearListOfStationsStatus", "programmerRowChanged"};
 
 // A project of two stations whose devices have been asked to report.
 struct Asked
@@ -33,8 +25,8 @@ struct Asked
     Asked()
     {
         installFakeWaits(core);
-        core.listOfStations = {station("CID 100", "KVT16-1", "192.168.0.100"),
-                               station("CID 101", "KVT16-2", "192.168.0.101")};
+        core.listOfStations = {Kit::station("KVT16-1", "CID 100", "192.168.0.100"),
+                               Kit::station("KVT16-2", "CID 101", "192.168.0.101")};
         core.saveCurrentNetworkCard(QStringLiteral("sta0"));
         core.readStatusFromStations(QString());
     }
@@ -52,12 +44,14 @@ private slots:
     void whoRequestIsFourteenBytesOnTheWire();
     void whoRequestWithoutACardStillRebuildsTheList();
     void reportsColourAndRedrawTheList();
+    void ticksAreKeptByIdentifier();
     void reportBeforeAnyRequestOnlyEmptiesTheList();
     void reportOfAnUnknownDeviceRedrawsUnchanged();
     void renameAfterTheRequestWaitsForTheNext();
     void everyEntryOfTheReportingIdIsUpdated();
     void reportsFromTheReceiverReachTheList();
     void statusMessageIsRelayed();
+    void aRedRowCarriesTheReportedAddress();
 };
 
 void TestProgrammerData::initTestCase()
@@ -69,8 +63,8 @@ void TestProgrammerData::initTestCase()
 void TestProgrammerData::openingListsTheProjectGrey()
 {
     AppCore core;
-    core.listOfStations = {station("CID 100", "KVT16-1", "192.168.0.100"),
-                           station("CID 101", "KVT16-2", "192.168.0.101")};
+    core.listOfStations = {Kit::station("KVT16-1", "CID 100", "192.168.0.100"),
+                           Kit::station("KVT16-2", "CID 101", "192.168.0.101")};
     SignalLog log(&core);
     core.getInformationForProgrammerWindow();
     QCOMPARE(log.entries, (QStringList{"fillInfoForProgrammerWindow(CID 100, KVT16-1, 192.168.0.100)",
@@ -82,8 +76,8 @@ void TestProgrammerData::whoRequestIsFourteenBytesOnTheWire()
 {
     AppCore core;
     FakeWaits *waits = installFakeWaits(core);
-    core.listOfStations = {station("CID 100", "KVT16-1", "192.168.0.100"),
-                           station("CID 101", "KVT16-2", "192.168.0.101")};
+    core.listOfStations = {Kit::station("KVT16-1", "CID 100", "192.168.0.100"),
+                           Kit::station("KVT16-2", "CID 101", "192.168.0.101")};
     core.saveCurrentNetworkCard(QStringLiteral("sta0"));
     StationSocket wire(QStringLiteral("sta1"));
     QVERIFY(wire.isReady());
@@ -131,6 +125,7 @@ void TestProgrammerData::reportsColourAndRedrawTheList()
 {
     Asked asked;
     SignalLog log(&asked.core, windowSignals);
+    // The first report after the request shows the status list whole.
     asked.core.statusChangedJson("100", "1.2", "a.bin", "00:11:22:33:44:55", "192.168.0.100");
     QCOMPARE(log.entries,
              (QStringList{"clearListOfStationsStatus()",
@@ -138,29 +133,103 @@ void TestProgrammerData::reportsColourAndRedrawTheList()
                           "00:11:22:33:44:55, 1.2, a.bin)",
                           "fillInfoForProgrammerWindowByJson(CID 101, KVT16-2, 192.168.0.101, grey, , , )"}));
 
-    // The same device, now at an address other than the project's.
+    // The same device, now at an address other than the project's: its row only.
     log.clear();
     asked.core.statusChangedJson("100", "1.3", "b.bin", "00:11:22:33:44:66", "192.168.0.200");
-    QCOMPARE(log.entries,
-             (QStringList{"clearListOfStationsStatus()",
-                          "fillInfoForProgrammerWindowByJson(CID 100, KVT16-1, 192.168.0.100, red, "
-                          "00:11:22:33:44:66, 1.3, b.bin)",
-                          "fillInfoForProgrammerWindowByJson(CID 101, KVT16-2, 192.168.0.101, grey, , , )"}));
+    QCOMPARE(log.entries, QStringList{"programmerRowChanged(0, CID 100, KVT16-1, 192.168.0.100, red, "
+                                      "00:11:22:33:44:66, 1.3, b.bin)"});
 
     // Another device answers: the first keeps its last values.
     log.clear();
     asked.core.statusChangedJson("101", "1.2", "a.bin", "m2", "192.168.0.101");
     QCOMPARE(log.entries,
-             (QStringList{"clearListOfStationsStatus()",
-                          "fillInfoForProgrammerWindowByJson(CID 100, KVT16-1, 192.168.0.100, red, "
-                          "00:11:22:33:44:66, 1.3, b.bin)",
-                          "fillInfoForProgrammerWindowByJson(CID 101, KVT16-2, 192.168.0.101, green, m2, 1.2, a.bin)"}));
+             QStringList{"programmerRowChanged(1, CID 101, KVT16-2, 192.168.0.101, green, m2, 1.2, a.bin)"});
+    QCOMPARE(asked.core.listOfStationsStatus[0].color, QStringLiteral("red"));
+
+    // Opening the window again shows the project's rows: the next report
+    // refills, and so does the first after a new request.
+    for (const auto &restart : {std::function<void()>([&] { asked.core.getInformationForProgrammerWindow(); }),
+                                std::function<void()>([&] { asked.core.readStatusFromStations(QString()); })}) {
+        restart();
+        log.clear();
+        asked.core.statusChangedJson("101", "1.2", "a.bin", "m2", "192.168.0.101");
+        QCOMPARE(log.entries.value(0), QStringLiteral("clearListOfStationsStatus()"));
+        QCOMPARE(log.entries.size(), 3);
+    }
+
+    // The window can ask for the status list as it is.
+    log.clear();
+    asked.core.getStatusListForProgrammerWindow();
+    QCOMPARE(log.entries.size(), 3);
+}
+
+void TestProgrammerData::ticksAreKeptByIdentifier()
+{
+    Asked asked;
+    SignalLog log(&asked.core, {"stationTickChanged", "stationTicksChanged"});
+    asked.core.setStationTicked("CID 101", true);
+    asked.core.setStationTicked("CID 101", true); // no change, no signal
+    asked.core.setStationTicked("CID 999", true); // not in the project: never listed
+    QCOMPARE(log.entries, (QStringList{"stationTickChanged(CID 101, true)", "stationTickChanged(CID 999, true)"}));
+    QCOMPARE(asked.core.tickedStations(), QStringList{"CID 101"});
+
+    // Refills, reports, a new request and reopening keep them.
+    asked.core.statusChangedJson("100", "1.2", "a.bin", "m", "192.168.0.100");
+    asked.core.statusChangedJson("101", "1.2", "a.bin", "m", "192.168.0.101");
+    asked.core.readStatusFromStations(QString());
+    asked.core.getInformationForProgrammerWindow();
+    asked.core.updateAllViews();
+    QVERIFY(asked.core.isStationTicked("CID 101"));
+    QVERIFY(!asked.core.isStationTicked("CID 100"));
+
+    // All, in project order, then none.
+    log.clear();
+    asked.core.setAllStationsTicked(true);
+    QCOMPARE(asked.core.tickedStations(), (QStringList{"CID 100", "CID 101"}));
+    asked.core.setAllStationsTicked(false);
+    QVERIFY(asked.core.tickedStations().isEmpty());
+    asked.core.setAllStationsTicked(false);
+    QCOMPARE(log.entries, (QStringList{"stationTicksChanged()", "stationTicksChanged()"}));
+
+    // A new project starts without ticks.
+    asked.core.setStationTicked("CID 100", true);
+    log.clear();
+    asked.core.resetCurrentStateForProject();
+    QVERIFY(!asked.core.isStationTicked("CID 100"));
+    QCOMPARE(log.entries, QStringList{"stationTicksChanged()"});
+}
+
+// The window shows what a red device reports beside the project's address:
+// the address comes just before the row, for red rows only, and stays with
+// the row on later redraws until the device reports its project address.
+void TestProgrammerData::aRedRowCarriesTheReportedAddress()
+{
+    Asked asked;
+    QStringList watched = windowSignals;
+    watched << "reportedAddressForProgrammerWindow";
+    SignalLog log(&asked.core, watched);
+    asked.core.statusChangedJson("101", "1.2", "a.bin", "m", "10.0.0.7");
+    QCOMPARE(log.entries.mid(1),
+             (QStringList{"fillInfoForProgrammerWindowByJson(CID 100, KVT16-1, 192.168.0.100, grey, , , )",
+                          "reportedAddressForProgrammerWindow(CID 101, 10.0.0.7)",
+                          "fillInfoForProgrammerWindowByJson(CID 101, KVT16-2, 192.168.0.101, red, m, 1.2, a.bin)"}));
+    log.clear();
+    // Another station's report changes its own row only.
+    asked.core.statusChangedJson("100", "1.2", "a.bin", "m", "192.168.0.100");
+    QVERIFY(log.of("reportedAddressForProgrammerWindow").isEmpty());
+    // The red station at another address again: before its changed row.
+    log.clear();
+    asked.core.statusChangedJson("101", "1.3", "a.bin", "m", "10.0.0.8");
+    QCOMPARE(log.entries.mid(0, 1), QStringList{"reportedAddressForProgrammerWindow(CID 101, 10.0.0.8)"});
+    log.clear();
+    asked.core.statusChangedJson("101", "1.2", "a.bin", "m", "192.168.0.101");
+    QVERIFY(log.of("reportedAddressForProgrammerWindow").isEmpty());
 }
 
 void TestProgrammerData::reportBeforeAnyRequestOnlyEmptiesTheList()
 {
     AppCore core;
-    core.listOfStations = {station("CID 100", "KVT16-1", "192.168.0.100")};
+    core.listOfStations = {Kit::station("KVT16-1", "CID 100", "192.168.0.100")};
     SignalLog log(&core);
     core.statusChangedJson("100", "1.2", "a.bin", "m", "192.168.0.100");
     QCOMPARE(log.entries, QStringList{"clearListOfStationsStatus()"});
@@ -170,13 +239,14 @@ void TestProgrammerData::reportOfAnUnknownDeviceRedrawsUnchanged()
 {
     Asked asked;
     SignalLog log(&asked.core, windowSignals);
-    // Only the exact "CID " + number matches.
+    // Only the exact "CID " + number matches: the first shows the list
+    // unchanged, the others change no row.
     for (const char *id : {"102", "0100", " 100", "cid 100"})
         asked.core.statusChangedJson(QString::fromLatin1(id), "1.2", "a.bin", "m", "192.168.0.100");
     const QStringList once{"clearListOfStationsStatus()",
                            "fillInfoForProgrammerWindowByJson(CID 100, KVT16-1, 192.168.0.100, grey, , , )",
                            "fillInfoForProgrammerWindowByJson(CID 101, KVT16-2, 192.168.0.101, grey, , , )"};
-    QCOMPARE(log.entries, once + once + once + once);
+    QCOMPARE(log.entries, once);
 }
 
 void TestProgrammerData::renameAfterTheRequestWaitsForTheNext()
@@ -200,13 +270,19 @@ void TestProgrammerData::everyEntryOfTheReportingIdIsUpdated()
 {
     AppCore core;
     installFakeWaits(core);
-    core.listOfStations = {station("CID 100", "A", "192.168.0.100"), station("CID 100", "B", "192.168.0.50")};
+    core.listOfStations = {Kit::station("A", "CID 100", "192.168.0.100"), Kit::station("B", "CID 100", "192.168.0.50")};
     core.readStatusFromStations(QString());
     SignalLog log(&core, {"fillInfoForProgrammerWindowByJson"});
     core.statusChangedJson("100", "1.2", "a.bin", "m", "192.168.0.100");
     QCOMPARE(log.entries,
              (QStringList{"fillInfoForProgrammerWindowByJson(CID 100, A, 192.168.0.100, green, m, 1.2, a.bin)",
                           "fillInfoForProgrammerWindowByJson(CID 100, B, 192.168.0.50, red, m, 1.2, a.bin)"}));
+    log.clear();
+    SignalLog rows(&core, {"programmerRowChanged"});
+    core.statusChangedJson("100", "1.3", "a.bin", "m", "192.168.0.50");
+    QCOMPARE(rows.entries,
+             (QStringList{"programmerRowChanged(0, CID 100, A, 192.168.0.100, red, m, 1.3, a.bin)",
+                          "programmerRowChanged(1, CID 100, B, 192.168.0.50, green, m, 1.3, a.bin)"}));
 }
 
 void TestProgrammerData::reportsFromTheReceiverReachTheList()

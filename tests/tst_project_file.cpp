@@ -1,12 +1,18 @@
 // The project document (bytes written, any valid JSON read), Save, Save as,
 // Open, "configure.txt" and the recent files in "history".
 #include "AppCore.h"
+#include "Builders.h"
+#include "Files.h"
 #include "JsonText.h"
+#include "LogCapture.h"
 #include "ProjectDocument.h"
+#include "RecentFiles.h"
 #include "SignalLog.h"
 #include "TemporaryWorkingDir.h"
+#include "Watchdog.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -14,44 +20,13 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-StationKey key(const QString &uid, const QString &number, const QString &name, const QString &function,
-               const QString &assigned, const QString &priority, const QString &mode)
-{
-    StationKey k;
-    k.uid = uid;
-    k.number = number;
-    k.name = name;
-    k.function = function;
-    k.assigned = assigned;
-    k.priority = priority;
-    k.mode = mode;
-    return k;
-}
-
-Station station(const QString &name, const QString &id, const QVector<StationKey> &keys = {})
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = QStringLiteral("192.168.108.") + id.section(' ', 1);
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    s.keys = keys;
-    return s;
-}
-
-Group group(const QString &name, const QString &id, const QVector<Station> &members)
-{
-    Group g;
-    g.name = name;
-    g.id = id;
-    g.stations = members;
-    return g;
-}
+using Kit::readFile;
+using Kit::writeFile;
 
 // Everything a project file can hold, and what it must escape.
 ProjectDocument richProject()
@@ -59,19 +34,21 @@ ProjectDocument richProject()
     ProjectDocument p;
     const QString uid1 = QStringLiteral("3b241101-e2bb-4255-8caf-4136c566a962");
     const QString uid2 = QStringLiteral("9f1c2d3e-4b5a-4c6d-8e7f-0a1b2c3d4e5f");
-    p.stations.append(station(QString::fromUtf8("Пост охраны №1"), QStringLiteral("CID 100"),
-                              {key(uid1, "1", "Dispatch", "1", "CID 101", "3", "1"),
-                               key(uid2, "12", QString::fromUtf8("Quote \" back \\ tab\t nl\n ctl\x01 \xf0\x9f\x94\x94"),
-                                   "2", "GR 0", QString(), "2")}));
-    p.stations.append(station(QStringLiteral("KVT16-1"), QStringLiteral("CID 101")));
+    p.stations.append(Kit::withKeys(
+        Kit::station(QString::fromUtf8("Пост охраны №1"), QStringLiteral("CID 100"), "192.168.108.100"),
+        {Kit::withUid(Kit::keyNamed(Kit::key("1", "1", "CID 101", "3", "1"), "Dispatch"), uid1),
+         Kit::withUid(Kit::keyNamed(Kit::key("12", "2", "GR 0", QString(), "2"),
+                                    QString::fromUtf8("Quote \" back \\ tab\t nl\n ctl\x01 \xf0\x9f\x94\x94")),
+                      uid2)}));
+    p.stations.append(Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 101"), "192.168.108.101"));
     Station unset; // every field null
     unset.keys.append(StationKey());
     p.stations.append(unset);
     Station member = p.stations[0];
     member.ip = QStringLiteral("10.9.9.9"); // a member keeps more than the file does
-    p.groups.append(group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"), {member, p.stations[1]}));
-    p.groups.append(group(QString::fromUtf8("Группа"), QStringLiteral("GR 1"), {}));
-    p.groups.append(group(QString(), QString(), {Station()}));
+    p.groups.append(Kit::group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"), {member, p.stations[1]}));
+    p.groups.append(Kit::group(QString::fromUtf8("Группа"), QStringLiteral("GR 1"), {}));
+    p.groups.append(Kit::group(QString(), QString(), {Station()}));
     return p;
 }
 
@@ -122,18 +99,6 @@ QStringList describe(const QVector<Station> &stations, const QVector<Group> &gro
 QStringList describe(const ProjectDocument &p)
 {
     return describe(p.stations, p.groups);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 const QByteArray emptyDocument = R"({ "groupsAll" : [  ], "stationsAll" : [  ] })";
@@ -332,6 +297,9 @@ private slots:
     void singlePassReaderTakesTheUsualFiles();
     void singlePassReaderDeclines_data();
     void singlePassReaderDeclines();
+    void sizeEstimateIsExactForAscii();
+    void aNameTwiceInOneObjectIsRefusedByBoth_data();
+    void aNameTwiceInOneObjectIsRefusedByBoth();
     void bothReadersAgreeOnRandomFiles();
 
     // Save as and Save
@@ -341,6 +309,7 @@ private slots:
     void saveWithoutAFileAsksForSaveAs_data();
     void saveWithoutAFileAsksForSaveAs();
     void saveWritesTheCurrentFile();
+    void projectStateFollowsLoadEditSaveAndNew();
     void failedSaveAsChangesNothing_data();
     void failedSaveAsChangesNothing();
     void failedSaveKeepsTheChangeCheck();
@@ -356,6 +325,12 @@ private slots:
     void configureTxt();
     void configureTxtFailure();
     void savedLoadedAndSavedAgainIsIdentical();
+    void openOfOddFiles_data();
+    void openOfOddFiles();
+
+    // what may lie under the name "history"
+    void historyOfOddKinds_data();
+    void historyOfOddKinds();
 
 private:
     std::unique_ptr<TemporaryWorkingDir> m_cwd;
@@ -392,21 +367,25 @@ void TestProjectFile::exactBytes_data()
 
     QTest::newRow("empty project") << QVector<Station>() << QVector<Group>() << emptyDocument;
     QTest::newRow("one station, one key, one group")
-        << QVector<Station>{station("KVT16-1", "CID 100",
-                                    {key("3b241101-e2bb-4255-8caf-4136c566a962", "1", "Call", "1", "CID 101", "", "2")})}
-        << QVector<Group>{group("Group call 0", "GR 0", {station("KVT16-1", "CID 100")})}
-        << QByteArray(R"({ "groupsAll" : [ { "name" : { "nameOfGorup" : "Group call 0", "nameOfID" : "GR 0" }, )"
-                      R"("stations" : [ { "nameOfID" : "CID 100", "nameOfStation" : "KVT16-1" } ] } ], )"
-                      R"("stationsAll" : [ { "keys" : [ { "assignedKey" : "CID 101", "functionOfKey" : "1", )"
-                      R"("modeKey" : "2", "nameOfKey" : "Call", "numberOfKey" : "1", "prioriryKey" : "", )"
-                      R"("uidOfKey" : "3b241101-e2bb-4255-8caf-4136c566a962" } ], "name" : { )"
-                      R"("nameGateway" : "0.0.0.0", "nameIP" : "192.168.108.100", "nameMaskNetwork" : "255.255.255.0", )"
-                      R"("nameOfID" : "CID 100", "nameOfStation" : "KVT16-1" } } ] })");
+        << QVector<Station>{Kit::withKeys(Kit::station("KVT16-1", "CID 100", "192.168.108.100"),
+                                          {Kit::withUid(Kit::keyNamed(Kit::key("1", "1", "CID 101", "", "2"), "Call"),
+                                                        "3b241101-e2bb-4255-8caf-4136c566a962")})}
+        << QVector<Group>{Kit::group("Group call 0", "GR 0", {Kit::station("KVT16-1", "CID 100", "192.168.108.100")})}
+        << QByteArray(
+               R"({ "groupsAll" : [ { "name" : { "nameOfGorup" : "Group call 0", "nameOfID" : "GR 0" }, )"
+               R"("stations" : [ { "nameOfID" : "CID 100", "nameOfStation" : "KVT16-1" } ] } ], )"
+               R"("stationsAll" : [ { "keys" : [ { "assignedKey" : "CID 101", "functionOfKey" : "1", )"
+               R"("modeKey" : "2", "nameOfKey" : "Call", "numberOfKey" : "1", "prioriryKey" : "", )"
+               R"("uidOfKey" : "3b241101-e2bb-4255-8caf-4136c566a962" } ], "name" : { )"
+               R"("nameGateway" : "0.0.0.0", "nameIP" : "192.168.108.100", "nameMaskNetwork" : "255.255.255.0", )"
+               R"("nameOfID" : "CID 100", "nameOfStation" : "KVT16-1" } } ] })");
     QTest::newRow("cyrillic and a bell, escaped lowercase")
-        << QVector<Station>{station(QString::fromUtf8("Пост\xf0\x9f\x94\x94"), "CID 7")} << QVector<Group>()
-        << QByteArray(R"({ "groupsAll" : [  ], "stationsAll" : [ { "keys" : [  ], "name" : { "nameGateway" : "0.0.0.0", )"
-                      R"("nameIP" : "192.168.108.7", "nameMaskNetwork" : "255.255.255.0", "nameOfID" : "CID 7", )"
-                      R"("nameOfStation" : "\u041f\u043e\u0441\u0442\ud83d\udd14" } } ] })");
+        << QVector<Station>{Kit::station(QString::fromUtf8("Пост\xf0\x9f\x94\x94"), "CID 7", "192.168.108.7")}
+        << QVector<Group>()
+        << QByteArray(
+               R"({ "groupsAll" : [  ], "stationsAll" : [ { "keys" : [  ], "name" : { "nameGateway" : "0.0.0.0", )"
+               R"("nameIP" : "192.168.108.7", "nameMaskNetwork" : "255.255.255.0", "nameOfID" : "CID 7", )"
+               R"("nameOfStation" : "\u041f\u043e\u0441\u0442\ud83d\udd14" } } ] })");
 }
 
 void TestProjectFile::exactBytes()
@@ -601,6 +580,56 @@ void TestProjectFile::singlePassReaderDeclines()
     QCOMPARE(outcome(parseProjectDocument(bytes)), outcome(parseProjectDocumentGeneral(bytes)));
 }
 
+void TestProjectFile::sizeEstimateIsExactForAscii()
+{
+    // The writer reserves the estimate once; the tables drive both.
+    ProjectDocument withEmptyRecords;
+    withEmptyRecords.stations = {Station(), Kit::withKeys(Station(), {StationKey(), StationKey()})};
+    withEmptyRecords.groups = {Group(), Kit::group("g", "GR 1", {Station(), Station()})};
+    for (const ProjectDocument &p : {ProjectDocument(), withEmptyRecords, Kit::site(30, 3), Kit::smallSite()}) {
+        const QByteArray written = serializeProjectDocument(p.stations, p.groups);
+        QCOMPARE(projectDocumentSize(p.stations, p.groups), qsizetype(written.size()));
+    }
+}
+
+void TestProjectFile::aNameTwiceInOneObjectIsRefusedByBoth_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Members nobody reads, named twice: the single pass used to skip them
+    // and take the file the general reader refuses.
+    QTest::newRow("inside a skipped object") << QByteArray(R"({"x":{"a":"","a":""},"stationsAll":[]})");
+    // The same with a number after it: the single pass declined this one
+    // only because of the number, so the two readers disagreed on the name.
+    QTest::newRow("inside a skipped object, a number after it")
+        << QByteArray(R"({"x":{"a":"","a":""},"stationsAll":[],"n":1})");
+    QTest::newRow("in a station") << QByteArray(R"({ "stationsAll" : [ { "extra" : "a", "extra" : "b" } ] })");
+    QTest::newRow("in a station's block")
+        << QByteArray(R"({ "stationsAll" : [ { "name" : { "x" : "a", "nameOfID" : "CID 1", "x" : "a" } } ] })");
+    QTest::newRow("in a key") << QByteArray(R"({ "stationsAll" : [ { "keys" : [ { "x" : [ ], "x" : [ ] } ] } ] })");
+    QTest::newRow("in a group member")
+        << QByteArray(R"({ "groupsAll" : [ { "stations" : [ { "x" : null, "x" : null } ] } ] })");
+    QTest::newRow("at the root") << QByteArray(R"({ "x" : "", "stationsAll" : [ ], "x" : "" })");
+    QTest::newRow("in an array in a skipped member") << QByteArray(R"({ "x" : [ { "a" : 1 }, { "b" : { "c" : true, "c" : false } } ] })");
+    // Past a few names the single pass keeps them in a set.
+    QByteArray many = "{ ";
+    for (int i = 0; i < 40; ++i)
+        many += "\"m" + QByteArray::number(i) + "\" : \"\", ";
+    QTest::newRow("the 40th of many") << many + R"("m39" : "" })";
+    QTest::newRow("the first of many") << many + R"("m0" : "" })";
+    QTest::newRow("a known field") << QByteArray(R"({ "stationsAll" : [ { "name" : { "nameIP" : "", "nameIP" : "" } } ] })");
+}
+
+void TestProjectFile::aNameTwiceInOneObjectIsRefusedByBoth()
+{
+    QFETCH(QByteArray, bytes);
+    ProjectDocument fast;
+    QVERIFY(!parseProjectDocumentFast(bytes, &fast));
+    const ParsedProject general = parseProjectDocumentGeneral(bytes);
+    QVERIFY(!general.ok);
+    QVERIFY2(general.error.contains(QLatin1String("names the same member twice")), qPrintable(general.error));
+    QCOMPARE(outcome(parseProjectDocument(bytes)), outcome(general));
+}
+
 void TestProjectFile::bothReadersAgreeOnRandomFiles()
 {
     RandomDocument random(20240611);
@@ -636,13 +665,25 @@ void TestProjectFile::saveAsAnEmptyProject()
 {
     AppCore core;
     SignalLog log(&core);
-    QTest::ignoreMessage(QtDebugMsg, emptyDocument.constData()); // the whole document goes to the log
-    core.saveListOfStationAndGroupsQJson(QStringLiteral("empty.json"));
+    // What was written, where, in how many bytes; the document itself only
+    // under configurator.document (off by default).
+    {
+        LogCapture logs("configurator.document");
+        core.saveListOfStationAndGroupsQJson(QStringLiteral("empty.json"));
+        QCOMPARE(logs.tagged(), QStringList{"configurator.project debug: Project written to empty.json: 44 bytes"});
+    }
     QCOMPARE(readFile("empty.json"), emptyDocument);
     QCOMPARE(readFile("history"), QByteArray("empty.json\n\n\n"));
     QCOMPARE(core.listOfRecentFiles.value(0), QStringLiteral("empty.json"));
     QCOMPARE(log.entries, QStringList{"historyOfFiles(empty.json, , )"});
     QVERIFY(!core.newProject);
+
+    // Asked for, the document comes whole.
+    LogCapture logs("configurator.document");
+    QLoggingCategory::setFilterRules(QStringLiteral("configurator.document.debug=true"));
+    core.saveListOfStationAndGroupsQJson();
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(logs.lines(), QStringList{QString::fromLatin1(emptyDocument)});
 }
 
 void TestProjectFile::saveAsTheCurrentFileAgain()
@@ -660,7 +701,7 @@ void TestProjectFile::saveAfterSaveAsWritesAndCloseAsksNothing()
 {
     AppCore core;
     core.resetCurrentStateForProject();
-    core.listOfStations = {station("A", "CID 100")};
+    core.listOfStations = {Kit::station("A", "CID 100", "192.168.108.100")};
     core.saveListOfStationAndGroupsQJson(QStringLiteral("a.json"));
 
     // What was just saved counts as unchanged.
@@ -669,7 +710,7 @@ void TestProjectFile::saveAfterSaveAsWritesAndCloseAsksNothing()
     QCOMPARE(log.entries, QStringList{"closeMainWindow()"});
 
     // Save now writes the file of the Save as.
-    core.listOfStations.append(station("B", "CID 101"));
+    core.listOfStations.append(Kit::station("B", "CID 101", "192.168.108.101"));
     log.clear();
     core.saveListOfStationAndGroupsQJson();
     QVERIFY(log.entries.isEmpty());
@@ -700,13 +741,55 @@ void TestProjectFile::saveWithoutAFileAsksForSaveAs()
         core.resetCurrentStateForProject();
     }
     if (edited)
-        core.listOfStations.append(station("A", "CID 100"));
+        core.listOfStations.append(Kit::station("A", "CID 100", "192.168.108.100"));
     const QStringList filesBefore = QDir().entryList(QDir::Files);
     SignalLog log(&core);
     core.saveListOfStationAndGroupsQJson();
     QCOMPARE(log.entries, signalsSeen);
     QCOMPARE(QDir().entryList(QDir::Files), filesBefore);
     QCOMPARE(readFile("a.json"), threeStationsTwoGroups);
+}
+
+// The file and the modified mark the main window's title shows.
+void TestProjectFile::projectStateFollowsLoadEditSaveAndNew()
+{
+    QVERIFY(writeFile("a.json", threeStationsTwoGroups));
+    AppCore core;
+    SignalLog log(&core, {QStringLiteral("projectStateChanged"), QStringLiteral("projectSaved")});
+    QCOMPARE(core.projectFilePath(), QString());
+    QVERIFY(!core.isProjectModified());
+
+    core.loadListOfStationAndGroupsQJson(QStringLiteral("a.json"));
+    QCOMPARE(core.projectFilePath(), QStringLiteral("a.json"));
+    QVERIFY(!core.isProjectModified());
+    QCOMPARE(log.entries, QStringList{"projectStateChanged()"});
+
+    // An edit shows after the next refresh, and once only.
+    log.clear();
+    core.updateStationName(core.listOfStations[0].id, QStringLiteral("renamed"));
+    core.refreshProjectState();
+    core.refreshProjectState();
+    QVERIFY(core.isProjectModified());
+    QCOMPARE(log.entries, QStringList{"projectStateChanged()"});
+
+    log.clear();
+    core.saveListOfStationAndGroupsQJson();
+    QVERIFY(!core.isProjectModified());
+    QCOMPARE(log.entries, (QStringList{"projectStateChanged()", "projectSaved(a.json)"}));
+
+    // A failed save keeps the mark and confirms nothing.
+    log.clear();
+    core.listOfStations[1].name = QStringLiteral("again");
+    core.saveListOfStationAndGroupsQJson(QStringLiteral("no/such/folder/b.json"));
+    core.refreshProjectState();
+    QVERIFY(core.isProjectModified());
+    QCOMPARE(log.entries, QStringList{"projectStateChanged()"});
+
+    log.clear();
+    core.resetCurrentStateForProject();
+    QCOMPARE(core.projectFilePath(), QString());
+    QVERIFY(!core.isProjectModified());
+    QCOMPARE(log.entries, QStringList{"projectStateChanged()"});
 }
 
 void TestProjectFile::saveWritesTheCurrentFile()
@@ -737,7 +820,7 @@ void TestProjectFile::failedSaveAsChangesNothing()
     QFETCH(QString, path);
     QVERIFY(QDir().mkdir("folder"));
     AppCore core;
-    core.listOfStations = {station("A", "CID 100")};
+    core.listOfStations = {Kit::station("A", "CID 100", "192.168.108.100")};
     const QStringList recent = core.listOfRecentFiles;
     SignalLog log(&core);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Something went wrong: the project was not written to "));
@@ -790,6 +873,8 @@ void TestProjectFile::saveReplacesTheFileWhole()
 void TestProjectFile::unwritableHistoryCostsOnlyTheList()
 {
     QVERIFY(QDir().mkdir("history"));
+    QTest::ignoreMessage(QtCriticalMsg, "Something went wrong: the recent files were not read from history: "
+                                        "It is a folder, not a file.");
     AppCore core;
     SignalLog log(&core);
     QTest::ignoreMessage(QtCriticalMsg,
@@ -833,7 +918,7 @@ void TestProjectFile::openWithoutStations()
     QVERIFY(writeFile("a.json", R"({ "groupsAll" : [ { "name" : { "nameOfID" : "GR 2" } }, )"
                                 R"({ "name" : { "nameOfID" : "GR" } } ] })"));
     AppCore core;
-    core.listOfStations = {station("A", "CID 100")};
+    core.listOfStations = {Kit::station("A", "CID 100", "192.168.108.100")};
     SignalLog log(&core);
     core.loadListOfStationAndGroupsQJson(QStringLiteral("a.json"));
     // No station counter without stations; no group counter when the last id is malformed.
@@ -958,6 +1043,169 @@ void TestProjectFile::savedLoadedAndSavedAgainIsIdentical()
     core.saveListOfStationAndGroupsQJson(QStringLiteral("second.json"));
     QCOMPARE(readFile("second.json"), readFile("first.json"));
     QCOMPARE(readFile("first.json"), serializeProjectDocument(p.stations, p.groups));
+}
+
+void TestProjectFile::openOfOddFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty when the project loads
+    QTest::newRow("link to a project file") << "link" << "";
+    QTest::newRow("named pipe") << "fifo" << "It is a named pipe, not a regular file.";
+    QTest::newRow("link to a named pipe") << "link to fifo" << "It is a named pipe, not a regular file.";
+    QTest::newRow("/dev/zero") << "/dev/zero" << "It is a device, not a regular file.";
+    QTest::newRow("folder") << "folder" << "It is a folder, not a file.";
+    QTest::newRow("dangling link") << "dangling" << "No such file or directory";
+    QTest::newRow("claims more than 1 GiB (sparse)") << "sparse" << "The file is larger than 1 GiB.";
+}
+
+void TestProjectFile::openOfOddFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QVERIFY(writeFile("site.json", threeStationsTwoGroups));
+    QString path = QStringLiteral("entry");
+    if (kind == "link")
+        QVERIFY(QFile::link("site.json", path));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo("entry", 0600), 0);
+    else if (kind == "link to fifo")
+        QVERIFY(::mkfifo("pipe", 0600) == 0 && QFile::link("pipe", path));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link("nowhere", path));
+    else if (kind == "sparse")
+        QVERIFY(writeFile(path, "{") && ::truncate("entry", off_t(kMaxProjectFileBytes) + 1) == 0);
+    else if (kind == "/dev/zero")
+        path = kind;
+
+    AppCore core;
+    core.listOfStations = {Kit::station("A", "CID 100", "192.168.108.100")}; // unsaved
+    SignalLog log(&core, {"projectLoadFailed", "projectLoaded", "historyOfFiles"});
+    if (!reason.isEmpty()) {
+        QTest::ignoreMessage(QtDebugMsg, "An error occurred during parsing");
+        QTest::ignoreMessage(QtDebugMsg, "An error occurred during parsing");
+    }
+    Watchdog watchdog("opening " + kind.toStdString(), 5000,
+                      Watchdog::feedPipe(kind == "fifo" ? "entry" : "pipe"));
+    core.loadListOfStationAndGroupsQJson(path);
+    QVERIFY2(watchdog.stop(), "the open blocked");
+
+    if (!reason.isEmpty()) {
+        QCOMPARE(log.entries, QStringList{QStringLiteral("projectLoadFailed(%1, %2)").arg(path, reason)});
+        QCOMPARE(describe(core.listOfStations, {}), QStringList{"station|A|CID 100|192.168.108.100|255.255.255.0|0.0.0.0"});
+        QVERIFY(core.newProject);
+        return;
+    }
+    // The link is the project's name; a save goes into the file it names.
+    QCOMPARE(log.entries, (QStringList{"historyOfFiles(entry, , )", "projectLoaded(entry)"}));
+    QCOMPARE(core.listOfStations.size(), 3);
+    core.listOfStations.removeLast();
+    core.saveListOfStationAndGroupsQJson();
+    QVERIFY(QFileInfo("entry").isSymLink());
+    QCOMPARE(readFile("site.json"), serializeProjectDocument(core.listOfStations, core.listOfGroups));
+}
+
+void TestProjectFile::historyOfOddKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("recent");  // read at start-up
+    QTest::addColumn<QString>("readLog");     // the start-up's log line, as a pattern; empty for none
+    QTest::addColumn<QString>("saveLog");     // the Save as's, likewise
+    QTest::addColumn<QByteArray>("written");  // "history" after Save as, when it is a file of ours
+
+    const QString notRead = QStringLiteral("^Something went wrong: the recent files were not read from history: ");
+    const QString longer = QStringLiteral("^Something went wrong: history is longer than 65536 bytes; "
+                                          "only its first lines are read$");
+    const QString notKept = QStringLiteral("^Something went wrong: the recent files were not kept: history is a "
+                                           "symbolic link$");
+    const QString notWritten = QStringLiteral("^Something went wrong: the recent files were not written to history: ");
+    const QStringList none{"", "", ""};
+    const QStringList three{"x.json", "y.json", "z.json"};
+    QTest::newRow("regular file") << "regular" << three << "" << "" << QByteArray("a.json\nx.json\ny.json\n");
+    QTest::newRow("symbolic link to a list") << "link" << none << notRead + "It is a symbolic link" << notKept
+                                             << QByteArray();
+    QTest::newRow("dangling symbolic link") << "dangling" << none << notRead + "It is a symbolic link" << notKept
+                                            << QByteArray();
+    QTest::newRow("named pipe") << "fifo" << none << notRead + "It is a named pipe" << notWritten + "It is a named pipe"
+                                << QByteArray();
+    QTest::newRow("folder") << "folder" << none << notRead + "It is a folder" << notWritten + "It is a folder"
+                            << QByteArray();
+    QTest::newRow("300 MB, three lines first (sparse)") << "huge" << three << longer << ""
+                                                        << QByteArray("a.json\nx.json\ny.json\n");
+    // A line the bound cuts is not a whole path: it is left out.
+    QTest::newRow("first line past the bound") << "long line" << none << longer << "" << QByteArray("a.json\n\n\n");
+    QTest::newRow("second line past the bound") << "long second line" << QStringList{"x.json", "", ""} << longer
+                                                << "" << QByteArray("a.json\nx.json\n\n");
+}
+
+void TestProjectFile::historyOfOddKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, recent);
+    QFETCH(QString, readLog);
+    QFETCH(QString, saveLog);
+    QFETCH(QByteArray, written);
+    const QByteArray list = "x.json\ny.json\nz.json\n";
+    if (kind == "regular")
+        QVERIFY(writeFile("history", list));
+    else if (kind == "link")
+        QVERIFY(writeFile("list", list) && QFile::link("list", "history"));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link("nowhere", "history"));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo("history", 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir("history"));
+    else if (kind == "huge")
+        QVERIFY(writeFile("history", list) && ::truncate("history", 300 * 1000 * 1000) == 0);
+    else if (kind == "long line")
+        QVERIFY(writeFile("history", QByteArray(int(kMaxHistoryBytes) + 10, 'p') + "\ny.json\n"));
+    else if (kind == "long second line")
+        QVERIFY(writeFile("history", "x.json\n" + QByteArray(int(kMaxHistoryBytes), 'p') + "\n"));
+
+    if (!readLog.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(readLog));
+    std::unique_ptr<AppCore> core;
+    {
+        Watchdog watchdog("start-up with " + kind.toStdString(), 5000, Watchdog::feedPipe("history"));
+        core = std::make_unique<AppCore>();
+        QVERIFY2(watchdog.stop(), "the start-up blocked");
+    }
+    QCOMPARE(core->listOfRecentFiles, recent);
+
+    SignalLog log(core.get(), {"historyOfFiles"});
+    if (!saveLog.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(saveLog));
+    {
+        Watchdog watchdog("saving with " + kind.toStdString(), 5000, Watchdog::feedPipe("history"));
+        core->saveListOfStationAndGroupsQJson(QStringLiteral("a.json"));
+        QVERIFY2(watchdog.stop(), "the save blocked");
+    }
+    // The project is saved and the menu lists it, whatever became of "history".
+    QCOMPARE(readFile("a.json"), emptyDocument);
+    QCOMPARE(log.entries, QStringList{QStringLiteral("historyOfFiles(a.json, %1, %2)").arg(recent[0], recent[1])});
+
+    struct stat st;
+    QCOMPARE(::lstat("history", &st), 0);
+    if (!written.isEmpty()) {
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(readFile("history"), written);
+    } else if (kind == "link" || kind == "dangling") {
+        // Neither written through nor replaced.
+        QVERIFY(S_ISLNK(st.st_mode));
+        QCOMPARE(QFile::symLinkTarget("history"), QDir::current().absoluteFilePath(kind == "link" ? "list" : "nowhere"));
+        QCOMPARE(readFile("list"), kind == "link" ? list : QByteArray("<unreadable>"));
+        QVERIFY(!QFile::exists("nowhere"));
+    } else if (kind == "fifo") {
+        QVERIFY(S_ISFIFO(st.st_mode));
+    } else if (kind == "folder") {
+        QVERIFY(S_ISDIR(st.st_mode));
+    }
+    // No temporary file left behind.
+    const QStringList entries = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    for (const QString &name : entries)
+        QVERIFY2(name == "history" || name == "list" || name == "a.json", qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestProjectFile)

@@ -4,6 +4,8 @@
 // failure is reported, and the project still counts as unsaved; a "history"
 // that cannot be written costs only the list of the next run.
 #include "AppCore.h"
+#include "Builders.h"
+#include "Files.h"
 #include "MountNamespace.h"
 #include "ProjectDocument.h"
 #include "SignalLog.h"
@@ -12,56 +14,18 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
+using Kit::readFile;
+using Kit::writeFile;
+
 // Room for the small project below and a little more, far less than the big one.
 constexpr qint64 diskBytes = 64 * 1024;
-
-Station station(int number, int keys)
-{
-    Station s;
-    s.name = QStringLiteral("KVT16-%1").arg(number);
-    s.id = QStringLiteral("CID %1").arg(number);
-    s.ip = QStringLiteral("192.168.0.%1").arg(number % 250 + 1);
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    for (int k = 1; k <= keys; ++k) {
-        StationKey key;
-        key.uid = QStringLiteral("00000000-0000-4000-8000-%1").arg(number * 1000 + k, 12, 10, QLatin1Char('0'));
-        key.number = QString::number(k);
-        key.name = QStringLiteral("key %1").arg(k);
-        key.function = QStringLiteral("1");
-        key.assigned = QStringLiteral("CID 100");
-        key.priority = QStringLiteral("3");
-        key.mode = QStringLiteral("1");
-        s.keys.append(key);
-    }
-    return s;
-}
-
-QVector<Station> stations(int count, int keys)
-{
-    QVector<Station> out;
-    for (int i = 0; i < count; ++i)
-        out.append(station(100 + i, keys));
-    return out;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-}
 
 // A folder of the test's working directory with a file system of its own.
 class Disk
@@ -156,20 +120,50 @@ void TestProjectFileFaults::saveFailingHalfWayKeepsTheOldFile_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("stationCount"); // 60 stations do not fit, 3 do
-    QTest::newRow("disk full half-way") << Fault::Full << 60;
-    QTest::newRow("disk full, small project") << Fault::Full << 3;
-    QTest::newRow("read-only") << Fault::ReadOnly << 60;
-    QTest::newRow("read-only, small project") << Fault::ReadOnly << 3;
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("reason");   // what the window shows
+    const QString full = QStringLiteral("No space left on device");
+    const QString readOnly = QStringLiteral("Read-only file system");
+    // Once a disk that filled part way said "Unknown error".
+    QTest::newRow("disk full half-way") << Fault::Full << 60 << false << full;
+    QTest::newRow("disk full, small project") << Fault::Full << 3 << false << full;
+    QTest::newRow("read-only") << Fault::ReadOnly << 60 << false << readOnly;
+    QTest::newRow("read-only, small project") << Fault::ReadOnly << 3 << false << readOnly;
+    QTest::newRow("disk full half-way, Russian")
+        << Fault::Full << 60 << true << QString::fromUtf8("На устройстве не осталось свободного места");
+    QTest::newRow("read-only, Russian")
+        << Fault::ReadOnly << 3 << true << QString::fromUtf8("Файловая система доступна только для чтения");
 }
+
+namespace {
+
+// The Russian catalogue for the life of a test row, when it asks for it.
+class Language
+{
+public:
+    explicit Language(bool russian)
+    {
+        if (russian && m_translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")))
+            QCoreApplication::installTranslator(&m_translator);
+    }
+    ~Language() { QCoreApplication::removeTranslator(&m_translator); }
+
+private:
+    QTranslator m_translator;
+};
+
+} // namespace
 
 void TestProjectFileFaults::saveFailingHalfWayKeepsTheOldFile()
 {
     QFETCH(Fault, fault);
     QFETCH(int, stationCount);
+    QFETCH(bool, russian);
+    QFETCH(QString, reason);
     Disk disk(QStringLiteral("disk"));
     QVERIFY2(disk.isValid(), qPrintable(disk.error()));
     const QString path = disk.file(QStringLiteral("site.json"));
-    const QByteArray old = serializeProjectDocument(stations(3, 4), {});
+    const QByteArray old = serializeProjectDocument(Kit::site(3, 4).stations, {});
     QVERIFY(writeFile(path, old));
 
     AppCore core;
@@ -177,7 +171,7 @@ void TestProjectFileFaults::saveFailingHalfWayKeepsTheOldFile()
     QCOMPARE(core.listOfRecentFiles.value(0), path);
     // A large project is far more than the disk holds: the write stops part
     // way. A small one fits in the file's write buffer, so only the flush fails.
-    core.listOfStations = stations(stationCount, stationCount > 3 ? 32 : 5);
+    core.listOfStations = Kit::site(stationCount, stationCount > 3 ? 32 : 5).stations;
     const QByteArray document = serializeProjectDocument(core.listOfStations, core.listOfGroups);
     const bool large = document.size() > 4 * diskBytes;
     QVERIFY(large || document.size() < 16 * 1024);
@@ -186,14 +180,12 @@ void TestProjectFileFaults::saveFailingHalfWayKeepsTheOldFile()
     const QByteArray history = readFile(QStringLiteral("history"));
 
     SignalLog log(&core);
-    QTest::ignoreMessage(QtCriticalMsg,
-                         QRegularExpression(QStringLiteral("^Something went wrong: the project was not written to ")
-                                            + QRegularExpression::escape(path) + QStringLiteral(": .+")));
+    const Language language(russian);
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("Something went wrong: the project was not written "
+                                                                  "to %1: %2").arg(path, reason)));
     core.saveListOfStationAndGroupsQJson();
 
-    QCOMPARE(log.entries.size(), 1);
-    QVERIFY2(log.entries[0].startsWith(QStringLiteral("projectSaveFailed(%1, ").arg(path)), qPrintable(log.entries[0]));
-    QVERIFY(log.entries[0].size() > QStringLiteral("projectSaveFailed(%1, )").arg(path).size()); // a reason
+    QCOMPARE(log.entries, QStringList{QStringLiteral("projectSaveFailed(%1, %2)").arg(path, reason)});
     QCOMPARE(readFile(path), old);
     QCOMPARE(disk.entries(), entries); // no temporary file left behind
     QCOMPARE(readFile(QStringLiteral("history")), history);
@@ -213,25 +205,26 @@ void TestProjectFileFaults::saveAsOntoABrokenDiskChangesNothing()
 {
     QFETCH(Fault, fault);
     QFETCH(int, stationCount);
+    QFETCH(bool, russian);
+    QFETCH(QString, reason);
     Disk disk(QStringLiteral("disk"));
     QVERIFY2(disk.isValid(), qPrintable(disk.error()));
     const QString existing = disk.file(QStringLiteral("old.json"));
-    const QByteArray old = serializeProjectDocument(stations(2, 2), {});
+    const QByteArray old = serializeProjectDocument(Kit::site(2, 2).stations, {});
     QVERIFY(writeFile(existing, old));
     const bool large = stationCount > 3;
     QVERIFY2(breakDisk(disk, fault, !large), qPrintable(disk.error()));
     const QStringList entries = disk.entries();
 
     AppCore core;
-    core.listOfStations = stations(stationCount, large ? 32 : 5);
+    core.listOfStations = Kit::site(stationCount, large ? 32 : 5).stations;
     const QStringList recent = core.listOfRecentFiles;
+    const Language language(russian);
     for (const QString &target : {existing, disk.file(QStringLiteral("new.json"))}) {
         SignalLog log(&core);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Something went wrong: the project was not written to "));
         core.saveListOfStationAndGroupsQJson(target);
-        QCOMPARE(log.entries.size(), 1);
-        QVERIFY2(log.entries[0].startsWith(QStringLiteral("projectSaveFailed(%1, ").arg(target)),
-                 qPrintable(log.entries[0]));
+        QCOMPARE(log.entries, QStringList{QStringLiteral("projectSaveFailed(%1, %2)").arg(target, reason)});
         QCOMPARE(readFile(existing), old);
         QCOMPARE(disk.entries(), entries);
         QCOMPARE(core.listOfRecentFiles, recent);
@@ -261,7 +254,7 @@ void TestProjectFileFaults::unwritableHistoryChangesNothingElse()
     const QByteArray oldHistory = "a.json\nb.json\nc.json\n";
     QVERIFY(writeFile(disk.file(QStringLiteral("history")), oldHistory));
     const QString project = QDir::current().absoluteFilePath(QStringLiteral("site.json"));
-    const QVector<Station> onFile = stations(3, 2);
+    const QVector<Station> onFile = Kit::site(3, 2).stations;
     QVERIFY(writeFile(project, serializeProjectDocument(onFile, {})));
     const QString home = QDir::currentPath();
     QVERIFY(QDir::setCurrent(disk.file(QString())));
@@ -269,7 +262,7 @@ void TestProjectFileFaults::unwritableHistoryChangesNothingElse()
 
     AppCore core;
     QCOMPARE(core.listOfRecentFiles, (QStringList{"a.json", "b.json", "c.json"}));
-    const QVector<Station> edited = stations(5, 1);
+    const QVector<Station> edited = Kit::site(5, 1).stations;
     if (!open)
         core.listOfStations = edited;
     SignalLog log(&core, {"historyOfFiles", "projectSaveFailed", "projectLoadFailed", "projectLoaded"});

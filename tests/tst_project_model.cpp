@@ -1,28 +1,17 @@
 // The core object's construction, change tracking, new project, station and
 // key editing, and the slots that feed the views.
 #include "AppCore.h"
-#include "ProjectRecords.h"
+#include "Builders.h"
 #include "SignalLog.h"
-#include "StationEditing.h"
+#include "StationModels.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+using namespace Kit;
 
-StationKey key(const QString &uid, const QString &number)
-{
-    StationKey k;
-    k.uid = uid;
-    k.number = number;
-    k.name = QStringLiteral("key ") + number;
-    k.function = QStringLiteral("1");
-    k.assigned = QStringLiteral("CID 101");
-    k.priority = QStringLiteral("1");
-    k.mode = QStringLiteral("2");
-    return k;
-}
+namespace {
 
 // A project as it stands just after a load: working lists equal the saved ones.
 void loadProject(AppCore &core, const QVector<Station> &stations, const QVector<Group> &groups = {})
@@ -118,7 +107,8 @@ void TestProjectModel::readsHistory_data()
     QTest::newRow("fewer lines are completed") << true << QByteArray("/p/one.json\n")
                                                << QStringList{"/p/one.json", "", ""};
     QTest::newRow("empty file") << true << QByteArray() << QStringList{"", "", ""};
-    QTest::newRow("more lines are kept") << true << QByteArray("1\n2\n3\n4\n") << QStringList{"1", "2", "3", "4"};
+    // Only three are ever written or shown: the rest of a longer file is not read.
+    QTest::newRow("only three lines are read") << true << QByteArray("1\n2\n3\n4\n") << QStringList{"1", "2", "3"};
 }
 
 void TestProjectModel::readsHistory()
@@ -199,14 +189,10 @@ void TestProjectModel::checkChanges()
     QFETCH(bool, changed);
 
     AppCore core;
-    Station a = makeStation("KVT16-1", "CID 100");
-    a.keys = {key("u1", "1"), key("u2", "2")};
-    Station b = makeStation("KVT32-1", "CID 101");
-    Group g;
-    g.name = QStringLiteral("Group call 0");
-    g.id = QStringLiteral("GR 0");
-    g.stations = {a};
-    loadProject(core, {a, b}, {g});
+    Station a = station("KVT16-1", "CID 100");
+    a.keys = {withUid(key("1", "1", "CID 101"), "u1"), withUid(key("2", "1", "CID 101"), "u2")};
+    Station b = station("KVT32-1", "CID 101");
+    loadProject(core, {a, b}, {group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"), {a})});
     edit(core);
 
     SignalLog log(&core);
@@ -241,7 +227,7 @@ void TestProjectModel::newProjectEmptiesEverythingAndResetsCounters()
 {
     AppCore core;
     core.listOfRecentFiles = QStringList{"a.json", "b.json", "c.json"};
-    loadProject(core, {makeStation("KVT16-1", "CID 100")}, {Group{"g", "GR 0", {}}});
+    loadProject(core, {station("KVT16-1", "CID 100")}, {Group{"g", "GR 0", {}}});
     core.listOfMacros.append(Macro{1, 2, "m", "msg"});
     core.firmwareData = QByteArray(32, 'x');
 
@@ -388,8 +374,8 @@ void TestProjectModel::keyNumberIsRangeCheckedAndNormalised()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     AppCore core;
-    core.listOfStations = {makeStation("S", "CID 100")};
-    core.listOfStations[0].keys = {key("u1", "3")};
+    core.listOfStations = {station("S", "CID 100")};
+    core.listOfStations[0].keys = {withUid(key("3", "1", "CID 101"), "u1")};
     core.updateKeySubscriberNumberOfKey(QStringLiteral("CID 100"), QStringLiteral("u1"), typed);
     QCOMPARE(core.listOfStations[0].keys[0].number, stored);
 }
@@ -397,9 +383,9 @@ void TestProjectModel::keyNumberIsRangeCheckedAndNormalised()
 void TestProjectModel::settersReachTheFirstMatchOnly()
 {
     AppCore core;
-    core.listOfStations = {makeStation("A", "CID 100"), makeStation("B", "CID 100")};
-    core.listOfStations[0].keys = {key("u1", "1"), key("u1", "2")};
-    core.listOfStations[1].keys = {key("u1", "1")};
+    core.listOfStations = {station("A", "CID 100"), station("B", "CID 100")};
+    core.listOfStations[0].keys = {withUid(key("1", "1", "CID 101"), "u1"), withUid(key("2", "1", "CID 101"), "u1")};
+    core.listOfStations[1].keys = {withUid(key("1", "1", "CID 101"), "u1")};
 
     core.updateStationName("CID 100", "renamed");
     core.updateStationIp("CID 100", "10.1.1.1");
@@ -422,9 +408,9 @@ void TestProjectModel::settersReachTheFirstMatchOnly()
     QCOMPARE(a.keys[0].assigned, QStringLiteral("GR 4"));
     QCOMPARE(a.keys[0].priority, QStringLiteral("x"));
     QCOMPARE(a.keys[0].mode, QStringLiteral("7"));
-    QCOMPARE(a.keys[1], key("u1", "2"));
+    QCOMPARE(a.keys[1], withUid(key("2", "1", "CID 101"), "u1"));
     QCOMPARE(core.listOfStations[1].name, QStringLiteral("B"));
-    QCOMPARE(core.listOfStations[1].keys[0], key("u1", "1"));
+    QCOMPARE(core.listOfStations[1].keys[0], withUid(key("1", "1", "CID 101"), "u1"));
 
     core.updateStationId("CID 100", "CID 200");
     QCOMPARE(core.listOfStations[0].id, QStringLiteral("CID 200"));
@@ -434,8 +420,8 @@ void TestProjectModel::settersReachTheFirstMatchOnly()
 void TestProjectModel::unknownStationsAndKeysAreIgnored()
 {
     AppCore core;
-    Station s = makeStation("A", "CID 100");
-    s.keys = {key("u1", "1")};
+    Station s = station("A", "CID 100");
+    s.keys = {withUid(key("1", "1", "CID 101"), "u1")};
     core.listOfStations = {s};
     SignalLog log(&core);
 
@@ -451,20 +437,22 @@ void TestProjectModel::unknownStationsAndKeysAreIgnored()
     QVERIFY(log.entries.isEmpty());
     QCOMPARE(core.listOfStations.size(), 1);
     QCOMPARE(core.listOfStations[0].name, QStringLiteral("A"));
-    QCOMPARE(core.listOfStations[0].keys, QVector<StationKey>{key("u1", "1")});
+    QCOMPARE(core.listOfStations[0].keys, QVector<StationKey>{withUid(key("1", "1", "CID 101"), "u1")});
 }
 
 void TestProjectModel::deleteBlockAndDeleteStation()
 {
     AppCore core;
-    Station a = makeStation("A", "CID 100");
-    a.keys = {key("u1", "1"), key("u2", "2"), key("u3", "3")};
+    Station a = station("A", "CID 100");
+    a.keys = {withUid(key("1", "1", "CID 101"), "u1"), withUid(key("2", "1", "CID 101"), "u2"),
+              withUid(key("3", "1", "CID 101"), "u3")};
     Group g{"g", "GR 0", {a}};
-    core.listOfStations = {a, makeStation("B", "CID 101")};
+    core.listOfStations = {a, station("B", "CID 101")};
     core.listOfGroups = {g};
 
     core.deleteBlock("CID 100", "u2");
-    QCOMPARE(core.listOfStations[0].keys, (QVector<StationKey>{key("u1", "1"), key("u3", "3")}));
+    QCOMPARE(core.listOfStations[0].keys,
+             (QVector<StationKey>{withUid(key("1", "1", "CID 101"), "u1"), withUid(key("3", "1", "CID 101"), "u3")}));
 
     core.deleteStation("CID 100");
     QCOMPARE(core.listOfStations.size(), 1);
@@ -501,9 +489,9 @@ void TestProjectModel::saveIP()
 void TestProjectModel::selectingAStationSendsItsDataAndKeys()
 {
     AppCore core;
-    Station s = makeStation("KVT16-1", "CID 100", "192.168.0.10");
-    s.keys = {key("u1", "3"), key("u2", "4")};
-    core.listOfStations = {makeStation("X", "CID 99"), s};
+    Station s = station("KVT16-1", "CID 100", "192.168.0.10");
+    s.keys = {withUid(key("3", "1", "CID 101"), "u1"), withUid(key("4", "1", "CID 101"), "u2")};
+    core.listOfStations = {station("X", "CID 99"), s};
     SignalLog log(&core);
     core.sendCurrentIndexOfDigitalStation(1, QStringLiteral("CID 100"));
     QCOMPARE(log.entries,
@@ -523,7 +511,7 @@ void TestProjectModel::selectingAStationSendsItsDataAndKeys()
 void TestProjectModel::selectingAnUnknownStationSendsOnlyTheVisibilitySignals()
 {
     AppCore core;
-    core.listOfStations = {makeStation("A", "CID 100")};
+    core.listOfStations = {station("A", "CID 100")};
     SignalLog log(&core);
     core.sendCurrentIndexOfDigitalStation(3, QStringLiteral("CID 999"));
     QCOMPARE(log.entries, (QStringList{"sendVisibleSubsriber(true)", "sendVisibleGroups(false)",
@@ -533,7 +521,7 @@ void TestProjectModel::selectingAnUnknownStationSendsOnlyTheVisibilitySignals()
 void TestProjectModel::stationListsForThePickers()
 {
     AppCore core;
-    core.listOfStations = {makeStation("KVT16-1", "CID 100"), makeStation("KVT32-1", "CID 101")};
+    core.listOfStations = {station("KVT16-1", "CID 100"), station("KVT32-1", "CID 101")};
     core.listOfGroups = {Group{"Group call 0", "GR 0", {}}};
     SignalLog log(&core);
     core.getListOfStations();
@@ -561,8 +549,8 @@ void TestProjectModel::relaysPassTheirArgumentOn()
 void TestProjectModel::priorityOfKey()
 {
     AppCore core;
-    Station s = makeStation("A", "CID 100");
-    s.keys = {key("u1", "1")};
+    Station s = station("A", "CID 100");
+    s.keys = {withUid(key("1", "1", "CID 101"), "u1")};
     s.keys[0].priority = QStringLiteral("5");
     s.keys[0].mode = QStringLiteral("1");
     core.listOfStations = {s};
@@ -576,7 +564,7 @@ void TestProjectModel::priorityOfKey()
 void TestProjectModel::updateAllViewsWithPositionRestoresLast()
 {
     AppCore core;
-    core.listOfStations = {makeStation("A", "CID 100"), makeStation("B", "CID 101")};
+    core.listOfStations = {station("A", "CID 100"), station("B", "CID 101")};
     core.listOfGroups = {Group{"G", "GR 0", {}}};
     SignalLog log(&core);
     core.updateAllViewsWithPostion();
@@ -611,7 +599,7 @@ void TestProjectModel::currentIndexInList()
     QFETCH(QStringList, expected);
     AppCore core;
     for (const QString &id : stationIds)
-        core.listOfStations.append(makeStation("S", id));
+        core.listOfStations.append(station("S", id));
     for (const QString &id : groupIds)
         core.listOfGroups.append(Group{"G", id, {}});
     SignalLog log(&core);

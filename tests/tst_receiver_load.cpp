@@ -5,6 +5,7 @@
 // programmer window's list, fed from the receiver's reports as the window
 // does, ends exactly as the last reports say.
 #include "AppCore.h"
+#include "Builders.h"
 #include "NetNamespace.h"
 #include "Receiver.h"
 
@@ -147,18 +148,15 @@ void TestReceiverLoad::tenThousandReportsASecondForTenSeconds()
     Receiver receiver;
     receiver.setCard(QStringLiteral("sta0"));
     AppCore core;
-    for (int n = 0; n < stations; ++n) {
-        Station s;
-        s.name = QStringLiteral("S%1").arg(n);
-        s.id = QStringLiteral("CID %1").arg(100 + n);
-        s.ip = QStringLiteral("192.168.0.%1").arg(n);
-        core.listOfStations.append(s);
-    }
+    for (int n = 0; n < stations; ++n)
+        core.listOfStations.append(Kit::station(QStringLiteral("S%1").arg(n),
+                                                Protocol::identifier(Protocol::Kind::Station, 100 + n),
+                                                QStringLiteral("192.168.0.%1").arg(n)));
     // "Read configuration": every row grey (no card is chosen, so the "who"
     // request goes nowhere).
     core.readStatusFromStations(QString());
 
-    // The programmer window: forwards every report and redraws its list.
+    // The programmer window: forwards every report and keeps its list.
     QObject::connect(&receiver, &Receiver::statusChangedJson, &core, &AppCore::statusChangedJson);
     QStringList rows;
     connect(&core, &AppCore::clearListOfStationsStatus, this, [&rows] { rows.clear(); });
@@ -166,6 +164,13 @@ void TestReceiverLoad::tenThousandReportsASecondForTenSeconds()
             [&rows](const QString &number, const QString &name, const QString &ip, const QString &colour,
                     const QString &mac, const QString &version, const QString &fw) {
                 rows << QStringList{number, name, ip, colour, mac, version, fw}.join(QLatin1Char('|'));
+            });
+    // After the first report, each one changes its own row.
+    connect(&core, &AppCore::programmerRowChanged, this,
+            [&rows](int row, const QString &number, const QString &name, const QString &ip, const QString &colour,
+                    const QString &mac, const QString &version, const QString &fw) {
+                if (row >= 0 && row < rows.size())
+                    rows[row] = QStringList{number, name, ip, colour, mac, version, fw}.join(QLatin1Char('|'));
             });
     int received = 0;
     int lastVersion = -1;
@@ -249,8 +254,7 @@ void TestReceiverLoad::tenThousandReportsASecondForTenSeconds()
                                 QString::number(total + n), "fw.bin"}
                         .join(QLatin1Char('|'));
     }
-    // Every row is redrawn on each report: the last redraw holds them all.
-    QCOMPARE(rows.mid(rows.size() - stations), expected);
+    QCOMPARE(rows, expected);
 }
 
 int main(int argc, char *argv[])

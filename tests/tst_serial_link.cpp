@@ -2,9 +2,12 @@
 // send over a real serial device (a pseudo-terminal pair), with this test
 // playing the station on the master side. The waits are recorded, not spent.
 #include "AppCore.h"
+#include "Builders.h"
 #include "FakeWaits.h"
+#include "LogCapture.h"
+#include "Protocol.h"
 #include "Pty.h"
-#include "SerialLink.h"
+#include "SerialFraming.h"
 #include "SignalLog.h"
 #include "StationConfig.h"
 
@@ -17,52 +20,25 @@
 
 namespace {
 
-Station station(const QString &name, const QString &id, const QString &ip = QStringLiteral("192.168.0.100"))
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = ip;
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    return s;
-}
-
-StationKey key(const QString &number, const QString &function, const QString &assigned)
-{
-    StationKey k;
-    k.uid = QStringLiteral("00000000-0000-4000-8000-00000000000") + number;
-    k.number = number;
-    k.name = QStringLiteral("key ") + number;
-    k.function = function;
-    k.assigned = assigned;
-    k.priority = QStringLiteral("3");
-    k.mode = QStringLiteral("1");
-    return k;
-}
-
 // Three stations with keys and a group: a project that passes every check
 // and whose document needs several serial frames.
 void fillProject(AppCore &core)
 {
-    Station a = station("KVT16-1", "CID 100", "192.168.0.100");
-    a.keys = {key("1", "1", "CID 101"), key("2", "2", "GR 1"), key("3", "5", "")};
-    Station b = station("KVT16-2", "CID 101", "192.168.0.101");
-    b.keys = {key("1", "6", "CID 100"), key("2", "7", "")};
-    Station c = station("RM1-1", "CID 102", "192.168.0.102");
-    c.keys = {key("1", "4", "")};
+    Station a = Kit::station("KVT16-1", "CID 100", "192.168.0.100");
+    a.keys = {Kit::key("1", "1", "CID 101", "3", "1"), Kit::key("2", "2", "GR 1", "3", "1"),
+              Kit::key("3", "5", "", "3", "1")};
+    Station b = Kit::station("KVT16-2", "CID 101", "192.168.0.101");
+    b.keys = {Kit::key("1", "6", "CID 100", "3", "1"), Kit::key("2", "7", "", "3", "1")};
+    Station c = Kit::station("RM1-1", "CID 102", "192.168.0.102");
+    c.keys = {Kit::key("1", "4", "", "3", "1")};
     core.listOfStations = {a, b, c};
-    Group g;
-    g.name = QStringLiteral("All");
-    g.id = QStringLiteral("GR 1");
-    g.stations = {a, b, c};
-    core.listOfGroups = {g};
+    core.listOfGroups = {Kit::group(QStringLiteral("All"), QStringLiteral("GR 1"), {a, b, c})};
 }
 
 QVector<QByteArray> expectedFrames(const AppCore &core, const QString &stationID)
 {
     const auto config = buildStationConfig(stationID, core.listOfStations, core.listOfGroups);
-    return config ? makeConfigFrames(serializeStationConfig(*config), stationID, SerialLine::pieceSize)
+    return config ? makeConfigFrames(serializeStationConfig(*config), stationID, Protocol::serialPieceBytes)
                   : QVector<QByteArray>();
 }
 
@@ -148,26 +124,6 @@ struct Line
     }
 };
 
-// Collects the log lines of a stretch of a test.
-class LogCapture
-{
-public:
-    LogCapture() { s_lines = &lines; s_previous = qInstallMessageHandler(handler); }
-    ~LogCapture() { qInstallMessageHandler(s_previous); s_lines = nullptr; }
-    QStringList lines;
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &text)
-    {
-        if (s_lines)
-            s_lines->append(text);
-    }
-    static QStringList *s_lines;
-    static QtMessageHandler s_previous;
-};
-QStringList *LogCapture::s_lines = nullptr;
-QtMessageHandler LogCapture::s_previous = nullptr;
-
 // A device whose writes fail, fall short or go through, for the write checks.
 class ScriptedDevice : public QIODevice
 {
@@ -193,8 +149,28 @@ private:
     Mode m_mode;
 };
 
+// Writes the frames through the writer's steps on the fake clock, calling
+// afterFrame with the number written after each.
+bool writeFrames(QIODevice &device, FakeWaits &waits, const QVector<QByteArray> &frames,
+                 const std::function<void(int)> &afterFrame = {})
+{
+    SerialFrameWriter writer(device, frames);
+    waits.runSteps([&](JobWake how) {
+        JobStep next = writer.step(how);
+        while (next.kind == JobStep::Done) {
+            if (afterFrame)
+                afterFrame(writer.framesDone());
+            if (writer.finished())
+                break;
+            next = writer.step(JobWake::Start);
+        }
+        return next;
+    });
+    return writer.finished();
+}
+
 // What a row of the nothing-is-sent table breaks in the project.
-enum class Fault { None, UnknownFunction, BadIp };
+enum class Fault { None, UnknownFunction, BadIp, MaskNotContiguous };
 
 } // namespace
 
@@ -441,7 +417,7 @@ void TestSerialLink::workedExampleOnTheLine()
 {
     Line line;
     QVERIFY(line.pty.isValid());
-    line.core.listOfStations = {station("KVT16-1", "CID 100")};
+    line.core.listOfStations = {Kit::station("KVT16-1", "CID 100", "192.168.0.100")};
     QVERIFY(line.open(9600));
     line.answer = {"{ \"status\" : \"ok\", \"writeConfigId\" : 100 }"};
     SignalLog log(&line.core, {"createWindowStatus"});
@@ -527,10 +503,7 @@ void TestSerialLink::longFrameIsWrittenWhole()
     QCOMPARE(padSerialFrame("{ }"), QByteArray("{ }") + QByteArray(253, '\0'));
 
     QList<int> progress;
-    QVERIFY(writeSerialFrames(line.core.serialPort, *line.waits, frames, [&](int done) {
-        progress.append(done);
-        return true;
-    }));
+    QVERIFY(writeFrames(line.core.serialPort, *line.waits, frames, [&](int done) { progress.append(done); }));
     QCOMPARE(progress, (QList<int>{1, 2}));
     const QByteArray expected = dense + "{ }" + QByteArray(253, '\0');
     QCOMPARE(line.all(expected.size()), expected);
@@ -559,8 +532,8 @@ void TestSerialLink::writeChecksAreLoggedAndSendingGoesOn()
     QStringList checks;
     {
         LogCapture capture;
-        allWritten = writeSerialFrames(device, waits, frames, {});
-        for (const QString &l : capture.lines)
+        allWritten = writeFrames(device, waits, frames);
+        for (const QString &l : capture.all())
             if (l.endsWith(QLatin1String(" sendConfigJsonToStation")))
                 checks.append(l);
     }
@@ -589,6 +562,9 @@ void TestSerialLink::nothingIsSent_data()
         << "CID 100" << int(Fault::UnknownFunction) << "Something went wrong, a function for keys" << QStringList();
     QTest::newRow("project fails verification")
         << "CID 100" << int(Fault::BadIp) << "" << QStringList{"sendWrongGeneric()", "sendWrongIp(RM1-1)"};
+    // An address, but no mask: ones and zeros interleaved.
+    QTest::newRow("mask not contiguous")
+        << "CID 100" << int(Fault::MaskNotContiguous) << "" << QStringList{"sendWrongGeneric()", "sendWrongMask(RM1-1)"};
 }
 
 void TestSerialLink::nothingIsSent()
@@ -604,6 +580,8 @@ void TestSerialLink::nothingIsSent()
         line.core.listOfStations[1].keys[0].function = QStringLiteral("9");
     if (Fault(fault) == Fault::BadIp)
         line.core.listOfStations[2].ip = QStringLiteral("192.168.0.300"); // builds, fails the checks
+    if (Fault(fault) == Fault::MaskNotContiguous)
+        line.core.listOfStations[2].mask = QStringLiteral("255.0.255.0");
     QVERIFY(line.open());
     SignalLog log(&line.core);
 

@@ -1,5 +1,8 @@
 // The configuration document of a station and its frames, byte for byte.
+#include "Builders.h"
 #include "JsonText.h"
+#include "LogCapture.h"
+#include "RoundResults.h"
 #include "StationConfig.h"
 
 #include <QJsonArray>
@@ -8,31 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-Station station(const QString &id, const QString &ip = QStringLiteral("192.168.0.100"))
-{
-    Station s;
-    s.name = QStringLiteral("KVT16-1");
-    s.id = id;
-    s.ip = ip;
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    return s;
-}
-
-StationKey key(const QString &number, const QString &function, const QString &assigned,
-               const QString &mode = QStringLiteral("2"), const QString &priority = QStringLiteral("1"))
-{
-    StationKey k;
-    k.uid = QStringLiteral("00000000-0000-4000-8000-000000000000");
-    k.number = number;
-    k.name = QStringLiteral("not sent");
-    k.function = function;
-    k.assigned = assigned;
-    k.mode = mode;
-    k.priority = priority;
-    return k;
-}
 
 QJsonObject firstKeyEntry(const QByteArray &document)
 {
@@ -57,6 +35,8 @@ class TestStationConfig : public QObject
 
 private slots:
     void workedExample();
+    void aWritePlanCountsEveryStationsFrames();
+    void aWritePlanNamesWhatCannotBeBuiltWithoutALogLine();
     void keyEntries_data();
     void keyEntries();
     void failuresStopTheBuild_data();
@@ -71,7 +51,8 @@ private slots:
 
 void TestStationConfig::workedExample()
 {
-    const auto config = buildStationConfig(QStringLiteral("CID 100"), {station("CID 100")}, {});
+    const auto config
+        = buildStationConfig(QStringLiteral("CID 100"), {Kit::station("KVT16-1", "CID 100", "192.168.0.100")}, {});
     QVERIFY(config);
     const QByteArray doc = serializeStationConfig(*config);
     QCOMPARE(doc,
@@ -122,8 +103,8 @@ void TestStationConfig::keyEntries()
     QFETCH(QString, assigned);
     QFETCH(QVector<int>, linkFunctionTypeAssign);
 
-    Station s = station("CID 100");
-    s.keys = {key("7", function, assigned, "1", "8")};
+    Station s = Kit::station("KVT16-1", "CID 100", "192.168.0.100");
+    s.keys = {Kit::key("7", function, assigned, "8", "1")};
     const auto config = buildStationConfig(QStringLiteral("CID 100"), {s}, {});
     QVERIFY(config);
     const QJsonObject k = firstKeyEntry(serializeStationConfig(*config));
@@ -177,9 +158,9 @@ void TestStationConfig::failuresStopTheBuild()
     QFETCH(QString, memberId);
     QFETCH(QString, message);
 
-    Station s = station(stationId);
-    s.keys = {key("1", function, assigned)};
-    Station member = station(memberId);
+    Station s = Kit::station("KVT16-1", stationId, "192.168.0.100");
+    s.keys = {Kit::key("1", function, assigned)};
+    Station member = Kit::station("KVT16-1", memberId, "192.168.0.100");
     Group g{QStringLiteral("Group call 0"), groupId, {member}};
     QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
     QVERIFY(!buildStationConfig(ownId, {s}, {g}));
@@ -187,8 +168,11 @@ void TestStationConfig::failuresStopTheBuild()
 
 void TestStationConfig::stationAndGroupNumbersIgnoreThePrefix()
 {
-    Group g{QStringLiteral("g"), QStringLiteral("XX 3"), {station("GR 7"), station("CID 101")}};
-    const auto config = buildStationConfig(QStringLiteral("GR 9"), {station("GR 7")}, {g});
+    Group g{QStringLiteral("g"),
+            QStringLiteral("XX 3"),
+            {Kit::station("KVT16-1", "GR 7", "192.168.0.100"), Kit::station("KVT16-1", "CID 101", "192.168.0.100")}};
+    const auto config
+        = buildStationConfig(QStringLiteral("GR 9"), {Kit::station("KVT16-1", "GR 7", "192.168.0.100")}, {g});
     QVERIFY(config);
     const QJsonObject doc = QJsonDocument::fromJson(serializeStationConfig(*config)).object();
     QCOMPARE(doc["ownId"].toInt(), 9);
@@ -200,10 +184,11 @@ void TestStationConfig::stationAndGroupNumbersIgnoreThePrefix()
 
 void TestStationConfig::streamingFormMatchesTheTree()
 {
-    Station a = station("CID 100");
-    a.keys = {key("1", "1", "CID 101"), key("2", "2", "GR 0"), key("51", "5", ""), key("x", "6", "GR -1", "", "")};
-    Station b = station("CID 101", "10.0.0.\"1\"");
-    b.keys = {key("3", "7", "")};
+    Station a = Kit::station("KVT16-1", "CID 100", "192.168.0.100");
+    a.keys = {Kit::key("1", "1", "CID 101"), Kit::key("2", "2", "GR 0"), Kit::key("51", "5", ""),
+              Kit::key("x", "6", "GR -1", "", "")};
+    Station b = Kit::station("KVT16-1", "CID 101", "10.0.0.\"1\"");
+    b.keys = {Kit::key("3", "7", "")};
     const QVector<Group> groups{{"A", "GR 0", {a, b}}, {"B", "GR 1", {}}};
     const auto config = buildStationConfig(QStringLiteral("CID 101"), {a, b}, groups);
     QVERIFY(config);
@@ -260,12 +245,51 @@ void TestStationConfig::framesJoinBackToTheDocument()
 
 void TestStationConfig::nonAsciiAddressIsEscaped()
 {
-    const auto config = buildStationConfig(QStringLiteral("CID 100"), {station("CID 100", QString::fromUtf8("192.168.0.1ё"))}, {});
+    const auto config = buildStationConfig(QStringLiteral("CID 100"),
+                                           {Kit::station("KVT16-1", "CID 100", QString::fromUtf8("192.168.0.1ё"))}, {});
     QVERIFY(config);
     const QByteArray doc = serializeStationConfig(*config);
     QVERIFY(doc.contains("\"ip\" : \"192.168.0.1\\u0451\""));
     for (char c : doc)
         QVERIFY(uchar(c) < 128);
+}
+
+// The plan before a write of several stations: the frames each would take,
+// counted as the write cuts them, and the time at the pacing.
+void TestStationConfig::aWritePlanCountsEveryStationsFrames()
+{
+    ProjectDocument site = Kit::site(30, 8);
+    site.stations[29].id = QStringLiteral("CID 10029"); // a longer number, a longer document
+    QStringList ids;
+    int frames = 0;
+    for (const Station &s : qAsConst(site.stations)) {
+        ids.append(s.id);
+        frames += makeConfigFrames(serializeStationConfig(*buildStationConfig(s.id, site.stations, site.groups)), s.id,
+                                   256).size();
+    }
+    const WritePlan plan = planConfigurationWrite(ids, site.stations, site.groups);
+    QCOMPARE(plan.stations, 30);
+    QCOMPARE(plan.frames, frames);
+    QCOMPARE(plan.pacingMs, qint64(frames) * 2 * 20);
+    QVERIFY(plan.notBuilt.isEmpty());
+    QCOMPARE(planConfigurationWrite({}, site.stations, site.groups).frames, 0);
+}
+
+void TestStationConfig::aWritePlanNamesWhatCannotBeBuiltWithoutALogLine()
+{
+    ProjectDocument site = Kit::site(30, 4);
+    LogCapture capture("configurator.config");
+    WritePlan plan = planConfigurationWrite({"CID 100", "CID101", "CID 102"}, site.stations, site.groups);
+    QCOMPARE(plan.notBuilt, QStringList{"CID101"});
+    QCOMPARE(plan.stations, 2);
+    site.stations[1].keys[0].function = QStringLiteral("9"); // no station can be built
+    plan = planConfigurationWrite({"CID 100", "CID 102"}, site.stations, site.groups);
+    QCOMPARE(plan.notBuilt, (QStringList{"CID 100", "CID 102"}));
+    QCOMPARE(plan.frames, 0);
+    QVERIFY(capture.lines().isEmpty());
+    // The write itself still says why.
+    QVERIFY(!buildStationConfig("CID 100", site.stations, site.groups));
+    QCOMPARE(capture.lines(), QStringList{"Something went wrong, a function for keys"});
 }
 
 QTEST_GUILESS_MAIN(TestStationConfig)

@@ -1,8 +1,11 @@
 // The station emulator's decision code, fed the exact bytes the configurator
 // sends (frames from makeConfigFrames, the commands, firmware chunks), with
 // no socket in between.
+#include "Builders.h"
 #include "EmulatedStation.h"
+#include "EmulatorKit.h"
 #include "EmulatorLog.h"
+#include "Files.h"
 #include "FirmwareCheck.h"
 #include "JsonText.h"
 #include "PieceAssembly.h"
@@ -22,35 +25,9 @@ namespace {
 
 const QByteArray testKey = "0123456789abcdef";
 
-EmulatedStation emulated(int number, const QString &ip)
-{
-    return makeEmulatedStation(QStringLiteral("CID %1").arg(number), QStringLiteral("Station %1").arg(number), ip);
-}
-
 QVector<EmulatedStation> threeStations()
 {
-    return {emulated(100, "192.168.0.100"), emulated(101, "192.168.0.101"), emulated(102, "192.168.0.102")};
-}
-
-Station projectStation(const QString &id, const QString &ip, int keys = 0)
-{
-    Station s;
-    s.name = QStringLiteral("KVT16");
-    s.id = id;
-    s.ip = ip;
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    for (int k = 1; k <= keys; ++k) {
-        StationKey key;
-        key.uid = QStringLiteral("00000000-0000-4000-8000-%1").arg(k, 12, 10, QLatin1Char('0'));
-        key.number = QString::number(k);
-        key.function = QStringLiteral("1");
-        key.assigned = QStringLiteral("CID 101");
-        key.mode = QStringLiteral("1");
-        key.priority = QStringLiteral("2");
-        s.keys.append(key);
-    }
-    return s;
+    return {Kit::emulatedStation(100, "192.168.0.100"), Kit::emulatedStation(101, "192.168.0.101"), Kit::emulatedStation(102, "192.168.0.102")};
 }
 
 // The document the configurator builds for CID 100 in a project of three
@@ -58,9 +35,12 @@ Station projectStation(const QString &id, const QString &ip, int keys = 0)
 // (174 bytes with no keys, one UDP frame).
 QByteArray documentFor100(int keys, bool alone = false)
 {
-    QVector<Station> stations{projectStation("CID 100", "192.168.0.100", keys)};
+    const auto callsGate = [](int k) { return Kit::key(QString::number(k), "1", "CID 101", "2", "1"); };
+    QVector<Station> stations{
+        Kit::withKeys(Kit::station("KVT16", "CID 100", "192.168.0.100"), Kit::keys(keys, callsGate))};
     if (!alone)
-        stations << projectStation("CID 101", "192.168.0.101") << projectStation("CID 102", "192.168.0.102");
+        stations << Kit::station("KVT16", "CID 101", "192.168.0.101")
+                 << Kit::station("KVT16", "CID 102", "192.168.0.102");
     const auto config = buildStationConfig(QStringLiteral("CID 100"), stations, {});
     return serializeStationConfig(*config);
 }
@@ -173,6 +153,30 @@ bool haveOpenssl()
     return !QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty();
 }
 
+// A file of the golden recordings (tests/tst_golden.cpp).
+QByteArray goldenFile(const QString &run, const QString &file)
+{
+    return Kit::readFile(QStringLiteral(GOLDEN_DIR "/") + run + QLatin1Char('/') + file);
+}
+
+QList<QByteArray> goldenLines(const QString &run, const QString &file)
+{
+    QList<QByteArray> lines = goldenFile(run, file).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The worked example of the configuration document: one station CID 100,
+// 192.168.0.100/255.255.255.0, gateway 0.0.0.0, no keys, no groups.
+const QByteArray workedDocument =
+    R"({ "groupsAll" : [  ], "ownId" : 100, "stationsAll" : [ { "keys" : [  ], "name" : { "gateway" : "0.0.0.0", )"
+    R"("id" : 100, "ip" : "192.168.0.100", "mask" : "255.255.255.0" } } ] })";
+// The same 174 bytes with each of their 24 quotes escaped.
+const QByteArray workedConfig =
+    R"({ \"groupsAll\" : [  ], \"ownId\" : 100, \"stationsAll\" : [ { \"keys\" : [  ], \"name\" : { \"gateway\" : \"0.0.0.0\", )"
+    R"(\"id\" : 100, \"ip\" : \"192.168.0.100\", \"mask\" : \"255.255.255.0\" } } ] })";
+
 } // namespace
 
 class TestStationEmulator : public QObject
@@ -215,6 +219,11 @@ private slots:
     void firmwareWithoutAKeyIsTakenUnchecked();
     void firmwareKeyFile_data();
     void firmwareKeyFile();
+
+    void workedExampleOverTheNetwork();
+    void workedExampleOverTheSerialLine();
+    void goldenRecordings_data();
+    void goldenRecordings();
 
     void printableMessages_data();
     void printableMessages();
@@ -600,7 +609,7 @@ void TestStationEmulator::firmwareToOneStationMirrorsTheLastThreeDigits()
     // "station" holds only the last three characters of the identifier, so
     // CID 1101 takes what is meant for CID 101, as a real station would.
     QVector<EmulatedStation> stations = threeStations();
-    stations.append(emulated(1101, "192.168.0.111"));
+    stations.append(Kit::emulatedStation(1101, "192.168.0.111"));
     StationEmulator e(stations);
     e.setFirmwareKey(testKey);
     const Run run = feedDatagrams(e, firmwareMessages(uploadImage(1000, testKey), "101"));
@@ -695,6 +704,91 @@ void TestStationEmulator::firmwareKeyFile()
     QVERIFY(!error.contains(QString::fromLatin1(content.trimmed())));
     if (ok)
         QCOMPARE(key, QByteArray("0123456789abcdef"));
+}
+
+void TestStationEmulator::workedExampleOverTheNetwork()
+{
+    QCOMPARE(workedDocument.size(), 174);
+    const QByteArray frame = R"({ "all" : 0, "config" : ")" + workedConfig
+        + R"(", "number" : 0, "size" : 174, "writeConfigId" : 100 })";
+    QCOMPARE(frame.size(), 277);
+    StationEmulator e(threeStations());
+    const Run run = feedDatagrams(e, {frame, frame});
+    QCOMPARE(run.answers, QVector<QByteArray>{R"({ "status" : "ok", "writeConfigId" : 100 })"});
+    QCOMPARE(e.station(100)->configuration.document, workedDocument);
+    QCOMPARE(e.station(100)->configuration.stationCount, 1);
+    QCOMPARE(e.station(100)->configuration.ownKeyCount, 0);
+    QCOMPARE(run.notes, (QStringList{"CID 100: configuration stored: 174 bytes, ownId 100, 1 station, 0 groups, 0 keys of its own",
+                                     "CID 100: second copy of piece 0, not taken again"}));
+}
+
+void TestStationEmulator::workedExampleOverTheSerialLine()
+{
+    // Pieces of 128 and 46 bytes, "all" 1, each frame padded to 256 bytes.
+    const QByteArray escaped128 = R"({ \"groupsAll\" : [  ], \"ownId\" : 100, \"stationsAll\" : [ { \"keys\" : [  ], \"name\" : { \"gateway\" : \"0.0.0.0\", )"
+                                  R"(\"id\" : 100, \"ip\" : \"19)";
+    const QByteArray escaped46 = R"(2.168.0.100\", \"mask\" : \"255.255.255.0\" } } ] })";
+    const QByteArray first = R"({ "all" : 1, "config" : ")" + escaped128 + R"(", "number" : 0, "size" : 128, "writeConfigId" : 100 })";
+    const QByteArray second = R"({ "all" : 1, "config" : ")" + escaped46 + R"(", "number" : 1, "size" : 46, "writeConfigId" : 100 })";
+    StationEmulator e(threeStations());
+    const EmulatorOutcome o = e.handleSerialBytes(padded(first) + padded(second));
+    QCOMPARE(o.answers, QVector<QByteArray>{R"({ "status" : "ok", "writeConfigId" : 100 })"});
+    QCOMPARE(e.station(100)->configuration.document, workedDocument);
+    QCOMPARE(e.station(100)->configuration.channel, QString("the serial line"));
+}
+
+// The emulator alone, fed the bytes the configurator put on the wire in the
+// golden runs, answers and logs as it did there.
+void TestStationEmulator::goldenRecordings_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QList<int>>("silent");
+    QTest::addColumn<QString>("redStation"); // "101=192.168.0.201"
+    for (const char *run : {"udp_configuration_write", "udp_configuration_to_another_addressee", "udp_reboot",
+                            "udp_write_then_delete", "udp_firmware_to_one_station", "udp_firmware_with_another_key",
+                            "serial_configuration_write"})
+        QTest::newRow(run) << QString::fromLatin1(run) << QList<int>() << QString();
+    QTest::newRow("udp_who") << "udp_who" << QList<int>{102} << "101=192.168.0.201";
+    QTest::newRow("udp_firmware_to_everyone") << "udp_firmware_to_everyone" << QList<int>{102} << QString();
+}
+
+void TestStationEmulator::goldenRecordings()
+{
+    QFETCH(QString, run);
+    QFETCH(QList<int>, silent);
+    QFETCH(QString, redStation);
+    // The site of those runs, read from the project file the configurator wrote for it.
+    ProjectStations site = loadProjectStations(QStringLiteral(GOLDEN_DIR "/project_files/site.json"));
+    QVERIFY2(site.error.isEmpty(), qPrintable(site.error));
+    QCOMPARE(site.stations.size(), 3);
+    for (EmulatedStation &s : site.stations) {
+        s.silent = silent.contains(s.number);
+        if (redStation.startsWith(QString::number(s.number) + '='))
+            s.reportedIp = redStation.section('=', 1);
+    }
+    StationEmulator e(site.stations);
+    e.setFirmwareKey(testKey);
+    EmulatorLog log;
+    QStringList lines;
+    log.setSink([&](const QString &line) { lines.append(line); });
+    QList<QByteArray> answers;
+    if (run.startsWith("serial")) {
+        const QByteArray line = goldenFile(run, "serial.bin");
+        QVERIFY(!line.isEmpty());
+        const EmulatorOutcome o = e.handleSerialBytes(line);
+        log.outcome("serial", QString(), o);
+        answers += o.answers.toList();
+    } else {
+        const QList<QByteArray> wire = goldenLines(run, "wire.txt");
+        QVERIFY(!wire.isEmpty());
+        for (const QByteArray &datagram : wire) {
+            const EmulatorOutcome o = e.handleDatagram(datagram);
+            log.outcome("udp", "192.0.2.1:65215", o);
+            answers += o.answers.toList();
+        }
+    }
+    QCOMPARE(answers, goldenLines(run, "answers.txt"));
+    QCOMPARE(lines.join('\n').toUtf8() + '\n', goldenFile(run, "emulator.log"));
 }
 
 void TestStationEmulator::printableMessages_data()

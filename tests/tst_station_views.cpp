@@ -1,6 +1,8 @@
 // The station navigator, the station editor with its function picker, and the
 // three assignment pickers, driven as a user drives them, with the real core.
 #include "AppCore.h"
+#include "Builders.h"
+#include "FindingsModel.h"
 #include "NetNamespace.h"
 #include "QuickDriver.h"
 #include "Receiver.h"
@@ -83,41 +85,6 @@ Window {
 }
 )";
 
-StationKey key(const QString &number, const QString &name, const QString &function, const QString &assigned,
-               const QString &priority = QStringLiteral("1"), const QString &mode = QStringLiteral("2"))
-{
-    StationKey k;
-    static int next = 0;
-    k.uid = QStringLiteral("uid-%1").arg(++next);
-    k.number = number;
-    k.name = name;
-    k.function = function;
-    k.assigned = assigned;
-    k.priority = priority;
-    k.mode = mode;
-    return k;
-}
-
-Station station(const QString &name, const QString &id, const QVector<StationKey> &keys = {})
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    s.ip = QStringLiteral("192.168.108.1");
-    s.mask = QStringLiteral("255.255.255.0");
-    s.gateway = QStringLiteral("0.0.0.0");
-    s.keys = keys;
-    return s;
-}
-
-Group group(const QString &name, const QString &id)
-{
-    Group g;
-    g.name = name;
-    g.id = id;
-    return g;
-}
-
 using Quick::findNamed;
 
 } // namespace
@@ -143,6 +110,7 @@ private slots:
 
     // editor
     void selectingAStationFillsTheEditor();
+    void anotherStationReusesTheKeyRows();
     void keyRowsAreColouredByTheRules();
     void editsRecolourTheirCell();
     void keysFrom51AreFixed();
@@ -156,6 +124,10 @@ private slots:
     void stationNameIsSentOnEveryKeystroke();
     void stationNumberIsFollowed();
     void addressFieldsTakeOnlyAddresses();
+    void addressFieldsAreCheckedWhileTyping_data();
+    void addressFieldsAreCheckedWhileTyping();
+    void addressesFromTheCoreAreCheckedByTheSameRule();
+    void findingsShowTheirStationAndKey();
     void loadingOrRemovingTheLastStationHidesTheEditor();
     void assignmentPickerFillsTheCurrentKey();
 
@@ -293,17 +265,8 @@ void TestStationViews::selectStation(int index)
 
 QStringList TestStationViews::navigatorRows()
 {
-    QStringList rows;
-    QObject *view = item(QStringLiteral("stationList"));
-    QObject *model = view->property("model").value<QObject *>();
-    const int count = model->property("count").toInt();
-    for (int i = 0; i < count; ++i) {
-        QJSValue o;
-        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QJSValue, o), Q_ARG(int, i));
-        rows << o.property(QStringLiteral("name")).toString() + QLatin1Char('/')
-                    + o.property(QStringLiteral("cidName")).toString();
-    }
-    return rows;
+    // What the list shows: with nothing typed in the search field, every row.
+    return Quick::rows(Quick::modelOf(m_navigator, QStringLiteral("stationList")), {"name", "cidName"});
 }
 
 QObject *TestStationViews::openPicker(QQuickItem *cellButton)
@@ -480,7 +443,7 @@ void TestStationViews::countersFollowTheCore()
     QCOMPARE(m_core->listOfStations.last().ip, QStringLiteral("10.0.0.8"));
 
     // After a language switch numbering continues above the last station.
-    m_core->listOfStations = {station("A", "CID 100"), station("B", "CID 120"), station("C", "CID 105")};
+    m_core->listOfStations = {Kit::station("A", "CID 100"), Kit::station("B", "CID 120"), Kit::station("C", "CID 105")};
     m_core->updateAllViews();
     m_core->getCurrentIndexInList();
     QCOMPARE(navigatorRows(), (QStringList{"A/CID 100", "B/CID 120", "C/CID 105"}));
@@ -582,10 +545,55 @@ void TestStationViews::selectingAStationFillsTheEditor()
     QCOMPARE(log.entries, QStringList());
 }
 
+// The rows of the station shown before are overwritten, not made anew; a
+// station with fewer keys leaves none of the other's behind.
+void TestStationViews::anotherStationReusesTheKeyRows()
+{
+    m_core->listOfStations = {
+        Kit::withKeys(Kit::station("KVT16-1", "CID 100"),
+                      {Kit::keyNamed(Kit::key("1", "1", "CID 101"), "a"), Kit::keyNamed(Kit::key("2", "3", ""), "b"),
+                       Kit::keyNamed(Kit::key("3", "3", ""), "c")}),
+        Kit::withKeys(Kit::station("KVT16-2", "CID 101"), {Kit::keyNamed(Kit::key("7", "", ""), "")})};
+    m_core->updateAllViews();
+    selectStation(0);
+    QQuickItem *table = item(QStringLiteral("keyTable"));
+    QQuickItem *first = row(QStringLiteral("keyRow"), 0);
+    click(item(QStringLiteral("nameCell"), row(QStringLiteral("keyRow"), 2)));
+    QCOMPARE(get("currentRow", m_editor).toInt(), 2);
+
+    selectStation(1);
+    QCOMPARE(table->property("count").toInt(), 1);
+    QCOMPARE(row(QStringLiteral("keyRow"), 0), first);
+    QCOMPARE(item(QStringLiteral("numberCell"), first)->property("text").toString(), QStringLiteral("7"));
+    QCOMPARE(item(QStringLiteral("nameCell"), first)->property("text").toString(), QString());
+    QCOMPARE(get("currentRow", m_editor).toInt(), -1);
+    // The new row is drawn as its own values say: red where empty, thin border.
+    QCOMPARE(item(QStringLiteral("nameCell"), first)->property("border").value<QObject *>()->property("color").value<QColor>(),
+             QColor("red"));
+
+    selectStation(0);
+    QCOMPARE(table->property("count").toInt(), 3);
+    QCOMPARE(Quick::rows(table->property("model").value<QObject *>(), {QStringLiteral("name"), QStringLiteral("borderSize")}),
+             (QStringList{"a/1", "b/1", "c/1"}));
+
+    // Another station is shown from its first key, wherever the table was scrolled.
+    m_core->listOfStations[1].keys = Kit::keys(60, [](int n) { return Kit::key(QString::number(n), "3", ""); });
+    m_core->listOfStations[0].keys = m_core->listOfStations[1].keys;
+    selectStation(1);
+    QQuickItem *view = table;
+    QTest::qWait(100); // the view lays out its new rows first
+    view->setProperty("contentY", view->property("contentHeight").toReal() - view->height());
+    QTRY_VERIFY(view->property("contentY").toReal() > 100);
+    selectStation(0);
+    QTRY_COMPARE(view->property("contentY").toReal(), view->property("originY").toReal());
+}
+
 void TestStationViews::keyRowsAreColouredByTheRules()
 {
-    m_core->listOfStations = {station("KVT16-1", "CID 100",
-                                      {key("3", "", "1", ""), key("4", "group", "4", ""), key("5", "x", "9", "")})};
+    m_core->listOfStations
+        = {Kit::withKeys(Kit::station("KVT16-1", "CID 100"),
+                         {Kit::keyNamed(Kit::key("3", "1", ""), ""), Kit::keyNamed(Kit::key("4", "4", ""), "group"),
+                          Kit::keyNamed(Kit::key("5", "9", ""), "x")})};
     m_core->updateAllViews();
     selectStation(0);
 
@@ -613,7 +621,9 @@ void TestStationViews::keyRowsAreColouredByTheRules()
 
 void TestStationViews::editsRecolourTheirCell()
 {
-    m_core->listOfStations = {station("S", "CID 100", {key("1", "a", "1", "CID 101"), key("2", "b", "1", "GR 1")})};
+    m_core->listOfStations = {Kit::withKeys(
+        Kit::station("S", "CID 100"),
+        {Kit::keyNamed(Kit::key("1", "1", "CID 101"), "a"), Kit::keyNamed(Kit::key("2", "1", "GR 1"), "b")})};
     m_core->updateAllViews();
     selectStation(0);
     QQuickItem *first = row(QStringLiteral("keyRow"), 0);
@@ -693,7 +703,9 @@ void TestStationViews::keysFrom51AreFixed()
 
 void TestStationViews::noAssignmentFunctionsLockTheAssignment()
 {
-    m_core->listOfStations = {station("S", "CID 100", {key("1", "k", "4", ""), key("2", "k", "2", "GR 1")})};
+    m_core->listOfStations
+        = {Kit::withKeys(Kit::station("S", "CID 100"),
+                         {Kit::keyNamed(Kit::key("1", "4", ""), "k"), Kit::keyNamed(Kit::key("2", "2", "GR 1"), "k")})};
     m_core->updateAllViews();
     selectStation(0);
     QQuickItem *conference = row(QStringLiteral("keyRow"), 0);
@@ -706,7 +718,9 @@ void TestStationViews::noAssignmentFunctionsLockTheAssignment()
 
 void TestStationViews::cellEditsReachTheirKey()
 {
-    m_core->listOfStations = {station("S", "CID 100", {key("1", "a", "1", "CID 101"), key("2", "b", "2", "GR 1")})};
+    m_core->listOfStations = {Kit::withKeys(
+        Kit::station("S", "CID 100"),
+        {Kit::keyNamed(Kit::key("1", "1", "CID 101"), "a"), Kit::keyNamed(Kit::key("2", "2", "GR 1"), "b")})};
     m_core->updateAllViews();
     selectStation(0);
     QQuickItem *second = row(QStringLiteral("keyRow"), 1);
@@ -718,17 +732,18 @@ void TestStationViews::cellEditsReachTheirKey()
     typeInto(item(QStringLiteral("assignmentCell"), second), QStringLiteral("GR 5"));
     typeInto(item(QStringLiteral("functionCell"), second), QStringLiteral("Direct connection: simplex"));
 
-    const StationKey &k = m_core->listOfStations[0].keys[1];
-    QCOMPARE(k.number, QStringLiteral("7"));
-    QCOMPARE(k.name, QStringLiteral("Duty officer"));
-    QCOMPARE(k.assigned, QStringLiteral("GR 5"));
-    QCOMPARE(k.function, QStringLiteral("6"));
+    // Read afresh: every edit replaces the key table (the history keeps the old one).
+    auto k = [this] { return m_core->listOfStations[0].keys[1]; };
+    QCOMPARE(k().number, QStringLiteral("7"));
+    QCOMPARE(k().name, QStringLiteral("Duty officer"));
+    QCOMPARE(k().assigned, QStringLiteral("GR 5"));
+    QCOMPARE(k().function, QStringLiteral("6"));
     QCOMPARE(m_core->listOfStations[0].keys[0], untouched);
 
     // A function typed to "Conference call" empties the assignment.
     typeInto(item(QStringLiteral("functionCell"), second), QStringLiteral("Conference call"));
-    QCOMPARE(k.function, QStringLiteral("4"));
-    QCOMPARE(k.assigned, QString());
+    QCOMPARE(k().function, QStringLiteral("4"));
+    QCOMPARE(k().assigned, QString());
     QVERIFY(item(QStringLiteral("assignmentCell"), second)->property("readOnly").toBool());
 
     // The edits survive the row leaving and re-entering the view.
@@ -758,8 +773,9 @@ void TestStationViews::choosingAFunctionSendsItsDefaults()
     QFETCH(int, entry);
     QFETCH(QStringList, expected);
 
-    m_core->listOfStations = {station("S", "CID 100", {key("1", "k", "5", ""), key("2", "k", function, "CID 101",
-                                                                                   "8", "2")})};
+    m_core->listOfStations = {Kit::withKeys(Kit::station("S", "CID 100"),
+                                            {Kit::keyNamed(Kit::key("1", "5", ""), "k"),
+                                             Kit::keyNamed(Kit::key("2", function, "CID 101", "8", "2"), "k")})};
     m_core->updateAllViews();
     selectStation(0);
     QQuickItem *target = row(QStringLiteral("keyRow"), 1);
@@ -784,7 +800,8 @@ void TestStationViews::choosingAFunctionSendsItsDefaults()
 
 void TestStationViews::functionPickerCancel()
 {
-    m_core->listOfStations = {station("S", "CID 100", {key("1", "k", "2", "GR 1", "8", "2")})};
+    m_core->listOfStations
+        = {Kit::withKeys(Kit::station("S", "CID 100"), {Kit::keyNamed(Kit::key("1", "2", "GR 1", "8", "2"), "k")})};
     m_core->updateAllViews();
     selectStation(0);
     QObject *picker = openPicker(item(QStringLiteral("functionPickerButton"), row(QStringLiteral("keyRow"), 0)));
@@ -800,21 +817,26 @@ void TestStationViews::functionPickerCancel()
     click(item(QStringLiteral("functionEntry3"), picker));
     doubleClick(item(QStringLiteral("cancelButton"), picker));
     QVERIFY(!get("visible", picker).toBool());
-    const StationKey &k = m_core->listOfStations[0].keys[0];
-    QCOMPARE((QStringList{k.function, k.priority, k.mode, k.assigned}), (QStringList{"2", "3", "1", "GR 1"}));
+    // Read afresh: every edit replaces the key table (the history keeps the old one).
+    auto fields = [this] {
+        const StationKey k = m_core->listOfStations[0].keys[0];
+        return QStringList{k.function, k.priority, k.mode, k.assigned};
+    };
+    QCOMPARE(fields(), (QStringList{"2", "3", "1", "GR 1"}));
 
     // A double click on an entry chooses and confirms.
     picker = openPicker(item(QStringLiteral("functionPickerButton"), row(QStringLiteral("keyRow"), 0)));
     QVERIFY(picker);
     doubleClick(item(QStringLiteral("functionEntry4"), picker));
     QVERIFY(!get("visible", picker).toBool());
-    QCOMPARE((QStringList{k.function, k.priority, k.mode, k.assigned}), (QStringList{"4", "5", "1", ""}));
+    QCOMPARE(fields(), (QStringList{"4", "5", "1", ""}));
 }
 
 void TestStationViews::keyPanelShowsAndSendsModeAndPriority()
 {
-    m_core->listOfStations = {station("S", "CID 100", {key("1", "a", "1", "CID 101", "3", "1"),
-                                                       key("2", "b", "1", "CID 101", "", "7")})};
+    m_core->listOfStations = {Kit::withKeys(Kit::station("S", "CID 100"),
+                                            {Kit::keyNamed(Kit::key("1", "1", "CID 101", "3", "1"), "a"),
+                                             Kit::keyNamed(Kit::key("2", "1", "CID 101", "", "7"), "b")})};
     m_core->updateAllViews();
     selectStation(0);
     QQuickItem *mode = item(QStringLiteral("keyModeBox"));
@@ -848,8 +870,10 @@ void TestStationViews::keyPanelShowsAndSendsModeAndPriority()
 
 void TestStationViews::plusAndMinus()
 {
-    m_core->listOfStations = {station("S", "CID 100", {key("1", "a", "5", ""), key("2", "b", "5", ""),
-                                                       key("3", "c", "5", "")})};
+    m_core->listOfStations
+        = {Kit::withKeys(Kit::station("S", "CID 100"),
+                         {Kit::keyNamed(Kit::key("1", "5", ""), "a"), Kit::keyNamed(Kit::key("2", "5", ""), "b"),
+                          Kit::keyNamed(Kit::key("3", "5", ""), "c")})};
     m_core->updateAllViews();
     selectStation(0);
     QQuickItem *table = item(QStringLiteral("keyTable"));
@@ -886,10 +910,15 @@ void TestStationViews::stationNameIsSentOnEveryKeystroke()
     for (int i = 0; i < 3; ++i)
         addDevice(0);
     selectStation(1);
-    SignalLog log(m_core.get(), {QStringLiteral("sendClearAllListOfStations")});
+    SignalLog log(m_core.get(), {QStringLiteral("sendClearAllListOfStations"), QStringLiteral("stationChanged"),
+                                 QStringLiteral("sendClearAllListOfGroups")});
     typeInto(item(QStringLiteral("stationNameField")), QStringLiteral("Gate"));
     QCOMPARE(m_core->listOfStations[1].name, QStringLiteral("Gate"));
-    QCOMPARE(log.count(QStringLiteral("sendClearAllListOfStations")), 4); // one refresh per key
+    // One row per key, not the whole site.
+    QCOMPARE(log.entries, (QStringList{"stationChanged(1, CID 101, G, CID 101, 192.168.108.2)",
+                                       "stationChanged(1, CID 101, Ga, CID 101, 192.168.108.2)",
+                                       "stationChanged(1, CID 101, Gat, CID 101, 192.168.108.2)",
+                                       "stationChanged(1, CID 101, Gate, CID 101, 192.168.108.2)"}));
     QCOMPARE(navigatorRows()[1], QStringLiteral("Gate/CID 101"));
     QCOMPARE(get("currentRow", m_navigator).toInt(), 1);
     QTRY_COMPARE(item(QStringLiteral("stationList"))->property("currentIndex").toInt(), 1);
@@ -930,8 +959,11 @@ void TestStationViews::addressFieldsTakeOnlyAddresses()
     QQuickItem *ip = item(QStringLiteral("ipField"));
     SignalLog log(m_core.get(), {QStringLiteral("nextIp")});
 
+    // Every character typed stays: a number above 255 is shown red at once
+    // instead of being dropped (typing "300" once left "30").
     typeInto(ip, QStringLiteral("300"));
-    QCOMPARE(ip->property("text").toString(), QStringLiteral("30"));
+    QCOMPARE(ip->property("text").toString(), QStringLiteral("300"));
+    QCOMPARE(get("ipBorderColor", m_editor).value<QColor>(), QColor("red"));
     typeInto(ip, QStringLiteral("192.168"));
     QCOMPARE(m_core->listOfStations[0].ip, QStringLiteral("192.168"));
     typeInto(item(QStringLiteral("maskField")), QStringLiteral("255.255.0.0"));
@@ -961,6 +993,173 @@ void TestStationViews::addressFieldsTakeOnlyAddresses()
     QCOMPARE(get("gatewayBorderColor", m_editor).value<QColor>(), QColor("#333"));
 }
 
+namespace {
+
+// The core's check a field holds ({ state, hint }), as a map.
+QVariantMap checkOf(QQuickItem *field)
+{
+    QVariant v = field->property("check");
+    if (v.userType() == qMetaTypeId<QJSValue>())
+        v = v.value<QJSValue>().toVariant();
+    return v.toMap();
+}
+
+} // namespace
+
+// Typed texts, the field's colour while typing and once left, and the hint:
+// the core's rule, called while the user types.
+void TestStationViews::addressFieldsAreCheckedWhileTyping_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("whileTyping");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("hint");
+    const QString ok = QStringLiteral("#333");
+    const QString red = QStringLiteral("red");
+    const QString unfinished = QStringLiteral("Not finished: four numbers from 0 to 255 with dots between, e.g. 192.168.0.10.");
+
+    QTest::newRow("address") << "ip" << "10.0.0.7" << ok << ok << "";
+    QTest::newRow("300.1.1.1 is kept and red") << "ip" << "300.1.1.1" << red << red
+                                               << "300 is too large: each number is 0 to 255.";
+    QTest::newRow("300 is red at once") << "ip" << "300" << red << red << "300 is too large: each number is 0 to 255.";
+    QTest::newRow("halfway: plain, red once left") << "ip" << "192.168" << ok << red << unfinished;
+    QTest::newRow("a dot last") << "ip" << "192.168.0." << ok << red << unfinished;
+    QTest::newRow("a letter for a zero") << "ip" << "1o.0.0.1" << red << red
+                                         << "Only digits and dots: \"o\" does not belong here.";
+    QTest::newRow("five numbers") << "ip" << "10.0.0.1.2" << red << red << "Too many numbers: four, with dots between.";
+    QTest::newRow("mask /24") << "mask" << "255.255.255.0" << ok << ok << "/24";
+    QTest::newRow("mask /0") << "mask" << "0.0.0.0" << ok << ok << "/0";
+    QTest::newRow("mask /32") << "mask" << "255.255.255.255" << ok << ok << "/32";
+    QTest::newRow("mask interleaved") << "mask" << "255.0.255.0" << red << red
+                                      << "A mask is ones then zeros: after a number below 255 only 0 follows, not 255.";
+    QTest::newRow("mask number no mask has") << "mask" << "255.255.250.0" << red << red
+                                             << "250 is no mask number: use 255, 254, 252, 248, 240, 224, 192, 128 or 0.";
+    QTest::newRow("mask halfway") << "mask" << "255.255.255.25" << ok << red
+                                  << "Not finished: a mask is four numbers, e.g. 255.255.255.0 (/24).";
+    QTest::newRow("gateway") << "gateway" << "192.168.108.254" << ok << ok << "";
+    QTest::newRow("no gateway") << "gateway" << "0.0.0.0" << ok << ok << "";
+    QTest::newRow("gateway 256") << "gateway" << "10.0.0.256" << red << red << "256 is too large: each number is 0 to 255.";
+}
+
+void TestStationViews::addressFieldsAreCheckedWhileTyping()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, whileTyping);
+    QFETCH(QString, left);
+    QFETCH(QString, hint);
+    addDevice(0);
+    selectStation(0);
+    QQuickItem *input = item(field + QStringLiteral("Field"));
+    const QByteArray colour = (field + QStringLiteral("BorderColor")).toLatin1();
+
+    typeInto(input, typed);
+    QCOMPARE(input->property("text").toString(), typed); // nothing typed is dropped
+    QCOMPARE(get(colour.constData(), m_editor).value<QColor>(), QColor(whileTyping));
+    QCOMPARE(input->property("color").value<QColor>(), QColor(whileTyping));
+    QCOMPARE(checkOf(input).value(QStringLiteral("hint")).toString(), hint);
+    // Sent as typed, as every edit is; verification judges it by the same rule.
+    const Station &s = m_core->listOfStations[0];
+    QCOMPARE(field == QLatin1String("ip") ? s.ip : field == QLatin1String("mask") ? s.mask : s.gateway, typed);
+    // A valid mask shows its prefix.
+    if (field == QLatin1String("mask"))
+        QCOMPARE(item(QStringLiteral("maskFieldPrefix"))->isVisible(), whileTyping == left && left == "#333");
+    // The hint is offered for a red field only.
+    QCOMPARE(input->property("showsHint").toBool(), whileTyping == QLatin1String("red"));
+
+    QTest::keyClick(m_window.get(), Qt::Key_Tab); // leaves the field
+    QVERIFY(!input->hasActiveFocus());
+    QCOMPARE(get(colour.constData(), m_editor).value<QColor>(), QColor(left));
+    QCOMPARE(input->property("showsHint").toBool(), left == QLatin1String("red"));
+    // A red field's hint stays in view under the fields, named by its label.
+    const QString hints = item(QStringLiteral("addressHints"))->property("text").toString();
+    QCOMPARE(!hint.isEmpty() && hints.contains(hint), left == QLatin1String("red"));
+    QCOMPARE(hints.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), left == QLatin1String("red") ? 1 : 0);
+}
+
+// Filling the fields from the core uses the rule of the live check: a mask
+// that is no mask is red, where ipVerification alone took it.
+void TestStationViews::addressesFromTheCoreAreCheckedByTheSameRule()
+{
+    addDevice(0);
+    addDevice(0);
+    m_core->listOfStations[0].mask = QStringLiteral("255.0.255.0");
+    m_core->listOfStations[0].gateway = QStringLiteral("192.168.1");
+    selectStation(1);
+    selectStation(0);
+    QCOMPARE(get("ipBorderColor", m_editor).value<QColor>(), QColor("#333"));
+    QCOMPARE(get("maskBorderColor", m_editor).value<QColor>(), QColor("red"));
+    QCOMPARE(get("gatewayBorderColor", m_editor).value<QColor>(), QColor("red"));
+    selectStation(1);
+    QCOMPARE(get("maskBorderColor", m_editor).value<QColor>(), QColor("#333"));
+    QCOMPARE(item(QStringLiteral("maskFieldPrefix"))->property("text").toString(), QStringLiteral("/24"));
+}
+
+// A finding asks for its station and key: the navigator selects the station
+// as a click does, the editor makes the key's row current.
+void TestStationViews::findingsShowTheirStationAndKey()
+{
+    for (int i = 0; i < 3; ++i)
+        addDevice(2); // KVT32: 32 keys, none with a function yet
+    m_core->listOfStations[2].keys[25].function = QStringLiteral("4"); // takes no assignment: only K2 is gone
+    m_core->startVerificationStations();
+    const FindingsModel &model = m_core->findings();
+    int wanted = -1;
+    for (int row = 0; row < model.rowCount() && wanted < 0; ++row) {
+        const VerificationFinding *f = model.finding(row);
+        if (f->index == 2 && f->item == 28)
+            wanted = row;
+    }
+    QVERIFY(wanted >= 0);
+
+    m_core->showFinding(wanted);
+    QCOMPARE(get("currentRow", m_navigator).toInt(), 2);
+    QTRY_COMPARE(item(QStringLiteral("stationList"))->property("currentIndex").toInt(), 2);
+    QCOMPARE(get("nameOfStation", m_editor).toString(), QStringLiteral("CID 102"));
+    QCOMPARE(get("currentRow", m_editor).toInt(), 28);
+    QVERIFY(item(QStringLiteral("keyPanel"))->isVisible());
+    // The row is scrolled into view.
+    QQuickItem *table = item(QStringLiteral("keyTable"));
+    QTRY_VERIFY(table->property("contentY").toReal() > 0);
+
+    // Two stations share an identifier: the one the finding is about is selected.
+    m_core->listOfStations[1].id = QStringLiteral("CID 100");
+    m_core->updateAllViews();
+    m_core->startVerificationStations();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const VerificationFinding *f = model.finding(row);
+        if (f->kind == FindingKind::DuplicateId && f->index == 1) {
+            m_core->showFinding(row);
+            break;
+        }
+    }
+    QCOMPARE(get("currentRow", m_navigator).toInt(), 1);
+
+    // A station the navigator's search hides: the search is cleared so that its row shows.
+    item(QStringLiteral("searchField"))->setProperty("text", QStringLiteral("CID 102"));
+    QCOMPARE(item(QStringLiteral("stationList"))->property("count").toInt(), 1);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const VerificationFinding *f = model.finding(row);
+        if (f->kind == FindingKind::DuplicateId && f->index == 1) {
+            m_core->showFinding(row);
+            break;
+        }
+    }
+    QCOMPARE(item(QStringLiteral("searchField"))->property("text").toString(), QString());
+    QCOMPARE(get("currentRow", m_navigator).toInt(), 1);
+    QTRY_COMPARE(item(QStringLiteral("stationList"))->property("currentIndex").toInt(), 1);
+
+    // A group's finding opens the groups editor.
+    m_core->listOfGroups = {Kit::group(QStringLiteral("All"), QStringLiteral("GR"))};
+    m_core->startVerificationStations();
+    const int requests = m_core->groupsRequests;
+    m_core->showFinding(model.rowCount() - 1);
+    QCOMPARE(m_core->groupsRequests, requests + 1);
+    QVERIFY(get("groupsActive", m_navigator).toBool());
+    QCOMPARE(get("currentRow", m_navigator).toInt(), -1);
+}
+
 void TestStationViews::loadingOrRemovingTheLastStationHidesTheEditor()
 {
     addDevice(0);
@@ -985,9 +1184,11 @@ void TestStationViews::loadingOrRemovingTheLastStationHidesTheEditor()
 
 void TestStationViews::assignmentPickerFillsTheCurrentKey()
 {
-    m_core->listOfStations = {station("KVT16-1", "CID 100", {key("1", "a", "1", ""), key("2", "b", "1", "")}),
-                              station("KVT32-1", "CID 101")};
-    m_core->listOfGroups = {group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"))};
+    m_core->listOfStations
+        = {Kit::withKeys(Kit::station("KVT16-1", "CID 100"),
+                         {Kit::keyNamed(Kit::key("1", "1", ""), "a"), Kit::keyNamed(Kit::key("2", "1", ""), "b")}),
+           Kit::station("KVT32-1", "CID 101")};
+    m_core->listOfGroups = {Kit::group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"))};
     m_core->updateAllViews();
     selectStation(0);
 
@@ -1039,8 +1240,8 @@ void TestStationViews::pickersListTheirRows()
     QVERIFY(empty);
     QCOMPARE(item(QStringLiteral("assignmentView"), empty)->property("count").toInt(), 0);
 
-    m_core->listOfStations = {station("KVT16-1", "CID 100"), station("KVT32-1", "CID 101")};
-    m_core->listOfGroups = {group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"))};
+    m_core->listOfStations = {Kit::station("KVT16-1", "CID 100"), Kit::station("KVT32-1", "CID 101")};
+    m_core->listOfGroups = {Kit::group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"))};
     QQuickWindow *picker = openPickerDocument(document);
     QVERIFY(picker);
     QCOMPARE(picker->title(), title);
@@ -1076,7 +1277,7 @@ void TestStationViews::pickersHandBackTheChoice()
     QFETCH(QString, document);
     QFETCH(QString, signal);
 
-    m_core->listOfStations = {station("KVT16-1", "CID 100"), station("KVT32-1", "CID 101")};
+    m_core->listOfStations = {Kit::station("KVT16-1", "CID 100"), Kit::station("KVT32-1", "CID 101")};
     SignalLog log(m_core.get(), {QStringLiteral("sendToQmlSubscriberAssignment"),
                                  QStringLiteral("sendToQmlSubscriberAssignmentRs232"),
                                  QStringLiteral("sendToQmlSubscriberAssignmentFirmware")});
@@ -1100,7 +1301,7 @@ void TestStationViews::pickersHandBackTheChoice()
 
 void TestStationViews::okWithoutASelectionChangesNothing()
 {
-    m_core->listOfStations = {station("KVT16-1", "CID 100")};
+    m_core->listOfStations = {Kit::station("KVT16-1", "CID 100")};
     SignalLog log(m_core.get(), {QStringLiteral("sendToQmlSubscriberAssignmentRs232")});
     QQuickWindow *picker = openPickerDocument(QStringLiteral("qrc:/assignment_list_rs232.qml"));
     QVERIFY(picker);
@@ -1111,7 +1312,7 @@ void TestStationViews::okWithoutASelectionChangesNothing()
 
 void TestStationViews::cancelClearsTheSelection()
 {
-    m_core->listOfStations = {station("KVT16-1", "CID 100"), station("KVT32-1", "CID 101")};
+    m_core->listOfStations = {Kit::station("KVT16-1", "CID 100"), Kit::station("KVT32-1", "CID 101")};
     SignalLog log(m_core.get(), {QStringLiteral("sendToQmlSubscriberAssignmentFirmware")});
     QQuickWindow *picker = openPickerDocument(QStringLiteral("qrc:/assignment_list_firmware.qml"));
     QVERIFY(picker);
@@ -1130,8 +1331,8 @@ void TestStationViews::cancelClearsTheSelection()
 
 void TestStationViews::twoPickersKeepTheirOwnRows()
 {
-    m_core->listOfStations = {station("KVT16-1", "CID 100")};
-    m_core->listOfGroups = {group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"))};
+    m_core->listOfStations = {Kit::station("KVT16-1", "CID 100")};
+    m_core->listOfGroups = {Kit::group(QStringLiteral("Group call 0"), QStringLiteral("GR 0"))};
 
     QObject *keys = openPickerDocument(QStringLiteral("qrc:/assignment_list.qml"));
     QObject *rs232 = openPickerDocument(QStringLiteral("qrc:/assignment_list_rs232.qml"));

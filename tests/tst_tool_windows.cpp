@@ -5,19 +5,22 @@
 // waits are recorded, not spent; datagrams stay inside a network namespace
 // this test creates.
 #include "AppCore.h"
+#include "Builders.h"
 #include "DocumentHost.h"
 #include "FakeWaits.h"
 #include "LogCapture.h"
 #include "NetNamespace.h"
-#include "ProjectRecords.h"
 #include "Pty.h"
 #include "QuickDriver.h"
 #include "Receiver.h"
 #include "SignalLog.h"
 #include "StationSocket.h"
+#include "Watchdog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,12 +30,15 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Quick;
 
 namespace {
 
 // The core as the documents see it, recording the calls whose arguments the
-// tests look at and forwarding them.
+// tests look at and forwarding them, and the programmer window's rounds as
+// their jobs start: "reboot(CID 100, CID 102)".
 class RecordingCore : public AppCore
 {
     Q_OBJECT
@@ -40,22 +46,18 @@ class RecordingCore : public AppCore
 public:
     QStringList calls;
 
+    RecordingCore()
+    {
+        connect(&jobs(), &JobQueue::jobStarted, this, [this](int, const QString &operation) {
+            if (operation == QLatin1String("ethernet") || operation == QLatin1String("reboot")
+                || operation == QLatin1String("delete"))
+                calls << QStringLiteral("%1(%2)")
+                             .arg(operation == QLatin1String("ethernet") ? QStringLiteral("write") : operation,
+                                  jobs().current()->stations().join(QStringLiteral(", ")));
+        });
+    }
+
 public slots:
-    void rebootMcuByJson(QString nameId)
-    {
-        calls << QStringLiteral("reboot(%1)").arg(nameId);
-        AppCore::rebootMcuByJson(nameId);
-    }
-    void deleteConfigMcuByJson(QString nameId)
-    {
-        calls << QStringLiteral("delete(%1)").arg(nameId);
-        AppCore::deleteConfigMcuByJson(nameId);
-    }
-    void writeConfigMcuByJson(QString nameId)
-    {
-        calls << QStringLiteral("write(%1)").arg(nameId);
-        AppCore::writeConfigMcuByJson(nameId);
-    }
     void readStatusFromStations(QString nameID)
     {
         calls << QStringLiteral("read(%1)").arg(nameID);
@@ -91,7 +93,11 @@ private slots:
     void verificationLines_data();
     void verificationLines();
     void verificationOfABadIp();
+    void aCheckWritesItsLinesAtOnce();
     void everyVerificationWindowTakesEveryFinding();
+    void verificationWindowListsFindingsByStation();
+    void doubleClickShowsTheFindingInTheEditor();
+    void checkDeviceWithoutASelectionSaysSo();
 
     // network
     void networkWindowListsCardsWithAddresses();
@@ -112,8 +118,13 @@ private slots:
     void programmerListsTheProject();
     void programmerCommandsGoToTickedRowsInOrder_data();
     void programmerCommandsGoToTickedRowsInOrder();
+    void programmerAsksBeforeDeleteAndReboot_data();
+    void programmerAsksBeforeDeleteAndReboot();
     void programmerWithoutTicksCallsNothing();
     void programmerReportsRebuildTheListInPlace();
+    void programmerShowsTheReportedAddressOfARedRow();
+    void programmerTicksAllAndShowsEachStationsResult();
+    void programmerStopsAndContinues();
     void programmerStopsWithoutACard();
     void programmerReportsAConfigurationThatCannotBeBuilt();
 
@@ -122,6 +133,7 @@ private slots:
     void firmwareGeneratesOnlyWithSixteenCharacters_data();
     void firmwareGeneratesOnlyWithSixteenCharacters();
     void firmwareTimeStampFormat();
+    void firmwareReportsAnImageThatCannotBeRead_data();
     void firmwareReportsAnImageThatCannotBeRead();
     void firmwareUploadTargetAndProgress();
     void firmwareWarnsOfAmbiguousTargets_data();
@@ -133,6 +145,7 @@ private:
     QQuickWindow *open(const char *document);
     QString text(QObject *root, const char *name) { return item(root, name)->property("text").toString(); }
     void fillProject();
+    void fillFaultyProject();
     QString writeImage(int size);
 
     QTemporaryDir m_settingsDir;
@@ -189,9 +202,9 @@ QQuickWindow *TestToolWindows::open(const char *document)
 // Three stations that pass every check.
 void TestToolWindows::fillProject()
 {
-    m_core->listOfStations = {makeStation("KVT16-1", "CID 100", "192.168.108.1"),
-                              makeStation("KVT16-2", "CID 101", "192.168.108.2"),
-                              makeStation("RM1-1", "CID 102", "192.168.108.3")};
+    m_core->listOfStations = {Kit::station("KVT16-1", "CID 100", "192.168.108.1"),
+                              Kit::station("KVT16-2", "CID 101", "192.168.108.2"),
+                              Kit::station("RM1-1", "CID 102", "192.168.108.3")};
 }
 
 QString TestToolWindows::writeImage(int size)
@@ -244,7 +257,8 @@ void TestToolWindows::verificationLines()
                                           Q_ARG(QString, QStringLiteral("KVT16-1"))));
     else
         QVERIFY(QMetaObject::invokeMethod(m_core.get(), signal.toLatin1().constData()));
-    QCOMPARE(text(w, "verificationText"), line);
+    // A signal alone, with no check ending after it: its line comes once the events are handled.
+    QTRY_COMPARE(text(w, "verificationText"), line);
 }
 
 void TestToolWindows::verificationOfABadIp()
@@ -262,6 +276,25 @@ void TestToolWindows::verificationOfABadIp()
     QCOMPARE(text(second, "verificationText"), QStringLiteral("The project does not contain errors"));
 }
 
+// A big faulty site sends a line pair per fault; the page takes them in one
+// go when the check ends, not one relayout of the whole page per line.
+void TestToolWindows::aCheckWritesItsLinesAtOnce()
+{
+    fillProject();
+    for (Station &s : m_core->listOfStations)
+        s.keys = Kit::keys(8, [](int n) { return Kit::key(QString::number(n)); }); // no function: two faults a key
+    QQuickWindow *w = open("verification.qml");
+    QQuickItem *page = item(w, "verificationText");
+    QSignalSpy changes(page, SIGNAL(textChanged()));
+    QVERIFY(!m_core->startVerificationStations());
+    QCOMPARE(changes.count(), 1);
+    const QStringList lines = text(w, "verificationText").split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2 * 2 * 8 * m_core->listOfStations.size());
+    QCOMPARE(lines.mid(0, 4), (QStringList{"Something went wrong", "KVT16-1 function for keys", "Something went wrong",
+                                           "KVT16-1 CID ID for stations"}));
+    QCOMPARE(lines.last(), m_core->listOfStations.last().name + QStringLiteral(" CID ID for stations"));
+}
+
 // Windows of earlier checks, closed since, take the findings of later ones;
 // so do those of a serial send's check.
 void TestToolWindows::everyVerificationWindowTakesEveryFinding()
@@ -276,6 +309,122 @@ void TestToolWindows::everyVerificationWindowTakesEveryFinding()
     QCOMPARE(text(first, "verificationText"),
              QStringLiteral("The project does not contain errors\nSomething went wrong\nKVT16-2 gateway is not valid"));
     QCOMPARE(text(second, "verificationText"), QStringLiteral("Something went wrong\nKVT16-2 gateway is not valid"));
+}
+
+// The texts of the visible items named `name` below root, in the visual tree's order.
+static QStringList textsOf(QQuickItem *root, const char *name)
+{
+    QStringList out;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == QLatin1String(name) && child->isVisible())
+            out << child->property("text").toString();
+        out << textsOf(child, name);
+    }
+    return out;
+}
+
+// Two stations with known faults, a third sharing the second's address.
+void TestToolWindows::fillFaultyProject()
+{
+    fillProject();
+    m_core->listOfStations[0].keys = {Kit::key("1", "9")};                 // function, and so assignment
+    m_core->listOfStations[1].mask = QStringLiteral("255.0.255.0");        // no mask
+    m_core->listOfStations[2].ip = m_core->listOfStations[1].ip;           // a warning each
+}
+
+void TestToolWindows::verificationWindowListsFindingsByStation()
+{
+    fillFaultyProject();
+    QQuickWindow *w = open("verification.qml");
+    QVERIFY(w);
+    QCOMPARE(text(w, "findingsSummary"), QStringLiteral("Nothing has been checked yet."));
+    QVERIFY(!m_core->startVerificationStations());
+
+    QCOMPARE(text(w, "findingsSummary"), QStringLiteral("Project \u2014 errors: 3, warnings: 2"));
+    QQuickItem *list = item(w, "findingsList");
+    QCOMPARE(list->property("count").toInt(), 5);
+    QQuickItem *first = waitForItem(w, "finding0");
+    QVERIFY(first);
+    QCOMPARE(text(first, "findingTitle"), QStringLiteral("Key function is not valid"));
+    QCOMPARE(text(first, "findingPlace"), QStringLiteral("Row 1, key block 1"));
+    QCOMPARE(text(first, "findingHint"),
+             QStringLiteral("Choose a function with the \"...\" button of the Key function cell."));
+    QCOMPARE(text(waitForItem(w, "finding3"), "findingPlace"), QStringLiteral("IP address · Same address as CID 102"));
+    // A heading per station, the counts per kind.
+    QStringList sections = textsOf(list, "findingsSectionTitle");
+    sections.sort();
+    QCOMPARE(sections, (QStringList{"CID 100  KVT16-1", "CID 101  KVT16-2", "CID 102  RM1-1"}));
+    QCOMPARE(textsOf(w->contentItem(), "kindCountText"), (QStringList{"Network mask is not valid: 1", "Key function is not valid: 1",
+                                  "Appointment is missing or incomplete: 1", "IP address used twice: 2"}));
+    // The lines of the signals are all still there, on their own page.
+    QCOMPARE(text(w, "verificationText"),
+             QStringLiteral("Something went wrong\nKVT16-1 function for keys\nSomething went wrong\n"
+                            "KVT16-1 CID ID for stations\nSomething went wrong\nKVT16-2 mask is not valid"));
+    // The chosen error shows its rule's own message, the others do not.
+    QQuickItem *second = waitForItem(w, "finding1");
+    QTest::mouseClick(w, Qt::LeftButton, {}, second->mapToScene(QPointF(40, second->height() / 2)).toPoint());
+    QCOMPARE(list->property("currentIndex").toInt(), 1);
+    QQuickItem *message = second->findChild<QQuickItem *>(QStringLiteral("findingMessage"));
+    QVERIFY(message && message->isVisible());
+    QCOMPARE(message->property("text").toString(), QStringLiteral("Something went wrong, CID ID for stations"));
+    QVERIFY(!first->findChild<QQuickItem *>(QStringLiteral("findingMessage"))->isVisible());
+
+    fillProject();
+    m_core->startVerificationStations();
+    QCOMPARE(text(w, "findingsSummary"), QStringLiteral("Project \u2014 no errors"));
+    QCOMPARE(list->property("count").toInt(), 0);
+}
+
+// A double click, or Enter, on a finding shows its station and key in the
+// editor, through the navigator as a click on the station would.
+void TestToolWindows::doubleClickShowsTheFindingInTheEditor()
+{
+    fillFaultyProject();
+    m_core->listOfStations[0].keys = Kit::keys(20, [](int n) { return Kit::key(QString::number(n), "4"); });
+    m_core->listOfStations[0].keys[17].function = QStringLiteral("8");
+    QQuickItem *navigator = m_host->openView(QStringLiteral("qrc:/subscriber_navigation.qml"), QPoint(5, 45), 600, 950);
+    QQuickItem *editor = m_host->openView(QStringLiteral("qrc:/subscriber.qml"), QPoint(610, 230), 1000, 760);
+    QVERIFY(navigator && editor);
+    m_core->updateAllViews();
+    QQuickWindow *w = open("verification.qml");
+    m_core->startVerificationStations();
+
+    doubleClick(waitForItem(w, "finding0"));
+    QCOMPARE(navigator->property("currentRow").toInt(), 0);
+    QCOMPARE(editor->property("nameOfStation").toString(), QStringLiteral("CID 100"));
+    QCOMPARE(editor->property("currentRow").toInt(), 17);
+    QCOMPARE(item(w, "findingsList")->property("currentIndex").toInt(), 0);
+
+    // Keys: Down to the mask finding, then Enter.
+    QTest::keyClick(w, Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Down);
+    QCOMPARE(item(w, "findingsList")->property("currentIndex").toInt(), 2);
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(navigator->property("currentRow").toInt(), 1);
+    QCOMPARE(editor->property("nameOfStation").toString(), QStringLiteral("CID 101"));
+    QCOMPARE(editor->property("currentRow").toInt(), -1);
+}
+
+// "Check device" (F5) without a station selected says so; with one, the
+// window shows that station's check.
+void TestToolWindows::checkDeviceWithoutASelectionSaysSo()
+{
+    fillFaultyProject();
+    QQuickItem *navigator = m_host->openView(QStringLiteral("qrc:/subscriber_navigation.qml"), QPoint(5, 45), 600, 950);
+    QVERIFY(navigator);
+    m_core->updateAllViews();
+    QQuickWindow *w = open("verification.qml");
+    SignalLog emitted(m_core.get(), {QStringLiteral("sendWrongGeneric"), QStringLiteral("sendOkGeneric")});
+    m_core->startVerificationStation();
+    QVERIFY(emitted.entries.isEmpty());
+    QCOMPARE(text(w, "findingsSummary"),
+             QStringLiteral("No station is selected. Select one in the navigator, then check it with F5."));
+    QCOMPARE(item(w, "findingsList")->property("count").toInt(), 0);
+
+    call(navigator, "openStation", 2);
+    m_core->startVerificationStation();
+    QCOMPARE(text(w, "findingsSummary"), QStringLiteral("Station CID 102 \u2014 no errors, warnings: 1"));
+    QCOMPARE(emitted.entries, QStringList{"sendOkGeneric()"});
 }
 
 // --- network ---------------------------------------------------------------------------
@@ -370,7 +519,7 @@ void TestToolWindows::rs232PollsThePorts()
     QQuickWindow *w = open("update_rs232.qml");
     QVERIFY(w);
     QCOMPARE(w->title(), QStringLiteral("Download configuration via RS232"));
-    QCOMPARE(w->size(), QSize(270, 400));
+    QCOMPARE(w->size(), QSize(340, 400));
     QObject *ports = w->findChild<QObject *>(QStringLiteral("portModel"));
     // The first scan comes at once.
     QCOMPARE(rows(ports, {"name"}), (QStringList{"ttyUSB0", "ttyUSB1"}));
@@ -461,12 +610,12 @@ void TestToolWindows::rs232SendShowsProgressAndTheAnswer()
     m_waits->onBytesWritten = [&] {
         pty.readAvailable();
         shown << text(w, "messageText");
-        buttonEnabled << item(w, "sendButton")->isEnabled();
+        buttonEnabled << item(w, "stopButton")->isEnabled() << !item(w, "closePortButton")->isEnabled();
         m_waits->deviceGraceMs = m_core->serialPort.bytesToWrite() > 0 ? 1000 : 0;
     };
     m_waits->onReadyRead = [&] {
         shown << text(w, "messageText");
-        buttonEnabled << item(w, "sendButton")->isEnabled();
+        buttonEnabled << item(w, "stopButton")->isEnabled() << !item(w, "closePortButton")->isEnabled();
         m_waits->deviceGraceMs = answered ? 0 : 1000;
         if (!answered)
             pty.write("{ \"status\" : \"ok\", \"writeConfigId\" : 101 }");
@@ -482,9 +631,12 @@ void TestToolWindows::rs232SendShowsProgressAndTheAnswer()
     QCOMPARE(shown.first(), QStringLiteral("Sending frame 1 of %1").arg(frames));
     QVERIFY(shown.contains(QStringLiteral("Sending frame %1 of %1").arg(frames)));
     QCOMPARE(shown.last(), QStringLiteral("Waiting for the station's answer…"));
-    QVERIFY(!buttonEnabled.contains(true));
+    // Stop is there while the send runs; the port stays as it is.
+    QVERIFY(!buttonEnabled.contains(false));
     QCOMPARE(text(w, "messageText"), QStringLiteral("The station confirmed the configuration."));
     QVERIFY(item(w, "sendButton")->isEnabled());
+    QVERIFY(!item(w, "stopButton")->isEnabled());
+    QVERIFY(item(w, "closePortButton")->isEnabled());
 }
 
 void TestToolWindows::rs232SaysWhyNothingWasSent_data()
@@ -547,9 +699,9 @@ void TestToolWindows::programmerCommandsGoToTickedRowsInOrder_data()
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("reboot the second") << "rebootButton" << QList<int>{1} << QStringList{"reboot(CID 101)"};
     QTest::newRow("delete first and third")
-        << "deleteButton" << QList<int>{2, 0} << QStringList{"delete(CID 100)", "delete(CID 102)"};
+        << "deleteButton" << QList<int>{2, 0} << QStringList{"delete(CID 100, CID 102)"};
     QTest::newRow("write all") << "writeButton" << QList<int>{0, 1, 2}
-                               << QStringList{"write(CID 100)", "write(CID 101)", "write(CID 102)"};
+                               << QStringList{"write(CID 100, CID 101, CID 102)"};
 }
 
 void TestToolWindows::programmerCommandsGoToTickedRowsInOrder()
@@ -569,32 +721,124 @@ void TestToolWindows::programmerCommandsGoToTickedRowsInOrder()
         expectedTicks[row] = QStringLiteral("true");
     QCOMPARE(rows(modelOf(w, "deviceList"), {"checkedStatus"}), expectedTicks);
 
-    // The buttons are off while a command waits; the window says which
-    // station it is at.
+    // One job for the ticked rows, in row order. The buttons stay on while
+    // it runs (another round would wait in the queue); the window and its
+    // job indicator say which station it is at.
     QList<bool> enabled;
     QStringList shown;
+    QStringList indicated;
     m_waits->onPause = [&](int) {
         enabled << item(w, "rebootButton")->isEnabled();
         shown << text(w, "messageText");
+        indicated << text(w, "jobStatusText");
     };
     m_core->calls.clear();
     click(item(w, button.toLatin1().constData()));
+    // It asks first; nothing goes before the answer: a write with its plan,
+    // delete and reboot with the question of how many stations.
+    QVERIFY(m_core->calls.isEmpty());
+    if (button == QLatin1String("writeButton")) {
+        click(item(w, "questionYes"));
+    } else {
+        auto *confirm = w->findChild<QQuickWindow *>(QStringLiteral("confirmDialog"));
+        QVERIFY(confirm && confirm->isVisible());
+        click(item(confirm, "confirmYes"));
+        QVERIFY(!confirm->isVisible());
+    }
     QCOMPARE(m_core->calls, calls);
     QVERIFY(!enabled.isEmpty());
-    QVERIFY(!enabled.contains(true));
-    QVERIFY(item(w, "rebootButton")->isEnabled());
-    QVERIFY(!text(w, "messageText").isEmpty());
-    const QString first = calls.first().section('(', 1).chopped(1);
-    QVERIFY2(shown.first().contains(first + " (1 of " + QString::number(calls.size()) + ")"),
+    QVERIFY(!enabled.contains(false));
+    QCOMPARE(indicated, shown);
+    const QStringList stations = calls.first().section('(', 1).chopped(1).split(", ");
+    const int n = stations.size();
+    QVERIFY2(shown.first().contains((n > 1 ? stations.first() + ", station 1 of " + QString::number(n) : QString())),
              qPrintable(shown.first()));
     if (button == QLatin1String("writeButton")) {
-        QVERIFY2(shown.contains(QStringLiteral("Writing the configuration of CID 100 (1 of 3)… frame 1 of 2")),
+        QVERIFY2(shown.first().startsWith(
+                     QStringLiteral("Writing the configuration of 3 stations: CID 100, station 1 of 3, frame 1 of 2, about ")),
                  qPrintable(shown.join(" | ")));
-        QVERIFY2(shown.contains(QStringLiteral("Writing the configuration of CID 102 (3 of 3)… frame 2 of 2")),
+        QVERIFY2(shown.last().startsWith(
+                     QStringLiteral("Writing the configuration of 3 stations: CID 102, station 3 of 3, frame 2 of 2")),
                  qPrintable(shown.join(" | ")));
     }
-    // And the commands went out.
-    QVERIFY(!station.drain().isEmpty());
+    const QString done = button == QLatin1String("writeButton") ? QStringLiteral("The configuration was sent to 3 stations.")
+        : button == QLatin1String("deleteButton")              ? QStringLiteral("The deletion was sent to 2 stations.")
+                                                               : QStringLiteral("The reboot was sent to 1 station.");
+    QCOMPARE(text(w, "messageText"), done);
+    QCOMPARE(text(w, "jobStatusText"), done);
+    // And the commands went out, to the ticked stations in row order.
+    QStringList addressed;
+    for (const QNetworkDatagram &d : station.drain()) {
+        const QJsonObject o = QJsonDocument::fromJson(d.data()).object();
+        for (const char *key : {"rebootId", "deleteConfigId", "writeConfigId"})
+            if (o.contains(QLatin1String(key))) {
+                const QString id = QStringLiteral("CID %1").arg(o.value(QLatin1String(key)).toInt());
+                if (addressed.isEmpty() || addressed.last() != id)
+                    addressed << id;
+            }
+    }
+    QCOMPARE(addressed, stations);
+}
+
+void TestToolWindows::programmerAsksBeforeDeleteAndReboot_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("yesText");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("reboot 1, Cancel") << "rebootButton" << QList<int>{1} << "Cancel" << "Reboot 1 station?"
+                                      << "Reboot" << QStringList() << QString();
+    QTest::newRow("reboot 3, Escape") << "rebootButton" << QList<int>{0, 1, 2} << "Escape"
+                                      << "Reboot 3 stations?" << "Reboot" << QStringList() << QString();
+    QTest::newRow("reboot 1, yes") << "rebootButton" << QList<int>{2} << "yes" << "Reboot 1 station?" << "Reboot"
+                                   << QStringList{"reboot(CID 102)"} << "The reboot was sent to 1 station.";
+    QTest::newRow("delete 2, title bar")
+        << "deleteButton" << QList<int>{0, 2} << "title bar" << "Delete the configuration of 2 stations?"
+        << "Delete configuration" << QStringList() << QString();
+    QTest::newRow("delete 2, yes") << "deleteButton" << QList<int>{0, 2} << "yes"
+                                   << "Delete the configuration of 2 stations?" << "Delete configuration"
+                                   << QStringList{"delete(CID 100, CID 102)"}
+                                   << "The deletion was sent to 2 stations.";
+}
+
+void TestToolWindows::programmerAsksBeforeDeleteAndReboot()
+{
+    QFETCH(QString, button);
+    QFETCH(QList<int>, ticked);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, yesText);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, closing);
+    fillProject();
+    m_core->saveCurrentNetworkCard(QStringLiteral("sta0"));
+    QQuickWindow *w = open("programmer_window.qml");
+    for (int row : ticked)
+        click(item(waitForItem(w, QStringLiteral("deviceRow%1").arg(row)), "tick"));
+    m_core->calls.clear();
+    click(item(w, button.toLatin1().constData()));
+    auto *confirm = w->findChild<QQuickWindow *>(QStringLiteral("confirmDialog"));
+    QVERIFY(confirm && confirm->isVisible());
+    QCOMPARE(confirm->modality(), Qt::WindowModal);
+    QCOMPARE(confirm->transientParent(), w);
+    QCOMPARE(text(confirm, "confirmQuestion"), question);
+    QCOMPARE(text(confirm, "confirmYes"), yesText);
+    if (answer == QLatin1String("yes"))
+        click(item(confirm, "confirmYes"));
+    else if (answer == QLatin1String("Cancel"))
+        click(item(confirm, "confirmCancel"));
+    else if (answer == QLatin1String("Escape"))
+        QTest::keyClick(confirm, Qt::Key_Escape);
+    else
+        confirm->close();
+    QCoreApplication::processEvents();
+    QVERIFY(!confirm->isVisible());
+    QCOMPARE(m_core->calls, calls);
+    if (!closing.isEmpty())
+        QCOMPARE(text(w, "messageText"), closing);
 }
 
 void TestToolWindows::programmerWithoutTicksCallsNothing()
@@ -618,21 +862,176 @@ void TestToolWindows::programmerReportsRebuildTheListInPlace()
     click(item(waitForItem(w, "deviceRow2"), "tick"));
     QPointer<QQuickItem> firstRow = waitForItem(w, "deviceRow0");
 
-    // The window hands the receiver's report to the core, which redraws.
+    // The window hands the receiver's report to the core, which redraws;
+    // the tick lives in the core and survives.
     emit m_host->receiver()->statusChangedJson("100", "1.2", "a.bin", "00:11:22:33:44:55", "192.168.108.1");
     const QStringList roles{"numberOfId", "colorStatus", "versionOfSoftware", "nameOfSoftware", "macOfDevice",
                             "checkedStatus"};
     QCOMPARE(rows(modelOf(w, "deviceList"), roles),
              (QStringList{"CID 100/green/1.2/a.bin/00:11:22:33:44:55/false", "CID 101/grey////false",
-                          "CID 102/grey////false"}));
+                          "CID 102/grey////true"}));
     QVERIFY(firstRow); // rows are brought up to date, not made anew
-    QVERIFY(!item(waitForItem(w, "deviceRow2"), "tick")->property("checked").toBool());
+    QVERIFY(item(waitForItem(w, "deviceRow2"), "tick")->property("checked").toBool());
+    QCOMPARE(m_core->tickedStations(), QStringList{"CID 102"});
+
+    // Later reports change their row only; a tick given in between stays.
+    click(item(waitForItem(w, "deviceRow0"), "tick"));
+    SignalLog refills(m_core.get(), {"clearListOfStationsStatus", "programmerRowChanged"});
+    emit m_host->receiver()->statusChangedJson("101", "1.0", "c.bin", "00:11:22:33:44:56", "192.168.108.2");
+    QCOMPARE(refills.entries.size(), 1);
+    QVERIFY(refills.entries[0].startsWith("programmerRowChanged(1, CID 101"));
+    QCOMPARE(rows(modelOf(w, "deviceList"), roles),
+             (QStringList{"CID 100/green/1.2/a.bin/00:11:22:33:44:55/true",
+                          "CID 101/green/1.0/c.bin/00:11:22:33:44:56/false", "CID 102/grey////true"}));
+
+    // Unticked in the window, ticked all by the core: the boxes follow.
+    click(item(waitForItem(w, "deviceRow0"), "tick"));
+    QCOMPARE(m_core->tickedStations(), QStringList{"CID 102"});
+    m_core->setAllStationsTicked(true);
+    for (int row : {0, 1, 2})
+        QVERIFY(item(waitForItem(w, QStringLiteral("deviceRow%1").arg(row)), "tick")->property("checked").toBool());
+    m_core->setAllStationsTicked(false);
+    m_core->setStationTicked("CID 102", true);
 
     // Another address: red. A closed (hidden) window goes on forwarding.
     w->close();
     emit m_host->receiver()->statusChangedJson("100", "1.3", "b.bin", "00:11:22:33:44:55", "10.0.0.1");
     QCOMPARE(rows(modelOf(w, "deviceList"), {"colorStatus", "versionOfSoftware"}),
-             (QStringList{"red/1.3", "grey/", "grey/"}));
+             (QStringList{"red/1.3", "green/1.0", "grey/"}));
+
+    // A window opened again shows the ticks of before.
+    m_host.reset();
+    m_host = std::make_unique<DocumentHost>(m_core.get());
+    QQuickWindow *again = open("programmer_window.qml");
+    QCOMPARE(rows(modelOf(again, "deviceList"), {"checkedStatus"}), (QStringList{"false", "false", "true"}));
+}
+
+// A red row shows the address the station reported under the project's; a
+// legend names the three colours.
+void TestToolWindows::programmerShowsTheReportedAddressOfARedRow()
+{
+    fillProject();
+    m_core->saveCurrentNetworkCard(QStringLiteral("sta0"));
+    QQuickWindow *w = open("programmer_window.qml");
+    click(item(w, "readButton"));
+    emit m_host->receiver()->statusChangedJson("100", "1.2", "a.bin", "m0", "10.0.0.1");
+    emit m_host->receiver()->statusChangedJson("101", "1.2", "a.bin", "m1", "192.168.108.2");
+    QCOMPARE(rows(modelOf(w, "deviceList"), {"colorStatus", "ipOfDevice", "reportedIp"}),
+             (QStringList{"red/192.168.108.1/10.0.0.1", "green/192.168.108.2/", "grey/192.168.108.3/"}));
+    QQuickItem *reported = item(item(waitForItem(w, "deviceRow0"), "ipCell"), "reportedIp");
+    QVERIFY(reported->isVisible());
+    QCOMPARE(reported->property("text").toString(), QString("reports 10.0.0.1"));
+    QVERIFY(!item(item(waitForItem(w, "deviceRow1"), "ipCell"), "reportedIp")->isVisible());
+    // Back at its own address, the row turns green and the second line goes.
+    emit m_host->receiver()->statusChangedJson("100", "1.2", "a.bin", "m0", "192.168.108.1");
+    QCOMPARE(rows(modelOf(w, "deviceList"), {"colorStatus", "reportedIp"}),
+             (QStringList{"green/", "green/", "grey/"}));
+    QQuickItem *legend = item(w, "legend");
+    QVERIFY(legend->isVisible());
+    QVERIFY(legend->y() + legend->height() <= w->height());
+    QVERIFY(item(w, "deviceList")->y() + item(w, "deviceList")->height() <= legend->y());
+}
+
+namespace {
+
+QStringList cellTexts(QQuickWindow *w, const char *cell, int rows)
+{
+    QStringList out;
+    for (int r = 0; r < rows; ++r)
+        out << item(item(w, QStringLiteral("deviceRow%1").arg(r)), cell)
+                   ->property("text")
+                   .toString()
+                   .remove(QRegularExpression(" \\d\\d:\\d\\d:\\d\\d$"));
+    return out;
+}
+
+} // namespace
+
+// The header's tick ticks every row or none; a write tells its plan first;
+// each row then shows its station's result, the summary names those that
+// did not acknowledge, and they can be written again.
+void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
+{
+    fillProject();
+    m_core->saveCurrentNetworkCard(QStringLiteral("sta0"));
+    StationSocket station(QStringLiteral("sta1"));
+    QQuickWindow *w = open("programmer_window.qml");
+    waitForItem(w, "deviceRow2");
+    click(item(w, "tickAll"));
+    QCOMPARE(rows(modelOf(w, "deviceList"), {"checkedStatus"}), (QStringList{"true", "true", "true"}));
+    QVERIFY(item(w, "tickAll")->property("checked").toBool());
+    click(item(item(w, "deviceRow1"), "tick"));
+    QVERIFY(!item(w, "tickAll")->property("checked").toBool());
+    click(item(w, "tickAll"));
+    click(item(w, "tickAll"));
+    QCOMPARE(rows(modelOf(w, "deviceList"), {"checkedStatus"}), (QStringList{"false", "false", "false"}));
+    click(item(w, "tickAll"));
+    QVERIFY(!item(w, "roundSummary")->isVisible() || text(w, "roundSummary").isEmpty());
+    // The ticks survive a "Read configuration" and the reports that redraw the list.
+    click(item(w, "readButton"));
+    emit m_host->receiver()->statusChangedJson("101", "1.2", "a.bin", "m1", "192.168.108.2");
+    emit m_host->receiver()->statusChangedJson("100", "1.2", "a.bin", "m0", "10.0.0.1");
+    QCOMPARE(rows(modelOf(w, "deviceList"), {"colorStatus", "checkedStatus"}),
+             (QStringList{"red/true", "green/true", "grey/true"}));
+    QVERIFY(item(w, "tickAll")->property("checked").toBool());
+
+    click(item(w, "writeButton"));
+    const QVariantMap plan = m_core->planWrite({"CID 100", "CID 101", "CID 102"});
+    QCOMPARE(text(w, "questionDetails"), plan.value("text").toString());
+    QVERIFY(text(w, "questionDetails").startsWith(QStringLiteral("Stations: 3. Frames: %1, each sent twice: ")
+                                                      .arg(plan.value("frames").toInt())));
+    m_core->calls.clear();
+    click(item(w, "questionYes"));
+    QCOMPARE(m_core->calls, QStringList{"write(CID 100, CID 101, CID 102)"});
+    // Nobody answered within the wait.
+    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"sent", "sent", "sent"}));
+    QCOMPARE(text(w, "roundSummary"), QStringLiteral("0 of 3 acknowledged; not acknowledged: CID 100, CID 101, CID 102"));
+    QVERIFY(item(w, "retryButton")->isVisible());
+    QVERIFY(!item(w, "continueButton")->isVisible());
+    QVERIFY(item(w, "exportResultsButton")->isVisible());
+    m_core->expireAcknowledgementWaits();
+    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "no answer", "no answer"}));
+
+    // One answers late; the other two are written again.
+    m_core->configurationAcknowledged(QStringLiteral("101"));
+    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "acknowledged late", "no answer"}));
+    QCOMPARE(text(w, "roundSummary"), QStringLiteral("1 of 3 acknowledged; not acknowledged: CID 100, CID 102"));
+    m_core->calls.clear();
+    click(item(w, "retryButton"));
+    QCOMPARE(m_core->calls, QStringList{"write(CID 100, CID 102)"});
+    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"sent", "acknowledged late", "sent"}));
+}
+
+// Stop ends the round after the frame in hand; Continue goes on from the
+// next station not yet written.
+void TestToolWindows::programmerStopsAndContinues()
+{
+    fillProject();
+    m_core->saveCurrentNetworkCard(QStringLiteral("sta0"));
+    StationSocket station(QStringLiteral("sta1"));
+    QQuickWindow *w = open("programmer_window.qml");
+    waitForItem(w, "deviceRow2");
+    QVERIFY(!item(w, "stopButton")->isEnabled());
+    click(item(w, "tickAll"));
+    QList<bool> stopOn;
+    m_waits->onPause = [&](int n) {
+        stopOn << item(w, "stopButton")->isEnabled();
+        if (n == 1)
+            click(item(w, "stopButton"));
+    };
+    click(item(w, "rebootButton"));
+    click(item(w->findChild<QQuickWindow *>(QStringLiteral("confirmDialog")), "confirmYes"));
+    QVERIFY(!stopOn.isEmpty() && !stopOn.contains(false));
+    m_waits->onPause = {};
+    QVERIFY(item(w, "continueButton")->isVisible());
+    QVERIFY(!item(w, "retryButton")->isVisible());
+    QVERIFY(!item(w, "stopButton")->isEnabled());
+    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"sent", "not sent", "not sent"}));
+    m_core->calls.clear();
+    click(item(w, "continueButton"));
+    QCOMPARE(m_core->calls.size(), 1);
+    QVERIFY(!item(w, "continueButton")->isVisible());
+    QCOMPARE(text(w, "roundSummary"), QStringLiteral("Sent to 3 of 3 stations"));
 }
 
 void TestToolWindows::programmerStopsWithoutACard()
@@ -644,25 +1043,28 @@ void TestToolWindows::programmerStopsWithoutACard()
     SignalLog log(m_core.get(), {"needSelectNetworkCard"});
     m_core->calls.clear();
     click(item(w, "rebootButton"));
-    QCOMPARE(m_core->calls, QStringList{"reboot(CID 100)"});
+    click(item(w->findChild<QQuickWindow *>(QStringLiteral("confirmDialog")), "confirmYes"));
+    QCOMPARE(m_core->calls, QStringList{"reboot(CID 100, CID 101, CID 102)"});
+    // Asked once, at the first station; nothing went to the others.
     QCOMPARE(log.count("needSelectNetworkCard"), 1);
+    QCOMPARE(m_core->jobs().lastResult().remaining(), (QStringList{"CID 100", "CID 101", "CID 102"}));
     QCOMPARE(text(w, "messageText"), QStringLiteral("Choose a network card, then send again."));
 }
 
 void TestToolWindows::programmerReportsAConfigurationThatCannotBeBuilt()
 {
     fillProject();
-    StationKey key;
-    key.uid = QStringLiteral("u1");
-    key.number = QStringLiteral("1");
-    key.function = QStringLiteral("9");
-    m_core->listOfStations[1].keys = {key};
+    m_core->listOfStations[1].keys = {Kit::key("1", "9")}; // no such function
     m_core->saveCurrentNetworkCard(QStringLiteral("sta0"));
     QQuickWindow *w = open("programmer_window.qml");
     for (int row : {0, 1})
         click(item(waitForItem(w, QStringLiteral("deviceRow%1").arg(row)), "tick"));
     click(item(w, "writeButton"));
-    // The write stops at the builder for every station; the window says so.
+    // The plan says so before the write...
+    QVERIFY2(text(w, "questionDetails").contains(QStringLiteral("nothing is sent to them: CID 100, CID 101.")),
+             qPrintable(text(w, "questionDetails")));
+    click(item(w, "questionYes"));
+    // ...which stops at the builder for every station; the window says so.
     QVERIFY2(text(w, "messageText").startsWith(QStringLiteral("Not written to CID 100, CID 101:")),
              qPrintable(text(w, "messageText")));
 }
@@ -695,22 +1097,32 @@ void TestToolWindows::firmwareGeneratesOnlyWithSixteenCharacters_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("generated");
-    QTest::newRow("15 characters") << keyText.left(15) << false;
-    QTest::newRow("16 characters") << keyText << true;
-    QTest::newRow("17 characters") << keyText + "x" << false;
-    QTest::newRow("empty") << "" << false;
+    QTest::addColumn<QString>("problem"); // shown beside the key
+    const QString length = QStringLiteral("The key needs exactly 16 characters; it has %1.");
+    const QString foreign = QStringLiteral("The key may hold only Latin letters, digits, spaces and ASCII signs: "
+                                           "character %1 is not one of them.");
+    QTest::newRow("15 characters") << keyText.left(15) << false << length.arg(15);
+    QTest::newRow("16 characters") << keyText << true << "";
+    QTest::newRow("17 characters") << keyText + "x" << false << length.arg(17);
+    QTest::newRow("empty") << "" << false << length.arg(0);
+    QTest::newRow("16 Cyrillic") << QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ") << false << foreign.arg(1);
+    QTest::newRow("a tab") << keyText.left(3) + '\t' + keyText.mid(4) << false << foreign.arg(4);
 }
 
 void TestToolWindows::firmwareGeneratesOnlyWithSixteenCharacters()
 {
     QFETCH(QString, key);
     QFETCH(bool, generated);
+    QFETCH(QString, problem);
     const QString url = writeImage(4100);
     QQuickWindow *w = open("firmware.qml");
     QTest::ignoreMessage(QtDebugMsg, qPrintable("Accepted: " + url));
     call(w, "chooseFile", url);
     QCOMPARE(text(w, "pathText"), url);
     item(w, "keyField")->setProperty("text", key);
+    // The button says no before it is pressed, and the reason stands beside the key.
+    QCOMPARE(item(w, "generateButton")->isEnabled(), generated);
+    QCOMPARE(text(w, "keyProblem"), problem);
 
     LogCapture logs;
     m_core->calls.clear();
@@ -728,7 +1140,7 @@ void TestToolWindows::firmwareGeneratesOnlyWithSixteenCharacters()
     QCOMPARE(m_core->calls, QStringList{QStringLiteral("encrypt(%1, %2)").arg(url, stamp)});
     const QDateTime at = QDateTime::fromString(stamp, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     QVERIFY2(at.isValid() && at >= before && at <= after, qPrintable(stamp));
-    QCOMPARE(text(w, "sizeText"), QStringLiteral("4112"));
+    QCOMPARE(text(w, "sizeText"), QStringLiteral("4112 bytes"));
     QCOMPARE(text(w, "md5Text").size(), 32);
     QCOMPARE(text(w, "encPathText"), url + QStringLiteral(".enc"));
     // The key went to the encryption and nowhere else.
@@ -745,14 +1157,38 @@ void TestToolWindows::firmwareTimeStampFormat()
     QCOMPARE(call(w, "timeLeftText", 12000).toString(), QStringLiteral("about 12 s left"));
 }
 
+void TestToolWindows::firmwareReportsAnImageThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing" << "Cannot read the firmware file: No such file or directory";
+    QTest::newRow("empty") << "empty" << "The firmware file is empty.";
+    QTest::newRow("named pipe") << "fifo" << "Cannot read the firmware file: It is a named pipe, not a regular file.";
+    QTest::newRow("/dev/zero") << "/dev/zero" << "Cannot read the firmware file: It is a device, not a regular file.";
+}
+
 void TestToolWindows::firmwareReportsAnImageThatCannotBeRead()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QString path = m_dir->filePath(QStringLiteral("image.bin"));
+    if (kind == "empty")
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "/dev/zero")
+        path = kind;
     QQuickWindow *w = open("firmware.qml");
-    call(w, "chooseFile", QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("missing.bin"))).toString());
+    call(w, "chooseFile", QUrl::fromLocalFile(path).toString());
     item(w, "keyField")->setProperty("text", keyText);
-    click(item(w, "generateButton"));
-    QVERIFY2(text(w, "messageText").startsWith(QStringLiteral("The encrypted firmware was not made: ")),
-             qPrintable(text(w, "messageText")));
+    {
+        // Once a pipe froze the window for ever, and /dev/zero for seconds.
+        Watchdog watchdog("generating from " + kind.toStdString(), 5000,
+                          Watchdog::feedPipe(QFile::encodeName(path).toStdString()));
+        click(item(w, "generateButton"));
+        QVERIFY2(watchdog.stop(), "the window froze");
+    }
+    QCOMPARE(text(w, "messageText"), "The encrypted firmware was not made: " + reason);
     QCOMPARE(text(w, "sizeText"), QString());
     QCOMPARE(text(w, "md5Text"), QString());
 }
@@ -773,15 +1209,22 @@ void TestToolWindows::firmwareUploadTargetAndProgress()
     QVERIFY(QTest::qWaitForWindowExposed(pickers.first()));
     doubleClick(waitForItem(pickers.first(), "assignmentRow2"));
     QCOMPARE(text(w, "stationField"), QStringLiteral("CID 102"));
+    const qreal boxX = item(w, "everyoneBox")->x();
     click(item(w, "everyoneBox"));
     for (const char *hidden : {"stationField", "pickerButton", "stationLabel"})
-        QVERIFY2(!item(w, hidden)->isVisible(), hidden);
+        QVERIFY2(item(w, hidden)->opacity() == 0, hidden);
+    for (const char *off : {"stationField", "pickerButton"})
+        QVERIFY2(!item(w, off)->isEnabled(), off);
+    // The box stays where it was clicked.
+    QCOMPARE(item(w, "everyoneBox")->x(), boxX);
 
+    // Everything stays usable while the upload runs; Stop is there.
     QStringList shown;
     QList<bool> enabled;
     m_waits->onPause = [&](int) {
         shown << text(w, "messageText");
-        enabled << item(w, "uploadButton")->isEnabled() << item(w, "generateButton")->isEnabled();
+        enabled << item(w, "uploadButton")->isEnabled() << item(w, "generateButton")->isEnabled()
+                << item(w, "stopUploadButton")->isEnabled();
     };
     m_core->calls.clear();
     click(item(w, "uploadButton"));
@@ -789,11 +1232,13 @@ void TestToolWindows::firmwareUploadTargetAndProgress()
     QCOMPARE(m_core->calls, QStringList{"upload(CID 102, true)"});
     QCOMPARE(shown.first(), QStringLiteral("Chunk 1 of 9, about 3 s left"));
     QCOMPARE(shown.last(), QStringLiteral("Chunk 9 of 9, about 1 s left"));
-    QVERIFY(!enabled.contains(true));
+    QVERIFY(!enabled.contains(false));
     QCOMPARE(text(w, "messageText"), QStringLiteral("The firmware was sent: 9 chunks."));
+    QVERIFY(!item(w, "stopUploadButton")->isEnabled());
 
     click(item(w, "everyoneBox"));
-    QVERIFY(item(w, "stationField")->isVisible());
+    QCOMPARE(item(w, "stationField")->opacity(), 1.0);
+    QVERIFY(item(w, "stationField")->isEnabled());
 }
 
 void TestToolWindows::firmwareWarnsOfAmbiguousTargets_data()
@@ -844,11 +1289,11 @@ void TestToolWindows::firmwareWindowsKeepTheirOwnResults()
         item(w, "keyField")->setProperty("text", keyText);
     }
     click(item(first, "generateButton"));
-    QCOMPARE(text(first, "sizeText"), QStringLiteral("64"));
+    QCOMPARE(text(first, "sizeText"), QStringLiteral("64 bytes"));
     QCOMPARE(text(second, "sizeText"), QString());
 
     click(item(second, "generateButton"));
-    QCOMPARE(text(second, "sizeText"), QStringLiteral("64"));
+    QCOMPARE(text(second, "sizeText"), QStringLiteral("64 bytes"));
     QCOMPARE(text(first, "sizeText"), QString());
     QVERIFY(text(first, "messageText").startsWith(QStringLiteral("Another firmware window")));
 }

@@ -1,6 +1,7 @@
 // The Russian catalogue is complete: every translated text of every document
-// has a finished Russian entry under its document's context, and the
-// compiled catalogue in the resources carries it.
+// and of the C++ sources has a finished Russian entry under its context, and
+// the compiled catalogue in the resources carries it. Every counted text has
+// its English singular and plural in the English catalogue (main_en).
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -11,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 struct Entry
@@ -19,6 +22,8 @@ struct Entry
     QString source;
     QString comment;
     QString translation;
+    QStringList forms; // of a counted text, one per plural form
+    bool numerus = false;
     bool finished = false;
 };
 
@@ -49,14 +54,29 @@ QList<Entry> readCatalogue(const QString &path, QString *error)
         } else if (name == QLatin1String("message")) {
             entry = Entry();
             entry.context = context;
+            entry.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
         } else if (name == QLatin1String("source")) {
             entry.source = xml.readElementText();
         } else if (name == QLatin1String("comment")) {
             entry.comment = xml.readElementText();
         } else if (name == QLatin1String("translation")) {
-            const QStringRef type = xml.attributes().value(QLatin1String("type"));
-            entry.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            entry.finished = type.isEmpty() && !entry.translation.trimmed().isEmpty();
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            // A counted text (%n) holds one <numerusform> per plural form;
+            // each is a translation of its own.
+            QString text;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && xml.name() == QLatin1String("translation"))
+                    break;
+                if (xml.isCharacters())
+                    text += xml.text();
+                else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                    entry.forms << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            }
+            entry.translation = entry.forms.isEmpty() ? text : entry.forms.join(QLatin1Char('\n'));
+            const bool formsFinished = std::all_of(entry.forms.cbegin(), entry.forms.cend(),
+                                                   [](const QString &f) { return !f.trimmed().isEmpty(); });
+            entry.finished = type.isEmpty() && !entry.translation.trimmed().isEmpty() && formsFinished;
             entries.append(entry);
         }
     }
@@ -93,6 +113,7 @@ private slots:
     void everyTextOfTheDocumentsHasRussian();
     void compiledCatalogueCarriesEveryText();
     void translationsKeepMnemonicsAndEdges();
+    void countedTextsHaveTheirEnglishForms();
 
 private:
     QTemporaryDir m_dir;
@@ -111,10 +132,12 @@ void TestTranslations::initTestCase()
     const QString extracted = m_dir.filePath(QStringLiteral("documents.ts"));
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(lupdate, {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                            QStringLiteral("-extensions"), QStringLiteral("qml,js"),
-                            QDir(sourceRoot()).absoluteFilePath(QStringLiteral("qml")), QStringLiteral("-ts"),
-                            extracted});
+    const QDir root(sourceRoot());
+    QStringList arguments{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                          QStringLiteral("-extensions"), QStringLiteral("qml,js,cpp,h")};
+    for (const char *folder : {"qml", "app", "common", "core", "net"})
+        arguments << root.absoluteFilePath(QLatin1String(folder));
+    process.start(lupdate, arguments << QStringLiteral("-ts") << extracted);
     QVERIFY(process.waitForFinished(60000));
     QVERIFY2(process.exitCode() == 0, process.readAll().constData());
 
@@ -130,6 +153,9 @@ void TestTranslations::initTestCase()
             && e.source == QLatin1String("Software configurator (version from 01.2023)");
     });
     QVERIFY2(sawTitle, "lupdate found no texts in qml/main.qml");
+    const bool sawCore = std::any_of(m_texts.cbegin(), m_texts.cend(),
+                                     [](const Entry &e) { return e.context == QLatin1String("JobQueue"); });
+    QVERIFY2(sawCore, "lupdate found no texts in core/");
 }
 
 void TestTranslations::everyTextOfTheDocumentsHasRussian()
@@ -175,10 +201,47 @@ void TestTranslations::translationsKeepMnemonicsAndEdges()
         if (!e.finished)
             continue;
         const auto mnemonics = [](const QString &s) { return QString(s).remove(QStringLiteral("&&")).count('&'); };
-        if (mnemonics(e.source) != mnemonics(e.translation) || e.source.endsWith(' ') != e.translation.endsWith(' ')
-            || e.source.startsWith(' ') != e.translation.startsWith(' '))
-            wrong << describe(e) + QStringLiteral(" -> \"") + e.translation + QLatin1Char('"');
+        if (!e.forms.isEmpty() && e.forms.size() != 3) // Russian counts in three forms
+            wrong << describe(e) + QStringLiteral(": %1 plural forms instead of 3").arg(e.forms.size());
+        for (const QString &translation : e.forms.isEmpty() ? QStringList{e.translation} : e.forms)
+            if (mnemonics(e.source) != mnemonics(translation) || e.source.endsWith(' ') != translation.endsWith(' ')
+                || e.source.startsWith(' ') != translation.startsWith(' '))
+                wrong << describe(e) + QStringLiteral(" -> \"") + translation + QLatin1Char('"');
     }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// English needs "1 station" and "2 stations": the source says "%n
+// station(s)", and main_en gives its two forms, in the compiled catalogue too.
+void TestTranslations::countedTextsHaveTheirEnglishForms()
+{
+    QString error;
+    const QList<Entry> english
+        = readCatalogue(QDir(sourceRoot()).absoluteFilePath(QStringLiteral("translations/main_en.ts")), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTranslator compiled;
+    QVERIFY2(compiled.load(QStringLiteral("main_en"), QStringLiteral(":/translator")), "no catalogue main_en in :/translator");
+    QStringList wrong;
+    int counted = 0;
+    for (const Entry &text : qAsConst(m_texts)) {
+        if (!text.numerus)
+            continue;
+        ++counted;
+        const auto found = std::find_if(english.cbegin(), english.cend(), [&text](const Entry &e) {
+            return e.context == text.context && e.source == text.source && e.comment == text.comment;
+        });
+        if (found == english.cend() || !found->finished || found->forms.size() != 2) {
+            wrong << describe(text) + QStringLiteral(": no English forms");
+            continue;
+        }
+        const QByteArray context = text.context.toUtf8();
+        const QByteArray source = text.source.toUtf8();
+        const QString one = compiled.translate(context.constData(), source.constData(), nullptr, 1);
+        const QString two = compiled.translate(context.constData(), source.constData(), nullptr, 2);
+        if (one.isEmpty() || one.contains(QLatin1String("(s)")) || two.contains(QLatin1String("(s)")))
+            wrong << describe(text) + QStringLiteral(": compiled as \"%1\" / \"%2\"").arg(one, two);
+    }
+    QVERIFY(counted > 0);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 

@@ -1,69 +1,20 @@
 // Project verification: the station, key and group rules, what each failure
 // logs and signals and in which order, the three runs and the field checks.
 #include "AppCore.h"
+#include "Builders.h"
 #include "SignalLog.h"
-#include "Verification.h"
+#include "VerificationRules.h"
 
 #include <QtTest>
+
+using namespace Kit;
 
 namespace {
 
 const QString stationName = QStringLiteral("KVT16-1");
 
-Station station(const QString &id = QStringLiteral("CID 100"), const QString &ip = QStringLiteral("192.168.0.10"),
-                const QString &mask = QStringLiteral("255.255.255.0"), const QString &gateway = QStringLiteral("0.0.0.0"))
-{
-    Station s;
-    s.name = stationName;
-    s.id = id;
-    s.ip = ip;
-    s.mask = mask;
-    s.gateway = gateway;
-    return s;
-}
-
-StationKey key(const QString &number, const QString &function, const QString &assigned,
-               const QString &mode = QStringLiteral("1"), const QString &priority = QStringLiteral("1"))
-{
-    StationKey k;
-    k.uid = QStringLiteral("00000000-0000-4000-8000-000000000000");
-    k.number = number;
-    k.name = QStringLiteral("key");
-    k.function = function;
-    k.assigned = assigned;
-    k.mode = mode;
-    k.priority = priority;
-    return k;
-}
-
-Station withKeys(Station s, const QVector<StationKey> &keys)
-{
-    s.keys = keys;
-    return s;
-}
-
-Station named(Station s, const QString &name)
-{
-    s.name = name;
-    return s;
-}
-
-Group group(const QString &name, const QString &id, const QVector<Station> &members = {})
-{
-    Group g;
-    g.name = name;
-    g.id = id;
-    g.stations = members;
-    return g;
-}
-
-Station member(const QString &name, const QString &id)
-{
-    Station s;
-    s.name = name;
-    s.id = id;
-    return s;
-}
+// A station that passes every check (Kit::station, at this address).
+const QString validIp = QStringLiteral("192.168.0.10");
 
 // What one failure must produce: the log line in the whole-project run, the
 // log line in the single-station run, and the rule's own signal.
@@ -186,6 +137,10 @@ private slots:
     void keyVerification();
     void functionVerification_data();
     void functionVerification();
+    void functionTakesAssignment_data();
+    void functionTakesAssignment();
+    void functionDefaults_data();
+    void functionDefaults();
 };
 
 void TestVerification::stationRules_data()
@@ -194,81 +149,90 @@ void TestVerification::stationRules_data()
     QTest::addColumn<Reports>("reports");
 
     const Reports none;
-    const Station ok = station();
+    const Station ok = station(stationName, "CID 100", validIp);
 
     // identifier
     QTest::newRow("valid station") << ok << none;
-    QTest::newRow("S1 no separator") << station("CID100") << Reports{S1};
-    QTest::newRow("S1 empty id") << station("") << Reports{S1};
-    QTest::newRow("S1 separators only") << station(" , ") << Reports{S1};
-    QTest::newRow("S2 unknown prefix") << station("ABC 100") << Reports{S2};
-    QTest::newRow("S2 prefix is case-sensitive") << station("cid 100") << Reports{S2};
-    QTest::newRow("S3 below range") << station("CID 99") << Reports{S3};
-    QTest::newRow("S3 above range") << station("CID 65001") << Reports{S3};
-    QTest::newRow("S3 upper bound passes") << station("CID 65000") << none;
-    QTest::newRow("S3 number not an integer") << station("CID x") << Reports{S3};
-    QTest::newRow("S2 and S3 together") << station("ABC 99") << Reports{S2, S3};
-    QTest::newRow("GR prefix passes S1 to S3") << station("GR 150") << none;
-    QTest::newRow("extra parts are ignored") << station("CID 100, extra") << none;
-    QTest::newRow("comma separates") << station("CID,100") << none;
-    QTest::newRow("doubled separators are dropped") << station(" CID  ,100") << none;
+    QTest::newRow("S1 no separator") << station(stationName, "CID100", validIp) << Reports{S1};
+    QTest::newRow("S1 empty id") << station(stationName, "", validIp) << Reports{S1};
+    QTest::newRow("S1 separators only") << station(stationName, " , ", validIp) << Reports{S1};
+    QTest::newRow("S2 unknown prefix") << station(stationName, "ABC 100", validIp) << Reports{S2};
+    QTest::newRow("S2 prefix is case-sensitive") << station(stationName, "cid 100", validIp) << Reports{S2};
+    QTest::newRow("S3 below range") << station(stationName, "CID 99", validIp) << Reports{S3};
+    QTest::newRow("S3 above range") << station(stationName, "CID 65001", validIp) << Reports{S3};
+    QTest::newRow("S3 upper bound passes") << station(stationName, "CID 65000", validIp) << none;
+    QTest::newRow("S3 number not an integer") << station(stationName, "CID x", validIp) << Reports{S3};
+    QTest::newRow("S2 and S3 together") << station(stationName, "ABC 99", validIp) << Reports{S2, S3};
+    QTest::newRow("GR prefix passes S1 to S3") << station(stationName, "GR 150", validIp) << none;
+    QTest::newRow("extra parts are ignored") << station(stationName, "CID 100, extra", validIp) << none;
+    QTest::newRow("comma separates") << station(stationName, "CID,100", validIp) << none;
+    QTest::newRow("doubled separators are dropped") << station(stationName, " CID  ,100", validIp) << none;
 
     // addresses
-    QTest::newRow("S4 empty ip") << station("CID 100", "") << Reports{S4};
-    QTest::newRow("S4 octet out of range") << station("CID 100", "192.168.0.300") << Reports{S4};
-    QTest::newRow("S4 IPv6") << station("CID 100", "::1") << Reports{S4};
-    QTest::newRow("S5 mask") << station("CID 100", "10.0.0.1", "255.255.255.256") << Reports{S5};
-    QTest::newRow("S6 gateway") << station("CID 100", "10.0.0.1", "255.0.0.0", "gateway") << Reports{S6};
-    QTest::newRow("S4 to S6") << station("CID 100", "", "", "") << Reports{S4, S5, S6};
-    QTest::newRow("one failure does not stop the others") << station("CID100", "x") << Reports{S1, S4};
+    QTest::newRow("S4 empty ip") << station(stationName, "CID 100", "") << Reports{S4};
+    QTest::newRow("S4 octet out of range") << station(stationName, "CID 100", "192.168.0.300") << Reports{S4};
+    QTest::newRow("S4 IPv6") << station(stationName, "CID 100", "::1") << Reports{S4};
+    QTest::newRow("S5 mask") << withMask(station(stationName, "CID 100", "10.0.0.1"), "255.255.255.256") << Reports{S5};
+    QTest::newRow("S6 gateway") << withGateway(withMask(station(stationName, "CID 100", "10.0.0.1"), "255.0.0.0"),
+                                               "gateway")
+                                << Reports{S6};
+    QTest::newRow("S4 to S6") << withGateway(withMask(station(stationName, "CID 100", ""), ""), "")
+                              << Reports{S4, S5, S6};
+    QTest::newRow("one failure does not stop the others") << station(stationName, "CID100", "x") << Reports{S1, S4};
 
     // keys: function and assignment
-    QTest::newRow("function 4 needs no assignment") << withKeys(ok, {key("1", "4", "")}) << none;
-    QTest::newRow("function 3 ignores a bad assignment") << withKeys(ok, {key("1", "3", "CID 50")}) << none;
-    QTest::newRow("function 5 ignores a bad prefix") << withKeys(ok, {key("1", "5", "XX 5")}) << none;
-    QTest::newRow("function 7 ignores a malformed assignment") << withKeys(ok, {key("1", "7", "CID")}) << none;
-    QTest::newRow("K3 function 1 without assignment") << withKeys(ok, {key("1", "1", "")}) << Reports{K3};
-    QTest::newRow("K3 one part only") << withKeys(ok, {key("1", "2", "CID")}) << Reports{K3};
-    QTest::newRow("K3 no separator") << withKeys(ok, {key("1", "6", "CID120")}) << Reports{K3};
-    QTest::newRow("group target with number 0") << withKeys(ok, {key("1", "1", "GR 0")}) << none;
-    QTest::newRow("group target with any number") << withKeys(ok, {key("1", "2", "GR -5")}) << none;
+    QTest::newRow("function 4 needs no assignment") << withKeys(ok, {key("1", "4", "", "1", "1")}) << none;
+    QTest::newRow("function 3 ignores a bad assignment") << withKeys(ok, {key("1", "3", "CID 50", "1", "1")}) << none;
+    QTest::newRow("function 5 ignores a bad prefix") << withKeys(ok, {key("1", "5", "XX 5", "1", "1")}) << none;
+    QTest::newRow("function 7 ignores a malformed assignment")
+        << withKeys(ok, {key("1", "7", "CID", "1", "1")}) << none;
+    QTest::newRow("K3 function 1 without assignment") << withKeys(ok, {key("1", "1", "", "1", "1")}) << Reports{K3};
+    QTest::newRow("K3 one part only") << withKeys(ok, {key("1", "2", "CID", "1", "1")}) << Reports{K3};
+    QTest::newRow("K3 no separator") << withKeys(ok, {key("1", "6", "CID120", "1", "1")}) << Reports{K3};
+    QTest::newRow("group target with number 0") << withKeys(ok, {key("1", "1", "GR 0", "1", "1")}) << none;
+    QTest::newRow("group target with any number") << withKeys(ok, {key("1", "2", "GR -5", "1", "1")}) << none;
     QTest::newRow("station target at the bounds")
-        << withKeys(ok, {key("1", "1", "CID 100"), key("2", "6", "CID 65000")}) << none;
-    QTest::newRow("K4 station target below range") << withKeys(ok, {key("1", "1", "CID 50")}) << Reports{K4};
-    QTest::newRow("K4 station target above range") << withKeys(ok, {key("1", "6", "CID 65001")}) << Reports{K4};
-    QTest::newRow("K4 station target not a number") << withKeys(ok, {key("1", "1", "CID abc")}) << Reports{K4};
-    QTest::newRow("K5 unknown prefix") << withKeys(ok, {key("1", "1", "XX 5")}) << Reports{K5};
-    QTest::newRow("K5 prefix is case-sensitive") << withKeys(ok, {key("1", "2", "gr 5")}) << Reports{K5};
-    QTest::newRow("K2 and K3 for function 9") << withKeys(ok, {key("1", "9", "")}) << Reports{K2, K3};
-    QTest::newRow("K2 empty function still needs a target") << withKeys(ok, {key("1", "", "XX 1")})
-                                                           << Reports{K2, K5};
-    QTest::newRow("K2 function with a space, valid target") << withKeys(ok, {key("1", " 1", "CID 100")})
-                                                           << Reports{K2};
-    QTest::newRow("K2 function 0") << withKeys(ok, {key("1", "0", "GR 1")}) << Reports{K2};
+        << withKeys(ok, {key("1", "1", "CID 100", "1", "1"), key("2", "6", "CID 65000", "1", "1")}) << none;
+    QTest::newRow("K4 station target below range") << withKeys(ok, {key("1", "1", "CID 50", "1", "1")}) << Reports{K4};
+    QTest::newRow("K4 station target above range")
+        << withKeys(ok, {key("1", "6", "CID 65001", "1", "1")}) << Reports{K4};
+    QTest::newRow("K4 station target not a number")
+        << withKeys(ok, {key("1", "1", "CID abc", "1", "1")}) << Reports{K4};
+    QTest::newRow("K5 unknown prefix") << withKeys(ok, {key("1", "1", "XX 5", "1", "1")}) << Reports{K5};
+    QTest::newRow("K5 prefix is case-sensitive") << withKeys(ok, {key("1", "2", "gr 5", "1", "1")}) << Reports{K5};
+    QTest::newRow("K2 and K3 for function 9") << withKeys(ok, {key("1", "9", "", "1", "1")}) << Reports{K2, K3};
+    QTest::newRow("K2 empty function still needs a target")
+        << withKeys(ok, {key("1", "", "XX 1", "1", "1")}) << Reports{K2, K5};
+    QTest::newRow("K2 function with a space, valid target")
+        << withKeys(ok, {key("1", " 1", "CID 100", "1", "1")}) << Reports{K2};
+    QTest::newRow("K2 function 0") << withKeys(ok, {key("1", "0", "GR 1", "1", "1")}) << Reports{K2};
 
     // keys: number, mode, priority
-    QTest::newRow("K1 number 0") << withKeys(ok, {key("0", "4", "")}) << Reports{K1};
-    QTest::newRow("K1 number 129") << withKeys(ok, {key("129", "4", "")}) << Reports{K1};
-    QTest::newRow("K1 empty number") << withKeys(ok, {key("", "4", "")}) << Reports{K1};
-    QTest::newRow("K1 bounds pass") << withKeys(ok, {key("1", "4", ""), key("128", "4", "")}) << none;
-    QTest::newRow("K6 and K7") << withKeys(ok, {key("1", "4", "", "3", "9")}) << Reports{K6, K7};
+    QTest::newRow("K1 number 0") << withKeys(ok, {key("0", "4", "", "1", "1")}) << Reports{K1};
+    QTest::newRow("K1 number 129") << withKeys(ok, {key("129", "4", "", "1", "1")}) << Reports{K1};
+    QTest::newRow("K1 empty number") << withKeys(ok, {key("", "4", "", "1", "1")}) << Reports{K1};
+    QTest::newRow("K1 bounds pass") << withKeys(ok, {key("1", "4", "", "1", "1"), key("128", "4", "", "1", "1")})
+                                    << none;
+    QTest::newRow("K6 and K7") << withKeys(ok, {key("1", "4", "", "9", "3")}) << Reports{K6, K7};
     QTest::newRow("K6 and K7 on empty texts") << withKeys(ok, {key("1", "4", "", "", "")}) << Reports{K6, K7};
-    QTest::newRow("numbers with leading zeros") << withKeys(station("CID 0100"), {key("007", "1", "CID 065000", "01", "08")})
-                                               << none;
-    QTest::newRow("numbers with a sign") << withKeys(ok, {key("+5", "1", "CID +100", "+1", "+8")}) << none;
-    QTest::newRow("ten digits with leading zeros pass") << withKeys(ok, {key("0000000005", "4", "")}) << none;
-    QTest::newRow("K1 beyond int converts to 0") << withKeys(ok, {key("99999999999", "4", "")}) << Reports{K1};
-    QTest::newRow("K1 negative") << withKeys(ok, {key("-1", "4", "")}) << Reports{K1};
-    QTest::newRow("K6 mode 0") << withKeys(ok, {key("1", "4", "", "0", "8")}) << Reports{K6};
-    QTest::newRow("K7 priority 0") << withKeys(ok, {key("1", "4", "", "2", "0")}) << Reports{K7};
+    QTest::newRow("numbers with leading zeros")
+        << withKeys(station(stationName, "CID 0100", validIp), {key("007", "1", "CID 065000", "08", "01")}) << none;
+    QTest::newRow("numbers with a sign") << withKeys(ok, {key("+5", "1", "CID +100", "+8", "+1")}) << none;
+    QTest::newRow("ten digits with leading zeros pass") << withKeys(ok, {key("0000000005", "4", "", "1", "1")}) << none;
+    QTest::newRow("K1 beyond int converts to 0")
+        << withKeys(ok, {key("99999999999", "4", "", "1", "1")}) << Reports{K1};
+    QTest::newRow("K1 negative") << withKeys(ok, {key("-1", "4", "", "1", "1")}) << Reports{K1};
+    QTest::newRow("K6 mode 0") << withKeys(ok, {key("1", "4", "", "8", "0")}) << Reports{K6};
+    QTest::newRow("K7 priority 0") << withKeys(ok, {key("1", "4", "", "0", "2")}) << Reports{K7};
 
     // order
     QTest::newRow("every key rule of one key, in rule order")
-        << withKeys(ok, {key("0", "9", "", "3", "9")}) << Reports{K1, K2, K3, K6, K7};
-    QTest::newRow("keys in table order") << withKeys(ok, {key("0", "4", ""), key("1", "1", "XX 1", "5")})
+        << withKeys(ok, {key("0", "9", "", "9", "3")}) << Reports{K1, K2, K3, K6, K7};
+    QTest::newRow("keys in table order") << withKeys(ok, {key("0", "4", "", "1", "1"), key("1", "1", "XX 1", "1", "5")})
                                          << Reports{K1, K5, K6};
     QTest::newRow("station rules before key rules")
-        << withKeys(station("CID 99", "", "255.255.255.0", "1.2.3.400"), {key("1", "1", "CID 7")})
+        << withKeys(withGateway(withMask(station(stationName, "CID 99", ""), "255.255.255.0"), "1.2.3.400"),
+                    {key("1", "1", "CID 7", "1", "1")})
         << Reports{S3, S4, S6, K4};
 }
 
@@ -300,20 +264,24 @@ void TestVerification::stationRules()
 
 void TestVerification::findingsNameTheirKey()
 {
-    const Station s = withKeys(station("CID100"), {key("1", "4", ""), key("1", "1", "XX 1", "5"), key("0", "4", "")});
+    const Station s
+        = withKeys(station(stationName, "CID100", validIp),
+                   {key("1", "4", "", "1", "1"), key("1", "1", "XX 1", "1", "5"), key("0", "4", "", "1", "1")});
     const QVector<Finding> expected{{VerificationRule::StationIdForm, -1},
                                     {VerificationRule::AssignmentPrefix, 1},
                                     {VerificationRule::KeyMode, 1},
                                     {VerificationRule::KeyNumber, 2}};
     QCOMPARE(checkStation(s, VerificationRanges()), expected);
-    QVERIFY(checkStation(station(), VerificationRanges()).isEmpty());
+    QVERIFY(checkStation(station(stationName, "CID 100", validIp), VerificationRanges()).isEmpty());
 }
 
 void TestVerification::failuresOfSeveralStationsAreAllReportedInOrder()
 {
     AppCore core;
-    core.listOfStations = {named(station("CID 99"), "RM1-1"), named(station("CID 101"), "KVT16-2"),
-                           named(withKeys(station("CID 102", ""), {key("1", "1", "")}), "KVT32-3")};
+    core.listOfStations
+        = {named(station(stationName, "CID 99", validIp), "RM1-1"),
+           named(station(stationName, "CID 101", validIp), "KVT16-2"),
+           named(withKeys(station(stationName, "CID 102", ""), {key("1", "1", "", "1", "1")}), "KVT32-3")};
     SignalLog emitted(&core);
     VerificationLog log(emitted);
     QVERIFY(!core.startVerificationStations());
@@ -364,7 +332,8 @@ void TestVerification::groupRules()
     const bool passes = reports.isEmpty();
 
     AppCore core;
-    core.listOfStations = {station("CID 100"), named(station("CID 200"), "KVT32-2")};
+    core.listOfStations
+        = {station(stationName, "CID 100", validIp), named(station(stationName, "CID 200", validIp), "KVT32-2")};
     core.listOfGroups = {group};
 
     {
@@ -391,7 +360,7 @@ void TestVerification::groupRules()
 void TestVerification::stationFailureKeepsTheGroupsUnchecked()
 {
     AppCore core;
-    core.listOfStations = {station("CID 99")};
+    core.listOfStations = {station(stationName, "CID 99", validIp)};
     core.listOfGroups = {group("Group call 0", "GR -1")};
     SignalLog emitted(&core);
     VerificationLog log(emitted);
@@ -402,7 +371,8 @@ void TestVerification::stationFailureKeepsTheGroupsUnchecked()
 void TestVerification::singleStationRunChecksThatStationAndEveryGroup()
 {
     AppCore core;
-    core.listOfStations = {named(station("CID 99"), "RM1-1"), station("CID 100")};
+    core.listOfStations
+        = {named(station(stationName, "CID 99", validIp), "RM1-1"), station(stationName, "CID 100", validIp)};
     core.listOfGroups = {group("Group call 0", "GR 0"), group("Group call 1", "GR -1")};
     SignalLog emitted(&core);
     VerificationLog log(emitted);
@@ -426,7 +396,8 @@ void TestVerification::singleStationRunChecksThatStationAndEveryGroup()
 void TestVerification::singleStationRunTakesTheFirstStationWithTheId()
 {
     AppCore core;
-    core.listOfStations = {named(station("CID 100", ""), "first"), named(station("CID 100"), "second")};
+    core.listOfStations = {named(station(stationName, "CID 100", ""), "first"),
+                           named(station(stationName, "CID 100", validIp), "second")};
     SignalLog emitted(&core);
     VerificationLog log(emitted);
     core.startVerificationStation("CID 100");
@@ -445,7 +416,7 @@ void TestVerification::singleStationRunWithoutAStationEmitsNothing()
 {
     QFETCH(QString, name);
     AppCore core;
-    core.listOfStations = {station("CID 100")};
+    core.listOfStations = {station(stationName, "CID 100", validIp)};
     core.listOfGroups = {group("Group call 1", "GR -1")}; // would fail, but is not reached
     SignalLog emitted(&core);
     VerificationLog log(emitted);
@@ -456,7 +427,7 @@ void TestVerification::singleStationRunWithoutAStationEmitsNothing()
 void TestVerification::checkDeviceAsksTheNavigator()
 {
     AppCore core;
-    core.listOfStations = {station("CID 99")};
+    core.listOfStations = {station(stationName, "CID 99", validIp)};
     SignalLog emitted(&core);
     core.startVerificationStation();
     QCOMPARE(emitted.entries, QStringList{"getStartVerificationStation()"});
@@ -527,11 +498,21 @@ void TestVerification::keyVerification()
     QFETCH(QString, number);
     QFETCH(bool, valid);
     AppCore core;
-    core.listOfStations = {withKeys(station("CID 100"), {key("3", "4", ""), key("5", "4", ""), key("5", "4", "")}),
-                           withKeys(station("CID 999"), {key("5", "4", ""), key("5", "4", "")})};
+    core.listOfStations = {
+        withKeys(station(stationName, "CID 100", validIp),
+                 {key("3", "4", "", "1", "1"), key("5", "4", "", "1", "1"), key("5", "4", "", "1", "1")}),
+        withKeys(station(stationName, "CID 999", validIp), {key("5", "4", "", "1", "1"), key("5", "4", "", "1", "1")})};
     // The first station with an id hides a later one.
-    core.listOfStations.prepend(station("CID 999"));
+    core.listOfStations.prepend(station(stationName, "CID 999", validIp));
     QCOMPARE(core.keyVerification(stationId, number), valid);
+
+    // The same answers while the key table is given the rows of a station,
+    // as it asks about each row's number then.
+    QVector<bool> answers;
+    QObject::connect(&core, &AppCore::sendListNameOfElements, &core,
+                     [&] { answers << core.keyVerification(stationId, number); });
+    core.sendCurrentIndexOfDigitalStation(1, "CID 100");
+    QCOMPARE(answers, QVector<bool>(3, valid));
 }
 
 void TestVerification::functionVerification_data()
@@ -553,6 +534,69 @@ void TestVerification::functionVerification()
     QFETCH(bool, valid);
     AppCore core;
     QCOMPARE(core.functionVerification(function), valid);
+}
+
+// What the station editor asks while the user picks a function: only the
+// codes that call nothing leave the assignment free.
+void TestVerification::functionTakesAssignment_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<bool>("takes");
+    for (const char *f : {"1", "2", "6"})
+        QTest::newRow(f) << QString::fromLatin1(f) << true;
+    for (const char *f : {"3", "4", "5", "7"})
+        QTest::newRow(f) << QString::fromLatin1(f) << false;
+    // As the checks: anything else is asked for a target (K2 and K3).
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("8") << "8" << true;
+    QTest::newRow("leading space") << " 3" << true;
+}
+
+void TestVerification::functionTakesAssignment()
+{
+    QFETCH(QString, function);
+    QFETCH(bool, takes);
+    AppCore core;
+    QCOMPARE(core.functionTakesAssignment(function), takes);
+    // By name, as the documents call it.
+    bool answer = !takes;
+    QVERIFY(QMetaObject::invokeMethod(&core, "functionTakesAssignment", Q_RETURN_ARG(bool, answer),
+                                      Q_ARG(QString, function)));
+    QCOMPARE(answer, takes);
+}
+
+// The priority and mode the editor sets when a function is chosen; the
+// editor keeps no table of its own.
+void TestVerification::functionDefaults_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("priority");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("1") << "1" << "2" << "1";
+    QTest::newRow("2") << "2" << "3" << "1";
+    QTest::newRow("3") << "3" << "4" << "2";
+    QTest::newRow("4") << "4" << "5" << "1";
+    QTest::newRow("5") << "5" << "1" << "1";
+    QTest::newRow("6") << "6" << "1" << "2";
+    QTest::newRow("7") << "7" << "1" << "1";
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("8") << "8" << "" << "";
+    QTest::newRow("two characters") << "11" << "" << "";
+}
+
+void TestVerification::functionDefaults()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, priority);
+    QFETCH(QString, mode);
+    AppCore core;
+    QString p, m;
+    QVERIFY(QMetaObject::invokeMethod(&core, "functionDefaultPriority", Q_RETURN_ARG(QString, p),
+                                      Q_ARG(QString, function)));
+    QVERIFY(QMetaObject::invokeMethod(&core, "functionDefaultMode", Q_RETURN_ARG(QString, m),
+                                      Q_ARG(QString, function)));
+    QCOMPARE(p, priority);
+    QCOMPARE(m, mode);
 }
 
 QTEST_GUILESS_MAIN(TestVerification)

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Draws the two logos of the About box with ImageMagick:
+# Draws the two logos of the About box and the application's icon with
+# ImageMagick:
 #   qml/icons/Zelmar_en.png   600 x 128, emblem and wordmark (English layout)
 #   qml/icons/zelmar-logo.png 220 x 128, emblem over the Russian wordmark
+#   packaging/icons/hicolor/NxN/apps/example.zelmar.configurator.png
+#                             the emblem alone, at the menu's usual sizes
 # Usage: tools/make-logos.sh   (from anywhere; needs convert and DejaVu fonts)
 set -euo pipefail
-icons="$(cd "$(dirname "$0")/.." && pwd)/qml/icons"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+icons="$root/qml/icons"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -27,3 +31,11 @@ convert -size 600x128 xc:none "$work/emblem-112.png" -geometry +8+8 -composite \
 convert -size 220x128 xc:none "$work/emblem-78.png" -geometry +71+4 -composite \
     -font DejaVu-Sans-Bold -pointsize 30 -fill '#1f3a4d' -kerning 3 -gravity north -annotate +0+86 'ЗЕЛМАР' \
     -depth 8 "$icons/zelmar-logo.png"
+
+# The menu icon: no time stamps in the files, so that drawing it again
+# changes nothing unless the emblem changes.
+for n in 16 22 24 32 48 64 128 256 512; do
+    mkdir -p "$root/packaging/icons/hicolor/${n}x${n}/apps"
+    convert "$work/emblem.png" -resize "${n}x${n}" -depth 8 -define png:exclude-chunks=date,time \
+        "$root/packaging/icons/hicolor/${n}x${n}/apps/example.zelmar.configurator.png"
+done

@@ -2,14 +2,85 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>AddressRange</name>
+    <message>
+        <source>No stations are selected.</source>
+        <translation>Не выбрано ни одной станции.</translation>
+    </message>
+    <message>
+        <source>The first address &quot;%1&quot; is not an IPv4 address.</source>
+        <translation>Первый адрес «%1» не является адресом IPv4.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a network mask: a mask is ones, then zeros (255.255.255.0 is /24).</source>
+        <translation>«%1» не является маской сети: в маске сначала идут единицы, потом нули (255.255.255.0 — это /24).</translation>
+    </message>
+    <message>
+        <source>The gateway &quot;%1&quot; is not an IPv4 address (0.0.0.0 for none).</source>
+        <translation>Шлюз «%1» не является адресом IPv4 (0.0.0.0 — без шлюза).</translation>
+    </message>
+    <message>
+        <source>%1 is not a station address of the network %2: its stations take %3 to %4.</source>
+        <translation>%1 не может быть адресом станции в сети %2: станциям в ней доступны адреса от %3 до %4.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations from %1 would end at %2, beyond the network %3, whose last station address is %4.</source>
+        <translation>
+            <numerusform>%n станция, начиная с %1, заняла бы адреса до %2, за пределами сети %3, последний адрес станции в которой — %4.</numerusform>
+            <numerusform>%n станции, начиная с %1, заняли бы адреса до %2, за пределами сети %3, последний адрес станции в которой — %4.</numerusform>
+            <numerusform>%n станций, начиная с %1, заняли бы адреса до %2, за пределами сети %3, последний адрес станции в которой — %4.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The gateway %1 is not an address of the network %2.</source>
+        <translation>Шлюз %1 не является адресом сети %2.</translation>
+    </message>
+    <message>
+        <source>The gateway %1 is among the addresses to give (%2 to %3).</source>
+        <translation>Шлюз %1 попадает в назначаемые адреса (от %2 до %3).</translation>
+    </message>
+    <message>
+        <source>%1 is already the address of %2 (%3), which is not selected.</source>
+        <translation>%1 уже занят станцией %2 (%3), которая не выбрана.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Taken as well: %n more of the addresses.</source>
+        <translation>
+            <numerusform>Заняты и другие адреса: ещё %n.</numerusform>
+            <numerusform>Заняты и другие адреса: ещё %n.</numerusform>
+            <numerusform>Заняты и другие адреса: ещё %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>AppCore</name>
     <message>
         <source>Cannot read the firmware file: %1</source>
         <translation>Не удаётся прочитать файл прошивки: %1</translation>
     </message>
     <message>
-        <source>The encryption key must have 16 characters.</source>
-        <translation>Ключ шифрования должен состоять из 16 символов.</translation>
+        <source>The key may hold only Latin letters, digits, spaces and ASCII signs: character %1 is not one of them.</source>
+        <translation>В ключе допустимы только латинские буквы, цифры, пробелы и знаки ASCII: символ %1 не из их числа.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The key needs exactly 16 characters; it has %n.</source>
+        <translation>
+            <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
+            <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
+            <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The firmware file is empty.</source>
+        <translation>Файл прошивки пуст.</translation>
+    </message>
+    <message>
+        <source>The station %1 is not in the project.</source>
+        <translation>Станции %1 нет в проекте.</translation>
+    </message>
+    <message>
+        <source>A template needs a name and a station.</source>
+        <translation>Для шаблона нужны имя и станция.</translation>
     </message>
 </context>
 <context>
@@ -21,6 +92,1505 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Language of the texts: en or ru.</source>
+        <translation>Язык текстов: en или ru.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Показать эту справку.</translation>
+    </message>
+    <message>
+        <source>Also show the core&apos;s debug log on the error stream.</source>
+        <translation>Выводить в поток ошибок и отладочный журнал ядра.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 %2 %3</source>
+        <translation>Использование: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Параметры:</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 something failed, 2 bad input or usage, 130 interrupted.</source>
+        <translation>Код выхода: 0 — выполнено, 1 — что-то не удалось, 2 — неверные данные или вызов, 130 — прервано.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 COMMAND [options]</source>
+        <translation>Использование: %1 КОМАНДА [параметры]</translation>
+    </message>
+    <message>
+        <source>The configurator&apos;s work without its window: check projects, print the documents stations get, encrypt firmware, and talk to the stations on a network card or a serial line.</source>
+        <translation>Работа конфигуратора без окна: проверка проектов, вывод документов, которые получают станции, шифрование прошивки и обмен со станциями через сетевую карту или последовательную линию.</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Команды:</translation>
+    </message>
+    <message>
+        <source>&quot;%1 COMMAND --help&quot; describes a command. Every command takes --lang ru.</source>
+        <translation>«%1 КОМАНДА --help» описывает команду. Каждая команда принимает --lang ru.</translation>
+    </message>
+    <message>
+        <source>Write the result as JSON.</source>
+        <translation>Вывести результат в формате JSON.</translation>
+    </message>
+    <message>
+        <source>The network card to send through, as the network window names it (not the loopback interface).</source>
+        <translation>Сетевая карта для отправки, как её называет окно сети (не петлевой интерфейс).</translation>
+    </message>
+    <message>
+        <source>Seconds to wait for the stations (default %1).</source>
+        <translation>Сколько секунд ждать станции (по умолчанию %1).</translation>
+    </message>
+    <message>
+        <source>The project file of the site.</source>
+        <translation>Файл проекта объекта.</translation>
+    </message>
+    <message>
+        <source>A file of station identifiers, one per line (&apos;#&apos; starts a comment).</source>
+        <translation>Файл с идентификаторами станций, по одному в строке («#» начинает комментарий).</translation>
+    </message>
+    <message>
+        <source>Say what would be sent and how long it would take; send nothing.</source>
+        <translation>Сообщить, что было бы отправлено и сколько это заняло бы времени; ничего не отправлять.</translation>
+    </message>
+    <message>
+        <source>The file holding the 16-character firmware key, or - for standard input (one trailing newline is dropped).</source>
+        <translation>Файл с 16-символьным ключом прошивки или - для стандартного ввода (один завершающий перевод строки отбрасывается).</translation>
+    </message>
+    <message>
+        <source>cannot read the project file %1: %2</source>
+        <translation>не удаётся прочитать файл проекта %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a project file: %2</source>
+        <translation>%1 — не файл проекта: %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>--interface is needed: nothing is sent without a network card (the cards: %1)</source>
+        <translation>нужен --interface: без сетевой карты ничего не отправляется (карты: %1)</translation>
+    </message>
+    <message>
+        <source>%1 is the loopback interface, which reaches no station; the network cards are: %2</source>
+        <translation>%1 — петлевой интерфейс, через него не достучаться ни до одной станции; сетевые карты: %2</translation>
+    </message>
+    <message>
+        <source>there is no network card %1; the network cards are: %2</source>
+        <translation>сетевой карты %1 нет; сетевые карты: %2</translation>
+    </message>
+    <message>
+        <source>the network card %1 has no IPv4 address; give it one, or choose another card</source>
+        <translation>у сетевой карты %1 нет адреса IPv4; назначьте его или выберите другую карту</translation>
+    </message>
+    <message>
+        <source>name the stations one way: identifiers, --stations-file or --all</source>
+        <translation>укажите станции одним способом: идентификаторами, --stations-file или --all</translation>
+    </message>
+    <message>
+        <source>the project has no stations</source>
+        <translation>в проекте нет станций</translation>
+    </message>
+    <message>
+        <source>cannot read the stations file %1: %2</source>
+        <translation>не удаётся прочитать файл станций %1: %2</translation>
+    </message>
+    <message>
+        <source>the stations file %1 names no station</source>
+        <translation>в файле станций %1 не указано ни одной станции</translation>
+    </message>
+    <message>
+        <source>%1 is not a station of the project</source>
+        <translation>%1 — не станция этого проекта</translation>
+    </message>
+    <message>
+        <source>%1 is not a station identifier (CID and a number from %2 to %3)</source>
+        <translation>%1 — не идентификатор станции (CID и число от %2 до %3)</translation>
+    </message>
+    <message>
+        <source>--key-file is needed: the key is read from a file or from standard input (-), never from an argument</source>
+        <translation>нужен --key-file: ключ читается из файла или со стандартного ввода (-), но никогда из аргумента</translation>
+    </message>
+    <message>
+        <source>standard input cannot be read</source>
+        <translation>стандартный ввод недоступен для чтения</translation>
+    </message>
+    <message>
+        <source>cannot read the key file %1: %2</source>
+        <translation>не удаётся прочитать файл ключа %1: %2</translation>
+    </message>
+    <message>
+        <source>--%1 takes seconds from 0 to 3600, not &quot;%2&quot;</source>
+        <translation>--%1 принимает число секунд от 0 до 3600, а не «%2»</translation>
+    </message>
+    <message>
+        <source>--lang takes en or ru, not &quot;%1&quot;</source>
+        <translation>--lang принимает en или ru, а не «%1»</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;; &quot;%2 --help&quot; lists them</source>
+        <translation>неизвестная команда «%1»; список команд выводит «%2 --help»</translation>
+    </message>
+    <message>
+        <source>&quot;%1 %2 --help&quot; describes it.</source>
+        <translation>«%1 %2 --help» описывает её.</translation>
+    </message>
+    <message>
+        <source>Interrupted: %1</source>
+        <translation>Прервано: %1</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>зелёная</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>красная</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>серая</translation>
+    </message>
+    <message>
+        <source>not in project</source>
+        <translation>нет в проекте</translation>
+    </message>
+    <message>
+        <source>scan takes no arguments besides its options</source>
+        <translation>scan не принимает аргументов, кроме параметров</translation>
+    </message>
+    <message>
+        <source>Waiting %1 s for the stations&apos; reports</source>
+        <translation>Ожидание отчётов станций: %1 с</translation>
+    </message>
+    <message>
+        <source>the reports that came are listed</source>
+        <translation>перечислены пришедшие отчёты</translation>
+    </message>
+    <message>
+        <source>acknowledged</source>
+        <translation>подтверждено</translation>
+    </message>
+    <message>
+        <source>not acknowledged</source>
+        <translation>не подтверждено</translation>
+    </message>
+    <message>
+        <source>not built</source>
+        <translation>не собрано</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>прервано</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>не отправлено</translation>
+    </message>
+    <message>
+        <source>sent</source>
+        <translation>отправлено</translation>
+    </message>
+    <message>
+        <source>write takes a project file, then the stations</source>
+        <translation>write принимает файл проекта, а за ним станции</translation>
+    </message>
+    <message>
+        <source>--from %1 is not among the stations to write</source>
+        <translation>станции --from %1 нет среди записываемых</translation>
+    </message>
+    <message>
+        <source>1 frame of %1 bytes, sent twice: %2 s</source>
+        <translation>1 кадр документа из %1 байт, отправляется дважды: %2 с</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frames of %1 bytes, each sent twice: %2 s</source>
+        <translation>
+            <numerusform>%n кадр документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
+            <numerusform>%n кадра документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
+            <numerusform>%n кадров документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 station: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgement</source>
+        <translation>1 станция: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждения</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgements</source>
+        <translation>
+            <numerusform>%n станция: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
+            <numerusform>%n станции: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
+            <numerusform>%n станций: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>write takes either --interface IF or --serial DEVICE, not both</source>
+        <translation>write принимает либо --interface IF, либо --serial DEVICE, но не оба сразу</translation>
+    </message>
+    <message>
+        <source>--all needs --project: the stations of which site?</source>
+        <translation>для --all нужен --project: станции какого объекта?</translation>
+    </message>
+    <message>
+        <source>1 station, one datagram: %1 s</source>
+        <translation>1 станция, одна датаграмма: %1 с</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations, one datagram each: %1 s</source>
+        <translation>
+            <numerusform>%n станция, по одной датаграмме: %1 с</numerusform>
+            <numerusform>%n станции, по одной датаграмме: %1 с</numerusform>
+            <numerusform>%n станций, по одной датаграмме: %1 с</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>upload takes a firmware image, then one station identifier or --all</source>
+        <translation>upload принимает образ прошивки, а за ним один идентификатор станции или --all</translation>
+    </message>
+    <message>
+        <source>Encrypted %1: %2 bytes, version %3.%4, MD5 %5</source>
+        <translation>Зашифрован %1: %2 байт, версия %3.%4, MD5 %5</translation>
+    </message>
+    <message>
+        <source>Waiting up to %1 s for the acknowledgements</source>
+        <translation>Ожидание подтверждений до %1 с</translation>
+    </message>
+    <message>
+        <source>Start at this station of the list (to go on after a stop).</source>
+        <translation>Начать с этой станции списка (чтобы продолжить после остановки).</translation>
+    </message>
+    <message>
+        <source>Asks every station on the card to report (&quot;who&quot;) and collects the reports for S seconds. One row per station: identifier, name, state (green, red, grey or not in project), version, firmware name, IP, MAC. Without a project every reporting station is listed. Exit status 1 when a station of the project is grey or red.</source>
+        <translation>Просит все станции за картой сообщить о себе («who») и собирает отчёты в течение S секунд. По строке на станцию: идентификатор, имя, состояние (зелёная, красная, серая или нет в проекте), версия, имя прошивки, IP, MAC. Без проекта перечисляются все ответившие станции. Код выхода 1, если станция проекта серая или красная.</translation>
+    </message>
+    <message>
+        <source>Writes the stations&apos; configurations over Ethernet as the programmer window does: the next station when the previous one has acknowledged or its S seconds have passed. Ends with a table of the stations, acknowledged or not; exit status 1 when any did not acknowledge. With --serial, sends one station&apos;s configuration over RS232 as the RS232 window does and prints the station&apos;s answer.</source>
+        <translation>Записывает конфигурации станций по Ethernet так же, как окно программатора: следующая станция — когда предыдущая подтвердила запись или истекли её S секунд. В конце выводится таблица станций, подтвердивших и не подтвердивших запись; код выхода 1, если хоть одна не подтвердила. С --serial отправляет конфигурацию одной станции по RS232, как окно RS232, и выводит ответ станции.</translation>
+    </message>
+    <message>
+        <source>Every station of the project.</source>
+        <translation>Все станции проекта.</translation>
+    </message>
+    <message>
+        <source>The serial device to send through.</source>
+        <translation>Последовательное устройство для отправки.</translation>
+    </message>
+    <message>
+        <source>The serial line&apos;s speed in bits per second (default 115200).</source>
+        <translation>Скорость последовательной линии в битах в секунду (по умолчанию 115200).</translation>
+    </message>
+    <message>
+        <source>Every station of the project (needs --project).</source>
+        <translation>Все станции проекта (нужен --project).</translation>
+    </message>
+    <message>
+        <source>Sends the reboot command to each station, one line per station.</source>
+        <translation>Отправляет каждой станции команду перезагрузки, по строке на станцию.</translation>
+    </message>
+    <message>
+        <source>Sends the delete-configuration command to each station, one line per station.</source>
+        <translation>Отправляет каждой станции команду удаления конфигурации, по строке на станцию.</translation>
+    </message>
+    <message>
+        <source>Encrypts the image as encrypt does and uploads it at the stations&apos; pace, showing the chunks sent and the time left; then collects the stations&apos; acknowledgements for S seconds. Exit status 1 when a station did not acknowledge.</source>
+        <translation>Шифрует образ, как encrypt, и загружает его в темпе, который нужен станциям, показывая отправленные блоки и оставшееся время; затем собирает подтверждения станций в течение S секунд. Код выхода 1, если станция не подтвердила загрузку.</translation>
+    </message>
+    <message>
+        <source>Upload to every station.</source>
+        <translation>Загрузить во все станции.</translation>
+    </message>
+    <message>
+        <source>verify takes one project file</source>
+        <translation>verify принимает один файл проекта</translation>
+    </message>
+    <message>
+        <source>1 finding</source>
+        <translation>1 находка</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n findings</source>
+        <translation>
+            <numerusform>%n находка</numerusform>
+            <numerusform>%n находки</numerusform>
+            <numerusform>%n находок</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>document takes a project file and a station identifier</source>
+        <translation>document принимает файл проекта и идентификатор станции</translation>
+    </message>
+    <message>
+        <source>--frames takes udp or serial, not &quot;%1&quot;</source>
+        <translation>--frames принимает udp или serial, а не «%1»</translation>
+    </message>
+    <message>
+        <source>the configuration of %1 cannot be built (the reason is above)</source>
+        <translation>конфигурацию %1 не удаётся собрать (причина указана выше)</translation>
+    </message>
+    <message>
+        <source>encrypt takes one firmware image</source>
+        <translation>encrypt принимает один образ прошивки</translation>
+    </message>
+    <message>
+        <source>Prints the configuration document of one station, exactly the bytes the station gets. --frames udp prints the frames of an Ethernet write instead, one per line; --frames serial the frames of the RS232 send, as hexadecimal, one per line.</source>
+        <translation>Выводит документ конфигурации одной станции — ровно те байты, которые получит станция. --frames udp вместо этого выводит кадры записи по Ethernet, по одному в строке; --frames serial — кадры отправки по RS232 в шестнадцатеричном виде, по одному в строке.</translation>
+    </message>
+    <message>
+        <source>Print the frames of this path.</source>
+        <translation>Вывести кадры этого пути.</translation>
+    </message>
+    <message>
+        <source>Encrypts a firmware image as the firmware window&apos;s Generate does: IMAGE.enc beside it (and IMAGE.add when the image needs padding). Prints the paths with their sizes, the version markers and the MD5 digest. The key is never taken from an argument.</source>
+        <translation>Шифрует образ прошивки, как кнопка «Сгенерировать» окна прошивки: рядом появляется IMAGE.enc (и IMAGE.add, если образ нужно дополнить). Выводит пути с размерами, метки версии и дайджест MD5. Ключ никогда не берётся из аргумента.</translation>
+    </message>
+    <message>
+        <source>write --serial takes a project file and one station identifier</source>
+        <translation>write --serial принимает файл проекта и один идентификатор станции</translation>
+    </message>
+    <message>
+        <source>--speed takes a number of bits per second, not &quot;%1&quot;</source>
+        <translation>--speed принимает число бит в секунду, а не «%1»</translation>
+    </message>
+    <message>
+        <source>cannot open the serial device %1: %2</source>
+        <translation>не удаётся открыть последовательное устройство %1: %2</translation>
+    </message>
+    <message>
+        <source>the line settings were refused</source>
+        <translation>параметры линии не приняты</translation>
+    </message>
+    <message>
+        <source>nothing sent: the project does not pass verification; &quot;configurator-cli verify&quot; lists the findings</source>
+        <translation>ничего не отправлено: проект не проходит проверку; находки перечисляет «configurator-cli verify»</translation>
+    </message>
+    <message>
+        <source>nothing sent: the configuration of %1 cannot be built (the reason is above)</source>
+        <translation>ничего не отправлено: конфигурацию %1 не удаётся собрать (причина указана выше)</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>ответ</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(нет)</translation>
+    </message>
+    <message>
+        <source>the network card %1 is down or has no link; bring it up, or choose another card</source>
+        <translation>сетевая карта %1 выключена или не подключена; включите её или выберите другую карту</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 из %3)</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>сбой</translation>
+    </message>
+    <message>
+        <source>Checks the whole project as the verification window does. Prints each finding on a line (station or group, where, error or warning, what), then their count; --json gives an array of findings. Exit status 0 when the project is clean, 1 with findings, 2 when the file cannot be read.</source>
+        <translation>Проверяет весь проект, как окно проверки. Выводит каждую находку отдельной строкой (станция или группа, где, ошибка или предупреждение, что), затем их число; --json даёт массив находок. Код выхода 0, если проект чист, 1 при находках, 2, если файл не удаётся прочитать.</translation>
+    </message>
+    <message>
+        <source>report takes a project file and --out FILE</source>
+        <translation>report принимает файл проекта и --out ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>report cannot draw pages in this program</source>
+        <translation>report не может рисовать страницы в этой программе</translation>
+    </message>
+    <message>
+        <source>Report: %1 of %2</source>
+        <translation>Отчёт: %1 из %2</translation>
+    </message>
+    <message>
+        <source>the report was not written: %1</source>
+        <translation>отчёт не записан: %1</translation>
+    </message>
+    <message>
+        <source>Writes the commissioning report of the project as the File menu&apos;s Export report does: PDF, or HTML when FILE ends in .html. The site name is the project file&apos;s name unless --site gives one. A report made here has no device scan, writes or encrypted firmware: those belong to a run of the configurator.</source>
+        <translation>Записывает отчёт о пусконаладке проекта так же, как «Экспорт отчёта» меню «Файл»: PDF или HTML, если ФАЙЛ оканчивается на .html. Название объекта — имя файла проекта, если --site не задаёт другое. В отчёте отсюда нет опроса устройств, записи и зашифрованных прошивок: они относятся к сеансу работы конфигуратора.</translation>
+    </message>
+    <message>
+        <source>The report file.</source>
+        <translation>Файл отчёта.</translation>
+    </message>
+    <message>
+        <source>The site name on the title page.</source>
+        <translation>Название объекта на титульном листе.</translation>
+    </message>
+    <message>
+        <source>The customer on the title page.</source>
+        <translation>Заказчик на титульном листе.</translation>
+    </message>
+    <message>
+        <source>The author on the title page.</source>
+        <translation>Автор на титульном листе.</translation>
+    </message>
+</context>
+<context>
+    <name>CommissioningReport</name>
+    <message>
+        <source>Direct connection: duplex</source>
+        <translation>Прямая связь: дуплекс</translation>
+    </message>
+    <message>
+        <source>Group communication</source>
+        <translation>Групповая связь</translation>
+    </message>
+    <message>
+        <source>Circular bond</source>
+        <translation>Циркулярная связь</translation>
+    </message>
+    <message>
+        <source>Conference call</source>
+        <translation>Конференц-связь</translation>
+    </message>
+    <message>
+        <source>Telephone communications</source>
+        <translation>Телефонная связь</translation>
+    </message>
+    <message>
+        <source>Direct connection: simplex</source>
+        <translation>Прямая связь: симплекс</translation>
+    </message>
+    <message>
+        <source>Hang up</source>
+        <translation>Отбой</translation>
+    </message>
+    <message>
+        <source>latching</source>
+        <translation>с фиксацией</translation>
+    </message>
+    <message>
+        <source>non-latching</source>
+        <translation>без фиксации</translation>
+    </message>
+    <message>
+        <source>Configuration over RS232</source>
+        <translation>Конфигурация по RS232</translation>
+    </message>
+    <message>
+        <source>Configuration over Ethernet</source>
+        <translation>Конфигурация по Ethernet</translation>
+    </message>
+    <message>
+        <source>Firmware upload</source>
+        <translation>Загрузка прошивки</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>Перезагрузка</translation>
+    </message>
+    <message>
+        <source>Configuration deleted</source>
+        <translation>Удаление конфигурации</translation>
+    </message>
+    <message>
+        <source>Configuration taken by the station</source>
+        <translation>Станция приняла конфигурацию</translation>
+    </message>
+    <message>
+        <source>Firmware taken by the station</source>
+        <translation>Станция приняла прошивку</translation>
+    </message>
+    <message>
+        <source>answered, as in the project</source>
+        <translation>ответила, как в проекте</translation>
+    </message>
+    <message>
+        <source>answered with another address</source>
+        <translation>ответила с другим адресом</translation>
+    </message>
+    <message>
+        <source>did not answer</source>
+        <translation>не ответила</translation>
+    </message>
+    <message>
+        <source>The report was stopped.</source>
+        <translation>Создание отчёта остановлено.</translation>
+    </message>
+    <message>
+        <source>Project check</source>
+        <translation>Проверка проекта</translation>
+    </message>
+    <message>
+        <source>The project passes every check.</source>
+        <translation>Проект проходит все проверки.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The project check found %n problem(s).</source>
+        <translation>
+            <numerusform>Проверка проекта нашла %n ошибку.</numerusform>
+            <numerusform>Проверка проекта нашла %n ошибки.</numerusform>
+            <numerusform>Проверка проекта нашла %n ошибок.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Идентификатор</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Клавиша</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Finding</source>
+        <translation>Замечание</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>предупреждение</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>ошибка</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>Станции</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>Маска</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Шлюз</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Клавиши</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Группы</translation>
+    </message>
+    <message>
+        <source>The project has no groups.</source>
+        <translation>В проекте нет групп.</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Участники</translation>
+    </message>
+    <message>
+        <source>Diagram of the groups</source>
+        <translation>Схема групп</translation>
+    </message>
+    <message>
+        <source>Stations one by one</source>
+        <translation>Станции по отдельности</translation>
+    </message>
+    <message>
+        <source>The station has no keys.</source>
+        <translation>У станции нет клавиш.</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Надпись</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Функция</translation>
+    </message>
+    <message>
+        <source>Assignment</source>
+        <translation>Назначение</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Приоритет</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>Device scan</source>
+        <translation>Опрос устройств</translation>
+    </message>
+    <message>
+        <source>No device scan was made in this run.</source>
+        <translation>В этом сеансе устройства не опрашивались.</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Прошивка</translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+    <message>
+        <source>Every project station answered.</source>
+        <translation>Ответили все станции проекта.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n project station(s) did not answer: </source>
+        <translation>
+            <numerusform>Не ответила %n станция проекта: </numerusform>
+            <numerusform>Не ответили %n станции проекта: </numerusform>
+            <numerusform>Не ответили %n станций проекта: </numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Writes and uploads</source>
+        <translation>Запись и загрузка</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the stations in this run.</source>
+        <translation>В этом сеансе на станции ничего не записывалось.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операция</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Станция</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Результат</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Подробности</translation>
+    </message>
+    <message>
+        <source>all stations</source>
+        <translation>все станции</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>выполнено</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>не выполнено</translation>
+    </message>
+    <message>
+        <source>Encrypted firmware</source>
+        <translation>Зашифрованные прошивки</translation>
+    </message>
+    <message>
+        <source>No firmware was encrypted in this run.</source>
+        <translation>В этом сеансе прошивки не шифровались.</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Size, bytes</source>
+        <translation>Размер, байт</translation>
+    </message>
+    <message>
+        <source>MD5 of the aligned image</source>
+        <translation>MD5 выровненного образа</translation>
+    </message>
+    <message>
+        <source>Commissioning report</source>
+        <translation>Отчёт о пусконаладке</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Заказчик</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Автор</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Configurator version</source>
+        <translation>Версия конфигуратора</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Содержание</translation>
+    </message>
+    <message>
+        <source>The PDF file could not be started.</source>
+        <translation>Не удалось начать файл PDF.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Страница %1 из %2</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>Ок</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Подтверждение</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CsvText</name>
+    <message>
+        <source>The file is in UTF-16, which is not read here: save it as CSV in UTF-8.</source>
+        <translation>Файл в кодировке UTF-16, которая здесь не читается: сохраните его как CSV в UTF-8.</translation>
+    </message>
+    <message>
+        <source>The file is not valid UTF-8, and this system cannot read Windows-1251.</source>
+        <translation>Файл не в кодировке UTF-8, а Windows-1251 эта система прочитать не может.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: out of memory.</source>
+        <translation>Файл не удаётся прочитать: не хватает памяти.</translation>
+    </message>
+    <message>
+        <source>A quote is out of place: a field with quotes in it must be quoted whole, its own quotes doubled.</source>
+        <translation>Кавычка стоит не на месте: поле с кавычками должно целиком стоять в кавычках, а его собственные кавычки — удваиваться.</translation>
+    </message>
+    <message>
+        <source>A quoted field is not closed: its closing quote is missing.</source>
+        <translation>Поле в кавычках не закрыто: нет закрывающей кавычки.</translation>
+    </message>
+    <message>
+        <source>The file has more than %1 lines; it is not read.</source>
+        <translation>В файле больше %1 строк; он не читается.</translation>
+    </message>
+</context>
+<context>
+    <name>FileAccess</name>
+    <message>
+        <source>It is a symbolic link, which is not followed here.</source>
+        <translation>Это символическая ссылка; по ссылкам здесь не переходят.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Это папка, а не файл.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe, not a regular file.</source>
+        <translation>Это именованный канал, а не обычный файл.</translation>
+    </message>
+    <message>
+        <source>It is a device, not a regular file.</source>
+        <translation>Это устройство, а не обычный файл.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a regular file.</source>
+        <translation>Это сокет, а не обычный файл.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Это не обычный файл.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1.</source>
+        <translation>Файл больше %1.</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>На устройстве не осталось свободного места</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Отказано в доступе</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Файловая система доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Превышена дисковая квота</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ошибка ввода/вывода</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Нет такого файла или каталога</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n GiB</source>
+        <translation>
+            <numerusform>%n ГиБ</numerusform>
+            <numerusform>%n ГиБ</numerusform>
+            <numerusform>%n ГиБ</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n MiB</source>
+        <translation>
+            <numerusform>%n МиБ</numerusform>
+            <numerusform>%n МиБ</numerusform>
+            <numerusform>%n МиБ</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n KiB</source>
+        <translation>
+            <numerusform>%n КиБ</numerusform>
+            <numerusform>%n КиБ</numerusform>
+            <numerusform>%n КиБ</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n B</source>
+        <translation>
+            <numerusform>%n Б</numerusform>
+            <numerusform>%n Б</numerusform>
+            <numerusform>%n Б</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Findings</name>
+    <message>
+        <source>Not finished: a mask is four numbers, e.g. 255.255.255.0 (/24).</source>
+        <translation>Не закончено: маска — это четыре числа, например 255.255.255.0 (/24).</translation>
+    </message>
+    <message>
+        <source>Not finished: four numbers from 0 to 255 with dots between, e.g. 192.168.0.10.</source>
+        <translation>Не закончено: четыре числа от 0 до 255 через точку, например 192.168.0.10.</translation>
+    </message>
+    <message>
+        <source>Only digits and dots: &quot;%1&quot; does not belong here.</source>
+        <translation>Только цифры и точки: «%1» здесь лишнее.</translation>
+    </message>
+    <message>
+        <source>A number is missing before a dot.</source>
+        <translation>Перед точкой не хватает числа.</translation>
+    </message>
+    <message>
+        <source>Too many numbers: four, with dots between.</source>
+        <translation>Слишком много чисел: нужно четыре, через точку.</translation>
+    </message>
+    <message>
+        <source>%1 is too large: each number is 0 to 255.</source>
+        <translation>%1 — слишком много: каждое число от 0 до 255.</translation>
+    </message>
+    <message>
+        <source>Leave out the leading zero of %1.</source>
+        <translation>Уберите ведущий ноль в %1.</translation>
+    </message>
+    <message>
+        <source>%1 is no mask number: use 255, 254, 252, 248, 240, 224, 192, 128 or 0.</source>
+        <translation>%1 не бывает в маске: возьмите 255, 254, 252, 248, 240, 224, 192, 128 или 0.</translation>
+    </message>
+    <message>
+        <source>A mask is ones then zeros: after a number below 255 only 0 follows, not %1.</source>
+        <translation>Маска — это единицы, затем нули: после числа меньше 255 идут только 0, а не %1.</translation>
+    </message>
+    <message>
+        <source>Station number is malformed</source>
+        <translation>Номер станции записан неверно</translation>
+    </message>
+    <message>
+        <source>Station number has an unknown prefix</source>
+        <translation>У номера станции неизвестная приставка</translation>
+    </message>
+    <message>
+        <source>Station number is out of range</source>
+        <translation>Номер станции вне диапазона</translation>
+    </message>
+    <message>
+        <source>IP address is not valid</source>
+        <translation>IP-адрес неверен</translation>
+    </message>
+    <message>
+        <source>Network mask is not valid</source>
+        <translation>Маска сети неверна</translation>
+    </message>
+    <message>
+        <source>Gateway is not valid</source>
+        <translation>Шлюз неверен</translation>
+    </message>
+    <message>
+        <source>Key block number is out of range</source>
+        <translation>Номер клавиши вне диапазона</translation>
+    </message>
+    <message>
+        <source>Key function is not valid</source>
+        <translation>Функция клавиши неверна</translation>
+    </message>
+    <message>
+        <source>Appointment is missing or incomplete</source>
+        <translation>Назначение не задано или неполное</translation>
+    </message>
+    <message>
+        <source>Appointment names a station out of range</source>
+        <translation>Назначение указывает станцию вне диапазона</translation>
+    </message>
+    <message>
+        <source>Appointment is neither a station nor a group</source>
+        <translation>Назначение — не станция и не группа</translation>
+    </message>
+    <message>
+        <source>Key mode is not valid</source>
+        <translation>Режим клавиши неверен</translation>
+    </message>
+    <message>
+        <source>Key priority is not valid</source>
+        <translation>Приоритет клавиши неверен</translation>
+    </message>
+    <message>
+        <source>Group identifier is malformed</source>
+        <translation>Идентификатор группы записан неверно</translation>
+    </message>
+    <message>
+        <source>Group identifier does not begin with GR</source>
+        <translation>Идентификатор группы не начинается с GR</translation>
+    </message>
+    <message>
+        <source>Group number is negative</source>
+        <translation>Номер группы отрицательный</translation>
+    </message>
+    <message>
+        <source>Group member is not in the project</source>
+        <translation>Участника группы нет в проекте</translation>
+    </message>
+    <message>
+        <source>Station number used twice</source>
+        <translation>Номер станции повторяется</translation>
+    </message>
+    <message>
+        <source>IP address used twice</source>
+        <translation>IP-адрес повторяется</translation>
+    </message>
+    <message>
+        <source>Station name used twice</source>
+        <translation>Имя станции повторяется</translation>
+    </message>
+    <message>
+        <source>Gateway outside the subnet</source>
+        <translation>Шлюз вне подсети</translation>
+    </message>
+    <message>
+        <source>IP address is the network address</source>
+        <translation>IP-адрес совпадает с адресом сети</translation>
+    </message>
+    <message>
+        <source>IP address is the broadcast address</source>
+        <translation>IP-адрес совпадает с широковещательным</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Строка %1</translation>
+    </message>
+    <message>
+        <source>Row %1, key block %2</source>
+        <translation>Строка %1, клавиша %2</translation>
+    </message>
+    <message>
+        <source>Member %1: %2</source>
+        <translation>Участник %1: %2</translation>
+    </message>
+    <message>
+        <source>Group identifier</source>
+        <translation>Идентификатор группы</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>Network mask</source>
+        <translation>Маска сети</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Шлюз</translation>
+    </message>
+    <message>
+        <source>Station name</source>
+        <translation>Имя станции</translation>
+    </message>
+    <message>
+        <source>Station number</source>
+        <translation>Номер станции</translation>
+    </message>
+    <message numerus="yes">
+        <source>Same number as &quot;%1&quot; and %n more</source>
+        <translation>
+            <numerusform>Тот же номер, что у «%1», и ещё у %n станции</numerusform>
+            <numerusform>Тот же номер, что у «%1», и ещё у %n станций</numerusform>
+            <numerusform>Тот же номер, что у «%1», и ещё у %n станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Same number as &quot;%1&quot;</source>
+        <translation>Тот же номер, что у «%1»</translation>
+    </message>
+    <message numerus="yes">
+        <source>Same address as %1 and %n more</source>
+        <translation>
+            <numerusform>Тот же адрес, что у %1, и ещё у %n станции</numerusform>
+            <numerusform>Тот же адрес, что у %1, и ещё у %n станций</numerusform>
+            <numerusform>Тот же адрес, что у %1, и ещё у %n станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Same address as %1</source>
+        <translation>Тот же адрес, что у %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Same name as %1 and %n more</source>
+        <translation>
+            <numerusform>То же имя, что у %1, и ещё у %n станции</numerusform>
+            <numerusform>То же имя, что у %1, и ещё у %n станций</numerusform>
+            <numerusform>То же имя, что у %1, и ещё у %n станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Same name as %1</source>
+        <translation>То же имя, что у %1</translation>
+    </message>
+    <message>
+        <source>Gateway %1 is outside %2</source>
+        <translation>Шлюз %1 вне подсети %2</translation>
+    </message>
+    <message>
+        <source>%1 is the network address of %2</source>
+        <translation>%1 — адрес сети %2</translation>
+    </message>
+    <message>
+        <source>%1 is the broadcast address of %2</source>
+        <translation>%1 — широковещательный адрес сети %2</translation>
+    </message>
+    <message>
+        <source>Write CID, a space and a number from %1 to %2, e.g. CID %1.</source>
+        <translation>Напишите CID, пробел и число от %1 до %2, например CID %1.</translation>
+    </message>
+    <message>
+        <source>Begin the station number with CID, e.g. CID %1.</source>
+        <translation>Начните номер станции с CID, например CID %1.</translation>
+    </message>
+    <message>
+        <source>Use a number from %1 to %2.</source>
+        <translation>Возьмите число от %1 до %2.</translation>
+    </message>
+    <message>
+        <source>Four numbers from 0 to 255 with dots between, e.g. 192.168.0.10.</source>
+        <translation>Четыре числа от 0 до 255 через точку, например 192.168.0.10.</translation>
+    </message>
+    <message>
+        <source>Ones then zeros, e.g. 255.255.255.0 (/24) or 255.255.0.0 (/16).</source>
+        <translation>Сначала единицы, затем нули, например 255.255.255.0 (/24) или 255.255.0.0 (/16).</translation>
+    </message>
+    <message>
+        <source>Four numbers from 0 to 255 with dots between, or 0.0.0.0 for none.</source>
+        <translation>Четыре числа от 0 до 255 через точку или 0.0.0.0, если шлюза нет.</translation>
+    </message>
+    <message>
+        <source>Give the key a block number from %1 to %2.</source>
+        <translation>Дайте клавише номер от %1 до %2.</translation>
+    </message>
+    <message>
+        <source>Choose a function with the &quot;...&quot; button of the Key function cell.</source>
+        <translation>Выберите функцию кнопкой «...» в ячейке «Функция клавиши».</translation>
+    </message>
+    <message>
+        <source>Choose a station or a group with the &quot;...&quot; button of the Appointment cell.</source>
+        <translation>Выберите станцию или группу кнопкой «...» в ячейке «Назначение».</translation>
+    </message>
+    <message>
+        <source>Choose a station numbered CID %1 to CID %2.</source>
+        <translation>Выберите станцию с номером от CID %1 до CID %2.</translation>
+    </message>
+    <message>
+        <source>Name a station (CID and a number) or a group (GR and a number).</source>
+        <translation>Укажите станцию (CID и номер) или группу (GR и номер).</translation>
+    </message>
+    <message>
+        <source>Choose fixation or no fixation in Key Mode.</source>
+        <translation>Выберите «с фиксацией» или «без фиксации» в поле «Режим клавиши».</translation>
+    </message>
+    <message>
+        <source>Type a priority from %1 to %2 in Key Priority.</source>
+        <translation>Введите приоритет от %1 до %2 в поле «Приоритет клавиши».</translation>
+    </message>
+    <message>
+        <source>Write GR, a space and a number, e.g. GR 1.</source>
+        <translation>Напишите GR, пробел и число, например GR 1.</translation>
+    </message>
+    <message>
+        <source>Begin the group identifier with GR, e.g. GR 1.</source>
+        <translation>Начните идентификатор группы с GR, например GR 1.</translation>
+    </message>
+    <message>
+        <source>Use a group number of 0 or more.</source>
+        <translation>Возьмите номер группы от 0 и выше.</translation>
+    </message>
+    <message>
+        <source>No station of the project has the name &quot;%1&quot; or the number %2: remove this member from the group.</source>
+        <translation>В проекте нет станции с именем «%1» или с номером %2: удалите этого участника из группы.</translation>
+    </message>
+    <message>
+        <source>Give each station a number of its own: the stations answer to it.</source>
+        <translation>Дайте каждой станции свой номер: станции отзываются на него.</translation>
+    </message>
+    <message>
+        <source>Give each station an address of its own.</source>
+        <translation>Дайте каждой станции свой адрес.</translation>
+    </message>
+    <message>
+        <source>Give each station a name of its own, so that lists tell them apart.</source>
+        <translation>Дайте каждой станции своё имя, чтобы различать их в списках.</translation>
+    </message>
+    <message>
+        <source>Use a gateway inside %1, or 0.0.0.0 for none.</source>
+        <translation>Укажите шлюз внутри %1 или 0.0.0.0, если шлюза нет.</translation>
+    </message>
+    <message>
+        <source>Use an address from %1 to %2.</source>
+        <translation>Возьмите адрес от %1 до %2.</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>Группа %1</translation>
+    </message>
+</context>
+<context>
+    <name>JobIndicator</name>
+    <message>
+        <source>Stop now</source>
+        <translation>Остановить сейчас</translation>
+    </message>
+    <message>
+        <source>Stop after this station</source>
+        <translation>Остановить после этой станции</translation>
+    </message>
+    <message>
+        <source>Queued: %1</source>
+        <translation>В очереди: %1</translation>
+    </message>
+    <message>
+        <source>Waiting to run, in this order:</source>
+        <translation>Ждут запуска, в этом порядке:</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Убрать</translation>
+    </message>
+</context>
+<context>
+    <name>JobQueue</name>
+    <message>
+        <source>Writing the configuration of %1 over RS232</source>
+        <translation>Запись конфигурации %1 по RS232</translation>
+    </message>
+    <message>
+        <source>Writing the configuration of %1</source>
+        <translation>Запись конфигурации %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing the configuration of %Ln station(s)</source>
+        <translation>
+            <numerusform>Запись конфигурации %Ln станции</numerusform>
+            <numerusform>Запись конфигурации %Ln станций</numerusform>
+            <numerusform>Запись конфигурации %Ln станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Deleting the configuration of %1</source>
+        <translation>Удаление конфигурации %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Deleting the configuration of %Ln station(s)</source>
+        <translation>
+            <numerusform>Удаление конфигурации %Ln станции</numerusform>
+            <numerusform>Удаление конфигурации %Ln станций</numerusform>
+            <numerusform>Удаление конфигурации %Ln станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Rebooting %1</source>
+        <translation>Перезагрузка %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Rebooting %Ln station(s)</source>
+        <translation>
+            <numerusform>Перезагрузка %Ln станции</numerusform>
+            <numerusform>Перезагрузка %Ln станций</numerusform>
+            <numerusform>Перезагрузка %Ln станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Uploading the firmware to every station</source>
+        <translation>Загрузка прошивки во все станции</translation>
+    </message>
+    <message>
+        <source>Uploading the firmware to %1</source>
+        <translation>Загрузка прошивки в %1</translation>
+    </message>
+    <message>
+        <source>%1, station %2 of %3</source>
+        <translation>%1, станция %2 из %3</translation>
+    </message>
+    <message>
+        <source>chunk %1 of %2</source>
+        <translation>блок %1 из %2</translation>
+    </message>
+    <message>
+        <source>frame %1 of %2</source>
+        <translation>кадр %1 из %2</translation>
+    </message>
+    <message>
+        <source>starting</source>
+        <translation>запуск</translation>
+    </message>
+    <message numerus="yes">
+        <source>all %Ln frame(s) written, waiting for the station&apos;s answer</source>
+        <translation>
+            <numerusform>записан %Ln кадр, ожидание ответа станции</numerusform>
+            <numerusform>записаны все %Ln кадра, ожидание ответа станции</numerusform>
+            <numerusform>записаны все %Ln кадров, ожидание ответа станции</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>waiting for %1 to report</source>
+        <translation>ожидание ответа %1</translation>
+    </message>
+    <message>
+        <source>paused: the network card %1 is gone; the job goes on when it is back</source>
+        <translation>пауза: сетевой карты %1 нет; задание продолжится, когда она появится</translation>
+    </message>
+    <message>
+        <source>paused: the network card %1 is down (is the cable in?); the job goes on when it is up</source>
+        <translation>пауза: сетевая карта %1 отключена (подключён ли кабель?); задание продолжится, когда она заработает</translation>
+    </message>
+    <message>
+        <source>paused: the network card %1 has no address; the job goes on when it has one</source>
+        <translation>пауза: у сетевой карты %1 нет адреса; задание продолжится, когда он появится</translation>
+    </message>
+    <message>
+        <source>paused: the network card %1 does not take datagrams; the job tries again every second</source>
+        <translation>пауза: сетевая карта %1 не принимает датаграммы; задание пробует снова каждую секунду</translation>
+    </message>
+    <message>
+        <source>waiting: another program is sending through %1</source>
+        <translation>ожидание: другая программа передаёт через %1</translation>
+    </message>
+    <message>
+        <source>waiting: another program (process %1) is sending through %2</source>
+        <translation>ожидание: другая программа (процесс %1) передаёт через %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>about %Ln h left</source>
+        <translation>
+            <numerusform>осталось около %Ln ч</numerusform>
+            <numerusform>осталось около %Ln ч</numerusform>
+            <numerusform>осталось около %Ln ч</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>about %Ln min left</source>
+        <translation>
+            <numerusform>осталось около %Ln мин</numerusform>
+            <numerusform>осталось около %Ln мин</numerusform>
+            <numerusform>осталось около %Ln мин</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>about %Ln s left</source>
+        <translation>
+            <numerusform>осталось около %Ln с</numerusform>
+            <numerusform>осталось около %Ln с</numerusform>
+            <numerusform>осталось около %Ln с</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>stopping after this chunk…</source>
+        <translation>остановка после этого блока…</translation>
+    </message>
+    <message>
+        <source>stopping after this frame…</source>
+        <translation>остановка после этого кадра…</translation>
+    </message>
+    <message>
+        <source>stopping after this station…</source>
+        <translation>остановка после этой станции…</translation>
+    </message>
+    <message>
+        <source>The project was changed after this job started: the changes go into the next job.</source>
+        <translation>Проект изменён после запуска этого задания: изменения войдут в следующее задание.</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for the station&apos;s answer.</source>
+        <translation>Остановлено во время ожидания ответа станции.</translation>
+    </message>
+    <message>
+        <source>Stopped after station %1 of %2, frame %3 of %4.</source>
+        <translation>Остановлено на станции %1 из %2, после кадра %3 из %4.</translation>
+    </message>
+    <message>
+        <source>Stopped after station %1 of %2.</source>
+        <translation>Остановлено после станции %1 из %2.</translation>
+    </message>
+    <message>
+        <source>Stopped after chunk %1 of %2.</source>
+        <translation>Остановлено после блока %1 из %2.</translation>
+    </message>
+    <message>
+        <source>Stopped after frame %1 of %2.</source>
+        <translation>Остановлено после кадра %1 из %2.</translation>
+    </message>
+    <message>
+        <source>Stopped before anything was sent.</source>
+        <translation>Остановлено до начала передачи.</translation>
+    </message>
+    <message>
+        <source>No network card is chosen: choose one, then start again.</source>
+        <translation>Сетевая карта не выбрана: выберите её и запустите снова.</translation>
+    </message>
+    <message>
+        <source>The serial device went away: the send ended.</source>
+        <translation>Последовательное устройство пропало: передача прервана.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a station of the project: nothing was sent.</source>
+        <translation>«%1» — не станция проекта: ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>The job did not complete (see the log).</source>
+        <translation>Задание не завершено (см. журнал).</translation>
+    </message>
+    <message>
+        <source>Nothing to upload: generate the encrypted firmware first.</source>
+        <translation>Нечего загружать: сначала создайте зашифрованную прошивку.</translation>
+    </message>
+    <message>
+        <source>Open a port first: nothing was sent.</source>
+        <translation>Сначала откройте порт: ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>The project contains errors: nothing was sent. &quot;Check project&quot; (F3) lists them.</source>
+        <translation>Проект содержит ошибки: ничего не отправлено. «Проверить проект» (F3) покажет их.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the configuration of this station cannot be built (see the log).</source>
+        <translation>Ничего не отправлено: конфигурацию этой станции нельзя построить (см. журнал).</translation>
+    </message>
+    <message>
+        <source>The station confirmed the configuration.</source>
+        <translation>Станция подтвердила конфигурацию.</translation>
+    </message>
+    <message>
+        <source>No confirmation came from the station.</source>
+        <translation>Подтверждение от станции не пришло.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The firmware was sent: %Ln chunk(s).</source>
+        <translation>
+            <numerusform>Прошивка отправлена: %Ln блок.</numerusform>
+            <numerusform>Прошивка отправлена: %Ln блока.</numerusform>
+            <numerusform>Прошивка отправлена: %Ln блоков.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The reboot was sent to %Ln station(s).</source>
+        <translation>
+            <numerusform>Команда перезагрузки отправлена %Ln станции.</numerusform>
+            <numerusform>Команда перезагрузки отправлена %Ln станциям.</numerusform>
+            <numerusform>Команда перезагрузки отправлена %Ln станциям.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The deletion was sent to %Ln station(s).</source>
+        <translation>
+            <numerusform>Команда удаления отправлена %Ln станции.</numerusform>
+            <numerusform>Команда удаления отправлена %Ln станциям.</numerusform>
+            <numerusform>Команда удаления отправлена %Ln станциям.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The configuration was sent to %Ln station(s).</source>
+        <translation>
+            <numerusform>Конфигурация отправлена %Ln станции.</numerusform>
+            <numerusform>Конфигурация отправлена %Ln станциям.</numerusform>
+            <numerusform>Конфигурация отправлена %Ln станциям.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not written to %1: the configuration cannot be built (see the log; &quot;Check project&quot; lists the errors).</source>
+        <translation>Не записано в %1: конфигурацию нельзя построить (см. журнал; «Проверить проект» покажет ошибки).</translation>
+    </message>
+    <message>
+        <source>Not sent to %1: the identifier has no number.</source>
+        <translation>Не отправлено %1: в идентификаторе нет номера.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Continue from %1 (%Ln station(s) left)</source>
+        <translation>
+            <numerusform>Продолжить с %1 (осталась %Ln станция)</numerusform>
+            <numerusform>Продолжить с %1 (осталось %Ln станции)</numerusform>
+            <numerusform>Продолжить с %1 (осталось %Ln станций)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>KeyTables</name>
+    <message>
+        <source>Fill down starts from an assignment such as &quot;CID 100&quot; or &quot;GR 0&quot; (stations %1 to %3, groups 0 to %3); nothing was changed.</source>
+        <translation>Заполнение вниз начинается с назначения вида «CID 100» или «GR 0» (станции от %1 до %3, группы от 0 до %3); ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>No keys are selected; nothing was changed.</source>
+        <translation>Клавиши не выбраны; ничего не изменено.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fill down stopped at %1, the end of the range: %n selected key(s) after it kept their assignment.</source>
+        <translation>
+            <numerusform>Заполнение остановлено на %1, конце диапазона: %n выбранная клавиша после него сохранила своё назначение.</numerusform>
+            <numerusform>Заполнение остановлено на %1, конце диапазона: %n выбранные клавиши после него сохранили своё назначение.</numerusform>
+            <numerusform>Заполнение остановлено на %1, конце диапазона: %n выбранных клавиш после него сохранили своё назначение.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>Не удаётся создать папку %1.</translation>
     </message>
 </context>
 <context>
@@ -37,6 +1607,185 @@
         <source>The file names the same member twice in one object (at byte %1).</source>
         <translation>В файле один объект дважды называет один и тот же элемент (байт %1).</translation>
     </message>
+    <message>
+        <source>The file is JSON but not a key template: its root is not an object.</source>
+        <translation>Файл в формате JSON, но это не шаблон клавиш: его корень — не объект.</translation>
+    </message>
+    <message>
+        <source>The file is not a key template: it has no name.</source>
+        <translation>Файл не является шаблоном клавиш: в нём нет имени.</translation>
+    </message>
+    <message>
+        <source>The file is not a key template: it has no &quot;keys&quot; array.</source>
+        <translation>Файл не является шаблоном клавиш: в нём нет массива «keys».</translation>
+    </message>
+    <message numerus="yes">
+        <source>The template has more than %n keys; it is not read.</source>
+        <translation>
+            <numerusform>В шаблоне больше %n клавиши; он не прочитан.</numerusform>
+            <numerusform>В шаблоне больше %n клавиш; он не прочитан.</numerusform>
+            <numerusform>В шаблоне больше %n клавиш; он не прочитан.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The file is not a key template: a key is not an object.</source>
+        <translation>Файл не является шаблоном клавиш: клавиша в нём — не объект.</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectHistory</name>
+    <message>
+        <source>rename station %1</source>
+        <translation>переименование станции %1</translation>
+    </message>
+    <message>
+        <source>change number of station %1</source>
+        <translation>изменение номера станции %1</translation>
+    </message>
+    <message>
+        <source>change IP address of station %1</source>
+        <translation>изменение IP-адреса станции %1</translation>
+    </message>
+    <message>
+        <source>change network mask of station %1</source>
+        <translation>изменение маски сети станции %1</translation>
+    </message>
+    <message>
+        <source>change gateway of station %1</source>
+        <translation>изменение шлюза станции %1</translation>
+    </message>
+    <message>
+        <source>change key number on station %1</source>
+        <translation>изменение номера клавиши станции %1</translation>
+    </message>
+    <message>
+        <source>change key name on station %1</source>
+        <translation>изменение названия клавиши станции %1</translation>
+    </message>
+    <message>
+        <source>change key function on station %1</source>
+        <translation>изменение функции клавиши станции %1</translation>
+    </message>
+    <message>
+        <source>change key assignment on station %1</source>
+        <translation>изменение назначения клавиши станции %1</translation>
+    </message>
+    <message>
+        <source>change key priority on station %1</source>
+        <translation>изменение приоритета клавиши станции %1</translation>
+    </message>
+    <message>
+        <source>change key mode on station %1</source>
+        <translation>изменение режима клавиши станции %1</translation>
+    </message>
+    <message>
+        <source>add key to station %1</source>
+        <translation>добавление клавиши станции %1</translation>
+    </message>
+    <message>
+        <source>remove key from station %1</source>
+        <translation>удаление клавиши станции %1</translation>
+    </message>
+    <message>
+        <source>rename group %1</source>
+        <translation>переименование группы %1</translation>
+    </message>
+    <message>
+        <source>change identifier of group %1</source>
+        <translation>изменение идентификатора группы %1</translation>
+    </message>
+    <message>
+        <source>add %2 to group %1</source>
+        <translation>добавление %2 в группу %1</translation>
+    </message>
+    <message>
+        <source>remove %2 from group %1</source>
+        <translation>удаление %2 из группы %1</translation>
+    </message>
+    <message>
+        <source>add station %1</source>
+        <translation>добавление станции %1</translation>
+    </message>
+    <message>
+        <source>remove station %1</source>
+        <translation>удаление станции %1</translation>
+    </message>
+    <message>
+        <source>add group %1</source>
+        <translation>добавление группы %1</translation>
+    </message>
+    <message>
+        <source>remove group %1</source>
+        <translation>удаление группы %1</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Отменить %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Повторить %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>give addresses to %n stations</source>
+        <translation>
+            <numerusform>назначение адресов %n станции</numerusform>
+            <numerusform>назначение адресов %n станциям</numerusform>
+            <numerusform>назначение адресов %n станциям</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>import %n stations</source>
+        <translation>
+            <numerusform>импорт %n станции</numerusform>
+            <numerusform>импорт %n станций</numerusform>
+            <numerusform>импорт %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>change %n keys of station %1</source>
+        <translation>
+            <numerusform>изменение %n клавиши станции %1</numerusform>
+            <numerusform>изменение %n клавиш станции %1</numerusform>
+            <numerusform>изменение %n клавиш станции %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>fill down %n keys of station %1</source>
+        <translation>
+            <numerusform>заполнение вниз %n клавиши станции %1</numerusform>
+            <numerusform>заполнение вниз %n клавиш станции %1</numerusform>
+            <numerusform>заполнение вниз %n клавиш станции %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>copy the keys of %1 to %n stations</source>
+        <translation>
+            <numerusform>копирование клавиш %1 на %n станцию</numerusform>
+            <numerusform>копирование клавиш %1 на %n станции</numerusform>
+            <numerusform>копирование клавиш %1 на %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>give the key template %1 to %n stations</source>
+        <translation>
+            <numerusform>шаблон клавиш %1 для %n станции</numerusform>
+            <numerusform>шаблон клавиш %1 для %n станций</numerusform>
+            <numerusform>шаблон клавиш %1 для %n станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>add station %1 with the key template %2</source>
+        <translation>добавление станции %1 с шаблоном клавиш %2</translation>
+    </message>
 </context>
 <context>
     <name>Receiver</name>
@@ -47,6 +1796,581 @@
     <message>
         <source>Received datagram: &quot;%1&quot;</source>
         <translation>Получена датаграмма: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>ReportExport</name>
+    <message>
+        <source>No file was chosen.</source>
+        <translation>Файл не выбран.</translation>
+    </message>
+</context>
+<context>
+    <name>RoundResults</name>
+    <message>
+        <source>waiting</source>
+        <translation>ожидает</translation>
+    </message>
+    <message>
+        <source>sent %1</source>
+        <translation>отправлено %1</translation>
+    </message>
+    <message>
+        <source>acknowledged %1</source>
+        <translation>подтверждено %1</translation>
+    </message>
+    <message>
+        <source>acknowledged late %1</source>
+        <translation>подтверждено с опозданием %1</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>нет ответа</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>не отправлено</translation>
+    </message>
+    <message>
+        <source>Sent to %1 of %2 stations</source>
+        <translation>Отправлено на %1 из %2 станций</translation>
+    </message>
+    <message>
+        <source>%1 of %2 acknowledged</source>
+        <translation>Подтвердили %1 из %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 и ещё %2</translation>
+    </message>
+    <message>
+        <source>%1; not acknowledged: %2</source>
+        <translation>%1; не подтвердили: %2</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 мин %2 с</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>Stations: %1. Frames: %2, each sent twice: %3 at the pacing, and up to %4 s after each station for its acknowledgement.</source>
+        <translation>Станций: %1. Кадров: %2, каждый отправляется дважды: %3 с заданными паузами и до %4 с после каждой станции на её подтверждение.</translation>
+    </message>
+    <message>
+        <source>Their configuration cannot be built, nothing is sent to them: %1.</source>
+        <translation>Их конфигурацию нельзя построить, им ничего не отправляется: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>SiteDiagram</name>
+    <message>
+        <source>Type a station&apos;s identifier, number or name.</source>
+        <translation>Введите идентификатор, номер или название станции.</translation>
+    </message>
+    <message>
+        <source>No station or group matches &quot;%1&quot;.</source>
+        <translation>Нет станции или группы, подходящей под «%1».</translation>
+    </message>
+    <message>
+        <source>Waiting for the whole-site layout to give way…</source>
+        <translation>Ожидание окончания раскладки всего объекта…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Laying out %n node(s)…</source>
+        <translation>
+            <numerusform>Раскладка %n узла…</numerusform>
+            <numerusform>Раскладка %n узлов…</numerusform>
+            <numerusform>Раскладка %n узлов…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Остановлено.</translation>
+    </message>
+    <message>
+        <source>Whole site</source>
+        <translation>Весь объект</translation>
+    </message>
+    <message>
+        <source>The diagram was not exported: %1</source>
+        <translation>Схема не экспортирована: %1</translation>
+    </message>
+    <message>
+        <source>nothing is shown</source>
+        <translation>ничего не показано</translation>
+    </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Экспортировано в %1</translation>
+    </message>
+    <message>
+        <source>%1 is not in the project.</source>
+        <translation>%1 нет в проекте.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n neighbour(s) of %1 folded; click to show them</source>
+        <translation>
+            <numerusform>%n сосед %1 свёрнут; щёлкните, чтобы показать</numerusform>
+            <numerusform>%n соседа %1 свёрнуты; щёлкните, чтобы показать</numerusform>
+            <numerusform>%n соседей %1 свёрнуты; щёлкните, чтобы показать</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>+%n more</source>
+        <translation>
+            <numerusform>ещё %n</numerusform>
+            <numerusform>ещё %n</numerusform>
+            <numerusform>ещё %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Direct connection: duplex</source>
+        <translation>Прямая связь: дуплекс</translation>
+    </message>
+    <message>
+        <source>Direct connection: simplex</source>
+        <translation>Прямая связь: симплекс</translation>
+    </message>
+    <message>
+        <source>Group communication</source>
+        <translation>Групповая связь</translation>
+    </message>
+    <message>
+        <source>Member of the group</source>
+        <translation>Участник группы</translation>
+    </message>
+    <message numerus="yes">
+        <source>Keys %1: %2</source>
+        <translation>
+            <numerusform>Клавиша %1: %2</numerusform>
+            <numerusform>Клавиши %1: %2</numerusform>
+            <numerusform>Клавиши %1: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fails the project check</source>
+        <translation>Не проходит проверку проекта</translation>
+    </message>
+    <message>
+        <source>Not in the project, or folded</source>
+        <translation>Нет в проекте или свёрнуто</translation>
+    </message>
+</context>
+<context>
+    <name>StationCsv</name>
+    <message>
+        <source>This column is not known and is left out.</source>
+        <translation>Этот столбец неизвестен и пропускается.</translation>
+    </message>
+    <message>
+        <source>This column is there twice: it is also column %1.</source>
+        <translation>Этот столбец встречается дважды: он же — столбец %1.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a station identifier: write a number or &quot;CID&quot; and a number.</source>
+        <translation>«%1» не является идентификатором станции: укажите число или «CID» и число.</translation>
+    </message>
+    <message>
+        <source>The station number %1 is outside %2 to %3.</source>
+        <translation>Номер станции %1 вне диапазона от %2 до %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Values beyond the header&apos;s columns on this line: %n.</source>
+        <translation>
+            <numerusform>Значений сверх столбцов заголовка в этой строке: %n.</numerusform>
+            <numerusform>Значений сверх столбцов заголовка в этой строке: %n.</numerusform>
+            <numerusform>Значений сверх столбцов заголовка в этой строке: %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The identifier is missing.</source>
+        <translation>Нет идентификатора.</translation>
+    </message>
+    <message>
+        <source>%1 is already in the project (%2).</source>
+        <translation>%1 уже есть в проекте (%2).</translation>
+    </message>
+    <message>
+        <source>%1 is also on line %2.</source>
+        <translation>%1 есть и в строке %2.</translation>
+    </message>
+    <message>
+        <source>The address is missing.</source>
+        <translation>Нет адреса.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv4 address.</source>
+        <translation>«%1» не является адресом IPv4.</translation>
+    </message>
+    <message>
+        <source>%1 is already the address of %2 (%3).</source>
+        <translation>%1 уже занят станцией %2 (%3).</translation>
+    </message>
+    <message>
+        <source>%1 is also the address on line %2.</source>
+        <translation>%1 указан и в строке %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a network mask: a mask is ones, then zeros, such as 255.255.255.0.</source>
+        <translation>«%1» не является маской сети: в маске сначала идут единицы, потом нули, например 255.255.255.0.</translation>
+    </message>
+    <message>
+        <source>The model &quot;%1&quot; is not known: the models are KVT16, KVT16N, KVT32 and RM1.</source>
+        <translation>Модель «%1» неизвестна: есть модели KVT16, KVT16N, KVT32 и RM1.</translation>
+    </message>
+    <message>
+        <source>The station is missing.</source>
+        <translation>Не указана станция.</translation>
+    </message>
+    <message>
+        <source>%1 is not in the stations file: an import never changes the stations of the project.</source>
+        <translation>%1 нет в файле станций: импорт никогда не меняет станции проекта.</translation>
+    </message>
+    <message>
+        <source>There is no station %1 in the stations file.</source>
+        <translation>В файле станций нет станции %1.</translation>
+    </message>
+    <message>
+        <source>The stations file is empty.</source>
+        <translation>Файл станций пуст.</translation>
+    </message>
+    <message>
+        <source>This column is missing; it is required.</source>
+        <translation>Этого столбца нет, а он обязателен.</translation>
+    </message>
+    <message>
+        <source>The stations file lists no stations.</source>
+        <translation>В файле станций нет ни одной станции.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number of keys.</source>
+        <translation>«%1» не является числом клавиш.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Keys for this station in the keys file: %n, not %1.</source>
+        <translation>
+            <numerusform>Клавиш этой станции в файле клавиш: %n, а не %1.</numerusform>
+            <numerusform>Клавиш этой станции в файле клавиш: %n, а не %1.</numerusform>
+            <numerusform>Клавиш этой станции в файле клавиш: %n, а не %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Direct connection: duplex</source>
+        <translation>Прямая связь: дуплекс</translation>
+    </message>
+    <message>
+        <source>Group communication</source>
+        <translation>Групповая связь</translation>
+    </message>
+    <message>
+        <source>Circular bond</source>
+        <translation>Циркулярная связь</translation>
+    </message>
+    <message>
+        <source>Conference call</source>
+        <translation>Конференц-связь</translation>
+    </message>
+    <message>
+        <source>Telephone communications</source>
+        <translation>Телефонная связь</translation>
+    </message>
+    <message>
+        <source>Direct connection: simplex</source>
+        <translation>Прямая связь: симплекс</translation>
+    </message>
+    <message>
+        <source>Hung up</source>
+        <translation>Отбой</translation>
+    </message>
+</context>
+<context>
+    <name>StationImport</name>
+    <message numerus="yes">
+        <source>The file has more than %n station lines; it is not read.</source>
+        <translation>
+            <numerusform>В файле больше %n строки станций; он не читается.</numerusform>
+            <numerusform>В файле больше %n строк станций; он не читается.</numerusform>
+            <numerusform>В файле больше %n строк станций; он не читается.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Choose the stations file, and its keys file if there is one.</source>
+        <translation>Выберите файл станций и, если есть, его файл клавиш.</translation>
+    </message>
+    <message>
+        <source>Both files are keys files: choose the stations file and its keys file.</source>
+        <translation>Оба файла — файлы клавиш: выберите файл станций и его файл клавиш.</translation>
+    </message>
+    <message>
+        <source>Both files are stations files: choose the stations file and its keys file.</source>
+        <translation>Оба файла — файлы станций: выберите файл станций и его файл клавиш.</translation>
+    </message>
+    <message>
+        <source>This is a keys file: choose the stations file it belongs to as well.</source>
+        <translation>Это файл клавиш: выберите также файл станций, к которому он относится.</translation>
+    </message>
+    <message>
+        <source>keys file</source>
+        <translation>файл клавиш</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+</context>
+<context>
+    <name>StationKeyPanel</name>
+    <message>
+        <source>Key information</source>
+        <translation>Информация о клавише</translation>
+    </message>
+    <message>
+        <source>Key Mode:</source>
+        <translation>Режим клавиши:</translation>
+    </message>
+    <message>
+        <source>fixation</source>
+        <translation>с фиксацией</translation>
+    </message>
+    <message>
+        <source>no fixation</source>
+        <translation>без фиксации</translation>
+    </message>
+    <message>
+        <source>Key Priority:</source>
+        <translation>Приоритет клавиши:</translation>
+    </message>
+</context>
+<context>
+    <name>StationKeyTable</name>
+    <message>
+        <source>Direct connection: duplex</source>
+        <translation>Прямая связь: дуплекс</translation>
+    </message>
+    <message>
+        <source>Group communication</source>
+        <translation>Групповая связь</translation>
+    </message>
+    <message>
+        <source>Circular bond</source>
+        <translation>Циркулярная связь</translation>
+    </message>
+    <message>
+        <source>Conference call</source>
+        <translation>Конференц-связь</translation>
+    </message>
+    <message>
+        <source>Telephone communications</source>
+        <translation>Телефонная связь</translation>
+    </message>
+    <message>
+        <source>Direct connection: simplex</source>
+        <translation>Прямая связь: симплекс</translation>
+    </message>
+    <message>
+        <source>Hung up</source>
+        <translation>Отбой</translation>
+    </message>
+    <message>
+        <source>Key block</source>
+        <translation>Клавиша</translation>
+    </message>
+    <message>
+        <source>Key Name</source>
+        <translation>Название клавиши</translation>
+    </message>
+    <message>
+        <source>Key function</source>
+        <translation>Функция клавиши</translation>
+    </message>
+    <message>
+        <source>Appointment</source>
+        <translation>Назначение</translation>
+    </message>
+    <message>
+        <source>Select all keys</source>
+        <translation>Выбрать все клавиши</translation>
+    </message>
+    <message>
+        <source>Function of the selected keys</source>
+        <translation>Функция выбранных клавиш</translation>
+    </message>
+    <message>
+        <source>Mode of the selected keys</source>
+        <translation>Режим выбранных клавиш</translation>
+    </message>
+    <message>
+        <source>fixation</source>
+        <translation>фиксация</translation>
+    </message>
+    <message>
+        <source>no fixation</source>
+        <translation>без фиксации</translation>
+    </message>
+    <message>
+        <source>Priority of the selected keys</source>
+        <translation>Приоритет выбранных клавиш</translation>
+    </message>
+    <message>
+        <source>Assignment of the selected keys…</source>
+        <translation>Назначение выбранных клавиш…</translation>
+    </message>
+    <message>
+        <source>Fill down assignments, counting up…</source>
+        <translation>Заполнить назначения вниз по возрастанию…</translation>
+    </message>
+    <message>
+        <source>Save key table as template…</source>
+        <translation>Сохранить таблицу клавиш как шаблон…</translation>
+    </message>
+    <message>
+        <source>Name of the template (kept for you, in every project):</source>
+        <translation>Имя шаблона (хранится у вас, для всех проектов):</translation>
+    </message>
+    <message numerus="yes">
+        <source>Assignment of the first selected key; the next ones count up (%n key(s)):</source>
+        <translation>
+            <numerusform>Назначение первой выбранной клавиши; у следующих номер растёт (%n клавиша):</numerusform>
+            <numerusform>Назначение первой выбранной клавиши; у следующих номер растёт (%n клавиши):</numerusform>
+            <numerusform>Назначение первой выбранной клавиши; у следующих номер растёт (%n клавиш):</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Assignment of the %n selected key(s):</source>
+        <translation>
+            <numerusform>Назначение %n выбранной клавиши:</numerusform>
+            <numerusform>Назначение %n выбранных клавиш:</numerusform>
+            <numerusform>Назначение %n выбранных клавиш:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ок</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Copy key table to the stations selected in the navigator…</source>
+        <translation>Копировать таблицу клавиш на станции, выбранные в навигаторе…</translation>
+    </message>
+</context>
+<context>
+    <name>StationNetworkPanel</name>
+    <message>
+        <source>Station information</source>
+        <translation>Информация о станции</translation>
+    </message>
+    <message>
+        <source>Station Number:</source>
+        <translation>Номер станции:</translation>
+    </message>
+    <message>
+        <source>Station Name:</source>
+        <translation>Имя станции:</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>IP-адрес:</translation>
+    </message>
+    <message>
+        <source>Network mask:</source>
+        <translation>Маска сети:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Шлюз:</translation>
+    </message>
+</context>
+<context>
+    <name>StationReports</name>
+    <message>
+        <source>Configuration</source>
+        <translation>конфигурация</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>прошивка</translation>
+    </message>
+    <message>
+        <source>Uploaded %1: %2 (acknowledged late)</source>
+        <extracomment>%1 &quot;Configuration&quot; or &quot;Firmware&quot;, %2 the station (&quot;CID 100&quot;)</extracomment>
+        <translation>Загружена %1: %2 (подтверждено с опозданием)</translation>
+    </message>
+    <message>
+        <source>No answer: %2 (%1)</source>
+        <translation>Нет ответа: %2 (%1)</translation>
+    </message>
+    <message>
+        <source>Uploaded %1: %2</source>
+        <translation>Загружена %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>address_range</name>
+    <message>
+        <source>Addresses of the selected stations</source>
+        <translation>Адреса выбранных станций</translation>
+    </message>
+    <message>
+        <source>First address:</source>
+        <translation>Первый адрес:</translation>
+    </message>
+    <message>
+        <source>Network mask:</source>
+        <translation>Маска сети:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Шлюз:</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stations to readdress: %n.</source>
+        <translation>
+            <numerusform>Станций с новыми адресами: %n.</numerusform>
+            <numerusform>Станций с новыми адресами: %n.</numerusform>
+            <numerusform>Станций с новыми адресами: %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Идентификатор</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Address now</source>
+        <translation>Адрес сейчас</translation>
+    </message>
+    <message>
+        <source>New address</source>
+        <translation>Новый адрес</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -92,6 +2416,26 @@
         <source>Save configuration</source>
         <translation>Сохранить конфигурацию</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>Закрыть без сохранения</translation>
+    </message>
+    <message>
+        <source>Discard changes</source>
+        <translation>Отбросить изменения</translation>
+    </message>
+    <message>
+        <source>Projects (*.json)</source>
+        <translation>Проекты (*.json)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
 </context>
 <context>
     <name>firmware</name>
@@ -110,10 +2454,6 @@
     <message>
         <source>Nothing to upload: generate the encrypted firmware first.</source>
         <translation>Нечего загружать: сначала создайте зашифрованную прошивку.</translation>
-    </message>
-    <message>
-        <source>The firmware was sent: %1 chunks.</source>
-        <translation>Прошивка отправлена: блоков — %1.</translation>
     </message>
     <message>
         <source>Choose a network card, then upload again: the encrypted firmware is kept.</source>
@@ -146,10 +2486,6 @@
     <message>
         <source>Select firmware file</source>
         <translation>Выберите файл прошивки</translation>
-    </message>
-    <message>
-        <source>Firmware file (* .bin)</source>
-        <translation>Файл прошивки (* .bin)</translation>
     </message>
     <message>
         <source>Load firmware file</source>
@@ -207,6 +2543,42 @@
         <source>Stations take the firmware by the last three digits of their number: every station whose number ends in %1 will take this image.</source>
         <translation>Станции принимают прошивку по последним трём цифрам номера: этот образ примет каждая станция, номер которой оканчивается на %1.</translation>
     </message>
+    <message>
+        <source>Queued: the upload starts when the job under way ends.</source>
+        <translation>В очереди: загрузка начнётся, когда закончится текущее задание.</translation>
+    </message>
+    <message>
+        <source>The encrypted firmware is kept.</source>
+        <translation>Зашифрованная прошивка сохранена.</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message numerus="yes">
+        <source>The firmware was sent: %n chunks.</source>
+        <translation>
+            <numerusform>Прошивка отправлена: %n блок.</numerusform>
+            <numerusform>Прошивка отправлена: %n блока.</numerusform>
+            <numerusform>Прошивка отправлена: %n блоков.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Firmware file (*.bin)</source>
+        <translation>Файл прошивки (*.bin)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n байт</numerusform>
+            <numerusform>%n байта</numerusform>
+            <numerusform>%n байт</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>groups</name>
@@ -252,6 +2624,140 @@
     </message>
 </context>
 <context>
+    <name>jobs_question</name>
+    <message>
+        <source>Jobs under way</source>
+        <translation>Незавершённые задания</translation>
+    </message>
+    <message>
+        <source>These jobs have not finished yet. Stop them and close?</source>
+        <translation>Эти задания ещё не завершены. Остановить их и закрыть программу?</translation>
+    </message>
+    <message>
+        <source>A job has not finished yet. Stop it and close?</source>
+        <translation>Задание ещё не завершено. Остановить его и закрыть программу?</translation>
+    </message>
+    <message>
+        <source>Running: </source>
+        <translation>Выполняется: </translation>
+    </message>
+    <message>
+        <source>Waiting: </source>
+        <translation>Ожидает: </translation>
+    </message>
+    <message>
+        <source>Stopping: %1</source>
+        <translation>Остановка: %1</translation>
+    </message>
+    <message>
+        <source>The running job stops after the frame or chunk in hand; what was sent stays sent. Unsaved changes are asked about next.</source>
+        <translation>Текущее задание остановится после передаваемого кадра или блока; отправленное остаётся отправленным. Затем будет вопрос о несохранённых изменениях.</translation>
+    </message>
+    <message>
+        <source>Stop and close</source>
+        <translation>Остановить и закрыть</translation>
+    </message>
+    <message>
+        <source>Keep working</source>
+        <translation>Продолжить работу</translation>
+    </message>
+</context>
+<context>
+    <name>key_copy</name>
+    <message>
+        <source>Copy key table</source>
+        <translation>Копирование таблицы клавиш</translation>
+    </message>
+    <message>
+        <source>Station %1 (%2)</source>
+        <translation>Станция %1 (%2)</translation>
+    </message>
+    <message>
+        <source>There is no station shown and no template kept.</source>
+        <translation>Нет ни открытой станции, ни сохранённых шаблонов.</translation>
+    </message>
+    <message numerus="yes">
+        <source>To the %n selected station(s)</source>
+        <translation>
+            <numerusform>На %n выбранную станцию</numerusform>
+            <numerusform>На %n выбранные станции</numerusform>
+            <numerusform>На %n выбранных станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Keys from:</source>
+        <translation>Клавиши из:</translation>
+    </message>
+    <message>
+        <source>Replace: keys of the same number take these; numbers a station lacks are added</source>
+        <translation>Заменить: клавиши тех же номеров получают эти, недостающие добавляются</translation>
+    </message>
+    <message>
+        <source>Fill: only keys that have no function yet are set</source>
+        <translation>Дополнить: задаются только клавиши ещё без функции</translation>
+    </message>
+    <message numerus="yes">
+        <source>Keys that change: %n</source>
+        <translation>
+            <numerusform>Изменится клавиш: %n</numerusform>
+            <numerusform>Изменится клавиш: %n</numerusform>
+            <numerusform>Изменится клавиш: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>on %n station(s).</source>
+        <translation>
+            <numerusform>на %n станции.</numerusform>
+            <numerusform>на %n станциях.</numerusform>
+            <numerusform>на %n станциях.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s) are not copied: the station has no key of that number.</source>
+        <translation>
+            <numerusform>%n клавиша не копируется: у станции нет клавиши с таким номером.</numerusform>
+            <numerusform>%n клавиши не копируются: у станции нет клавиши с таким номером.</numerusform>
+            <numerusform>%n клавиш не копируются: у станции нет клавиши с таким номером.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import template…</source>
+        <translation>Импорт шаблона…</translation>
+    </message>
+    <message>
+        <source>Export template…</source>
+        <translation>Экспорт шаблона…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Import key template</source>
+        <translation>Импорт шаблона клавиш</translation>
+    </message>
+    <message>
+        <source>Key templates (*.json)</source>
+        <translation>Шаблоны клавиш (*.json)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Export key template</source>
+        <translation>Экспорт шаблона клавиш</translation>
+    </message>
+    <message>
+        <source>Select the stations to copy to in the navigator (Ctrl+click, Shift+click).</source>
+        <translation>Выберите в навигаторе станции, на которые копировать (Ctrl+щелчок, Shift+щелчок).</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Software configurator (version from 01.2023)</source>
@@ -266,12 +2772,16 @@
         <translation>Не удалось сохранить проект</translation>
     </message>
     <message>
-        <source>Firmware</source>
-        <translation>прошивка</translation>
+        <source>The stations could not be exported</source>
+        <translation>Станции не удалось экспортировать</translation>
     </message>
     <message>
-        <source>Configuration</source>
-        <translation>конфигурация</translation>
+        <source>New project</source>
+        <translation>Новый проект</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Сохранено в %1</translation>
     </message>
 </context>
 <context>
@@ -345,14 +2855,6 @@
         <translation>&amp;Языки</translation>
     </message>
     <message>
-        <source>Russian</source>
-        <translation>Русский</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>Английский</translation>
-    </message>
-    <message>
         <source>&amp;About the program</source>
         <translation>&amp;О программе</translation>
     </message>
@@ -375,6 +2877,46 @@ and alerts Orvesta</source>
     <message>
         <source>Version: </source>
         <translation>Версия: </translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <source>Import stations</source>
+        <translation>Импорт станций</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Export stations</source>
+        <translation>Экспорт станций</translation>
+    </message>
+    <message>
+        <source>Import stations…</source>
+        <translation>Импорт станций…</translation>
+    </message>
+    <message>
+        <source>Export stations…</source>
+        <translation>Экспорт станций…</translation>
+    </message>
+    <message>
+        <source>Projects (*.json)</source>
+        <translation>Проекты (*.json)</translation>
+    </message>
+    <message>
+        <source>Export report…</source>
+        <translation>Экспорт отчёта…</translation>
+    </message>
+    <message>
+        <source>Site diagram</source>
+        <translation>Схема объекта</translation>
     </message>
 </context>
 <context>
@@ -438,10 +2980,6 @@ and alerts Orvesta</source>
         <translation>Выберите сетевую карту и отправьте снова.</translation>
     </message>
     <message>
-        <source>Not written to %1: the configuration cannot be built (see the log; &quot;Check project&quot; lists the errors).</source>
-        <translation>Не записано в %1: конфигурацию нельзя составить (см. журнал; ошибки покажет «Проверить проект»).</translation>
-    </message>
-    <message>
         <source>Read configuration</source>
         <translation>Прочитать конфигурацию</translation>
     </message>
@@ -450,36 +2988,12 @@ and alerts Orvesta</source>
         <translation>Записать конфигурацию</translation>
     </message>
     <message>
-        <source>Writing the configuration of %1 (%2 of %3)…</source>
-        <translation>Запись конфигурации %1 (%2 из %3)…</translation>
-    </message>
-    <message>
-        <source>The configuration was sent to %1 stations.</source>
-        <translation>Конфигурация отправлена станциям: %1.</translation>
-    </message>
-    <message>
         <source>Delete configuration</source>
         <translation>Удалить конфигурацию</translation>
     </message>
     <message>
-        <source>Deleting the configuration of %1 (%2 of %3)…</source>
-        <translation>Удаление конфигурации %1 (%2 из %3)…</translation>
-    </message>
-    <message>
-        <source>The deletion was sent to %1 stations.</source>
-        <translation>Команда удаления отправлена станциям: %1.</translation>
-    </message>
-    <message>
         <source>Reboot</source>
         <translation>Перезагрузить</translation>
-    </message>
-    <message>
-        <source>Rebooting %1 (%2 of %3)…</source>
-        <translation>Перезагрузка %1 (%2 из %3)…</translation>
-    </message>
-    <message>
-        <source>The reboot was sent to %1 stations.</source>
-        <translation>Команда перезагрузки отправлена станциям: %1.</translation>
     </message>
     <message>
         <source>Device number</source>
@@ -498,110 +3012,463 @@ and alerts Orvesta</source>
         <translation>Имя прошивки</translation>
     </message>
     <message>
-        <source>%1 frame %2 of %3</source>
-        <translation>%1 кадр %2 из %3</translation>
+        <source>Queued: the round starts when the job under way ends.</source>
+        <translation>В очереди: команды начнутся, когда закончится текущее задание.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete the configuration of %n stations?</source>
+        <translation>
+            <numerusform>Удалить конфигурацию %n станции?</numerusform>
+            <numerusform>Удалить конфигурацию %n станций?</numerusform>
+            <numerusform>Удалить конфигурацию %n станций?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reboot %n stations?</source>
+        <translation>
+            <numerusform>Перезагрузить %n станцию?</numerusform>
+            <numerusform>Перезагрузить %n станции?</numerusform>
+            <numerusform>Перезагрузить %n станций?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Write the configuration of the ticked stations?</source>
+        <translation>Записать конфигурацию в отмеченные станции?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Export the results</source>
+        <translation>Экспорт результатов</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The results were exported to %1.</source>
+        <translation>Результаты экспортированы в %1.</translation>
+    </message>
+    <message>
+        <source>The results could not be exported to %1: %2</source>
+        <translation>Не удалось экспортировать результаты в %1: %2</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Retry the unacknowledged</source>
+        <translation>Повторить для неподтвердивших</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Export the results…</source>
+        <translation>Экспорт результатов…</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Результат</translation>
+    </message>
+    <message>
+        <source>answered from the address in the project</source>
+        <translation>ответила с адреса из проекта</translation>
+    </message>
+    <message>
+        <source>answered from another address (shown under the project&apos;s)</source>
+        <translation>ответила с другого адреса (он показан под адресом проекта)</translation>
+    </message>
+    <message>
+        <source>no answer since the last &quot;Read configuration&quot;</source>
+        <translation>нет ответа после последнего «Прочитать конфигурацию»</translation>
+    </message>
+    <message>
+        <source>reports %1</source>
+        <translation>сообщает %1</translation>
     </message>
 </context>
 <context>
-    <name>status_window</name>
+    <name>report_export</name>
     <message>
-        <source>Status window</source>
-        <translation>Окно состояния</translation>
+        <source>Export report</source>
+        <translation>Экспорт отчёта</translation>
     </message>
     <message>
-        <source>Uploaded </source>
-        <translation>Загружена </translation>
+        <source>The report was written to %1</source>
+        <translation>Отчёт записан в %1</translation>
+    </message>
+    <message>
+        <source>The report was not written: %1</source>
+        <translation>Отчёт не записан: %1</translation>
+    </message>
+    <message>
+        <source>Writing the report…</source>
+        <translation>Запись отчёта…</translation>
+    </message>
+    <message>
+        <source>Site name</source>
+        <translation>Название объекта</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Заказчик</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Автор</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Export PDF…</source>
+        <translation>Экспорт в PDF…</translation>
+    </message>
+    <message>
+        <source>Export HTML…</source>
+        <translation>Экспорт в HTML…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Export the report as HTML</source>
+        <translation>Экспорт отчёта в HTML</translation>
+    </message>
+    <message>
+        <source>Export the report as PDF</source>
+        <translation>Экспорт отчёта в PDF</translation>
+    </message>
+    <message>
+        <source>HTML page (*.html)</source>
+        <translation>Страница HTML (*.html)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Документ PDF (*.pdf)</translation>
     </message>
 </context>
 <context>
-    <name>subscriber</name>
+    <name>site_diagram</name>
     <message>
-        <source>Direct connection: duplex</source>
-        <translation>Прямая связь: дуплекс</translation>
+        <source>Site diagram</source>
+        <translation>Схема объекта</translation>
     </message>
     <message>
-        <source>Group communication</source>
-        <translation>Групповая связь</translation>
+        <source>Identifier, number or name</source>
+        <translation>Идентификатор, номер или название</translation>
     </message>
     <message>
-        <source>Circular bond</source>
-        <translation>Циркулярная связь</translation>
+        <source>Show</source>
+        <translation>Показать</translation>
     </message>
     <message>
-        <source>Conference call</source>
-        <translation>Конференц-связь</translation>
+        <source>Follow the navigator</source>
+        <translation>Следовать за навигатором</translation>
     </message>
     <message>
-        <source>Telephone communications</source>
-        <translation>Телефонная связь</translation>
+        <source>One step further</source>
+        <translation>На шаг дальше</translation>
     </message>
     <message>
-        <source>Direct connection: simplex</source>
-        <translation>Прямая связь: симплекс</translation>
+        <source>Whole site</source>
+        <translation>Весь объект</translation>
     </message>
     <message>
-        <source>Hung up</source>
-        <translation>Отбой</translation>
+        <source>Stop</source>
+        <translation>Стоп</translation>
     </message>
     <message>
-        <source>Key block</source>
-        <translation>Клавиша</translation>
+        <source>Zoom out</source>
+        <translation>Уменьшить</translation>
     </message>
     <message>
-        <source>Key Name</source>
-        <translation>Название клавиши</translation>
+        <source>Zoom in</source>
+        <translation>Увеличить</translation>
     </message>
     <message>
-        <source>Key function</source>
-        <translation>Функция клавиши</translation>
+        <source>Fit</source>
+        <translation>Вместить</translation>
     </message>
     <message>
-        <source>Appointment</source>
-        <translation>Назначение</translation>
+        <source>Export SVG…</source>
+        <translation>Экспорт в SVG…</translation>
     </message>
     <message>
-        <source>Station information</source>
-        <translation>Информация о станции</translation>
+        <source>Export PNG…</source>
+        <translation>Экспорт в PNG…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n step(s)</source>
+        <translation>
+            <numerusform>%n шаг</numerusform>
+            <numerusform>%n шага</numerusform>
+            <numerusform>%n шагов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n node(s)</source>
+        <translation>
+            <numerusform>%n узел</numerusform>
+            <numerusform>%n узла</numerusform>
+            <numerusform>%n узлов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n link(s)</source>
+        <translation>
+            <numerusform>%n связь</numerusform>
+            <numerusform>%n связи</numerusform>
+            <numerusform>%n связей</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Station Number:</source>
-        <translation>Номер станции:</translation>
+        <source>Export the diagram as PNG</source>
+        <translation>Экспорт схемы в PNG</translation>
     </message>
     <message>
-        <source>Station Name:</source>
-        <translation>Имя станции:</translation>
+        <source>Export the diagram as SVG</source>
+        <translation>Экспорт схемы в SVG</translation>
     </message>
     <message>
-        <source>IP address:</source>
-        <translation>IP-адрес:</translation>
+        <source>PNG image (*.png)</source>
+        <translation>Изображение PNG (*.png)</translation>
     </message>
     <message>
-        <source>Network mask:</source>
-        <translation>Маска сети:</translation>
+        <source>SVG drawing (*.svg)</source>
+        <translation>Рисунок SVG (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>station_export</name>
+    <message>
+        <source>Export stations</source>
+        <translation>Экспорт станций</translation>
     </message>
     <message>
-        <source>Gateway:</source>
-        <translation>Шлюз:</translation>
+        <source>The stations were exported.</source>
+        <translation>Станции экспортированы.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stations (%n): </source>
+        <translation>
+            <numerusform>Станции (%n): </numerusform>
+            <numerusform>Станции (%n): </numerusform>
+            <numerusform>Станции (%n): </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Keys (%n): </source>
+        <translation>
+            <numerusform>Клавиши (%n): </numerusform>
+            <numerusform>Клавиши (%n): </numerusform>
+            <numerusform>Клавиши (%n): </numerusform>
+        </translation>
     </message>
     <message>
-        <source>Key information</source>
-        <translation>Информация о клавише</translation>
+        <source>Ok</source>
+        <translation>Ок</translation>
+    </message>
+</context>
+<context>
+    <name>station_import</name>
+    <message>
+        <source>Import stations</source>
+        <translation>Импорт станций</translation>
     </message>
     <message>
-        <source>Key Mode:</source>
-        <translation>Режим клавиши:</translation>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
     </message>
     <message>
-        <source>fixation</source>
-        <translation>с фиксацией</translation>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported stations: %n.</source>
+        <translation>
+            <numerusform>Импортировано станций: %n.</numerusform>
+            <numerusform>Импортировано станций: %n.</numerusform>
+            <numerusform>Импортировано станций: %n.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>no fixation</source>
-        <translation>без фиксации</translation>
+        <source>Lines left out: %1.</source>
+        <translation>Пропущены строки: %1.</translation>
     </message>
     <message>
-        <source>Key Priority:</source>
-        <translation>Приоритет клавиши:</translation>
+        <source>Nothing can be imported: see the problems below.</source>
+        <translation>Импортировать нечего: см. ошибки ниже.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stations to add: %n</source>
+        <translation>
+            <numerusform>Станций к добавлению: %n</numerusform>
+            <numerusform>Станций к добавлению: %n</numerusform>
+            <numerusform>Станций к добавлению: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>with keys: %n.</source>
+        <translation>
+            <numerusform>клавиш в них: %n.</numerusform>
+            <numerusform>клавиш в них: %n.</numerusform>
+            <numerusform>клавиш в них: %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Lines with problems: %n.</source>
+        <translation>
+            <numerusform>Строк с ошибками: %n.</numerusform>
+            <numerusform>Строк с ошибками: %n.</numerusform>
+            <numerusform>Строк с ошибками: %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stations file: %1</source>
+        <translation>Файл станций: %1</translation>
+    </message>
+    <message>
+        <source>Keys file: %1</source>
+        <translation>Файл клавиш: %1</translation>
+    </message>
+    <message>
+        <source>Keys file: none; each station takes its model&apos;s keys</source>
+        <translation>Файл клавиш: нет; каждая станция получит клавиши своей модели</translation>
+    </message>
+    <message>
+        <source>Choose files...</source>
+        <translation>Выбрать файлы...</translation>
+    </message>
+    <message>
+        <source>The file is not in UTF-8. It is shown here as Windows-1251 (Cyrillic): check that the names below read right.</source>
+        <translation>Файл не в кодировке UTF-8. Он показан в кодировке Windows-1251 (кириллица): проверьте, что имена ниже читаются правильно.</translation>
+    </message>
+    <message>
+        <source>The names read right: import it as Windows-1251</source>
+        <translation>Имена читаются правильно: импортировать в Windows-1251</translation>
+    </message>
+    <message>
+        <source>To be added</source>
+        <translation>Будут добавлены</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Идентификатор</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>Маска</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Шлюз</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Клавиш</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Ошибки</translation>
+    </message>
+    <message>
+        <source>No problems.</source>
+        <translation>Ошибок нет.</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Столбец</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Import valid lines only</source>
+        <translation>Импортировать только верные строки</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импортировать</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>keys</source>
+        <translation>клавиши</translation>
+    </message>
+    <message>
+        <source>stations</source>
+        <translation>станции</translation>
+    </message>
+    <message>
+        <source>Key table</source>
+        <translation>Набор клавиш</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Добавлены</translation>
+    </message>
+    <message>
+        <source>Nothing to add.</source>
+        <translation>Добавлять нечего.</translation>
+    </message>
+</context>
+<context>
+    <name>station_reports</name>
+    <message>
+        <source>Station reports</source>
+        <translation>Отчёты станций</translation>
+    </message>
+    <message>
+        <source>Reports: %1</source>
+        <translation>Отчётов: %1</translation>
+    </message>
+    <message>
+        <source>Older reports dropped: %1</source>
+        <translation>Удалено старых отчётов: %1</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
     </message>
 </context>
 <context>
@@ -629,6 +3496,58 @@ and alerts Orvesta</source>
     <message>
         <source>Groups</source>
         <translation>Группы</translation>
+    </message>
+    <message>
+        <source>Search by name, identifier or address</source>
+        <translation>Поиск по имени, идентификатору или адресу</translation>
+    </message>
+    <message>
+        <source>Shown: %1 of %2</source>
+        <translation>Показано: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Stations: %1</source>
+        <translation>Станций: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>selected: %n</source>
+        <translation>
+            <numerusform>выбрана %n</numerusform>
+            <numerusform>выбрано %n</numerusform>
+            <numerusform>выбрано %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Addresses…</source>
+        <translation>Адреса…</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>Clear selection</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>Addresses of the selected…</source>
+        <translation>Адреса выбранных…</translation>
+    </message>
+    <message>
+        <source>the model&apos;s default keys</source>
+        <translation>клавиши модели по умолчанию</translation>
+    </message>
+    <message>
+        <source>Keys of a new device:</source>
+        <translation>Клавиши нового устройства:</translation>
+    </message>
+    <message>
+        <source>Keys…</source>
+        <translation>Клавиши…</translation>
+    </message>
+    <message>
+        <source>Copy key table to the selected…</source>
+        <translation>Копировать таблицу клавиш на выбранные…</translation>
     </message>
 </context>
 <context>
@@ -693,18 +3612,6 @@ and alerts Orvesta</source>
         <translation>Введите или выберите станцию для настройки.</translation>
     </message>
     <message>
-        <source>The project contains errors: nothing was sent. &quot;Check project&quot; (F3) lists them.</source>
-        <translation>Проект содержит ошибки: ничего не отправлено. Их покажет «Проверить проект» (F3).</translation>
-    </message>
-    <message>
-        <source>Open a port first: nothing was sent.</source>
-        <translation>Сначала откройте порт: ничего не отправлено.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the configuration of this station cannot be built (see the log).</source>
-        <translation>Ничего не отправлено: конфигурацию этой станции нельзя составить (см. журнал).</translation>
-    </message>
-    <message>
         <source>The port %1 cannot be opened: %2</source>
         <translation>Не удаётся открыть порт %1: %2</translation>
     </message>
@@ -715,14 +3622,6 @@ and alerts Orvesta</source>
     <message>
         <source>Waiting for the station&apos;s answer…</source>
         <translation>Ожидание ответа станции…</translation>
-    </message>
-    <message>
-        <source>The station confirmed the configuration.</source>
-        <translation>Станция подтвердила конфигурацию.</translation>
-    </message>
-    <message>
-        <source>No confirmation came from the station.</source>
-        <translation>Станция не подтвердила конфигурацию.</translation>
     </message>
     <message>
         <source>Choosing ttyUSBx/COMx port</source>
@@ -751,6 +3650,18 @@ and alerts Orvesta</source>
     <message>
         <source>Send configuration</source>
         <translation>Отправить конфигурацию</translation>
+    </message>
+    <message>
+        <source>Queued: the send starts when the job under way ends.</source>
+        <translation>В очереди: передача начнётся, когда закончится текущее задание.</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>at most %1 s more</source>
+        <translation>не более %1 с</translation>
     </message>
 </context>
 <context>
@@ -818,6 +3729,50 @@ and alerts Orvesta</source>
     <message>
         <source>a priority of this key is not valid</source>
         <translation>недопустимый приоритет клавиши</translation>
+    </message>
+    <message>
+        <source>Nothing has been checked yet.</source>
+        <translation>Ещё ничего не проверено.</translation>
+    </message>
+    <message>
+        <source>No station is selected. Select one in the navigator, then check it with F5.</source>
+        <translation>Станция не выбрана. Выберите её в списке станций, затем проверьте клавишей F5.</translation>
+    </message>
+    <message>
+        <source>Station %1</source>
+        <translation>Станция %1</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message numerus="yes">
+        <source>errors: %n</source>
+        <translation>
+            <numerusform>ошибок: %n</numerusform>
+            <numerusform>ошибок: %n</numerusform>
+            <numerusform>ошибок: %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no errors</source>
+        <translation>ошибок нет</translation>
+    </message>
+    <message numerus="yes">
+        <source>warnings: %n</source>
+        <translation>
+            <numerusform>предупреждений: %n</numerusform>
+            <numerusform>предупреждений: %n</numerusform>
+            <numerusform>предупреждений: %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Замечания</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Сообщения</translation>
     </message>
 </context>
 </TS>

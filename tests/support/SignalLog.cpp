@@ -8,10 +8,12 @@ SignalLog::SignalLog(QObject *source, const QStringList &only)
     const QMetaObject *mo = source->metaObject();
     for (int i = QObject::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
         const QMetaMethod m = mo->method(i);
+        static const QStringList unlessNamed = {QStringLiteral("busyChanged"), QStringLiteral("projectStateChanged"),
+                                                QStringLiteral("projectSaved")};
         if (m.methodType() != QMetaMethod::Signal)
             continue;
         const QString name = QString::fromLatin1(m.name());
-        if (only.isEmpty() ? name == QLatin1String("busyChanged") : !only.contains(name))
+        if (only.isEmpty() ? unlessNamed.contains(name) : !only.contains(name))
             continue;
         Watched w;
         w.name = m.name();

@@ -11,9 +11,10 @@ class SignalLog : public QObject
 {
 public:
     // Records the signals named in `only`, or, when it is empty, every signal
-    // but AppCore's busyChanged: it brackets each long operation and is
-    // tested on its own, so the logs of an operation stay about its own
-    // signals. Name it in `only` to record it.
+    // but AppCore's busyChanged, projectStateChanged and projectSaved: they
+    // accompany the operations and the saves and are tested on their own,
+    // so the logs of an operation stay about its own signals. Name one in
+    // `only` to record it.
     explicit SignalLog(QObject *source, const QStringList &only = {});
 
     QStringList entries;

@@ -1,12 +1,10 @@
 #include "EmulatedStation.h"
 
 #include "Identifier.h"
-#include "JsonRead.h"
+#include "ProjectDocument.h"
+#include "Protocol.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 
 QString macForStation(int number)
@@ -29,18 +27,16 @@ EmulatedStation makeEmulatedStation(const QString &idText, const QString &name, 
     return s;
 }
 
-namespace {
-
-// Project files hold every value as text, but a number where text is
-// expected reads as its text.
-QString textOf(const QJsonValue &v)
+QVector<EmulatedStation> emulatedStations(const QVector<Station> &project)
 {
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return v.toString();
+    QVector<EmulatedStation> out;
+    out.reserve(project.size());
+    for (const Station &s : project)
+        out.append(makeEmulatedStation(s.id, s.name, s.ip));
+    return out;
 }
+
+namespace {
 
 int selectorNumber(const QString &selector)
 {
@@ -55,10 +51,10 @@ int selectorNumber(const QString &selector)
 ProjectStations projectStationsFromJson(const QByteArray &json, const QStringList &only)
 {
     ProjectStations out;
-    QJsonParseError parseError;
-    const QJsonDocument doc = parseJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        out.error = QStringLiteral("not a project file (%1)").arg(parseError.errorString());
+    // The configurator's own reader: what it opens, the emulator opens alike.
+    const ParsedProject project = parseProjectDocument(json);
+    if (!project.ok) {
+        out.error = QStringLiteral("not a project file (%1)").arg(project.error);
         return out;
     }
 
@@ -73,15 +69,11 @@ ProjectStations projectStationsFromJson(const QByteArray &json, const QStringLis
     }
 
     QSet<int> seen;
-    const QJsonArray all = doc.object().value(QLatin1String("stationsAll")).toArray();
-    for (const QJsonValue &entry : all) {
-        const QJsonObject name = entry.toObject().value(QLatin1String("name")).toObject();
-        const QString idText = textOf(name.value(QLatin1String("nameOfID")));
-        const Identifier id = splitIdentifier(idText);
+    for (const Station &entry : project.document.stations) {
+        const Identifier id = splitIdentifier(entry.id);
         if (!id.isWellFormed() || id.number() <= 0)
             continue; // a station the configurator cannot address either
-        EmulatedStation s = makeEmulatedStation(idText, textOf(name.value(QLatin1String("nameOfStation"))),
-                                                textOf(name.value(QLatin1String("nameIP"))));
+        EmulatedStation s = makeEmulatedStation(entry.id, entry.name, entry.ip);
         if (!wanted.isEmpty() && !wanted.contains(s.number))
             continue;
         if (seen.contains(s.number)) {
@@ -94,7 +86,7 @@ ProjectStations projectStationsFromJson(const QByteArray &json, const QStringLis
 
     for (int n : qAsConst(wanted))
         if (!seen.contains(n)) {
-            out.error = QStringLiteral("the project has no station CID %1").arg(n);
+            out.error = QStringLiteral("the project has no station ") + Protocol::identifier(Protocol::Kind::Station, n);
             return out;
         }
     if (out.stations.isEmpty())

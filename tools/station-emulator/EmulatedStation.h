@@ -2,6 +2,8 @@
 // file), what it says about itself, and what it has stored so far.
 #pragma once
 
+#include "Records.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -56,6 +58,8 @@ QString macForStation(int number);
 
 // A station as the project names it, reporting its project address.
 EmulatedStation makeEmulatedStation(const QString &idText, const QString &name, const QString &ip);
+// Every station of a project, in its order.
+QVector<EmulatedStation> emulatedStations(const QVector<Station> &project);
 
 struct ProjectStations
 {

@@ -41,12 +41,12 @@ FirmwareVerdict checkFirmwareImage(const QByteArray &image, const QByteArray &ke
 
 QByteArray checkedFirmwareKey(const QByteArray &key, const QString &source, QString *error)
 {
-    if (key.size() != firmwareKeyBytes) {
+    if (key.size() != Protocol::firmwareKeyBytes) {
         // The length only: the key itself is never shown.
         *error = QStringLiteral("the firmware key from %1 is %2 bytes long; it must be exactly %3")
                      .arg(source)
                      .arg(key.size())
-                     .arg(firmwareKeyBytes);
+                     .arg(Protocol::firmwareKeyBytes);
         return {};
     }
     return key;

@@ -3,6 +3,8 @@
 // bytes of the MD5 digest of the aligned plain image.
 #pragma once
 
+#include "Protocol.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,8 +14,6 @@ struct FirmwareVerdict
     bool digestChecked = false;
     QString note;           // for the log
 };
-
-constexpr int firmwareKeyBytes = 16;
 
 // With an empty key the digest cannot be checked: the image is taken when
 // its size is sound, and the note says it was not checked.

@@ -3,6 +3,7 @@
 #include "FirmwareCheck.h"
 #include "JsonRead.h"
 #include "JsonText.h"
+#include "Protocol.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -165,7 +166,7 @@ EmulatedStation *StationEmulator::station(int number)
 
 QString StationEmulator::label(const EmulatedStation &s)
 {
-    return QStringLiteral("CID %1").arg(s.number);
+    return Protocol::identifier(Protocol::Kind::Station, s.number);
 }
 
 void StationEmulator::note(EmulatorOutcome &out, const QString &text)
@@ -281,7 +282,7 @@ void StationEmulator::handleConfigFrame(const QJsonObject &o, const QByteArray &
     }
 
     PieceAssembly &assembly = (channel == Channel::Network ? m_networkConfig : m_serialConfig)[addressee];
-    const int pieceBytes = channel == Channel::Network ? networkPieceBytes : serialPieceBytes;
+    const int pieceBytes = channel == Channel::Network ? Protocol::networkPieceBytes : Protocol::serialPieceBytes;
     const QByteArray piece = config.toUtf8();
     PieceAssembly::Result r;
     if (!problem.isEmpty())
@@ -378,9 +379,9 @@ QString StationEmulator::storeConfiguration(EmulatedStation &s, const QByteArray
         stored += QStringLiteral(", %1 of its own").arg(counted(ownKeys, "key"));
     note(out, who + stored);
     if (ownId != s.number)
-        note(out, who + QStringLiteral("the document was built for CID %1").arg(ownId));
+        note(out, who + QStringLiteral("the document was built for ") + Protocol::identifier(Protocol::Kind::Station, ownId));
     if (ownKeys < 0)
-        note(out, who + QStringLiteral("the document has no entry for CID %1").arg(ownId));
+        note(out, who + QStringLiteral("the document has no entry for ") + Protocol::identifier(Protocol::Kind::Station, ownId));
     return QStringLiteral("ok");
 }
 
@@ -465,7 +466,7 @@ void StationEmulator::handleFirmware(const QJsonObject &o, const QByteArray &raw
             r = t.pieces.reject(raw, QStringLiteral("bad sequence"),
                                 QStringLiteral("chunk %1 names another image than chunk 0").arg(current));
         else
-            r = t.pieces.take(current, all, bytes, firmwareChunkBytes, raw);
+            r = t.pieces.take(current, all, bytes, Protocol::firmwareChunkBytes, raw);
 
         const QString who = label(*s) + QStringLiteral(": ");
         switch (r.step) {

@@ -63,10 +63,6 @@ public:
     // What every station stored, as text for a person.
     QString storedReport() const;
 
-    static constexpr int networkPieceBytes = 256;
-    static constexpr int serialPieceBytes = 128;
-    static constexpr int firmwareChunkBytes = 512;
-
 private:
     enum class Channel { Network, Serial };
     struct FirmwareMeta

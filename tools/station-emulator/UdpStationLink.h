@@ -1,7 +1,9 @@
-// The emulator's end of the station network: UDP port 65215 of the group
-// 232.0.0.0 on one named interface. It takes only the datagrams that arrive
+// The emulator's end of the station network: the stations' UDP port and
+// group (Protocol.h) on one named interface. It takes only the datagrams that arrive
 // on that interface, never its own, and multicasts the answers through it.
 #pragma once
+
+#include "Protocol.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -20,7 +22,7 @@ public:
 
     // Binds and joins; false with error set when the interface is unknown,
     // has no multicast, or the port cannot be had.
-    bool open(const QString &interfaceName, QString *error, quint16 port = 65215);
+    bool open(const QString &interfaceName, QString *error, quint16 port = Protocol::udpPort);
     // Also hand each answer to the sockets of this machine: needed when the
     // configurator runs here and uses the same interface (a test network
     // card); wrong for a veth pair, whose other end then hears it twice.
@@ -45,7 +47,7 @@ private:
     QUdpSocket m_listen;
     QUdpSocket m_send;
     QNetworkInterface m_interface;
-    QHostAddress m_group{QStringLiteral("232.0.0.0")};
-    quint16 m_port = 65215;
+    QHostAddress m_group{QLatin1String(Protocol::multicastGroup)};
+    quint16 m_port = Protocol::udpPort;
     bool m_copyToThisMachine = false;
 };

@@ -4,6 +4,7 @@
 // or inside a network namespace: it answers on the interface it is given.
 #include "EmulatorLog.h"
 #include "FirmwareCheck.h"
+#include "Protocol.h"
 #include "SerialStationLink.h"
 #include "StationEmulator.h"
 #include "UdpStationLink.h"
@@ -61,12 +62,15 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Stands in for the digital stations of a project file: answers \"who\", takes configurations\n"
-        "over UDP multicast (232.0.0.0:65215) and over a serial line, reboot and delete commands and\n"
+        "over UDP multicast (%1:%2) and over a serial line, reboot and delete commands and\n"
         "firmware uploads, and prints every message and answer.\n"
         "Use it on a test network, on loopback or in a network namespace only: it answers on the\n"
         "interface it is given.\n"
         "The firmware key is read from --firmware-key-file or from the environment variable\n"
-        "STATION_EMULATOR_FIRMWARE_KEY (16 characters), never from the command line."));
+        "STATION_EMULATOR_FIRMWARE_KEY (%3 characters), never from the command line.")
+                                         .arg(QLatin1String(Protocol::multicastGroup))
+                                         .arg(Protocol::udpPort)
+                                         .arg(Protocol::firmwareKeyBytes));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file (as the configurator saves it)."));
     parser.addPositionalArgument(QStringLiteral("stations"),
@@ -188,17 +192,20 @@ int main(int argc, char *argv[])
 
     for (const EmulatedStation &s : emulator.stations())
         log.line(QStringLiteral("setup"), QStringLiteral("--"),
-                 QStringLiteral("CID %1 \"%2\": IP %3, MAC %4, firmware %5 %6%7%8")
-                     .arg(s.number)
-                     .arg(s.name, s.reportedIp, s.mac, s.version, s.fwName,
-                          s.reportedIp != s.projectIp ? QStringLiteral(" (project says %1)").arg(s.projectIp) : QString(),
-                          s.silent ? QStringLiteral(", silent") : QString()));
+                 Protocol::identifier(Protocol::Kind::Station, s.number)
+                     + QStringLiteral(" \"%1\": IP %2, MAC %3, firmware %4 %5%6%7")
+                           .arg(s.name, s.reportedIp, s.mac, s.version, s.fwName,
+                                s.reportedIp != s.projectIp ? QStringLiteral(" (project says %1)").arg(s.projectIp)
+                                                            : QString(),
+                                s.silent ? QStringLiteral(", silent") : QString()));
     log.line(QStringLiteral("setup"), QStringLiteral("--"),
              key.isEmpty() ? QStringLiteral("no firmware key: firmware digests are not checked")
                            : QStringLiteral("firmware digests are checked with the given key"));
     if (udp)
         log.line(QStringLiteral("setup"), QStringLiteral("--"),
-                 QStringLiteral("listening on %1, group 232.0.0.0, port 65215").arg(parser.value(interfaceOption)));
+                 QStringLiteral("listening on %1, group %2, port %3")
+                     .arg(parser.value(interfaceOption), QLatin1String(Protocol::multicastGroup))
+                     .arg(Protocol::udpPort));
     if (serial) // shown even when quiet: the configurator needs the path
         printOut(QStringLiteral("serial line: %1\n").arg(serial->devicePath()));
 

@@ -1,0 +1,132 @@
+#include "ReportExport.h"
+
+#include "AppCore.h"
+#include "CommissioningReport.h"
+
+#include <QDateTime>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+
+struct ReportExport::Job
+{
+    Report::Input input;
+    QString path;
+    bool html = false;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
+    bool ok = false;
+    QString error;
+};
+
+ReportExport::ReportExport(QObject *parent) : QObject(parent)
+{
+    m_poll.setInterval(100);
+    connect(&m_poll, &QTimer::timeout, this, &ReportExport::poll);
+}
+
+ReportExport::~ReportExport()
+{
+    // A run still going stops at its next station and removes its partial file.
+    if (m_job)
+        m_job->stop = true;
+}
+
+QObject *ReportExport::core() const
+{
+    return m_core;
+}
+
+void ReportExport::setCore(QObject *core)
+{
+    AppCore *c = qobject_cast<AppCore *>(core);
+    if (c == m_core)
+        return;
+    m_core = c;
+    emit coreChanged();
+}
+
+QString ReportExport::defaultSiteName() const
+{
+    return m_core ? Report::defaultSiteName(*m_core) : QString();
+}
+
+QString ReportExport::version() const
+{
+    return QStringLiteral(CONFIGURATOR_VERSION);
+}
+
+bool ReportExport::exportReport(const QString &file, const QString &siteName, const QString &customer,
+                                const QString &author)
+{
+    if (m_job)
+        return false;
+    const QUrl url(file);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : file;
+    m_error.clear();
+    if (!m_core || path.isEmpty()) {
+        m_error = tr("No file was chosen.");
+        emit finished(false, path);
+        return false;
+    }
+    Report::TitlePage title;
+    title.siteName = siteName.trimmed().isEmpty() ? defaultSiteName() : siteName.trimmed();
+    title.customer = customer.trimmed();
+    title.author = author.trimmed();
+    title.date = QDateTime::currentDateTime();
+    title.version = version();
+
+    // A copy of the project as it is now: editing goes on while the report is written.
+    auto job = std::make_shared<Job>();
+    job->input = Report::gather(*m_core, title);
+    job->path = path;
+    job->html = path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
+    m_job = job;
+    m_done = m_total = 0;
+    emit progressChanged();
+    emit busyChanged();
+    QThread *thread = QThread::create([job] {
+        const Report::Progress progress = [&job = *job](int done, int total) {
+            job.done = done;
+            job.total = total;
+            return !job.stop;
+        };
+        job->ok = job->html ? Report::writeHtml(job->input, job->path, &job->error, progress)
+                            : Report::writePdf(job->input, job->path, &job->error, progress);
+        job->finished = true;
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::LowPriority);
+    m_poll.start();
+    return true;
+}
+
+void ReportExport::stop()
+{
+    if (m_job)
+        m_job->stop = true;
+}
+
+void ReportExport::poll()
+{
+    if (!m_job) {
+        m_poll.stop();
+        return;
+    }
+    if (m_done != m_job->done || m_total != m_job->total) {
+        m_done = m_job->done;
+        m_total = m_job->total;
+        emit progressChanged();
+    }
+    if (!m_job->finished)
+        return;
+    const std::shared_ptr<Job> job = std::move(m_job);
+    m_poll.stop();
+    m_error = job->error;
+    emit busyChanged();
+    emit finished(job->ok, job->path);
+}

@@ -1,0 +1,61 @@
+// The report's export for the documents (QML type ReportExport): gathers what
+// the core holds, then writes the PDF or the HTML file on a thread of its
+// own (a site of thousands of stations takes a while), with progress and Stop.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class AppCore;
+
+class ReportExport : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *core READ core WRITE setCore NOTIFY coreChanged)
+    Q_PROPERTY(QString error READ error NOTIFY finished)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(int progressDone READ progressDone NOTIFY progressChanged)
+    Q_PROPERTY(int progressTotal READ progressTotal NOTIFY progressChanged)
+
+public:
+    explicit ReportExport(QObject *parent = nullptr);
+    ~ReportExport() override;
+
+    QObject *core() const;
+    void setCore(QObject *core);
+    QString error() const { return m_error; }
+    bool busy() const { return bool(m_job); }
+    int progressDone() const { return m_done; }
+    int progressTotal() const { return m_total; }
+
+    // The project file's name without folder and extension; empty for a new project.
+    Q_INVOKABLE QString defaultSiteName() const;
+    // The configurator's version, from the build.
+    Q_INVOKABLE QString version() const;
+    // file: a file URL or a path; ".html" or ".htm" writes HTML, anything else
+    // PDF. Returns at once; finished() tells how it went. False when it could
+    // not start (another export runs, no file).
+    Q_INVOKABLE bool exportReport(const QString &file, const QString &siteName, const QString &customer,
+                                  const QString &author);
+    Q_INVOKABLE void stop();
+
+signals:
+    void coreChanged();
+    void busyChanged();
+    void progressChanged();
+    void finished(bool ok, QString path);
+
+private:
+    struct Job;
+    void poll();
+
+    AppCore *m_core = nullptr;
+    QString m_error;
+    std::shared_ptr<Job> m_job;
+    QTimer m_poll;
+    int m_done = 0;
+    int m_total = 0;
+};

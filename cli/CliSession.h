@@ -1,0 +1,130 @@
+// What every command of configurator-cli shares: the core it drives, the
+// two output streams, the checks of a project file, a network card and a
+// list of stations, and waiting with the event loop running.
+#pragma once
+
+#include "AppCore.h"
+#include "Job.h"
+#include "CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Session
+{
+public:
+    Session(CliEnvironment &env, QString command);
+
+    CliEnvironment &env;
+    const QString command;
+    AppCore core;
+
+    // --- output --------------------------------------------------------------
+    void out(const QString &text);       // the result, UTF-8
+    void outBytes(const QByteArray &bytes);
+    void error(const QString &text);     // "configurator-cli: text" on its own line
+    void note(const QString &text);      // a plain line on the error stream
+    // A progress line: redrawn in place on a terminal (plainToo: kept as a
+    // plain line elsewhere); endProgress() ends the line being redrawn.
+    void progress(const QString &line, bool plainToo);
+    void endProgress();
+
+    // --- the user's stop -----------------------------------------------------
+    bool interrupted() const { return env.interrupted && *env.interrupted; }
+    // Runs the event loop until done() is true, ms pass (ms < 0: no limit)
+    // or the user stops; true when done() became true.
+    bool waitUntil(const std::function<bool()> &done, int ms);
+
+    // --- inputs --------------------------------------------------------------
+    // Reads a project file into the core; false with the reason on the error stream.
+    bool loadProject(const QString &path);
+    // The project, and one of its stations (as stationId() reads it) into *id.
+    bool loadProjectStation(const QString &path, const QString &station, QString *id);
+    // --wait into *waitMs, and --project when given (*withProject says whether).
+    bool readWaitAndProject(const QCommandLineParser &p, int *waitMs, bool *withProject);
+    // Checks that the card is one the network window offers, with an IPv4
+    // address, and chooses it in the core.
+    bool useInterface(const QString &name);
+    // "CID 100" as written, or a bare number ("100") as "CID 100".
+    static QString stationId(const QString &text);
+    // The stations named by CID arguments, a file of identifiers (one per
+    // line, '#' starts a comment) or --all (the project's, in its order);
+    // each must be a station of the project. False with the reason.
+    // Without inProject only the form of each identifier is checked.
+    bool pickStations(const QStringList &ids, const QString &stationsFile, bool all, QStringList *picked,
+                      bool inProject = true);
+    // The firmware key from a file or, for "-", from standard input, with
+    // one trailing newline dropped; the core's key rule applies.
+    bool readKey(const QString &file, QString *key);
+    // A number of seconds (decimal) into milliseconds; false with the reason.
+    bool parseSeconds(const QString &option, const QString &text, int *ms);
+
+    // The job clock and the lock folder; a Ctrl+C stops the running job
+    // after the frame or chunk in hand.
+    void setUpJobs();
+    // Runs the job that start() adds (through a slot of the core or the
+    // queue) to its end, with its progress on the error stream, and gives
+    // its result; false when start() added none.
+    bool runJob(const std::function<void()> &start, JobResult *result);
+    // Where the core's log goes is set up once per run (CommandLine.cpp).
+    static void setQuietLog(bool quiet);
+
+private:
+    void showJobProgress();
+    bool m_progressOpen = false;
+    int m_lastStation = 0;
+    bool m_toldLock = false;
+};
+
+// Helpers for the command tables (CommandLine.cpp).
+QCommandLineOption jsonOption();
+QCommandLineOption interfaceOption();
+QCommandLineOption waitOption(int defaultSeconds);
+QCommandLineOption projectOption();
+QCommandLineOption stationsFileOption();
+QCommandLineOption allOption(const QString &text);
+QCommandLineOption dryRunOption();
+QCommandLineOption keyFileOption();
+
+// The commands (OfflineCommands.cpp, NetworkCommands.cpp, SerialCommand.cpp).
+struct CommandEntry
+{
+    QString name;
+    QString usage;       // after "configurator-cli <name> "
+    QString description; // one paragraph
+    QList<QCommandLineOption> options;
+    int (*run)(Session &, const QCommandLineParser &);
+};
+
+CommandEntry verifyCommand();
+CommandEntry documentCommand();
+CommandEntry encryptCommand();
+CommandEntry reportCommand();
+CommandEntry scanCommand();
+CommandEntry writeCommand();
+CommandEntry rebootCommand();
+CommandEntry deleteCommand();
+CommandEntry uploadCommand();
+
+// write --serial (SerialCommand.cpp), reached through writeCommand().
+int runSerialWrite(Session &s, const QCommandLineParser &p);
+// The encryption of encrypt and upload (OfflineCommands.cpp): runs the core's
+// Generate on the image; false with the reason.
+struct EncryptionResult
+{
+    QString imagePath;
+    QString encPath;
+    QString addPath; // empty when the image needed no padding
+    qint64 imageBytes = 0;
+    qint64 encBytes = 0;
+    QString version;
+    QString subVersion;
+    QString md5;
+};
+bool encryptImage(Session &s, const QString &image, const QString &keyFile, EncryptionResult *result);
+void printEncryption(Session &s, const EncryptionResult &r);

@@ -1,0 +1,578 @@
+// The commands that talk to the stations on a network card: scan, write
+// (and write --serial, SerialCommand.cpp), reboot, delete, upload.
+//
+// Every send is a job of the core's queue, which takes the card's lock as
+// the window's jobs do. Ctrl+C stops the job after the frame or chunk in
+// hand; the sockets are the core's own, one per datagram, and are closed by
+// then. What was done is printed and the status is 130.
+#include "CliSession.h"
+#include "EthernetJobs.h"
+#include "JobQueue.h"
+#include "FirmwareImage.h"
+#include "Identifier.h"
+#include "JsonText.h"
+#include "Protocol.h"
+#include "Receiver.h"
+#include "StationConfig.h"
+
+#include <QSet>
+
+#include <map>
+
+namespace {
+
+QString dash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+void reportInterrupted(Session &s, const QString &what)
+{
+    s.note(CommandLine::tr("Interrupted: %1").arg(what));
+}
+
+// --- scan -----------------------------------------------------------------------------------
+
+struct Report
+{
+    QString version, fwName, mac, ip;
+};
+
+QString stateText(const QString &state)
+{
+    if (state == QLatin1String("green"))
+        return CommandLine::tr("green");
+    if (state == QLatin1String("red"))
+        return CommandLine::tr("red");
+    if (state == QLatin1String("grey"))
+        return CommandLine::tr("grey");
+    return CommandLine::tr("not in project");
+}
+
+int runScan(Session &s, const QCommandLineParser &p)
+{
+    if (!p.positionalArguments().isEmpty()) {
+        s.error(CommandLine::tr("scan takes no arguments besides its options"));
+        return CliExit::Usage;
+    }
+    int waitMs = 0;
+    bool withProject = false;
+    if (!s.readWaitAndProject(p, &waitMs, &withProject))
+        return CliExit::Usage;
+    if (!s.useInterface(p.value(QStringLiteral("interface"))))
+        return CliExit::Usage;
+
+    Receiver receiver;
+    receiver.setCard(s.core.currentNetworkCard);
+    std::map<int, Report> reports; // by station number
+    // As the programmer window does while it is open: every report to the core.
+    QObject::connect(&receiver, &Receiver::statusChangedJson, &s.core, &AppCore::statusChangedJson);
+    QObject::connect(&receiver, &Receiver::statusChangedJson,
+                     [&](const QString &id, const QString &version, const QString &fwName, const QString &mac,
+                         const QString &ip) { reports[id.toInt()] = {version, fwName, mac, ip}; });
+    s.core.readStatusFromStations(QString());
+    s.progress(CommandLine::tr("Waiting %1 s for the stations' reports").arg(waitMs / 1000.0), false);
+    s.waitUntil([] { return false; }, waitMs);
+    const bool interrupted = s.interrupted();
+
+    struct Row
+    {
+        QString id, name, state, version, fwName, ip, projectIp, mac;
+    };
+    QVector<Row> rows;
+    QSet<int> listed;
+    bool missing = false;
+    for (const StationStatus &entry : qAsConst(s.core.listOfStationsStatus)) {
+        if (entry.station.isEmpty())
+            continue;
+        const Station &st = entry.station.constFirst();
+        const int number = splitIdentifier(st.id).number();
+        const auto r = reports.find(number);
+        const bool reported = r != reports.end() && entry.color != QLatin1String("grey");
+        rows.append({st.id, st.name, entry.color, entry.version, entry.fwName, reported ? r->second.ip : QString(),
+                     st.ip, entry.mac});
+        if (reported)
+            listed.insert(number);
+        missing = missing || entry.color != QLatin1String("green");
+    }
+    for (const auto &[number, r] : reports) {
+        if (listed.contains(number))
+            continue;
+        const QString id = Protocol::identifier(Protocol::Kind::Station, number);
+        const QString state = s.core.reportState(QString::number(number), r.ip);
+        const Station *st = s.core.findStation(id);
+        rows.append({id, st ? st->name : QString(), state, r.version, r.fwName, r.ip, st ? st->ip : QString(), r.mac});
+    }
+
+    if (p.isSet(QStringLiteral("json"))) {
+        JsonWriter w;
+        w.beginArray();
+        for (const Row &r : rows) {
+            w.beginObject();
+            w.key("fwName"), w.value(r.fwName);
+            w.key("id"), w.value(r.id);
+            w.key("ip"), w.value(r.ip);
+            w.key("mac"), w.value(r.mac);
+            w.key("name"), w.value(r.name);
+            w.key("projectIp"), w.value(r.projectIp);
+            w.key("state"), w.value(r.state);
+            w.key("version"), w.value(r.version);
+            w.endObject();
+        }
+        w.endArray();
+        s.outBytes(w.take() + '\n');
+    } else {
+        for (const Row &r : rows)
+            s.out(QStringList{r.id, dash(r.name), stateText(r.state), dash(r.version), dash(r.fwName), dash(r.ip),
+                              dash(r.mac)}
+                      .join(QLatin1Char('\t'))
+                  + QLatin1Char('\n'));
+    }
+    if (interrupted) {
+        reportInterrupted(s, CommandLine::tr("the reports that came are listed"));
+        return CliExit::Interrupted;
+    }
+    return missing ? CliExit::Failed : CliExit::Done;
+}
+
+// --- write --interface ----------------------------------------------------------------------
+
+enum class Outcome { Acknowledged, NotAcknowledged, NotBuilt, Interrupted, NotSent, Sent, Failed };
+
+Outcome outcomeOf(StationOutcome::Kind kind)
+{
+    switch (kind) {
+    case StationOutcome::Pending:
+    case StationOutcome::NoCard:
+        return Outcome::NotSent;
+    case StationOutcome::Sent:
+        return Outcome::Sent;
+    case StationOutcome::Confirmed:
+        return Outcome::Acknowledged;
+    case StationOutcome::NotConfirmed:
+        return Outcome::NotAcknowledged;
+    case StationOutcome::NotBuilt:
+        return Outcome::NotBuilt;
+    case StationOutcome::Stopped:
+        return Outcome::Interrupted;
+    case StationOutcome::Failed:
+        return Outcome::Failed;
+    }
+    return Outcome::NotSent;
+}
+
+const char *outcomeName(Outcome o)
+{
+    switch (o) {
+    case Outcome::Acknowledged:
+        return "acknowledged";
+    case Outcome::NotAcknowledged:
+        return "not acknowledged";
+    case Outcome::NotBuilt:
+        return "not built";
+    case Outcome::Interrupted:
+        return "interrupted";
+    case Outcome::NotSent:
+        return "not sent";
+    case Outcome::Sent:
+        return "sent";
+    case Outcome::Failed:
+        return "failed";
+    }
+    return "";
+}
+
+QString outcomeText(Outcome o)
+{
+    switch (o) {
+    case Outcome::Acknowledged:
+        return CommandLine::tr("acknowledged");
+    case Outcome::NotAcknowledged:
+        return CommandLine::tr("not acknowledged");
+    case Outcome::NotBuilt:
+        return CommandLine::tr("not built");
+    case Outcome::Interrupted:
+        return CommandLine::tr("interrupted");
+    case Outcome::NotSent:
+        return CommandLine::tr("not sent");
+    case Outcome::Sent:
+        return CommandLine::tr("sent");
+    case Outcome::Failed:
+        return CommandLine::tr("failed");
+    }
+    return QString();
+}
+
+struct ResultRow
+{
+    QString id;
+    QString name;
+    Outcome outcome;
+};
+
+void printResults(Session &s, const QVector<ResultRow> &rows, bool json)
+{
+    if (json) {
+        JsonWriter w;
+        w.beginArray();
+        for (const ResultRow &r : rows) {
+            w.beginObject();
+            w.key("id"), w.value(r.id);
+            w.key("name"), w.value(r.name);
+            w.key("result"), w.value(QLatin1String(outcomeName(r.outcome)));
+            w.endObject();
+        }
+        w.endArray();
+        s.outBytes(w.take() + '\n');
+        return;
+    }
+    for (const ResultRow &r : rows)
+        s.out(r.id + QLatin1Char('\t') + dash(r.name) + QLatin1Char('\t') + outcomeText(r.outcome) + QLatin1Char('\n'));
+}
+
+QString stationName(const Session &s, const QString &id)
+{
+    const Station *st = s.core.findStation(id);
+    return st ? st->name : QString();
+}
+
+QString seconds(int ms)
+{
+    return QString::number(ms / 1000.0, 'f', 2);
+}
+
+// The table of a job's stations, and the exit status it comes to.
+int finishStations(Session &s, const QStringList &picked, const JobResult &result, bool json)
+{
+    QVector<ResultRow> rows;
+    for (const QString &id : picked)
+        rows.append({id, stationName(s, id), Outcome::NotSent});
+    for (const StationOutcome &o : result.stations)
+        for (ResultRow &r : rows)
+            if (r.id == o.station && r.outcome == Outcome::NotSent) {
+                r.outcome = outcomeOf(o.kind);
+                break;
+            }
+    printResults(s, rows, json);
+    if (result.end == JobResult::Stopped || s.interrupted()) {
+        reportInterrupted(s, s.core.jobs().lastOutcome());
+        return CliExit::Interrupted;
+    }
+    if (result.end != JobResult::Completed)
+        s.error(s.core.jobs().lastOutcome());
+    const bool allWell = result.end == JobResult::Completed
+        && std::all_of(rows.cbegin(), rows.cend(), [](const ResultRow &r) {
+               return r.outcome == Outcome::Acknowledged || r.outcome == Outcome::Sent;
+           });
+    return allWell ? CliExit::Done : CliExit::Failed;
+}
+
+int runEthernetWrite(Session &s, const QCommandLineParser &p)
+{
+    const QStringList args = p.positionalArguments();
+    if (args.isEmpty()) {
+        s.error(CommandLine::tr("write takes a project file, then the stations"));
+        return CliExit::Usage;
+    }
+    int waitMs = 0;
+    if (!s.parseSeconds(QStringLiteral("wait"), p.value(QStringLiteral("wait")), &waitMs))
+        return CliExit::Usage;
+    if (!s.loadProject(args[0]))
+        return CliExit::Usage;
+    QStringList picked;
+    if (!s.pickStations(args.mid(1), p.value(QStringLiteral("stations-file")), p.isSet(QStringLiteral("all")),
+                        &picked))
+        return CliExit::Usage;
+    if (p.isSet(QStringLiteral("from"))) {
+        const int from = picked.indexOf(Session::stationId(p.value(QStringLiteral("from"))));
+        if (from < 0) {
+            s.error(CommandLine::tr("--from %1 is not among the stations to write").arg(p.value(QStringLiteral("from"))));
+            return CliExit::Usage;
+        }
+        picked = picked.mid(from);
+    }
+    if (!s.useInterface(p.value(QStringLiteral("interface"))))
+        return CliExit::Usage;
+    const bool json = p.isSet(QStringLiteral("json"));
+
+    if (p.isSet(QStringLiteral("dry-run"))) {
+        int datagrams = 0;
+        int pacingMs = 0;
+        bool allBuilt = true;
+        for (const QString &id : qAsConst(picked)) {
+            const auto config = buildStationConfig(id, s.core.listOfStations, s.core.listOfGroups);
+            if (!config) {
+                allBuilt = false;
+                s.out(id + QLatin1Char('\t') + dash(stationName(s, id)) + QLatin1Char('\t')
+                      + outcomeText(Outcome::NotBuilt) + QLatin1Char('\n'));
+                continue;
+            }
+            const QByteArray document = serializeStationConfig(*config);
+            const int frames = makeConfigFrames(document, id, Protocol::networkPieceBytes).size();
+            const int copies = frames * Protocol::networkCopiesOfEachFrame;
+            const int ms = copies * Protocol::pauseAfterFrameCopyMs;
+            datagrams += copies;
+            pacingMs += ms;
+            s.out(id + QLatin1Char('\t') + dash(stationName(s, id)) + QLatin1Char('\t')
+                  + (frames == 1 ? CommandLine::tr("1 frame of %1 bytes, sent twice: %2 s")
+                                 : CommandLine::tr("%n frames of %1 bytes, each sent twice: %2 s", nullptr, frames))
+                        .arg(document.size())
+                        .arg(seconds(ms))
+                  + QLatin1Char('\n'));
+        }
+        s.out((picked.size() == 1 ? CommandLine::tr("1 station: %1 datagrams, %2 s of sending, and up to %3 s more "
+                                                   "waiting for the acknowledgement")
+                                  : CommandLine::tr("%n stations: %1 datagrams, %2 s of sending, and up to %3 s more "
+                                                    "waiting for the acknowledgements",
+                                                    nullptr, picked.size()))
+                  .arg(datagrams)
+                  .arg(seconds(pacingMs))
+                  .arg(seconds(waitMs * picked.size()))
+              + QLatin1Char('\n'));
+        return allBuilt ? CliExit::Done : CliExit::Failed;
+    }
+
+    Receiver receiver;
+    receiver.setCard(s.core.currentNetworkCard);
+    // The next station once this one has acknowledged, or after its wait.
+    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &s.core.jobs(), &JobQueue::stationReported);
+    QVector<WriteTarget> targets;
+    for (const QString &id : qAsConst(picked))
+        targets.append({id, id});
+    JobResult result;
+    s.runJob(
+        [&] {
+            auto job = std::make_unique<EthernetWriteJob>(s.core, targets);
+            job->setSettleMs(waitMs);
+            s.core.jobs().add(std::move(job));
+        },
+        &result);
+    return finishStations(s, picked, result, json);
+}
+
+int runWrite(Session &s, const QCommandLineParser &p)
+{
+    const bool serial = p.isSet(QStringLiteral("serial"));
+    if (serial && p.isSet(QStringLiteral("interface"))) {
+        s.error(CommandLine::tr("write takes either --interface IF or --serial DEVICE, not both"));
+        return CliExit::Usage;
+    }
+    return serial ? runSerialWrite(s, p) : runEthernetWrite(s, p);
+}
+
+// --- reboot, delete -------------------------------------------------------------------------
+
+int runStationCommand(Session &s, const QCommandLineParser &p, bool reboot)
+{
+    const bool withProject = p.isSet(QStringLiteral("project"));
+    if (withProject && !s.loadProject(p.value(QStringLiteral("project"))))
+        return CliExit::Usage;
+    if (!withProject && p.isSet(QStringLiteral("all"))) {
+        s.error(CommandLine::tr("--all needs --project: the stations of which site?"));
+        return CliExit::Usage;
+    }
+    QStringList picked;
+    if (!s.pickStations(p.positionalArguments(), p.value(QStringLiteral("stations-file")),
+                        p.isSet(QStringLiteral("all")), &picked, withProject))
+        return CliExit::Usage;
+    if (!s.useInterface(p.value(QStringLiteral("interface"))))
+        return CliExit::Usage;
+    const char *key = reboot ? "rebootId" : "deleteConfigId";
+
+    if (p.isSet(QStringLiteral("dry-run"))) {
+        for (const QString &id : qAsConst(picked)) {
+            JsonWriter w;
+            w.beginObject();
+            w.key(key);
+            w.value(splitIdentifier(id).number());
+            w.endObject();
+            s.out(id + QLatin1Char('\t') + QString::fromLatin1(w.take()) + QLatin1Char('\n'));
+        }
+        s.out((picked.size() == 1 ? CommandLine::tr("1 station, one datagram: %1 s")
+                                  : CommandLine::tr("%n stations, one datagram each: %1 s", nullptr, picked.size()))
+                  .arg(seconds(picked.size() * Protocol::pauseAfterCommandMs))
+              + QLatin1Char('\n'));
+        return CliExit::Done;
+    }
+
+    JobResult result;
+    s.runJob(
+        [&] {
+            if (reboot)
+                s.core.jobs().rebootStations(picked);
+            else
+                s.core.jobs().deleteConfigurations(picked);
+        },
+        &result);
+    return finishStations(s, picked, result, false);
+}
+
+int runReboot(Session &s, const QCommandLineParser &p)
+{
+    return runStationCommand(s, p, true);
+}
+
+int runDelete(Session &s, const QCommandLineParser &p)
+{
+    return runStationCommand(s, p, false);
+}
+
+// --- upload ---------------------------------------------------------------------------------
+
+int runUpload(Session &s, const QCommandLineParser &p)
+{
+    const QStringList args = p.positionalArguments();
+    const bool all = p.isSet(QStringLiteral("all"));
+    if (args.size() != (all ? 1 : 2)) {
+        s.error(CommandLine::tr("upload takes a firmware image, then one station identifier or --all"));
+        return CliExit::Usage;
+    }
+    int waitMs = 0;
+    bool withProject = false;
+    if (!s.readWaitAndProject(p, &waitMs, &withProject))
+        return CliExit::Usage;
+    QStringList target;
+    if (!all) {
+        if (!s.pickStations({args[1]}, QString(), false, &target, withProject))
+            return CliExit::Usage;
+        // The core sends to one station only when it knows it.
+        if (!withProject) {
+            Station st;
+            st.id = target.constFirst();
+            s.core.listOfStations = {st};
+        }
+    }
+    if (!s.useInterface(p.value(QStringLiteral("interface"))))
+        return CliExit::Usage;
+    EncryptionResult encryption;
+    if (!encryptImage(s, args[0], p.value(QStringLiteral("key-file")), &encryption))
+        return CliExit::Usage;
+    s.note(CommandLine::tr("Encrypted %1: %2 bytes, version %3.%4, MD5 %5")
+               .arg(encryption.imagePath)
+               .arg(encryption.encBytes)
+               .arg(dash(encryption.version), dash(encryption.subVersion), encryption.md5));
+
+    Receiver receiver;
+    receiver.setCard(s.core.currentNetworkCard);
+    QStringList acknowledged; // in the order they came
+    QObject::connect(&receiver, &Receiver::statusFirmwareLoad, [&acknowledged](const QString &number) {
+        const QString id = Protocol::identifier(Protocol::Kind::Station, number);
+        if (!acknowledged.contains(id))
+            acknowledged.append(id);
+    });
+    JobResult result;
+    s.runJob([&] { s.core.startLoadFirmware(all ? QString() : target.constFirst(), all); }, &result);
+    const bool stopped = result.end == JobResult::Stopped || s.interrupted();
+    if (!stopped && result.end == JobResult::Completed) {
+        s.progress(CommandLine::tr("Waiting up to %1 s for the acknowledgements").arg(waitMs / 1000.0), false);
+        s.waitUntil(
+            [&] {
+                if (!all)
+                    return acknowledged.contains(target.constFirst());
+                if (!withProject)
+                    return false;
+                return std::all_of(s.core.listOfStations.cbegin(), s.core.listOfStations.cend(),
+                                   [&](const Station &st) { return acknowledged.contains(st.id); });
+            },
+            waitMs);
+        s.endProgress();
+    }
+
+    QVector<ResultRow> rows;
+    QStringList expected = target;
+    if (all && withProject)
+        for (const Station &st : qAsConst(s.core.listOfStations))
+            expected << st.id;
+    for (const QString &id : qAsConst(expected))
+        rows.append({id, stationName(s, id),
+                     acknowledged.contains(id) ? Outcome::Acknowledged : Outcome::NotAcknowledged});
+    for (const QString &id : qAsConst(acknowledged))
+        if (!expected.contains(id))
+            rows.append({id, stationName(s, id), Outcome::Acknowledged});
+    printResults(s, rows, p.isSet(QStringLiteral("json")));
+    if (stopped || s.interrupted()) {
+        reportInterrupted(s, s.core.jobs().lastOutcome());
+        return CliExit::Interrupted;
+    }
+    if (result.end != JobResult::Completed) {
+        s.error(s.core.jobs().lastOutcome());
+        return CliExit::Failed;
+    }
+    const bool missing = std::any_of(rows.cbegin(), rows.cend(),
+                                     [](const ResultRow &r) { return r.outcome != Outcome::Acknowledged; });
+    return (missing || rows.isEmpty()) ? CliExit::Failed : CliExit::Done;
+}
+
+QCommandLineOption fromOption()
+{
+    return QCommandLineOption(QStringLiteral("from"),
+                              CommandLine::tr("Start at this station of the list (to go on after a stop)."),
+                              QStringLiteral("CID"));
+}
+
+} // namespace
+
+CommandEntry scanCommand()
+{
+    return {QStringLiteral("scan"), QStringLiteral("--interface IF [--project PROJECT] [--wait S] [--json]"),
+            CommandLine::tr("Asks every station on the card to report (\"who\") and collects the reports for S "
+                            "seconds. One row per station: identifier, name, state (green, red, grey or not in "
+                            "project), version, firmware name, IP, MAC. Without a project every reporting station "
+                            "is listed. Exit status 1 when a station of the project is grey or red."),
+            {interfaceOption(), projectOption(), waitOption(3), jsonOption()}, runScan};
+}
+
+CommandEntry writeCommand()
+{
+    return {QStringLiteral("write"),
+            QStringLiteral("--interface IF PROJECT (CID... | --stations-file F | --all) [--wait S] [--from CID] "
+                           "[--dry-run] [--json]\n       configurator-cli write --serial DEVICE [--speed N] "
+                           "PROJECT CID"),
+            CommandLine::tr("Writes the stations' configurations over Ethernet as the programmer window does: the "
+                            "next station when the previous one has acknowledged or its S seconds have passed. "
+                            "Ends with a table of the stations, acknowledged or not; exit status 1 when any did "
+                            "not acknowledge. With --serial, sends one station's configuration over RS232 as the "
+                            "RS232 window does and prints the station's answer."),
+            {interfaceOption(), stationsFileOption(), allOption(CommandLine::tr("Every station of the project.")),
+             waitOption(10), fromOption(), dryRunOption(), jsonOption(),
+             QCommandLineOption(QStringLiteral("serial"), CommandLine::tr("The serial device to send through."),
+                                QStringLiteral("DEVICE")),
+             QCommandLineOption(QStringLiteral("speed"),
+                                CommandLine::tr("The serial line's speed in bits per second (default 115200)."),
+                                QStringLiteral("N"), QStringLiteral("115200"))},
+            runWrite};
+}
+
+namespace {
+QList<QCommandLineOption> stationCommandOptions()
+{
+    return {interfaceOption(), projectOption(), stationsFileOption(),
+            allOption(CommandLine::tr("Every station of the project (needs --project).")), dryRunOption()};
+}
+} // namespace
+
+CommandEntry rebootCommand()
+{
+    return {QStringLiteral("reboot"), QStringLiteral("--interface IF [--project PROJECT] (CID... | --stations-file F | --all) [--dry-run]"),
+            CommandLine::tr("Sends the reboot command to each station, one line per station."),
+            stationCommandOptions(), runReboot};
+}
+
+CommandEntry deleteCommand()
+{
+    return {QStringLiteral("delete"), QStringLiteral("--interface IF [--project PROJECT] (CID... | --stations-file F | --all) [--dry-run]"),
+            CommandLine::tr("Sends the delete-configuration command to each station, one line per station."),
+            stationCommandOptions(), runDelete};
+}
+
+CommandEntry uploadCommand()
+{
+    return {QStringLiteral("upload"), QStringLiteral("--interface IF IMAGE --key-file F (CID | --all) [--project PROJECT] [--wait S] "
+                                                  "[--json]"),
+            CommandLine::tr("Encrypts the image as encrypt does and uploads it at the stations' pace, showing the "
+                            "chunks sent and the time left; then collects the stations' acknowledgements for S "
+                            "seconds. Exit status 1 when a station did not acknowledge."),
+            {interfaceOption(), keyFileOption(), allOption(CommandLine::tr("Upload to every station.")),
+             projectOption(), waitOption(10), jsonOption()},
+            runUpload};
+}

@@ -1,0 +1,69 @@
+// Reading the files a user names (project files, firmware images) and the
+// program's own "history" without ever blocking on a special file or
+// swallowing an unbounded one, and replacing files whole. Every failure comes
+// with a reason for the user: the common system errors in our own words (and
+// in the catalogue), the rest in the system's.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace FileAccess {
+
+enum class Links {
+    Follow, // a symbolic link to a regular file reads (or is written) as that file
+    Refuse, // a symbolic link is refused, never followed nor replaced
+};
+
+enum class OverLimit {
+    Refuse,        // a file longer than the bound is not read at all
+    TakeFirstPart, // only its first maxBytes are read, and `cut` says so
+};
+
+struct ReadResult
+{
+    bool ok = false;
+    QByteArray bytes;
+    bool cut = false;    // the file holds more than was read (OverLimit::TakeFirstPart)
+    int permissions = 0; // the file's permission bits (st_mode & 07777)
+    QString reason;      // why nothing was read, for the user; empty when ok
+    int errorNumber = 0; // the system's error behind reason, 0 when it is our own finding
+};
+
+// Reads a regular file to its end. A folder, a named pipe, a device or a
+// socket is refused at once, before it is opened; the file is opened without
+// blocking and checked again on its descriptor, so that nothing swapped in
+// meanwhile can hold the caller. A file longer than maxBytes is refused from
+// its size without reading it (or cut, as asked); one that grows past the
+// bound while it is read is treated the same.
+ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links = Links::Follow,
+                           OverLimit overLimit = OverLimit::Refuse);
+
+struct ReplaceOptions
+{
+    Links links = Links::Follow;
+    // Permission bits of the new file; -1 keeps those of the file replaced
+    // (a new file gets the usual 0666 less the umask).
+    int permissions = -1;
+};
+
+// Replaces the file with `bytes` through a temporary file in the same folder,
+// flushed to the disk before it takes the name: a failure at any step leaves
+// the old file as it was and no temporary file behind. With Links::Follow a
+// link is written through (QSaveFile); with Links::Refuse a link, or anything
+// else that is not a regular file, is left alone and refused. On failure
+// *reason says why, for the user.
+bool replaceFile(const QString &path, const QByteArray &bytes, const ReplaceOptions &options, QString *reason);
+
+// The user's text for a system error: our own words for the common ones (no
+// space, permission denied, read-only file system, quota, input/output error,
+// no such file), in the current language; the system's text otherwise.
+QString reasonForError(int errorNumber);
+// The same for a text Qt made from a system error (QFileDevice::errorString):
+// when it is the system's text of one of the common errors, our own words.
+QString reasonForSystemText(const QString &systemText);
+
+// "64 MiB", "1 GiB": a bound in the units a user reads.
+QString sizeText(qint64 bytes);
+
+} // namespace FileAccess

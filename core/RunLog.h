@@ -1,0 +1,65 @@
+// What this run did to the stations: configuration writes, firmware uploads,
+// the acknowledgements the stations sent back, and the firmware images that
+// were encrypted. Kept for the commissioning report; nothing of it is saved.
+//
+// One entry per station and operation, so that a write to many stations adds
+// one entry for each of them with its own result.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+struct RunOperation
+{
+    enum class Kind : unsigned char {
+        SerialWrite,           // configuration over RS232; ok = the station answered "ok"
+        EthernetWrite,         // configuration over Ethernet; ok = every frame was sent (or confirmed)
+        FirmwareUpload,        // ok = every chunk was sent
+        Reboot,                // ok = the command was sent
+        DeleteConfiguration,   // ok = the command was sent
+        ConfigurationAccepted, // a station reported the configuration taken
+        FirmwareAccepted,      // a station reported the firmware taken
+    };
+    QDateTime when;
+    Kind kind = Kind::SerialWrite;
+    QString station; // "CID n", or the target text as given ("all stations" uploads too)
+    bool ok = false;
+    QString detail; // why it failed, or what the station said; for the user
+};
+
+struct EncryptedFirmware
+{
+    QDateTime when;
+    QString fileName;
+    QString version;
+    QString subVersion;
+    qint64 alignedBytes = 0;
+    QString md5; // of the aligned plain image, as the upload carries it; never the key
+};
+
+struct JobResult;
+
+class RunLog
+{
+public:
+    // Older entries go first once a run has this many: a laptop left on for
+    // weeks keeps a bounded log.
+    static constexpr int kMaxOperations = 100000;
+
+    void addOperation(RunOperation::Kind kind, const QString &station, bool ok, const QString &detail = QString());
+    void addOperation(const RunOperation &operation);
+    // One entry per station of a job that ended (operation: "rs232",
+    // "ethernet", "reboot", "delete", "firmware"); a job that sent nothing
+    // gives one entry without a station, with the reason.
+    void addJobResult(const QString &operation, const JobResult &result);
+    void addEncryptedFirmware(const EncryptedFirmware &firmware);
+    void clear();
+
+    const QVector<RunOperation> &operations() const { return m_operations; }
+    const QVector<EncryptedFirmware> &encryptedFirmware() const { return m_firmware; }
+
+private:
+    QVector<RunOperation> m_operations;
+    QVector<EncryptedFirmware> m_firmware;
+};

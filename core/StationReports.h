@@ -1,0 +1,67 @@
+// The rows of the "Station reports" window: what the stations acknowledged
+// (a configuration or firmware over the network, "Ok" from the serial line)
+// and which of them gave no answer. One window instead of one per
+// acknowledgement; at most maxRows rows, the oldest dropped and counted.
+// Texts are made when read, in the language of the moment.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QString>
+
+#include <deque>
+
+struct StationReport
+{
+    enum What : unsigned char { Configuration, Firmware, SerialOk };
+    enum Outcome : unsigned char { Acknowledged, AcknowledgedLate, NoAnswer };
+    QDateTime time;
+    QString station; // "CID 100"
+    What what = Configuration;
+    Outcome outcome = Acknowledged;
+};
+
+class StationReports final : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // Rows dropped, oldest first, to stay within maxRows (since the last clear).
+    Q_PROPERTY(int dropped READ dropped NOTIFY countChanged)
+
+public:
+    static constexpr int maxRows = 10000;
+
+    enum Role {
+        TimeRole = Qt::UserRole + 1, // "hh:mm:ss"
+        StationRole,
+        WhatRole,    // "Configuration", "Firmware", "Ok" (translated)
+        TextRole,    // "Uploaded Configuration: CID 100", as the status window said it
+        OutcomeRole, // StationReport::Outcome
+    };
+
+    explicit StationReports(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void add(StationReport report);
+    const StationReport &at(int row) const { return m_rows[size_t(row)]; }
+    int dropped() const { return m_dropped; }
+
+    static QString whatText(StationReport::What what);
+    static QString text(const StationReport &report);
+
+public slots:
+    void clear();
+
+signals:
+    void countChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::deque<StationReport> m_rows;
+    int m_dropped = 0;
+};

@@ -1,0 +1,92 @@
+// A question before a command that cannot be undone ("Reboot 12 stations?"):
+// modal over the window that asks, with the command's own name on the
+// button that goes ahead. "Cancel", Escape and the title bar do nothing.
+// Any window that sends commands to several stations can use it.
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+
+ApplicationWindow {
+    id: confirmDialog
+    objectName: "confirmDialog"
+
+    property string question: ""
+    property string confirmText: qsTr("Ok")
+
+    signal confirmed()
+
+    title: qsTr("Confirm")
+    width: Math.max(360, Math.max(questionText.implicitWidth, buttons.implicitWidth) + 40)
+    height: questionText.implicitHeight + buttons.implicitHeight + 50
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    flags: Qt.Dialog | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
+    modality: Qt.WindowModal
+    visible: false
+
+    // Asks; onYes runs only when the user confirms.
+    function ask(text, yesText, onYes) {
+        question = text
+        confirmText = yesText
+        pending = onYes
+        var owner = confirmDialog.transientParent
+        if (owner) {
+            x = owner.x + (owner.width - width) / 2
+            y = owner.y + (owner.height - height) / 2
+        }
+        show()
+        requestActivate()
+        yesButton.forceActiveFocus()
+    }
+
+    property var pending: null
+
+    function answer(yes) {
+        var action = pending
+        pending = null
+        close()
+        if (yes) {
+            confirmed()
+            if (action)
+                action()
+        }
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        onActivated: confirmDialog.answer(false)
+    }
+
+    Label {
+        id: questionText
+        objectName: "confirmQuestion"
+        x: 20
+        y: 15
+        width: confirmDialog.width - 40
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        font.pixelSize: Theme.headingPixelSize
+        text: confirmDialog.question
+    }
+
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 10
+        spacing: 5
+        Button {
+            id: yesButton
+            objectName: "confirmYes"
+            text: confirmDialog.confirmText
+            onClicked: confirmDialog.answer(true)
+        }
+        Button {
+            objectName: "confirmCancel"
+            text: qsTr("Cancel")
+            onClicked: confirmDialog.answer(false)
+        }
+    }
+}

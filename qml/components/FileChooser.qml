@@ -1,0 +1,70 @@
+// A file dialog that exists only while it is open, starting in the folder
+// where the last file of its kind was chosen. A dialog kept after use keeps
+// watching every folder it showed: a busy folder (a home folder, /tmp) then
+// costs processor time while the user does nothing.
+import QtQuick 2.15
+import QtQuick.Dialogs 1.3
+import Qt.labs.settings 1.1
+
+import "../file_dialogs.js" as FileDialogs
+
+QtObject {
+    id: chooser
+
+    property string title: ""
+    property bool selectExisting: true
+    property bool selectMultiple: false
+    property var nameFilters: []
+    // The dialog's objectName while it is open.
+    property string dialogName: ""
+    // The setting under "fileDialogs" that keeps the last folder.
+    property string folderKey: "projectFolder"
+    // The open dialog, null when none.
+    property var dialog: null
+
+    // fileUrls holds every chosen file (several with selectMultiple).
+    signal accepted(url fileUrl, var fileUrls)
+
+    property Settings settings: Settings { category: "fileDialogs" }
+
+    property Component dialogComponent: Component {
+        FileDialog {
+            title: chooser.title
+            selectExisting: chooser.selectExisting
+            selectMultiple: chooser.selectMultiple
+            nameFilters: chooser.nameFilters
+            onAccepted: chooser.finish(fileUrl, fileUrls)
+            onRejected: chooser.finish("", [])
+        }
+    }
+
+    function open() {
+        var fresh = !dialog
+        if (fresh)
+            dialog = dialogComponent.createObject(chooser, { objectName: dialogName })
+        var remembered = String(settings.value(folderKey, ""))
+        var start = remembered !== "" ? remembered : dialog.shortcuts.home
+        if (fresh)
+            dialog.folder = start
+        FileDialogs.open(dialog)
+        // The system's dialog takes a folder only once it exists, that is
+        // once shown; before, it would start in the folder it last showed.
+        if (fresh)
+            dialog.folder = start
+    }
+
+    function finish(url, urls) {
+        var text = String(url)
+        if (text !== "") {
+            var slash = text.lastIndexOf("/")
+            if (slash > 0)
+                settings.setValue(folderKey, text.substring(0, slash))
+        }
+        var finished = dialog
+        dialog = null
+        if (finished)
+            finished.destroy()
+        if (text !== "")
+            accepted(url, urls)
+    }
+}

@@ -1,0 +1,787 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+
+// The station editor's key table: one row per key of the station shown, the
+// "+" and "-" buttons above it, and the function and assignment pickers of
+// its rows. Every edit of a cell goes to the core at once; invalid values
+// are shown red, never refused.
+//
+// Rows can be selected for work on many keys at once (Shift+click,
+// Ctrl+click, "Select all keys" in the right-click menu; Ctrl+A stays "Save
+// project as"): the menu sets the function, mode, priority or assignment of
+// every selected key, or fills their assignments down counting up, each as
+// one change in the core. The selection is kept by uid across a refill.
+Item {
+    id: keyTableArea
+    objectName: "keyTableArea"
+
+    // The identifier of the station shown; every key slot takes it.
+    property string nameOfStation: ""
+    // The current row, -1 for none.
+    property int currentRow: -1
+
+    property Component functionPicker: null
+    property Component assignmentPicker: null
+
+    // While the table is refilled, the next row the core's rows overwrite
+    // (-1 outside a refill): the rows of the station shown before are
+    // reused, so that the view keeps its delegates rather than making 32 or
+    // 128 anew; those left over go when the refill ends.
+    property int refillRow: -1
+
+    // The key selected when the table was last emptied, and its station: an
+    // undo or redo that shows the same station again selects it again.
+    property string keptKey: ""
+    property string keptKeyStation: ""
+
+    width: 755
+
+    // Function texts by code ("1" to "7"); index 0 is the empty code.
+    readonly property var functionTexts: ["", qsTr("Direct connection: duplex"), qsTr("Group communication"),
+        qsTr("Circular bond"), qsTr("Conference call"), qsTr("Telephone communications"),
+        qsTr("Direct connection: simplex"), qsTr("Hung up")]
+
+    function functionText(code) {
+        var n = appCore.functionVerification(code) ? Number(code) : 0
+        return functionTexts[n]
+    }
+    function functionCode(text) {
+        if (text === "")
+            return ""
+        var n = functionTexts.indexOf(text)
+        return n > 0 ? String(n) : ""
+    }
+    // Read by bindings, which run once more when the core goes before the
+    // documents at exit.
+    function takesNoAssignment(code) {
+        return appCore ? !appCore.functionTakesAssignment(code) : true
+    }
+    // Keys numbered 51 and above belong to the station's fixed telephone block.
+    function isFixedKey(number) {
+        return /^\s*\+?\d+\s*$/.test(number) && parseInt(number, 10) >= 51
+    }
+    function colourOf(ok) {
+        return ok ? Theme.okColor : Theme.badColor
+    }
+
+    ListModel {
+        id: keyModel
+    }
+
+    // The row Shift+click extends the selection from.
+    property int anchorRow: -1
+    property int selectedCount: 0
+    // What the last bulk action has to say (fill down stopped at the range end).
+    property string bulkMessage: ""
+
+    function setSelected(row, on) {
+        if (keyModel.get(row).selected === on)
+            return
+        keyModel.setProperty(row, "selected", on)
+        selectedCount += on ? 1 : -1
+    }
+    function selectOnly(row) {
+        endRefill()
+        for (var i = 0; i < keyModel.count; ++i)
+            setSelected(i, i === row)
+        anchorRow = row
+    }
+    function selectAllKeys() {
+        endRefill()
+        for (var i = 0; i < keyModel.count; ++i)
+            setSelected(i, true)
+    }
+    // A press on a cell: alone it selects that row only; Ctrl adds or
+    // removes it, Shift selects from the anchor to it; a right press keeps
+    // a selection the row is in and opens the menu.
+    function pressRowWith(row, modifiers, button) {
+        if (!isRow(row))
+            return
+        if (button === Qt.RightButton) {
+            if (!keyModel.get(row).selected)
+                selectOnly(row)
+            keyMenu.popup()
+        } else if (modifiers & Qt.ShiftModifier) {
+            var from = anchorRow >= 0 && anchorRow < keyModel.count ? anchorRow : row
+            if (!(modifiers & Qt.ControlModifier))
+                selectOnly(-1)
+            for (var i = Math.min(from, row); i <= Math.max(from, row); ++i)
+                setSelected(i, true)
+            anchorRow = from
+        } else if (modifiers & Qt.ControlModifier) {
+            setSelected(row, !keyModel.get(row).selected)
+            anchorRow = row
+        } else {
+            selectOnly(row)
+        }
+    }
+    // The selected keys' uids, in table order.
+    function selectedUids() {
+        endRefill()
+        var uids = []
+        for (var i = 0; i < keyModel.count; ++i)
+            if (keyModel.get(i).selected)
+                uids.push(keyModel.get(i).uid)
+        return uids
+    }
+    function firstSelectedRow() {
+        endRefill()
+        for (var i = 0; i < keyModel.count; ++i)
+            if (keyModel.get(i).selected)
+                return i
+        return -1
+    }
+
+    // field: "function", "mode", "priority" or "assignment".
+    function setSelectedField(field, value) {
+        bulkMessage = ""
+        appCore.setFieldOfKeys(nameOfStation, selectedUids(), field, value)
+    }
+    function fillDownSelected(first) {
+        bulkMessage = appCore.fillDownAssignments(nameOfStation, selectedUids(), first)
+    }
+
+    // The core changed this station's keys: the rows are filled again, the
+    // selection and the current row kept by uid.
+    property var keptSelection: null
+    property string keptCurrentUid: ""
+    function beginReload() {
+        var uids = {}
+        var list = selectedUids()
+        for (var i = 0; i < list.length; ++i)
+            uids[list[i]] = true
+        keptSelection = uids
+        keptCurrentUid = isRow(currentRow) ? uidOf(currentRow) : ""
+    }
+    function endReload() {
+        var uids = keptSelection
+        keptSelection = null
+        endRefill()
+        if (!uids)
+            return
+        for (var i = 0; i < keyModel.count; ++i) {
+            var uid = keyModel.get(i).uid
+            if (uids[uid])
+                setSelected(i, true)
+            if (uid === keptCurrentUid)
+                pressRow(i)
+        }
+    }
+
+    function appendKeyRow(uid, number, name, code, assigned) {
+        var text = functionText(code)
+        var numberColour = colourOf(appCore.keyVerification(nameOfStation, number))
+        var nameColour = colourOf(name !== "")
+        var functionColour = colourOf(text !== "")
+        var assignedColour = colourOf(assigned !== "" || takesNoAssignment(code))
+        var row = {
+            "uid": uid, "borderSize": 1, "selected": false,
+            "number": number, "numberColor": numberColour, "borderNumberColor": numberColour,
+            "name": name, "nameColor": nameColour, "borderNameColor": nameColour,
+            "functionName": text, "functionNameColor": functionColour, "borderFunctionNameColor": functionColour,
+            "assignedName": assigned, "assignedNameColor": assignedColour, "borderAssignedNameColor": assignedColour
+        }
+        if (refillRow >= 0 && refillRow < keyModel.count)
+            keyModel.set(refillRow++, row)
+        else {
+            keyModel.append(row)
+            if (refillRow >= 0)
+                refillRow = keyModel.count
+        }
+    }
+
+    function setColours(row, role, colour) {
+        keyModel.setProperty(row, role + "Color", colour)
+        keyModel.setProperty(row, "border" + role.charAt(0).toUpperCase() + role.slice(1) + "Color", colour)
+    }
+
+    function uidOf(row) {
+        return keyModel.get(row).uid
+    }
+
+    function clearKeys() {
+        // An edit still open in a cell finishes on its own row, before the
+        // rows go (rows are reused for the next station's keys).
+        if (keyTable.activeFocus)
+            keyTableArea.forceActiveFocus()
+        keptKey = currentRow >= 0 && currentRow < keyModel.count ? uidOf(currentRow) : ""
+        keptKeyStation = nameOfStation
+        currentRow = -1
+        // Rows come back unselected: a reload keeps its selection itself.
+        anchorRow = -1
+        selectedCount = 0
+        if (refillRow < 0)
+            Qt.callLater(endRefill)
+        refillRow = 0
+        // The next station's keys are shown from the first, as when the
+        // rows were made anew.
+        keyTable.positionViewAtBeginning()
+    }
+
+    // Emptied at once: nothing of a removed project stays.
+    function emptyKeys() {
+        clearKeys()
+        endRefill()
+    }
+
+    // Whatever reads or changes the rows ends a refill first: the rows left
+    // over from the station shown before go.
+    function endRefill() {
+        if (refillRow < 0)
+            return
+        if (refillRow < keyModel.count)
+            keyModel.remove(refillRow, keyModel.count - refillRow)
+        refillRow = -1
+    }
+
+    // The key with this uid becomes current as a press makes it, and is
+    // scrolled into view (a finding of the verification window, an undo or
+    // redo). After an undo or redo with no key given: the key selected
+    // before, when the table shows the same station again (or the current
+    // key, when the table was not refilled).
+    function showKey(uid) {
+        endRefill()
+        if (uid === "" && isRow(currentRow))
+            return
+        var wanted = uid !== "" ? uid : (keptKeyStation === nameOfStation ? keptKey : "")
+        if (wanted === "")
+            return
+        for (var row = 0; row < keyModel.count; ++row) {
+            if (uidOf(row) === wanted) {
+                pressRow(row)
+                keyTable.positionViewAtIndex(row, ListView.Contain)
+                return
+            }
+        }
+    }
+
+    function isRow(row) {
+        endRefill()
+        return row >= 0 && row < keyModel.count
+    }
+
+    // A cell of the row was pressed.
+    function pressRow(row) {
+        endRefill()
+        if (currentRow >= 0 && currentRow < keyModel.count)
+            keyModel.setProperty(currentRow, "borderSize", 1)
+        currentRow = row
+        keyModel.setProperty(row, "borderSize", 2)
+        appCore.getSubscriberListPriorityOfKeys(nameOfStation, uidOf(row))
+    }
+
+    // A "..." button of the row: the row becomes current without the thick
+    // border and without refreshing the key panel.
+    function markRow(row) {
+        endRefill()
+        if (currentRow >= 0 && currentRow < keyModel.count)
+            keyModel.setProperty(currentRow, "borderSize", 1)
+        currentRow = row
+    }
+
+    // An edit always reaches the key of the cell it was made in.
+    function takeRow(row) {
+        if (row !== currentRow)
+            pressRow(row)
+    }
+
+    function editNumber(row, text) {
+        if (!isRow(row))
+            return
+        takeRow(row)
+        keyModel.setProperty(row, "number", text)
+        appCore.updateKeySubscriberNumberOfKey(nameOfStation, uidOf(row), text)
+        keyModel.setProperty(row, "numberColor", Theme.okColor)
+        keyModel.setProperty(row, "borderNumberColor", colourOf(appCore.keyVerification(nameOfStation, text)))
+    }
+    function finishNumber(row, text) {
+        if (!isRow(row))
+            return
+        var integer = /^\s*[+-]?\d+\s*$/.test(text)
+        setColours(row, "number", colourOf(integer && appCore.keyVerification(nameOfStation, text)))
+    }
+
+    function editName(row, text) {
+        if (!isRow(row))
+            return
+        takeRow(row)
+        keyModel.setProperty(row, "name", text)
+        setColours(row, "name", Theme.okColor)
+        appCore.updateKeySubscriberNameOfKey(nameOfStation, uidOf(row), text)
+    }
+    function finishName(row, text) {
+        if (!isRow(row))
+            return
+        setColours(row, "name", colourOf(text !== ""))
+    }
+
+    function editFunction(row, text) {
+        if (!isRow(row))
+            return
+        takeRow(row)
+        var code = functionCode(text)
+        keyModel.setProperty(row, "functionName", text)
+        setColours(row, "functionName", Theme.okColor)
+        appCore.updateKeySubscriberFunctionOfKey(nameOfStation, uidOf(row), code)
+        if (!appCore.functionVerification(code))
+            setColours(row, "functionName", Theme.badColor)
+        if (takesNoAssignment(code)) {
+            if (keyModel.get(row).assignedName !== "")
+                editAssignment(row, "")
+            setColours(row, "assignedName", Theme.okColor)
+        }
+    }
+    function finishFunction(row, text) {
+        if (!isRow(row))
+            return
+        var code = functionCode(text)
+        if (text === "" || !appCore.functionVerification(code))
+            setColours(row, "functionName", Theme.badColor)
+    }
+
+    function editAssignment(row, text) {
+        if (!isRow(row))
+            return
+        takeRow(row)
+        keyModel.setProperty(row, "assignedName", text)
+        setColours(row, "assignedName", Theme.okColor)
+        appCore.updateKeySubscriberAssignedOfKey(nameOfStation, uidOf(row), text)
+    }
+    function finishAssignment(row, text) {
+        if (!isRow(row))
+            return
+        if (text === "" && !takesNoAssignment(functionCode(keyModel.get(row).functionName)))
+            setColours(row, "assignedName", Theme.badColor)
+    }
+
+    function addKey() {
+        endRefill()
+        appCore.addNewKeyBlock(nameOfStation)
+    }
+
+    function removeKey() {
+        endRefill()
+        if (keyModel.count === 0 || currentRow < 0)
+            return
+        var row = currentRow
+        keyModel.setProperty(row, "borderSize", 1)
+        appCore.deleteBlock(nameOfStation, uidOf(row))
+        setSelected(row, false)
+        keyModel.remove(row)
+        currentRow = keyModel.count > 0 ? Math.max(row - 1, 0) : -1
+        if (currentRow >= 0)
+            keyModel.setProperty(currentRow, "borderSize", 2)
+    }
+
+    // A picker opens just below the cell's "..." button, kept on the screen.
+    function openPicker(component, cell, properties) {
+        var at = cell.mapToGlobal(cell.width - 40, cell.height)
+        properties.x = at.x
+        properties.y = at.y
+        var picker = component.createObject(cell, properties)
+        if (!picker) {
+            console.error("Cannot open " + component.url + ": " + component.errorString())
+            return null
+        }
+        picker.x = Math.max(0, Math.min(picker.x, Screen.desktopAvailableWidth - picker.width))
+        picker.y = Math.max(0, Math.min(picker.y, Screen.desktopAvailableHeight - picker.height))
+        picker.show()
+        picker.requestActivate()
+        return picker
+    }
+
+    function openFunctionPicker(row, cell) {
+        markRow(row)
+        if (!functionPicker)
+            functionPicker = Qt.createComponent("../subscriber_window.qml")
+        return openPicker(functionPicker, cell, { "mainText": cell.text, "mainNumber": row + 1 })
+    }
+
+    function openAssignmentPicker(row, cell) {
+        markRow(row)
+        if (!assignmentPicker)
+            assignmentPicker = Qt.createComponent("../assignment_list.qml")
+        return openPicker(assignmentPicker, cell, {})
+    }
+
+    // The function picker confirmed a code for the current row.
+    function applyChosenFunction(code) {
+        endRefill()
+        if (currentRow < 0 || currentRow >= keyModel.count)
+            return
+        var row = currentRow
+        var text = functionText(code)
+        if (text !== keyModel.get(row).functionName)
+            editFunction(row, text)
+        // The function's default priority and mode come from the core.
+        var priority = appCore.functionDefaultPriority(code)
+        if (priority !== "") {
+            appCore.updateKeySubscriberPriorityOfKey(nameOfStation, uidOf(row), priority)
+            appCore.updateKeySubscriberModeOfKey(nameOfStation, uidOf(row), appCore.functionDefaultMode(code))
+        }
+        // The function with its priority and mode is one step.
+        appCore.endFieldVisit()
+    }
+
+    function applyChosenAssignment(text) {
+        endRefill()
+        if (currentRow < 0 || currentRow >= keyModel.count)
+            return
+        if (text !== keyModel.get(currentRow).assignedName)
+            editAssignment(currentRow, text)
+        appCore.endFieldVisit()
+    }
+
+    // The "..." of a cell. Drawn like the other buttons but without a full
+    // control: a table shows two in every row.
+    component PickerButton: Rectangle {
+        signal clicked()
+        width: 30
+        height: 30
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        color: pickerArea.pressed ? Theme.buttonDownColor : Theme.buttonColor
+        Text {
+            anchors.centerIn: parent
+            text: "..."
+        }
+        MouseArea {
+            id: pickerArea
+            anchors.fill: parent
+            onClicked: {
+                forceActiveFocus()
+                parent.clicked()
+            }
+        }
+    }
+
+    Button {
+        id: plusButton
+        objectName: "plusButton"
+        anchors.bottom: parent.top
+        anchors.bottomMargin: 5
+        width: 40
+        height: 40
+        text: "+"
+        onClicked: addKey()
+    }
+
+    Button {
+        id: minusButton
+        objectName: "minusButton"
+        anchors.bottom: parent.top
+        anchors.bottomMargin: 5
+        anchors.left: plusButton.right
+        anchors.leftMargin: 5
+        width: 40
+        height: 40
+        text: "-"
+        onClicked: removeKey()
+    }
+
+    Menu {
+        id: keyMenu
+        objectName: "keyMenu"
+        width: 600
+        font.family: Theme.fontFamily
+        font.pointSize: Theme.pointSize
+        MenuItem {
+            objectName: "selectAllKeysEntry"
+            text: qsTr("Select all keys")
+            onTriggered: selectAllKeys()
+        }
+        MenuSeparator {}
+        Menu {
+            objectName: "setFunctionMenu"
+            font: keyMenu.font
+            width: 320
+            title: qsTr("Function of the selected keys")
+            enabled: selectedCount > 0
+            Repeater {
+                model: 7
+                MenuItem {
+                    objectName: "setFunctionEntry" + (index + 1)
+                    text: functionTexts[index + 1]
+                    onTriggered: setSelectedField("function", String(index + 1))
+                }
+            }
+        }
+        Menu {
+            objectName: "setModeMenu"
+            font: keyMenu.font
+            width: 200
+            title: qsTr("Mode of the selected keys")
+            enabled: selectedCount > 0
+            MenuItem { text: qsTr("fixation"); onTriggered: setSelectedField("mode", "1") }
+            MenuItem { text: qsTr("no fixation"); onTriggered: setSelectedField("mode", "2") }
+        }
+        Menu {
+            objectName: "setPriorityMenu"
+            font: keyMenu.font
+            width: 200
+            title: qsTr("Priority of the selected keys")
+            enabled: selectedCount > 0
+            Repeater {
+                model: 8
+                MenuItem {
+                    objectName: "setPriorityEntry" + (index + 1)
+                    text: String(index + 1)
+                    onTriggered: setSelectedField("priority", String(index + 1))
+                }
+            }
+        }
+        MenuItem {
+            objectName: "setAssignmentEntry"
+            text: qsTr("Assignment of the selected keys…")
+            enabled: selectedCount > 0
+            onTriggered: bulkDialog.ask("assignment")
+        }
+        MenuItem {
+            objectName: "fillDownEntry"
+            text: qsTr("Fill down assignments, counting up…")
+            enabled: selectedCount > 0
+            onTriggered: bulkDialog.ask("fill")
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "copyKeyTableEntry"
+            text: qsTr("Copy key table to the stations selected in the navigator…")
+            enabled: keyModel.count > 0
+            onTriggered: appCore.requestKeyTableCopy(nameOfStation)
+        }
+        MenuItem {
+            objectName: "saveTemplateEntry"
+            text: qsTr("Save key table as template…")
+            enabled: keyModel.count > 0
+            onTriggered: bulkDialog.ask("template")
+        }
+    }
+
+    Connections {
+        target: appCore
+        function onKeyTemplateFailed(templateName, reason) {
+            if (bulkDialog.opened)
+                bulkMessage = reason
+        }
+    }
+
+    // Asks for the one text a bulk action needs: the assignment, the first
+    // assignment of a fill down, or a template's name.
+    Popup {
+        id: bulkDialog
+        objectName: "keyBulkDialog"
+        property string action: ""
+        x: 60
+        y: 60
+        width: 600
+        modal: true
+        focus: true
+        padding: 14
+        font.family: Theme.fontFamily
+        font.pointSize: Theme.pointSize
+
+        function ask(what) {
+            action = what
+            bulkMessage = ""
+            var row = firstSelectedRow()
+            if (what === "template")
+                bulkField.text = ""
+            else
+                bulkField.text = row >= 0 && keyModel.get(row).assignedName !== ""
+                        ? keyModel.get(row).assignedName : (what === "fill" ? "CID 100" : "")
+            open()
+            bulkField.forceActiveFocus()
+            bulkField.selectAll()
+        }
+        function accept() {
+            if (action === "assignment") {
+                setSelectedField("assignment", bulkField.text.trim())
+            } else if (action === "fill") {
+                fillDownSelected(bulkField.text)
+                if (bulkMessage !== "")
+                    return // stays open with the message
+            } else if (action === "template") {
+                if (!appCore.saveKeyTemplate(nameOfStation, bulkField.text))
+                    return
+            }
+            close()
+        }
+
+        Column {
+            spacing: 10
+            width: parent.width
+            Label {
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: bulkDialog.action === "template"
+                      ? qsTr("Name of the template (kept for you, in every project):")
+                      : bulkDialog.action === "fill"
+                        ? qsTr("Assignment of the first selected key; the next ones count up (%n key(s)):", "",
+                               selectedCount)
+                        : qsTr("Assignment of the %n selected key(s):", "", selectedCount)
+            }
+            TextField {
+                id: bulkField
+                objectName: "keyBulkField"
+                width: parent.width
+                selectByMouse: true
+                onAccepted: bulkDialog.accept()
+            }
+            Label {
+                objectName: "keyBulkMessage"
+                width: parent.width
+                wrapMode: Text.Wrap
+                visible: text !== ""
+                color: Theme.warningColor
+                text: bulkMessage
+            }
+            Row {
+                spacing: 8
+                anchors.right: parent.right
+                Button {
+                    objectName: "keyBulkOk"
+                    text: qsTr("Ok")
+                    onClicked: bulkDialog.accept()
+                }
+                Button {
+                    objectName: "keyBulkCancel"
+                    text: bulkMessage !== "" ? qsTr("Close") : qsTr("Cancel")
+                    onClicked: bulkDialog.close()
+                }
+            }
+        }
+    }
+
+    Item {
+        id: tableArea
+        width: parent.width
+        height: parent.height
+        clip: true
+
+        Row {
+            id: tableHeader
+            spacing: -1
+            HeaderCell { width: 100; text: qsTr("Key block") }
+            HeaderCell { width: 200; text: qsTr("Key Name") }
+            HeaderCell { width: 300; text: qsTr("Key function") }
+            HeaderCell { width: 150; text: qsTr("Appointment") }
+        }
+
+        ListView {
+            id: keyTable
+            objectName: "keyTable"
+            y: tableHeader.height - 1
+            width: parent.width
+            height: parent.height - y
+            clip: true
+            spacing: -1
+            model: keyModel
+            reuseItems: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ListScrollBar {}
+
+            delegate: Item {
+                id: keyRow
+                objectName: "keyRow" + index
+                readonly property bool fixedKey: isFixedKey(model.number)
+                readonly property bool noAssignment: takesNoAssignment(functionCode(model.functionName))
+                // Pickers opened from this row. Rows are reused for other keys,
+                // so a row's pickers go when the row leaves the table.
+                property var pickers: []
+                width: 747
+                height: 40
+
+                function keep(picker) {
+                    if (picker)
+                        pickers.push(picker)
+                }
+                ListView.onPooled: {
+                    for (var i = 0; i < pickers.length; ++i)
+                        pickers[i].destroy()
+                    pickers = []
+                }
+
+                EditCell {
+                    id: numberCell
+                    objectName: "numberCell"
+                    color: model.selected ? Theme.multiSelectionColor : Theme.panelColor
+                    onCellPressedWith: pressRowWith(index, modifiers, button)
+                    width: 100
+                    text: model.number
+                    enabled: !keyRow.fixedKey
+                    textColor: keyRow.fixedKey ? Theme.fixedKeyColor : Theme.keyTextColor
+                    border.width: model.borderSize
+                    border.color: model.borderNumberColor
+                    onCellPressed: pressRow(index)
+                    onTextChanged: if (text !== model.number) editNumber(index, text)
+                    onEditingFinished: {
+                        giveUpFocus()
+                        finishNumber(index, text)
+                    }
+                }
+                EditCell {
+                    id: nameCell
+                    objectName: "nameCell"
+                    color: model.selected ? Theme.multiSelectionColor : Theme.panelColor
+                    onCellPressedWith: pressRowWith(index, modifiers, button)
+                    x: 99
+                    width: 200
+                    text: model.name
+                    enabled: !keyRow.fixedKey
+                    textColor: keyRow.fixedKey ? Theme.fixedKeyColor : Theme.keyTextColor
+                    border.width: model.borderSize
+                    border.color: model.borderNameColor
+                    onCellPressed: pressRow(index)
+                    onTextChanged: if (text !== model.name) editName(index, text)
+                    onEditingFinished: finishName(index, text)
+                }
+                EditCell {
+                    id: functionCell
+                    objectName: "functionCell"
+                    color: model.selected ? Theme.multiSelectionColor : Theme.panelColor
+                    onCellPressedWith: pressRowWith(index, modifiers, button)
+                    x: 298
+                    width: 300
+                    text: model.functionName
+                    enabled: !keyRow.fixedKey
+                    textColor: keyRow.fixedKey ? Theme.fixedKeyColor : Theme.keyTextColor
+                    border.width: model.borderSize
+                    border.color: model.borderFunctionNameColor
+                    onCellPressed: pressRow(index)
+                    onTextChanged: if (text !== model.functionName) editFunction(index, text)
+                    onEditingFinished: finishFunction(index, text)
+
+                    PickerButton {
+                        objectName: "functionPickerButton"
+                        visible: !keyRow.fixedKey
+                        onClicked: keyRow.keep(openFunctionPicker(index, functionCell))
+                    }
+                }
+                EditCell {
+                    id: assignmentCell
+                    objectName: "assignmentCell"
+                    color: model.selected ? Theme.multiSelectionColor : Theme.panelColor
+                    onCellPressedWith: pressRowWith(index, modifiers, button)
+                    x: 597
+                    width: 150
+                    text: model.assignedName
+                    readOnly: keyRow.noAssignment
+                    textColor: model.assignedNameColor
+                    border.width: model.borderSize
+                    border.color: model.borderAssignedNameColor
+                    onCellPressed: pressRow(index)
+                    onTextChanged: if (text !== model.assignedName) editAssignment(index, text)
+                    onEditingFinished: finishAssignment(index, text)
+
+                    PickerButton {
+                        objectName: "assignmentPickerButton"
+                        visible: !keyRow.noAssignment
+                        onClicked: keyRow.keep(openAssignmentPicker(index, assignmentCell))
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,108 @@
+// The one window of what the stations reported: acknowledged configurations
+// and firmware, "Ok" from the serial line, and the stations that gave no
+// answer in time. The rows are the core's (appCore.stationReports), bounded
+// there; the window comes forward on every new acknowledgement.
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+import "components"
+
+ApplicationWindow {
+    id: reportsWindow
+    objectName: "stationReportsWindow"
+    // The translator's empty text in each binding re-evaluates it on a language switch.
+    title: qsTr("Station reports") + (rusTrans ? rusTrans.emptyString : "")
+    width: 640
+    height: 480
+    minimumWidth: 420
+    minimumHeight: 200
+    visible: true
+
+    readonly property var reports: appCore ? appCore.stationReports : null
+
+    function outcomeColor(outcome) {
+        return outcome === 2 ? Theme.badColor : outcome === 1 ? Theme.warningColor : Theme.okColor
+    }
+
+    Row {
+        id: top
+        x: 8
+        y: 8
+        spacing: 12
+        height: clearButton.height
+        Label {
+            objectName: "reportsCount"
+            anchors.verticalCenter: parent.verticalCenter
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("Reports: %1").arg(reports ? reports.count : 0) + (rusTrans ? rusTrans.emptyString : "")
+        }
+        Label {
+            objectName: "reportsDropped"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: reports && reports.dropped > 0
+            font.pixelSize: Theme.textPixelSize
+            color: Theme.warningColor
+            text: qsTr("Older reports dropped: %1").arg(reports ? reports.dropped : 0) + (rusTrans ? rusTrans.emptyString : "")
+        }
+    }
+
+    Button {
+        id: clearButton
+        objectName: "reportsClear"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        y: 8
+        text: qsTr("Clear") + (rusTrans ? rusTrans.emptyString : "")
+        enabled: reports && (reports.count > 0 || reports.dropped > 0)
+        onClicked: reports.clear()
+    }
+
+    Rectangle {
+        anchors.fill: list
+        anchors.margins: -1
+        color: Theme.panelColor
+        border.color: Theme.okColor
+        border.width: 1
+    }
+
+    ListView {
+        id: list
+        objectName: "reportsList"
+        x: 8
+        y: top.y + top.height + 8
+        width: parent.width - 16
+        height: parent.height - y - 8
+        clip: true
+        model: reports
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        // The newest row stays in sight while the user has not scrolled up.
+        onCountChanged: if (atYEnd || count < 2) Qt.callLater(positionViewAtEnd)
+
+        delegate: Item {
+            width: list.width - 14
+            height: 26
+            Label {
+                id: timeText
+                x: 6
+                width: 70
+                anchors.verticalCenter: parent.verticalCenter
+                font.pixelSize: Theme.textPixelSize
+                color: Theme.secondaryTextColor
+                text: model.time
+            }
+            Label {
+                objectName: "reportText"
+                anchors.left: timeText.right
+                anchors.leftMargin: 8
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.textPixelSize
+                color: outcomeColor(model.outcome)
+                text: model.text
+            }
+        }
+    }
+}

@@ -1,0 +1,71 @@
+// The commissioning report of a site: what each station is, what each key
+// does, which groups exist, what the stations reported in this run, what was
+// written and uploaded to them, and whether the project passes its checks.
+// One content, as PDF (QPdfWriter and QTextDocument: page numbers, contents
+// with page numbers, table headers repeated on every page) or as one HTML file.
+//
+// The texts are translated through the installed translator, so the report
+// comes in the interface's language.
+#pragma once
+
+#include "Records.h"
+#include "RunLog.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class AppCore;
+
+namespace Report {
+
+struct TitlePage
+{
+    QString siteName;
+    QString customer;
+    QString author;
+    QDateTime date;
+    QString version; // the configurator's
+};
+
+struct Finding
+{
+    QString id;   // station or group id
+    QString name; // its name
+    QString key;  // key number, for a key rule; empty otherwise
+    QString text; // what is wrong and how to fix it, translated
+    bool warning = false; // does not stop a send
+};
+
+struct Input
+{
+    TitlePage title;
+    QVector<Station> stations;
+    QVector<Group> groups;
+    QVector<Finding> findings;
+    bool scanMade = false;
+    QVector<StationStatus> scan; // one row per project station at the time of the request
+    QVector<RunOperation> operations;
+    QVector<EncryptedFirmware> firmware;
+};
+
+// Everything the report shows, taken from the core as it is now; the
+// findings are those of the project check (Findings.h), errors and warnings.
+Input gather(const AppCore &core, const TitlePage &title);
+QVector<Finding> projectFindings(const AppCore &core);
+
+// The site name the export dialog starts with: the project file's name
+// without its folder and extension; empty for a project never saved.
+QString defaultSiteName(const AppCore &core);
+
+// Called with (done, total) stations while the report is being made; false stops it.
+using Progress = std::function<bool(int done, int total)>;
+
+// False with the reason (for the user) when the file could not be written
+// or the work was stopped.
+bool writePdf(const Input &input, const QString &path, QString *error, const Progress &progress = {});
+bool writeHtml(const Input &input, const QString &path, QString *error, const Progress &progress = {});
+
+} // namespace Report

@@ -1,0 +1,51 @@
+// Draws a laid-out site graph with QPainter: the same code paints the
+// diagram window, the report's pages, and the SVG and PNG exports.
+#pragma once
+
+#include "SiteGraph.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QPainter;
+
+namespace Diagram {
+
+struct PaintOptions
+{
+    bool keyNumbers = false; // write the key numbers beside the arrows (paper has no hover)
+    bool legend = false;     // the legend in the top left corner
+    int highlightedNode = -1;
+    int highlightedEdge = -1;
+};
+
+// The font the diagram is drawn in, and the node sizes it needs.
+QFont diagramFont();
+// Sets every node's size from its texts. Call before the layout.
+void measure(Graph &graph);
+
+// The first line of a node: its id, or "+N" for a folded node.
+QString nodeTitle(const Node &node);
+// What an arrow means, for the hover text: "Keys 1, 8: Direct connection: duplex".
+QString edgeDescription(const Edge &edge);
+QString edgeKindName(EdgeKind kind);
+
+// Paints the graph in its own coordinates (points, from bounds' top left);
+// the caller sets the transformation.
+void paint(QPainter &painter, const Graph &graph, const PaintOptions &options = {});
+// The size of the legend box in points.
+QSizeF legendSize();
+void paintLegend(QPainter &painter, const QPointF &topLeft);
+
+// Which node or edge is under this point (graph coordinates); -1 when none.
+int nodeAt(const Graph &graph, const QPointF &point);
+int edgeAt(const Graph &graph, const QPointF &point, double tolerance);
+
+// The whole graph with its legend, in a file. False with the reason.
+bool exportSvg(const Graph &graph, const QString &path, const QString &title, QString *error);
+bool exportPng(const Graph &graph, const QString &path, QString *error, double scale = 2.0);
+// The SVG text of the graph (for the HTML report).
+QByteArray svgText(const Graph &graph, const QString &title, bool legend);
+
+} // namespace Diagram

@@ -1,0 +1,372 @@
+// Reading and replacing files whatever lies under the name: regular files,
+// links, named pipes, devices, folders, sockets, files past the bound, and
+// the reasons a user is given, in both languages. Nothing here may block:
+// every read of a special file runs under a watchdog.
+#include "FileAccess.h"
+#include "Files.h"
+#include "Watchdog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using FileAccess::Links;
+using FileAccess::OverLimit;
+
+Q_DECLARE_METATYPE(FileAccess::Links)
+Q_DECLARE_METATYPE(FileAccess::OverLimit)
+
+namespace {
+
+using Kit::readFile;
+using Kit::writeFile;
+
+bool isSymLink(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool isFifo(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A file of `size` bytes that takes no room: a hole after its first bytes.
+bool makeSparse(const QString &path, qint64 size, const QByteArray &start = {})
+{
+    return writeFile(path, start) && ::truncate(QFile::encodeName(path).constData(), off_t(size)) == 0;
+}
+
+bool makeSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    if (fd < 0 || size_t(native.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd); // the name stays
+    return bound;
+}
+
+} // namespace
+
+class TestFileAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void read_data();
+    void read();
+    void readsALargeFileWhole();
+    void replace_data();
+    void replace();
+    void replaceKeepsOldBytesUnderAnotherName_data();
+    void replaceKeepsOldBytesUnderAnotherName();
+    void reasons_data();
+    void reasons();
+
+private:
+    // Makes the entry `kind` at the path returned.
+    QString make(const QString &kind);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFileAccess::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestFileAccess::cleanup()
+{
+    m_dir.reset();
+}
+
+QString TestFileAccess::make(const QString &kind)
+{
+    const QString path = m_dir->filePath(QStringLiteral("entry"));
+    const QString target = m_dir->filePath(QStringLiteral("target"));
+    const QByteArray nativePath = QFile::encodeName(path);
+    bool made = true;
+    if (kind == "regular")
+        made = writeFile(path, "0123456789");
+    else if (kind == "empty")
+        made = writeFile(path, {});
+    else if (kind == "sparse, 2 GiB")
+        made = makeSparse(path, qint64(2) << 30, "start");
+    else if (kind == "link to a regular file")
+        made = writeFile(target, "0123456789") && QFile::link(target, path);
+    else if (kind == "dangling link")
+        made = QFile::link(m_dir->filePath(QStringLiteral("nothing")), path);
+    else if (kind == "link to a named pipe")
+        made = ::mkfifo(QFile::encodeName(target).constData(), 0600) == 0 && QFile::link(target, path);
+    else if (kind == "named pipe")
+        made = ::mkfifo(nativePath.constData(), 0600) == 0;
+    else if (kind == "folder")
+        made = QDir().mkdir(path);
+    else if (kind == "socket")
+        made = makeSocket(path);
+    else if (kind == "/dev/zero" || kind == "/dev/null")
+        return kind;
+    else if (kind == "missing")
+        ;
+    else
+        made = false;
+    if (!made)
+        qWarning("could not make %s", qPrintable(kind));
+    return made ? path : QString();
+}
+
+void TestFileAccess::read_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<Links>("links");
+    QTest::addColumn<OverLimit>("overLimit");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("reason");
+
+    const QString link = QStringLiteral("It is a symbolic link, which is not followed here.");
+    const QString pipe = QStringLiteral("It is a named pipe, not a regular file.");
+    const QString device = QStringLiteral("It is a device, not a regular file.");
+    const QByteArray ten = "0123456789";
+    const qint64 big = qint64(64) << 20;
+    const auto follow = Links::Follow;
+    const auto refuse = Links::Refuse;
+    const auto whole = OverLimit::Refuse;
+    const auto part = OverLimit::TakeFirstPart;
+    QTest::newRow("regular") << "regular" << big << follow << whole << true << ten << false << "";
+    QTest::newRow("empty") << "empty" << big << follow << whole << true << QByteArray() << false << "";
+    QTest::newRow("exactly the bound") << "regular" << qint64(10) << follow << whole << true << ten << false << "";
+    QTest::newRow("one byte past the bound") << "regular" << qint64(9) << follow << whole << false << QByteArray()
+                                             << false << "The file is larger than 9 B.";
+    QTest::newRow("past the bound, first part") << "regular" << qint64(4) << follow << part << true
+                                                << QByteArray("0123") << true << "";
+    QTest::newRow("exactly the bound, first part") << "regular" << qint64(10) << follow << part << true << ten
+                                                   << false << "";
+    QTest::newRow("sparse 2 GiB, refused unread") << "sparse, 2 GiB" << big << follow << whole << false
+                                                  << QByteArray() << false << "The file is larger than 64 MiB.";
+    QTest::newRow("sparse 2 GiB, first part") << "sparse, 2 GiB" << qint64(8) << follow << part << true
+                                              << QByteArray("start\0\0\0", 8) << true << "";
+    QTest::newRow("link to a regular file, followed") << "link to a regular file" << big << follow << whole << true
+                                                      << ten << false << "";
+    QTest::newRow("link to a regular file, refused") << "link to a regular file" << big << refuse << whole << false
+                                                     << QByteArray() << false << link;
+    QTest::newRow("dangling link, followed") << "dangling link" << big << follow << whole << false << QByteArray()
+                                             << false << "No such file or directory";
+    QTest::newRow("dangling link, refused") << "dangling link" << big << refuse << whole << false << QByteArray()
+                                            << false << link;
+    QTest::newRow("link to a named pipe") << "link to a named pipe" << big << follow << whole << false
+                                          << QByteArray() << false << pipe;
+    QTest::newRow("named pipe") << "named pipe" << big << follow << whole << false << QByteArray() << false << pipe;
+    QTest::newRow("named pipe, links refused") << "named pipe" << big << refuse << part << false << QByteArray()
+                                               << false << pipe;
+    QTest::newRow("/dev/zero") << "/dev/zero" << big << follow << whole << false << QByteArray() << false << device;
+    QTest::newRow("/dev/null") << "/dev/null" << big << follow << whole << false << QByteArray() << false << device;
+    QTest::newRow("folder") << "folder" << big << follow << whole << false << QByteArray() << false
+                            << "It is a folder, not a file.";
+    QTest::newRow("socket") << "socket" << big << follow << whole << false << QByteArray() << false
+                            << "It is a socket, not a regular file.";
+    QTest::newRow("missing") << "missing" << big << follow << whole << false << QByteArray() << false
+                             << "No such file or directory";
+}
+
+void TestFileAccess::read()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, maxBytes);
+    QFETCH(Links, links);
+    QFETCH(OverLimit, overLimit);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cut);
+    QFETCH(QString, reason);
+    const QString path = make(kind);
+    QVERIFY(!path.isEmpty());
+
+    Watchdog watchdog("reading " + kind.toStdString(), 5000,
+                      Watchdog::feedPipe(QFile::encodeName(m_dir->filePath(kind == "named pipe" ? "entry" : "target"))
+                                             .toStdString()));
+    const FileAccess::ReadResult r = FileAccess::readRegularFile(path, maxBytes, links, overLimit);
+    QVERIFY2(watchdog.stop(), "the read blocked");
+    QCOMPARE(r.reason, reason);
+    QCOMPARE(r.ok, ok);
+    QCOMPARE(r.bytes, bytes);
+    QCOMPARE(r.cut, cut);
+    if (ok)
+        QCOMPARE(r.permissions, Kit::permissionsOf(QFileInfo(path).canonicalFilePath()));
+}
+
+void TestFileAccess::readsALargeFileWhole()
+{
+    // Several reads, past the first guess of the size.
+    QByteArray big(3 * 1024 * 1024 + 7, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 31 + (i >> 12));
+    const QString path = m_dir->filePath(QStringLiteral("big"));
+    QVERIFY(writeFile(path, big));
+    const FileAccess::ReadResult r = FileAccess::readRegularFile(path, big.size());
+    QVERIFY(r.ok);
+    QVERIFY(r.bytes == big);
+    QCOMPARE(FileAccess::readRegularFile(path, big.size() - 1).ok, false);
+}
+
+void TestFileAccess::replace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Links>("links");
+    QTest::addColumn<int>("oldMode");     // of the regular file there, -1 when none
+    QTest::addColumn<int>("permissions"); // asked for, -1 for the default
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("newMode");     // of the file written, -1 when nothing is
+    QTest::addColumn<QString>("reason");
+
+    const QString link = QStringLiteral("It is a symbolic link, which is not followed here.");
+    for (const Links links : {Links::Follow, Links::Refuse}) {
+        const char *how = links == Links::Follow ? "following" : "not following";
+        auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, how))); };
+        row("new file, 0640") << "missing" << links << -1 << 0640 << true << 0640 << "";
+        row("old file keeps its bits") << "regular" << links << 0600 << -1 << true << 0600 << "";
+        row("old file, new bits") << "regular" << links << 0666 << 0600 << true << 0600 << "";
+        row("folder") << "folder" << links << -1 << -1 << false << -1 << "";
+    }
+    // A project file behind a link is saved into the file it names.
+    QTest::newRow("link, following: written through") << "link to a regular file" << Links::Follow << -1 << -1
+                                                      << true << -1 << "";
+    QTest::newRow("link, not following: left alone") << "link to a regular file" << Links::Refuse << -1 << -1
+                                                     << false << -1 << link;
+    QTest::newRow("dangling link, not following: nothing made") << "dangling link" << Links::Refuse << -1 << -1
+                                                                << false << -1 << link;
+    QTest::newRow("named pipe, not following: left alone") << "named pipe" << Links::Refuse << -1 << -1 << false
+                                                           << -1 << "It is a named pipe, not a regular file.";
+}
+
+void TestFileAccess::replace()
+{
+    QFETCH(QString, kind);
+    QFETCH(Links, links);
+    QFETCH(int, oldMode);
+    QFETCH(int, permissions);
+    QFETCH(bool, ok);
+    QFETCH(int, newMode);
+    QFETCH(QString, reason);
+    const QString path = make(kind);
+    QVERIFY(!path.isEmpty());
+    if (oldMode >= 0)
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+    const QString target = m_dir->filePath(QStringLiteral("target"));
+    const QByteArray targetBefore = QFile::exists(target) ? readFile(target) : QByteArray();
+    const auto entries = [this] {
+        return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    const QStringList before = entries();
+
+    QString why;
+    Watchdog watchdog("replacing " + kind.toStdString(), 5000, Watchdog::feedPipe(QFile::encodeName(path).toStdString()));
+    const bool written = FileAccess::replaceFile(path, "new bytes", {links, permissions}, &why);
+    QVERIFY2(watchdog.stop(), "the replace blocked");
+    QCOMPARE(written, ok);
+    if (!reason.isEmpty())
+        QCOMPARE(why, reason);
+    QCOMPARE(why.isEmpty(), ok);
+    if (newMode >= 0)
+        QCOMPARE(Kit::permissionsOf(path), newMode);
+
+    // No temporary file left behind.
+    QCOMPARE(entries(), kind == "missing" ? QStringList{"entry"} : before);
+    if (kind == "link to a regular file") {
+        QVERIFY(isSymLink(path));
+        QCOMPARE(readFile(target), ok ? QByteArray("new bytes") : targetBefore);
+    } else if (kind == "dangling link") {
+        QVERIFY(isSymLink(path));
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("nothing"))));
+    } else if (kind == "named pipe") {
+        QVERIFY(isFifo(path));
+    } else if (ok) {
+        QCOMPARE(readFile(path), QByteArray("new bytes"));
+    }
+}
+
+void TestFileAccess::replaceKeepsOldBytesUnderAnotherName_data()
+{
+    QTest::addColumn<Links>("links");
+    QTest::newRow("following") << Links::Follow;
+    QTest::newRow("not following") << Links::Refuse;
+}
+
+void TestFileAccess::replaceKeepsOldBytesUnderAnotherName()
+{
+    // Never truncated in place: a second name for the old file keeps its bytes.
+    QFETCH(Links, links);
+    const QString path = m_dir->filePath(QStringLiteral("file"));
+    const QString other = m_dir->filePath(QStringLiteral("other name"));
+    QVERIFY(writeFile(path, "old bytes"));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    QString why;
+    QVERIFY(FileAccess::replaceFile(path, "new bytes", {links, -1}, &why));
+    QCOMPARE(readFile(path), QByteArray("new bytes"));
+    QCOMPARE(readFile(other), QByteArray("old bytes"));
+}
+
+void TestFileAccess::reasons_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("ENOSPC") << ENOSPC << "No space left on device" << QString::fromUtf8("На устройстве не осталось свободного места");
+    QTest::newRow("EACCES") << EACCES << "Permission denied" << QString::fromUtf8("Отказано в доступе");
+    QTest::newRow("EPERM") << EPERM << "Permission denied" << QString::fromUtf8("Отказано в доступе");
+    QTest::newRow("EROFS") << EROFS << "Read-only file system" << QString::fromUtf8("Файловая система доступна только для чтения");
+    QTest::newRow("EDQUOT") << EDQUOT << "Disk quota exceeded" << QString::fromUtf8("Превышена дисковая квота");
+    QTest::newRow("EIO") << EIO << "Input/output error" << QString::fromUtf8("Ошибка ввода/вывода");
+    QTest::newRow("ENOENT") << ENOENT << "No such file or directory" << QString::fromUtf8("Нет такого файла или каталога");
+    // Others in the system's words, whatever the language.
+    QTest::newRow("EMFILE") << EMFILE << qt_error_string(EMFILE) << qt_error_string(EMFILE);
+    QTest::newRow("EFBIG") << EFBIG << qt_error_string(EFBIG) << qt_error_string(EFBIG);
+}
+
+void TestFileAccess::reasons()
+{
+    QFETCH(int, error);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    QCOMPARE(FileAccess::reasonForError(error), english);
+    QCOMPARE(FileAccess::reasonForSystemText(qt_error_string(error)), english);
+    QCOMPARE(FileAccess::reasonForSystemText(QStringLiteral("Qt's own words")), QStringLiteral("Qt's own words"));
+    QCOMPARE(FileAccess::sizeText(qint64(64) << 20), QStringLiteral("64 MiB"));
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString translated = FileAccess::reasonForError(error);
+    const QString fromText = FileAccess::reasonForSystemText(qt_error_string(error));
+    const QString size = FileAccess::sizeText(qint64(1) << 30);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(translated, russian);
+    QCOMPARE(fromText, russian);
+    QCOMPARE(size, QString::fromUtf8("1 ГиБ"));
+}
+
+QTEST_GUILESS_MAIN(TestFileAccess)
+#include "tst_file_access.moc"

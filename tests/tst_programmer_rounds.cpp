@@ -1,0 +1,255 @@
+// The programmer window's rounds against the station emulator, over a veth
+// pair in a network namespace this test creates: a write of several
+// stations is one job, the next station starting when the previous one has
+// acknowledged or its wait has passed; the result of each station, the
+// summary naming the silent ones, retrying them, Stop and going on, and the
+// time told before a write equal to its frames at the pacing. The waits are
+// the tests' clock (virtual time); the acknowledgements cross the wire.
+#include "AppCore.h"
+#include "Builders.h"
+#include "EmulatorLog.h"
+#include "FakeWaits.h"
+#include "Files.h"
+#include "NetNamespace.h"
+#include "Receiver.h"
+#include "StationEmulator.h"
+#include "UdpStationLink.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList five{"CID 100", "CID 101", "CID 102", "CID 103", "CID 104"};
+
+struct Site
+{
+    explicit Site(const QSet<int> &silent = {})
+    {
+        // Twenty stations in two groups; the rounds take five of them.
+        const ProjectDocument site = Kit::site(20, 6);
+        core.listOfStations = site.stations;
+        core.listOfGroups = site.groups;
+        waits = installFakeWaits(core);
+        // The emulator takes each copy as it crosses.
+        waits->onPause = [this](int n) {
+            QCoreApplication::processEvents();
+            if (onPause)
+                onPause(n);
+        };
+        // While a station's acknowledgement is awaited, it has the time to
+        // come over the wire (a silent station is given a moment).
+        waits->onEvent = [this](int ms) {
+            if (ms != core.acknowledgementWaitSeconds() * 1000)
+                return -1;
+            const QString awaited = core.jobs().current() ? core.jobs().current()->progress().stationId : QString();
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 2000 && core.acknowledgementState(awaited, false) != int(AckState::Acknowledged)) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                if (silentNumbers.contains(awaited) && t.elapsed() > 150)
+                    break;
+            }
+            return -1;
+        };
+        for (int n : silent)
+            silentNumbers.insert(QStringLiteral("CID %1").arg(n));
+        core.saveCurrentNetworkCard(QStringLiteral("sta0"));
+        receiver.setCard(QStringLiteral("sta0"));
+        // As the main window wires them.
+        QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &core, &AppCore::configurationAcknowledged);
+        QVector<EmulatedStation> stations = emulatedStations(core.listOfStations);
+        for (EmulatedStation &s : stations)
+            s.silent = silentNumbers.contains(QStringLiteral("CID %1").arg(s.number));
+        emulator = std::make_unique<StationEmulator>(stations);
+        log.setSink([this](const QString &line) { lines.append(line); });
+        link = std::make_unique<UdpStationLink>(*emulator, log);
+        QString error;
+        ready = link->open(QStringLiteral("sta1"), &error);
+        if (!ready)
+            qWarning() << error;
+    }
+    QStringList results(const QStringList &ids) const
+    {
+        QStringList out;
+        for (const QString &id : ids)
+            out << id + ": " + core.roundResultText(id).section(QLatin1Char(' '), 0, 0);
+        return out;
+    }
+
+    AppCore core;
+    FakeWaits *waits = nullptr;
+    std::function<void(int)> onPause;
+    QSet<QString> silentNumbers;
+    Receiver receiver;
+    std::unique_ptr<StationEmulator> emulator;
+    EmulatorLog log;
+    QStringList lines;
+    std::unique_ptr<UdpStationLink> link;
+    bool ready = false;
+};
+
+} // namespace
+
+class TestProgrammerRounds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void aWriteOfFiveWithOneSilentNamesIt();
+    void theUnacknowledgedAreRetried();
+    void stopInTheMiddleThenContinue();
+    void theEstimateIsTheFramesAtThePacing();
+    void rebootAndDeleteRounds();
+    void theResultsAreExported();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TestProgrammerRounds::initTestCase()
+{
+    NETNS_REQUIRE();
+    QVERIFY(NetNamespace::addVethPair("sta0", "192.0.2.1", "sta1", "192.0.2.2"));
+}
+
+void TestProgrammerRounds::aWriteOfFiveWithOneSilentNamesIt()
+{
+    NETNS_REQUIRE();
+    Site site({102});
+    QVERIFY(site.ready);
+    QSignalSpy changed(&site.core, &AppCore::roundChanged);
+    QVERIFY(site.core.startRound("write", five) > 0);
+    QVERIFY(!site.core.roundRunning());
+    QCOMPARE(site.core.roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: sent",
+                                              "CID 103: acknowledged", "CID 104: acknowledged"}));
+    QVERIFY(site.core.roundCanRetry());
+    QVERIFY(!site.core.roundCanContinue());
+    QVERIFY(changed.size() >= 5);
+    // One station after another; a station that acknowledged with its last
+    // frame lets the next one start at once, the silent one is waited for
+    // with the one wait setting.
+    int events = 0;
+    for (const RecordedWait &w : site.waits->waits)
+        if (w.kind == RecordedWait::Event) {
+            QCOMPARE(w.ms, 10000);
+            ++events;
+        }
+    QCOMPARE(events, 1);
+    for (int n = 100; n <= 104; ++n)
+        QVERIFY(site.emulator->station(n)->hasConfiguration);
+    // Its wait passes: no answer.
+    site.waits->now += 10001;
+    site.core.expireAcknowledgementWaits();
+    QCOMPARE(site.core.roundResultText("CID 102"), QString("no answer"));
+    // The others stay acknowledged: one no-answer row, for the silent one.
+    int noAnswer = 0;
+    for (int i = 0; i < site.core.stationReports()->rowCount(); ++i)
+        noAnswer += site.core.stationReports()->at(i).outcome == StationReport::NoAnswer;
+    QCOMPARE(noAnswer, 1);
+    QCOMPARE(site.core.stationReports()->rowCount(), 5);
+    QVERIFY(site.core.roundResultText("CID 100").startsWith("acknowledged "));
+    QCOMPARE(site.core.roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
+}
+
+void TestProgrammerRounds::theUnacknowledgedAreRetried()
+{
+    NETNS_REQUIRE();
+    Site site({102, 104});
+    QVERIFY(site.ready);
+    site.core.startRound("write", five);
+    QCOMPARE(site.core.roundSummary(), QString("3 of 5 acknowledged; not acknowledged: CID 102, CID 104"));
+    site.emulator->station(104)->silent = false;
+    site.silentNumbers.remove("CID 104");
+    const int frames = site.lines.filter(" rx ").size();
+    QVERIFY(site.core.retryUnacknowledged() > 0);
+    QCOMPARE(site.core.roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
+    // Only the two were written again; the others keep their results.
+    QCOMPARE(site.lines.filter(" rx ").size(), frames + frames / 5 * 2);
+    QCOMPARE(site.results({"CID 100", "CID 104"}), (QStringList{"CID 100: acknowledged", "CID 104: acknowledged"}));
+}
+
+void TestProgrammerRounds::stopInTheMiddleThenContinue()
+{
+    NETNS_REQUIRE();
+    Site site;
+    QVERIFY(site.ready);
+    // Stop while the third station's frames go out.
+    site.onPause = [&](int) {
+        if (site.core.jobs().station() == 3 && site.core.jobs().done() == 1)
+            site.core.jobs().stopNow();
+    };
+    site.core.startRound("write", five);
+    QVERIFY(site.core.roundCanContinue());
+    QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: not",
+                                              "CID 103: not", "CID 104: not"}));
+    QCOMPARE(site.core.roundSummary(),
+             QString("2 of 5 acknowledged; not acknowledged: CID 102, CID 103, CID 104"));
+    site.onPause = {};
+    QVERIFY(site.core.continueRound() > 0);
+    QCOMPARE(site.core.roundSummary(), QString("5 of 5 acknowledged"));
+    QVERIFY(!site.core.roundCanContinue());
+    QVERIFY(!site.core.roundCanRetry());
+}
+
+void TestProgrammerRounds::theEstimateIsTheFramesAtThePacing()
+{
+    NETNS_REQUIRE();
+    Site site;
+    QVERIFY(site.ready);
+    const QVariantMap plan = site.core.planWrite(five);
+    site.core.startRound("write", five);
+    QCOMPARE(site.core.roundSummary(), QString("5 of 5 acknowledged"));
+    // Every frame twice, 20 ms after each copy: the pauses of the write are the plan.
+    qint64 paced = 0;
+    for (int p : site.waits->pauses())
+        paced += p;
+    QCOMPARE(plan.value("pacingMs").toLongLong(), paced);
+    QCOMPARE(plan.value("frames").toInt() * 2, site.waits->pauses().size());
+    QCOMPARE(plan.value("frames").toInt() * 2, site.lines.filter(" rx ").size());
+    QCOMPARE(plan.value("stations").toInt(), 5);
+    QVERIFY(plan.value("text").toString().startsWith(QStringLiteral("Stations: 5. Frames: %1, each sent twice: ")
+                                                         .arg(plan.value("frames").toInt())));
+}
+
+void TestProgrammerRounds::rebootAndDeleteRounds()
+{
+    NETNS_REQUIRE();
+    Site site;
+    QVERIFY(site.ready);
+    site.core.startRound("reboot", {"CID 101", "CID 103"});
+    QCOMPARE(site.core.roundSummary(), QString("Sent to 2 of 2 stations"));
+    QCOMPARE(site.results({"CID 101"}), QStringList{"CID 101: sent"});
+    QVERIFY(!site.core.roundCanRetry());
+    QCOMPARE(site.core.startRound("format", {"CID 101"}), 0);
+    QCOMPARE(site.core.startRound("delete", {}), 0);
+    site.core.startRound("delete", {"CID 100"});
+    QCOMPARE(site.core.roundSummary(), QString("Sent to 1 of 1 stations"));
+    QTRY_COMPARE(site.lines.filter("reboots").size(), 2);
+}
+
+void TestProgrammerRounds::theResultsAreExported()
+{
+    NETNS_REQUIRE();
+    Site site({103});
+    QVERIFY(site.ready);
+    site.core.startRound("write", {"CID 103", "CID 100"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("results.csv");
+    QSignalSpy exported(&site.core, &AppCore::roundResultsExported);
+    QVERIFY(site.core.exportRoundResultsCsv(QUrl::fromLocalFile(path).toString()));
+    QCOMPARE(exported.size(), 1);
+    const QList<QByteArray> lines = Kit::readFile(path).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[1].startsWith("\"CID 103\",\"KVT32 Hall 4\",\"write configuration\",\"sent\","));
+    QVERIFY(lines[2].startsWith("\"CID 100\",\"KVT32 Hall 1\",\"write configuration\",\"acknowledged\","));
+    QVERIFY(!site.core.exportRoundResultsCsv(dir.filePath("no/such/folder/results.csv")));
+}
+
+NETNS_TEST_MAIN(TestProgrammerRounds)
+#include "tst_programmer_rounds.moc"

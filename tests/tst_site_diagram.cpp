@@ -1,0 +1,269 @@
+// The site diagram: the graph a known small site gives (every assignment an
+// arrow of the right kind, membership lines, verification marks), the
+// neighbourhood with its folding and growth, the Graphviz layout, the
+// painting and the exports.
+#include "AppCore.h"
+#include "Builders.h"
+#include "CommissioningReport.h"
+#include "DiagramPainter.h"
+#include "GraphLayout.h"
+#include "SiteGraph.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Kit;
+using namespace Diagram;
+
+namespace {
+
+// "from -> to kind keys", sorted: a graph read as text.
+QStringList edgesOf(const Graph &g)
+{
+    static const char *const kinds[] = {"duplex", "simplex", "group", "member"};
+    QStringList out;
+    for (const Edge &e : g.edges)
+        out.append(QStringLiteral("%1 -> %2 %3 %4")
+                       .arg(g.nodes[e.from].id, g.nodes[e.to].id, QLatin1String(kinds[int(e.kind)]),
+                            e.keys.join(QLatin1Char(','))).trimmed());
+    out.sort();
+    return out;
+}
+
+// CID 100 calls CID 101 duplex on keys 1 and 4, simplex on 2, the group on
+// 3, and CID 999 (not in the project) on 5; CID 101 calls CID 100 back;
+// conference and hang-up keys call nothing. GR 1 has CID 100 and CID 102.
+ProjectDocument knownSite()
+{
+    ProjectDocument p;
+    p.stations = {withKeys(station("Dispatcher", "CID 100"),
+                           {key("1", "1", "CID 101"), key("2", "6", "CID 101"), key("3", "2", "GR 1"),
+                            key("4", "1", "CID,101"), key("5", "1", "CID 999"), key("6", "4"), key("7", "7")}),
+                  withKeys(station("Gate", "CID 101"), {key("1", "1", "CID 100")}),
+                  station("Workshop", "CID 102")};
+    p.groups = {group("All", "GR 1", members({p.stations[0], p.stations[2]}))};
+    return p;
+}
+
+} // namespace
+
+class TestSiteDiagram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyAssignmentIsAnEdgeOfItsKind();
+    void failingStationsAreMarked();
+    void neighbourhoodFoldsAndGrows();
+    void findTakesIdsNumbersAndNames();
+    void layoutPlacesEveryNodeAndEdge();
+    void layoutInPartsStopsWhenAsked();
+    void paintingMarksAndExports();
+    void edgeAndNodeUnderThePointer();
+};
+
+void TestSiteDiagram::everyAssignmentIsAnEdgeOfItsKind()
+{
+    const ProjectDocument p = knownSite();
+    const SiteIndex site(p.stations, p.groups);
+    const Graph g = site.whole();
+    QCOMPARE(edgesOf(g), QStringList({"CID 100 -> CID 101 duplex 1,4", "CID 100 -> CID 101 simplex 2",
+                                      "CID 100 -> CID 999 duplex 5", "CID 100 -> GR 1 group 3",
+                                      "CID 101 -> CID 100 duplex 1", "GR 1 -> CID 100 member",
+                                      "GR 1 -> CID 102 member"}));
+    QCOMPARE(g.nodes.size(), 5);
+    QCOMPARE(g.nodes[g.indexOf("CID 999")].kind, NodeKind::Missing);
+    QCOMPARE(g.nodes[g.indexOf("GR 1")].kind, NodeKind::Group);
+    QCOMPARE(g.nodes[g.indexOf("CID 101")].label, QStringLiteral("Gate"));
+}
+
+void TestSiteDiagram::failingStationsAreMarked()
+{
+    AppCore core;
+    ProjectDocument p = knownSite();
+    p.stations[1].ip = "300.1.1.1";
+    core.listOfStations = p.stations;
+    core.listOfGroups = p.groups;
+    QSet<QString> failing;
+    for (const Report::Finding &f : Report::projectFindings(core))
+        if (!f.warning)
+            failing.insert(f.id);
+    const Graph g = SiteIndex(p.stations, p.groups, failing).whole();
+    for (const Node &n : g.nodes)
+        QCOMPARE(n.failsVerification, n.id == QLatin1String("CID 101"));
+}
+
+void TestSiteDiagram::neighbourhoodFoldsAndGrows()
+{
+    // CID 100 in a group of 60; every member calls CID 200, which calls nobody.
+    QVector<Station> stations{station("Hub", "CID 100")};
+    for (int i = 0; i < 60; ++i)
+        stations.append(withKeys(numberedStation(101 + i, "10.0.0.1"), {key("1", "1", "CID 200")}));
+    stations.append(station("Far", "CID 200"));
+    const QVector<Group> groups{group("Everyone", "GR 1", members(stations.mid(0, 61)))};
+    const SiteIndex site(stations, groups);
+
+    Graph g = site.neighbourhood("CID 100", 1);
+    QCOMPARE(g.nodes.size(), 2); // the station and its group
+    g = site.neighbourhood("CID 100", 2);
+    // The group's 60 new neighbours are folded into one node that says so.
+    QCOMPARE(g.nodes.size(), 3);
+    const Node &fold = g.nodes.last();
+    QCOMPARE(fold.kind, NodeKind::Folded);
+    QCOMPARE(fold.foldedCount, 60);
+    QCOMPARE(fold.foldedOf, QStringLiteral("GR 1"));
+    QCOMPARE(nodeTitle(fold), QStringLiteral("+60 more"));
+    // Opened on demand.
+    g = site.neighbourhood("CID 100", 2, {"GR 1"});
+    QCOMPARE(g.nodes.size(), 62);
+    // One step further reaches CID 200, with every arrow to it.
+    g = site.neighbourhood("CID 100", 3, {"GR 1"});
+    QCOMPARE(g.nodes.size(), 63);
+    int arrowsToFar = 0;
+    for (const Edge &e : g.edges)
+        arrowsToFar += g.nodes[e.to].id == QLatin1String("CID 200") && e.kind == EdgeKind::Duplex;
+    QCOMPARE(arrowsToFar, 60);
+    // The limit itself is shown: the group's 61 members under a limit of 61, folded under 60.
+    QCOMPARE(site.neighbourhood("GR 1", 1, {}, 61).nodes.size(), 62);
+    QCOMPARE(site.neighbourhood("GR 1", 1, {}, 60).nodes.size(), 2);
+    QVERIFY(site.neighbourhood("CID 555", 1).nodes.isEmpty());
+}
+
+void TestSiteDiagram::findTakesIdsNumbersAndNames()
+{
+    const ProjectDocument p = knownSite();
+    const SiteIndex site(p.stations, p.groups);
+    QCOMPARE(site.find("CID 101"), QStringLiteral("CID 101"));
+    QCOMPARE(site.find("102"), QStringLiteral("CID 102"));
+    QCOMPARE(site.find("gate"), QStringLiteral("CID 101"));
+    QCOMPARE(site.find("all"), QStringLiteral("GR 1"));
+    QCOMPARE(site.find("CID 999"), QString()); // named by a key only
+    QCOMPARE(site.find("nothing"), QString());
+}
+
+void TestSiteDiagram::layoutPlacesEveryNodeAndEdge()
+{
+    const ProjectDocument p = knownSite();
+    for (Engine engine : {Engine::Dot, Engine::Sfdp}) {
+        Graph g = SiteIndex(p.stations, p.groups).whole();
+        measure(g);
+        QString error;
+        QVERIFY2(layOut(g, engine, &error), qPrintable(error));
+        QVERIFY(g.laidOut());
+        const QRectF room = g.bounds.adjusted(-1, -1, 1, 1);
+        for (int i = 0; i < g.nodes.size(); ++i) {
+            QVERIFY(room.contains(g.nodes[i].pos));
+            for (int j = 0; j < i; ++j) {
+                const QRectF a(g.nodes[i].pos - QPointF(g.nodes[i].size.width() / 2, g.nodes[i].size.height() / 2),
+                               g.nodes[i].size);
+                const QRectF b(g.nodes[j].pos - QPointF(g.nodes[j].size.width() / 2, g.nodes[j].size.height() / 2),
+                               g.nodes[j].size);
+                QVERIFY2(!a.adjusted(2, 2, -2, -2).intersects(b), "nodes overlap");
+            }
+        }
+        for (const Edge &e : g.edges)
+            QVERIFY(e.path.size() >= 2);
+    }
+}
+
+void TestSiteDiagram::layoutInPartsStopsWhenAsked()
+{
+    // Three parts: the known site, and two lone stations.
+    ProjectDocument p = knownSite();
+    p.stations.append(station("Alone", "CID 300"));
+    p.stations.append(station("Alone too", "CID 301"));
+    Graph g = SiteIndex(p.stations, p.groups).whole();
+    measure(g);
+    int parts = 0;
+    connectedParts(g, &parts);
+    QCOMPARE(parts, 3);
+    QVector<int> seen;
+    QVERIFY(!layOutInParts(g, Engine::Sfdp, [&](int done, int total) {
+        seen.append(done);
+        return done < 1 && total == 3;
+    }));
+    QCOMPARE(seen, QVector<int>({0, 1}));
+    seen.clear();
+    QVERIFY(layOutInParts(g, Engine::Sfdp, [&](int done, int) {
+        seen.append(done);
+        return true;
+    }));
+    QCOMPARE(seen, QVector<int>({0, 1, 2, 3}));
+    // The parts do not overlap.
+    const QPointF a = g.nodes[g.indexOf("CID 300")].pos;
+    const QPointF b = g.nodes[g.indexOf("CID 301")].pos;
+    QVERIFY(QLineF(a, b).length() > 40);
+    for (const Node &n : g.nodes)
+        QVERIFY(g.bounds.adjusted(-1, -1, 1, 1).contains(n.pos));
+}
+
+void TestSiteDiagram::paintingMarksAndExports()
+{
+    ProjectDocument p = knownSite();
+    Graph g = SiteIndex(p.stations, p.groups, {"CID 101"}).neighbourhood("CID 100", 1);
+    measure(g);
+    QVERIFY(layOut(g, Engine::Dot));
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(exportSvg(g, dir.filePath("d.svg"), "CID 100", &error), qPrintable(error));
+    QFile svg(dir.filePath("d.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    for (const char *id : {"CID 100", "CID 101", "GR 1", "CID 999", "Dispatcher"})
+        QVERIFY2(text.contains(id), id);
+    QVERIFY(text.contains("#c01c1c")); // the failing station's mark
+    QVERIFY(text.contains("1,4"));      // key numbers beside the arrow
+
+    QVERIFY2(exportPng(g, dir.filePath("d.png"), &error), qPrintable(error));
+    QImage png(dir.filePath("d.png"));
+    QVERIFY(!png.isNull());
+    QVERIFY(png.width() > g.bounds.width() && png.height() > g.bounds.height());
+    // The failing station is drawn red, the others are not.
+    auto redAround = [&](const QString &id) {
+        const Node &n = g.nodes[g.indexOf(id)];
+        const QRectF b = g.bounds.adjusted(-12, -12 - legendSize().height() - 12, 12, 12);
+        const QPointF corner = (n.pos + QPointF(n.size.width() / 2, -n.size.height() / 2) - b.topLeft()) * 2;
+        int red = 0;
+        for (int dx = -16; dx <= 16; ++dx)
+            for (int dy = -16; dy <= 16; ++dy) {
+                const QColor c = png.pixelColor(int(corner.x()) + dx, int(corner.y()) + dy);
+                red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+            }
+        return red;
+    };
+    QVERIFY(redAround("CID 101") > 20);
+    QCOMPARE(redAround("CID 100"), 0);
+    QVERIFY(!exportSvg(g, "/nonexistent-dir/d.svg", "x", &error));
+    QVERIFY(!exportPng(g, "/nonexistent-dir/d.png", &error));
+}
+
+void TestSiteDiagram::edgeAndNodeUnderThePointer()
+{
+    ProjectDocument p = knownSite();
+    Graph g = SiteIndex(p.stations, p.groups).neighbourhood("CID 100", 1);
+    measure(g);
+    QVERIFY(layOut(g, Engine::Dot));
+    const int gate = g.indexOf("CID 101");
+    QCOMPARE(nodeAt(g, g.nodes[gate].pos), gate);
+    QCOMPARE(nodeAt(g, g.bounds.bottomRight() + QPointF(50, 50)), -1);
+    for (int i = 0; i < g.edges.size(); ++i) {
+        const Edge &e = g.edges[i];
+        if (e.path.size() < 4)
+            continue;
+        const QPointF mid = e.path[e.path.size() / 2];
+        const int found = edgeAt(g, mid, 4);
+        QVERIFY(found >= 0);
+        // The one found runs between the same two nodes (parallel arrows may lie close).
+        QVERIFY((g.edges[found].from == e.from && g.edges[found].to == e.to)
+                || (g.edges[found].from == e.to && g.edges[found].to == e.from) || found == i);
+    }
+    Edge duplex;
+    duplex.kind = EdgeKind::Duplex;
+    duplex.keys = QStringList{QStringLiteral("1"), QStringLiteral("4")};
+    QCOMPARE(edgeDescription(duplex), QStringLiteral("Keys 1, 4: Direct connection: duplex"));
+}
+
+QTEST_MAIN(TestSiteDiagram)
+#include "tst_site_diagram.moc"

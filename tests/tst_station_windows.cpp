@@ -1,0 +1,608 @@
+// The windows of work on many stations, driven as a user drives them with the
+// real documents and the real core: the navigator's search field and its
+// selection of several stations (beside the one station the editor shows),
+// the bulk-address window, the import window opened from the File menu, the
+// key table's selection of several keys and the key-table copy window.
+#include "AppCore.h"
+#include "Builders.h"
+#include "DocumentHost.h"
+#include "Files.h"
+#include "KeyTables.h"
+#include "NavigatorModel.h"
+#include "NetNamespace.h"
+#include "QuickDriver.h"
+#include "SignalLog.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Quick;
+
+namespace {
+
+// The navigator and the editor at their places in the main window.
+const char viewsDocument[] = R"(
+import QtQuick 2.15
+import QtQuick.Window 2.15
+Window {
+    width: 1920; height: 1000; visible: true
+    property var navigator: null
+    property var editor: null
+    Item { id: itemSubscriberNavigation; x: 5; y: 45; width: 600; height: 950 }
+    Item { id: itemSubscriber; x: 610; y: 230; width: 1000; height: 770 }
+    Component.onCompleted: {
+        navigator = Qt.createComponent("qrc:/subscriber_navigation.qml").createObject(itemSubscriberNavigation)
+        editor = Qt.createComponent("qrc:/subscriber.qml").createObject(itemSubscriber)
+    }
+}
+)";
+
+// CID 100 to 104: KVT16-1, KVT32-1, Gate, KVT32-2, Desk, on 10.0.1.x and 10.0.2.x.
+QVector<Station> fiveStations()
+{
+    return {Kit::station("KVT16-1", "CID 100", "10.0.1.10"), Kit::station("KVT32-1", "CID 101", "10.0.2.10"),
+            Kit::station("Gate", "CID 102", "10.0.1.12"), Kit::station("KVT32-2", "CID 103", "10.0.2.11"),
+            Kit::station("Desk", "CID 104", "10.0.1.14")};
+}
+
+QByteArray cp1251(const QString &text)
+{
+    return QTextCodec::codecForName("windows-1251")->fromUnicode(text);
+}
+
+} // namespace
+
+class TestStationWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // navigator
+    void searchFiltersAsTheUserTypes_data();
+    void searchFiltersAsTheUserTypes();
+    void clickSelectsOneStationAndShowsIt();
+    void ctrlAndShiftClickSelectSeveral();
+    void aClickOnAFilteredRowShowsItsStation();
+    void selectAllFromTheContextMenuNotCtrlA();
+    void selectionSurvivesARefill();
+
+    // bulk addresses
+    void addressesArePreviewedThenApplied();
+    void aRangeThatCollidesIsRefused();
+
+    // many keys at once, and a key table copied onto the selected stations
+    void keyRowsSelectedAndSetTogether();
+    void fillDownStopsAtTheRangeEnd();
+    void keyTableCopiedToTheSelected();
+
+    // import and export from the File menu
+    void importWithoutProblems();
+    void importValidLinesOnly();
+    void windows1251NeedsConfirmation();
+    void exportWritesBothFiles();
+
+private:
+    void openViews();
+    void loadProject(const QVector<Station> &stations);
+    QQuickItem *row(int index);
+    NavigatorModel *navigatorModel() { return qobject_cast<NavigatorModel *>(findNamed(m_navigator, "navigatorModel")); }
+    QStringList selected();
+    int shownRows();
+    void clickRow(int index, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton);
+    QObject *openMenu();
+    QQuickWindow *windowNamed(const QString &name);
+    QString text(QObject *root, const char *name);
+    QObject *editor() { return m_views->property("editor").value<QObject *>(); }
+    void clickKey(int row, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton);
+    QStringList keyRows(const QStringList &roles)
+    {
+        return rows(findNamed(editor(), "keyTable")->property("model").value<QObject *>(), roles);
+    }
+
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldCwd;
+    std::unique_ptr<AppCore> m_core;
+    std::unique_ptr<DocumentHost> m_host;
+    std::unique_ptr<QQuickWindow> m_views;
+    QObject *m_navigator = nullptr;
+};
+
+void TestStationWindows::initTestCase()
+{
+    NETNS_REQUIRE();
+    // File dialogs keep their size in the settings: a folder of this test's.
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+    qputenv("XDG_CONFIG_HOME", m_settingsDir.path().toUtf8());
+    QCoreApplication::setOrganizationName(QStringLiteral("ZelmarStationWindowsTest"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("ZelmarStationWindowsTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZelmarStationWindowsTest"));
+}
+
+void TestStationWindows::init()
+{
+    m_oldCwd = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(m_dir->path());
+    m_core = std::make_unique<AppCore>();
+    m_host = std::make_unique<DocumentHost>(m_core.get());
+}
+
+void TestStationWindows::cleanup()
+{
+    m_views.reset();
+    m_host.reset();
+    m_core.reset();
+    QDir::setCurrent(m_oldCwd);
+    m_dir.reset();
+    m_navigator = nullptr;
+}
+
+void TestStationWindows::openViews()
+{
+    QQmlComponent component(m_host->engine());
+    component.setData(viewsDocument, QUrl(QStringLiteral("qrc:/test_views.qml")));
+    m_views.reset(qobject_cast<QQuickWindow *>(component.create()));
+    QVERIFY2(m_views, qPrintable(component.errorString()));
+    m_navigator = m_views->property("navigator").value<QObject *>();
+    QVERIFY(m_navigator);
+    QVERIFY(navigatorModel());
+    QVERIFY(QTest::qWaitForWindowExposed(m_views.get()));
+    m_views->requestActivate();
+    (void)QTest::qWaitForWindowActive(m_views.get());
+}
+
+void TestStationWindows::loadProject(const QVector<Station> &stations)
+{
+    m_core->listOfStations = stations;
+    m_core->savedListOfStations = stations;
+    m_core->updateAllViews();
+    QCoreApplication::processEvents();
+}
+
+QQuickItem *TestStationWindows::row(int index)
+{
+    return waitForItem(m_navigator, QStringLiteral("stationRow%1").arg(index));
+}
+
+QStringList TestStationWindows::selected()
+{
+    return navigatorModel()->selectedIds();
+}
+
+int TestStationWindows::shownRows()
+{
+    return findNamed(m_navigator, "stationList")->property("count").toInt();
+}
+
+void TestStationWindows::clickRow(int index, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+    QQuickItem *r = row(index);
+    QVERIFY(r);
+    QTest::mouseClick(r->window(), button, modifiers, r->mapToScene(QPointF(20, r->height() / 2)).toPoint());
+}
+
+QObject *TestStationWindows::openMenu()
+{
+    QQuickItem *menu = m_host->openView(QStringLiteral("qrc:/main_menu.qml"), QPoint(0, 0), 1920, 40);
+    return menu;
+}
+
+QQuickWindow *TestStationWindows::windowNamed(const QString &name)
+{
+    QQuickWindow *found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWindow *w : QGuiApplication::topLevelWindows()) {
+                auto *q = qobject_cast<QQuickWindow *>(w);
+                if (q && q->objectName() == name && q->isVisible())
+                    found = q;
+            }
+            return found != nullptr;
+        },
+        2000);
+    return found;
+}
+
+QString TestStationWindows::text(QObject *root, const char *name)
+{
+    QObject *o = findNamed(root, QLatin1String(name));
+    return o ? o->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+void TestStationWindows::clickKey(int row, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+    QQuickItem *r = waitForItem(editor(), QStringLiteral("keyRow%1").arg(row));
+    QVERIFY(r);
+    QQuickItem *cell = item(r, "numberCell");
+    QTest::mouseClick(cell->window(), button, modifiers, cell->mapToScene(QPointF(20, cell->height() / 2)).toPoint());
+}
+
+void TestStationWindows::searchFiltersAsTheUserTypes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("part of a name") << "kvt32" << QStringList{"CID 101", "CID 103"};
+    QTest::newRow("a number") << "102" << QStringList{"CID 102"};
+    QTest::newRow("a subnet") << "10.0.1." << QStringList{"CID 100", "CID 102", "CID 104"};
+    QTest::newRow("name and subnet") << "KVT 10.0.2" << QStringList{"CID 101", "CID 103"};
+    QTest::newRow("nothing found") << "CID 999" << QStringList();
+}
+
+void TestStationWindows::searchFiltersAsTheUserTypes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, rows);
+    openViews();
+    loadProject(fiveStations());
+    QCOMPARE(shownRows(), 5);
+    typeInto(item(m_navigator, "searchField"), typed);
+    QStringList shown;
+    for (int i = 0; i < shownRows(); ++i)
+        shown << navigatorModel()->idAt(i);
+    QCOMPARE(shown, rows);
+    QCOMPARE(text(m_navigator, "searchCount"), QStringLiteral("Shown: %1 of 5").arg(rows.size()));
+    // Escape empties the field.
+    QTest::keyClick(m_views.get(), Qt::Key_Escape);
+    QCOMPARE(shownRows(), 5);
+    QCOMPARE(text(m_navigator, "searchCount"), QStringLiteral("Stations: 5"));
+}
+
+void TestStationWindows::clickSelectsOneStationAndShowsIt()
+{
+    openViews();
+    loadProject(fiveStations());
+    SignalLog log(m_core.get(), {"sendNameOfStation"});
+    clickRow(1);
+    QCOMPARE(log.entries, QStringList{"sendNameOfStation(1, CID 101)"});
+    QCOMPARE(selected(), QStringList{"CID 101"});
+    QCOMPARE(m_navigator->property("currentRow").toInt(), 1);
+    QCOMPARE(findNamed(m_navigator, "stationList")->property("currentIndex").toInt(), 1);
+    QCOMPARE(row(1)->property("selected").toBool(), true);
+}
+
+void TestStationWindows::ctrlAndShiftClickSelectSeveral()
+{
+    openViews();
+    loadProject(fiveStations());
+    clickRow(0);
+    SignalLog log(m_core.get(), {"sendNameOfStation"});
+    clickRow(2, Qt::ControlModifier);
+    QCOMPARE(selected(), (QStringList{"CID 100", "CID 102"}));
+    clickRow(4, Qt::ShiftModifier);
+    QCOMPARE(selected(), (QStringList{"CID 102", "CID 103", "CID 104"}));
+    clickRow(0, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(selected(), (QStringList{"CID 100", "CID 101", "CID 102", "CID 103", "CID 104"}));
+    clickRow(1, Qt::ControlModifier);
+    QCOMPARE(selected(), (QStringList{"CID 100", "CID 102", "CID 103", "CID 104"}));
+    // The editor stays on the station clicked plainly.
+    QVERIFY(log.entries.isEmpty());
+    QCOMPARE(m_navigator->property("currentRow").toInt(), 0);
+    QCOMPARE(text(m_navigator, "searchCount"), QStringLiteral("Stations: 5, selected: 4"));
+}
+
+void TestStationWindows::aClickOnAFilteredRowShowsItsStation()
+{
+    openViews();
+    loadProject(fiveStations());
+    typeInto(item(m_navigator, "searchField"), "KVT32");
+    SignalLog log(m_core.get(), {"sendNameOfStation"});
+    clickRow(1); // CID 103, the fourth station of the list
+    QCOMPARE(log.entries, QStringList{"sendNameOfStation(3, CID 103)"});
+    QCOMPARE(m_navigator->property("currentRow").toInt(), 3);
+    QCOMPARE(findNamed(m_navigator, "stationList")->property("currentIndex").toInt(), 1);
+    // Back to every station, the same station stays the current one.
+    typeInto(item(m_navigator, "searchField"), "");
+    QCOMPARE(findNamed(m_navigator, "stationList")->property("currentIndex").toInt(), 3);
+}
+
+void TestStationWindows::selectAllFromTheContextMenuNotCtrlA()
+{
+    openViews();
+    loadProject(fiveStations());
+    clickRow(0);
+    // Ctrl+A is "Save project as": the list does not take it.
+    QTest::keyClick(m_views.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(selected(), QStringList{"CID 100"});
+    clickRow(3, {}, Qt::RightButton);
+    QObject *menu = findNamed(m_navigator, "navigatorMenu");
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    click(waitForItem(m_navigator, "selectAllEntry"));
+    QCOMPARE(selected().size(), 5);
+    QCOMPARE(m_navigator->property("currentRow").toInt(), 0);
+}
+
+void TestStationWindows::selectionSurvivesARefill()
+{
+    openViews();
+    loadProject(fiveStations());
+    clickRow(1);
+    clickRow(3, Qt::ControlModifier);
+    // A name typed in the editor refills the navigator on every keystroke.
+    m_core->sendPositionInListOfStation();
+    m_core->updateStationName("CID 101", "KVT32-renamed");
+    m_core->updateAllViewsWithPostion();
+    QCoreApplication::processEvents();
+    QCOMPARE(selected(), (QStringList{"CID 101", "CID 103"}));
+    QCOMPARE(m_navigator->property("currentRow").toInt(), 1);
+    // A station that goes leaves the selection.
+    m_core->deleteStation("CID 103");
+    m_core->updateAllViews();
+    QTRY_COMPARE(selected(), QStringList{"CID 101"});
+}
+
+void TestStationWindows::addressesArePreviewedThenApplied()
+{
+    openViews();
+    loadProject(fiveStations());
+    clickRow(1);
+    clickRow(3, Qt::ControlModifier);
+    click(item(m_navigator, "addressesButton"));
+    QQuickWindow *w = windowNamed("addressRange");
+    QVERIFY(w);
+    QCOMPARE(text(w, "rangeFirstField"), QStringLiteral("10.0.2.10"));
+    QCOMPARE(text(w, "rangeMaskField"), QStringLiteral("255.255.255.0"));
+    typeInto(item(w, "rangeFirstField"), "10.0.3.20");
+    typeInto(item(w, "rangeGatewayField"), "10.0.3.1");
+    QCOMPARE(text(w, "rangeVerdict"), QStringLiteral("Stations to readdress: 2."));
+    QCOMPARE(rows(modelOf(w, "rangeRows"), {"id", "oldIp", "newIp"}),
+             (QStringList{"CID 101/10.0.2.10/10.0.3.20", "CID 103/10.0.2.11/10.0.3.21"}));
+    SignalLog log(m_core.get(), {"sendInfoNetworkAboutTheStation"});
+    click(item(w, "rangeApplyButton"));
+    QCOMPARE(m_core->listOfStations[1].ip, QStringLiteral("10.0.3.20"));
+    QCOMPARE(m_core->listOfStations[3].ip, QStringLiteral("10.0.3.21"));
+    QCOMPARE(m_core->listOfStations[3].gateway, QStringLiteral("10.0.3.1"));
+    QCOMPARE(m_core->listOfStations[2].ip, QStringLiteral("10.0.1.12"));
+    // The editor shows its station's new address.
+    QCOMPARE(log.entries, QStringList{"sendInfoNetworkAboutTheStation(KVT32-1, CID 101, 10.0.3.20, 255.255.255.0, "
+                                      "10.0.3.1)"});
+    QTRY_VERIFY(!w->isVisible());
+}
+
+void TestStationWindows::aRangeThatCollidesIsRefused()
+{
+    openViews();
+    loadProject(fiveStations());
+    clickRow(0);
+    clickRow(1, Qt::ShiftModifier);
+    clickRow(3, {}, Qt::RightButton);
+    click(waitForItem(m_navigator, "addressesEntry"));
+    QQuickWindow *w = windowNamed("addressRange");
+    QVERIFY(w);
+    typeInto(item(w, "rangeFirstField"), "10.0.1.11"); // .12 is Gate's, not selected
+    QVERIFY2(text(w, "rangeVerdict").contains("10.0.1.12 is already the address of CID 102 (Gate)"),
+             qPrintable(text(w, "rangeVerdict")));
+    QVERIFY(!item(w, "rangeApplyButton")->isEnabled());
+    typeInto(item(w, "rangeFirstField"), "10.0.1.254");
+    QVERIFY2(text(w, "rangeVerdict").contains("beyond the network 10.0.1.0/24"), qPrintable(text(w, "rangeVerdict")));
+    click(item(w, "rangeCancelButton"));
+    QCOMPARE(m_core->listOfStations[0].ip, QStringLiteral("10.0.1.10"));
+}
+
+namespace {
+
+// CID 100 with keys 1 to 6 without a function; CID 101 to 103 with keys 1 to 4.
+QVector<Station> stationsWithKeys()
+{
+    const auto plain = [](int n) { return Kit::key(QString::number(n)); };
+    QVector<Station> stations = {Kit::withKeys(Kit::station("KVT16-1", "CID 100"), Kit::keys(6, plain))};
+    for (int i = 1; i <= 3; ++i)
+        stations << Kit::withKeys(
+            Kit::station(QStringLiteral("KVT16-%1").arg(i + 1), QStringLiteral("CID %1").arg(100 + i)),
+            KeyTables::withNewUids(Kit::keys(4, plain)));
+    return stations;
+}
+
+} // namespace
+
+void TestStationWindows::keyRowsSelectedAndSetTogether()
+{
+    openViews();
+    loadProject(stationsWithKeys());
+    clickRow(0);
+    QTRY_COMPARE(keyRows({"number"}).size(), 6);
+    clickKey(1);
+    clickKey(3, Qt::ShiftModifier);
+    clickKey(5, Qt::ControlModifier);
+    QCOMPARE(keyRows({"selected"}), (QStringList{"false", "true", "true", "true", "false", "true"}));
+    clickKey(2, Qt::ControlModifier);
+    // Ctrl+A stays "Save project as".
+    QTest::keyClick(m_views.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(keyRows({"selected"}), (QStringList{"false", "true", "false", "true", "false", "true"}));
+    clickKey(3, {}, Qt::RightButton);
+    QObject *menu = findNamed(editor(), "keyMenu");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    // The selection stays for the menu, which sets every selected key.
+    QCOMPARE(keyRows({"selected"}), (QStringList{"false", "true", "false", "true", "false", "true"}));
+    call(findNamed(editor(), "keyTableArea"), "setSelectedField", "function", "6");
+    QTRY_COMPARE(keyRows({"number", "functionName"}),
+                 (QStringList{"1/", "2/Direct connection: simplex", "3/", "4/Direct connection: simplex", "5/",
+                              "6/Direct connection: simplex"}));
+    const QVector<StationKey> keys = m_core->listOfStations.at(0).keys;
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(keys.at(i).function, QString(i % 2 ? "6" : ""));
+        // Function 6 brings priority 1 and mode 2, which the keys had.
+        QCOMPARE(keys.at(i).priority, QStringLiteral("1"));
+        QCOMPARE(keys.at(i).mode, QStringLiteral("2"));
+    }
+    // Kept by uid across the refill.
+    QCOMPARE(keyRows({"selected"}), (QStringList{"false", "true", "false", "true", "false", "true"}));
+    // "Select all keys" from the menu.
+    clickKey(0, {}, Qt::RightButton);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    click(waitForItem(editor(), "selectAllKeysEntry"));
+    QCOMPARE(keyRows({"selected"}), (QStringList{"true", "true", "true", "true", "true", "true"}));
+}
+
+void TestStationWindows::fillDownStopsAtTheRangeEnd()
+{
+    openViews();
+    loadProject(stationsWithKeys());
+    clickRow(0);
+    QTRY_COMPARE(keyRows({"number"}).size(), 6);
+    call(findNamed(editor(), "keyTableArea"), "setSelectedField", "function", "1"); // nothing selected: no change
+    QCOMPARE(m_core->listOfStations.at(0).keys.at(0).function, QString());
+    clickKey(0);
+    clickKey(5, Qt::ShiftModifier);
+    call(findNamed(editor(), "keyTableArea"), "setSelectedField", "function", "1");
+    clickKey(0, {}, Qt::RightButton);
+    QTRY_VERIFY(findNamed(editor(), "keyMenu")->property("opened").toBool());
+    click(waitForItem(editor(), "fillDownEntry"));
+    QQuickItem *field = waitForItem(editor(), "keyBulkField");
+    QTRY_VERIFY(field->isVisible());
+    typeInto(field, "CID 64998");
+    click(item(editor(), "keyBulkOk"));
+    QTRY_COMPARE(keyRows({"assignedName"}), (QStringList{"CID 64998", "CID 64999", "CID 65000", "", "", ""}));
+    QCOMPARE(text(editor(), "keyBulkMessage"),
+             QStringLiteral("Fill down stopped at CID 65000, the end of the range: 3 selected keys after it kept their "
+                            "assignment."));
+    QVERIFY(findNamed(editor(), "keyBulkDialog")->property("opened").toBool());
+    QCOMPARE(m_core->listOfStations.at(0).keys.at(2).assigned, QStringLiteral("CID 65000"));
+    QCOMPARE(m_core->listOfStations.at(0).keys.at(3).assigned, QString());
+}
+
+void TestStationWindows::keyTableCopiedToTheSelected()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(KeyTables::templateFolder()).removeRecursively();
+    openViews();
+    QVector<Station> stations = stationsWithKeys();
+    stations[0].keys[0].function = "5";
+    stations[2].keys[1].function = "3";
+    loadProject(stations);
+    clickRow(0);
+    clickRow(1, Qt::ControlModifier);
+    clickRow(2, Qt::ControlModifier);
+    QCOMPARE(selected(), (QStringList{"CID 100", "CID 101", "CID 102"}));
+    click(item(m_navigator, "keyCopyButton"));
+    // The window may be destroyed once it has done its work.
+    QPointer<QQuickWindow> w = windowNamed("keyCopy");
+    QVERIFY(w);
+    QCOMPARE(text(w, "keyCopyTargets"), QStringLiteral("To the 2 selected stations"));
+    QCOMPARE(text(w, "keyCopyPreview"), QStringLiteral("Keys that change: 7, on 2 stations."));
+    click(item(w, "keyCopyFill"));
+    // Fill: CID 101's key 1 and CID 102's key 1; keys 5 and 6 are missing on both.
+    QTRY_COMPARE(text(w, "keyCopyPreview"), QStringLiteral("Keys that change: 2, on 2 stations."));
+    QCOMPARE(text(w, "keyCopyMissing"),
+             QStringLiteral("4 keys are not copied: the station has no key of that number."));
+    click(item(w, "keyCopyReplace"));
+    QTRY_COMPARE(text(w, "keyCopyPreview"), QStringLiteral("Keys that change: 7, on 2 stations."));
+    click(item(w, "keyCopyApply"));
+    QTRY_VERIFY(!w || !w->isVisible());
+    for (int i = 1; i <= 2; ++i) {
+        QCOMPARE(m_core->listOfStations.at(i).keys.size(), 6);
+        QCOMPARE(m_core->listOfStations.at(i).keys.at(0).function, QStringLiteral("5"));
+        QCOMPARE(m_core->listOfStations.at(i).keys.at(1).function, QString());
+    }
+    QCOMPARE(m_core->listOfStations.at(3).keys.size(), 4);
+
+    // From the key table's menu, before any target is chosen: the window
+    // follows the navigator's selection while it is up.
+    clickRow(0);
+    clickKey(0, {}, Qt::RightButton);
+    QTRY_VERIFY(findNamed(editor(), "keyMenu")->property("opened").toBool());
+    click(waitForItem(editor(), "copyKeyTableEntry"));
+    w = windowNamed("keyCopy");
+    QVERIFY(w);
+    QCOMPARE(text(w, "keyCopyTargets"),
+             QStringLiteral("Select the stations to copy to in the navigator (Ctrl+click, Shift+click)."));
+    QVERIFY(!item(w, "keyCopyApply")->isEnabled());
+    clickRow(3, Qt::ControlModifier);
+    QTRY_COMPARE(text(w, "keyCopyTargets"), QStringLiteral("To the 1 selected station"));
+    QCOMPARE(text(w, "keyCopyPreview"), QStringLiteral("Keys that change: 3, on 1 station."));
+    click(item(w, "keyCopyApply"));
+    QTRY_COMPARE(m_core->listOfStations.at(3).keys.size(), 6);
+}
+
+void TestStationWindows::importWithoutProblems()
+{
+    QVERIFY(Kit::writeFile("plan.csv", "name;ip;id;model\nHall;10.0.5.1;CID 200;KVT32\n;10.0.5.2;201;\n"));
+    m_core->listOfStations = fiveStations();
+    QObject *menu = openMenu();
+    QVERIFY(menu);
+    call(menu, "openImportWindow", QVariantList{QUrl::fromLocalFile(m_dir->filePath("plan.csv"))});
+    QQuickWindow *w = windowNamed("stationImport");
+    QVERIFY(w);
+    QCOMPARE(text(w, "importSummary"), QStringLiteral("Stations to add: 2, with keys: 48."));
+    QCOMPARE(rows(modelOf(w, "importStationsList"), {"line", "id", "name", "keyTable", "keys"}),
+             (QStringList{"2/CID 200/Hall/KVT32/32", "3/CID 201/KVT16-2/KVT16/16"}));
+    // What the rows show.
+    QCOMPARE(text(w, "importStationsList.name.0"), QStringLiteral("Hall"));
+    QCOMPARE(text(w, "importStationsList.keyTable.1"), QStringLiteral("KVT16"));
+    QVERIFY(!item(w, "importValidButton")->isEnabled());
+    click(item(w, "importAllButton"));
+    QCOMPARE(m_core->listOfStations.size(), 7);
+    QCOMPARE(m_core->listOfStations[6].name, QStringLiteral("KVT16-2")); // KVT16-1 is taken
+    QCOMPARE(text(w, "importSummary"), QStringLiteral("Imported stations: 2."));
+    QVERIFY(!item(w, "importAllButton")->isEnabled());
+    QCOMPARE(text(w, "importCloseButton"), QStringLiteral("Close"));
+}
+
+void TestStationWindows::importValidLinesOnly()
+{
+    QVERIFY(Kit::writeFile("plan.csv", "id,ip\n200,10.0.5.1\n201,10.0.1.10\n202,10.0.5.300\n203,10.0.5.3\n"));
+    m_core->listOfStations = fiveStations();
+    QObject *menu = openMenu();
+    call(menu, "openImportWindow", QVariantList{QUrl::fromLocalFile(m_dir->filePath("plan.csv"))});
+    QQuickWindow *w = windowNamed("stationImport");
+    QVERIFY(w);
+    QCOMPARE(text(w, "importSummary"), QStringLiteral("Stations to add: 2, with keys: 32. Lines with problems: 2."));
+    QCOMPARE(rows(modelOf(w, "importProblemsList"), {"file", "line", "column", "kind"}),
+             (QStringList{"stations/3/ip/problem", "stations/4/ip/problem"}));
+    QCOMPARE(text(w, "importProblemsList.text.1"), QStringLiteral("\"10.0.5.300\" is not an IPv4 address."));
+    QVERIFY(!item(w, "importAllButton")->isEnabled());
+    click(item(w, "importValidButton"));
+    QCOMPARE(m_core->listOfStations.size(), 7);
+    QCOMPARE(text(w, "importSummary"), QStringLiteral("Imported stations: 2. Lines left out: 3, 4."));
+}
+
+void TestStationWindows::windows1251NeedsConfirmation()
+{
+    QVERIFY(Kit::writeFile("plan.csv", "id;name;ip\n200;" + cp1251(QString::fromUtf8("Проходная")) + ";10.0.5.1\n"));
+    QObject *menu = openMenu();
+    call(menu, "openImportWindow", QVariantList{QUrl::fromLocalFile(m_dir->filePath("plan.csv"))});
+    QQuickWindow *w = windowNamed("stationImport");
+    QVERIFY(w);
+    QVERIFY(item(w, "importEncodingNotice")->isVisible());
+    QCOMPARE(rows(modelOf(w, "importStationsList"), {"name"}), QStringList{QString::fromUtf8("Проходная")});
+    // Neither a model column nor the name gives a model: no key table, said so.
+    QCOMPARE(text(w, "importStationsList.keyTable.0"), QStringLiteral("none"));
+    QVERIFY(!item(w, "importAllButton")->isEnabled());
+    click(item(w, "importEncodingConfirm"));
+    QVERIFY(item(w, "importAllButton")->isEnabled());
+    click(item(w, "importAllButton"));
+    QCOMPARE(m_core->listOfStations.value(0).name, QString::fromUtf8("Проходная"));
+}
+
+void TestStationWindows::exportWritesBothFiles()
+{
+    m_core->listOfStations = fiveStations();
+    QObject *menu = openMenu();
+    QSignalSpy exported(m_core.get(), &AppCore::stationsExported);
+    // Typed without its suffix.
+    call(menu, "exportStations", QUrl::fromLocalFile(m_dir->filePath("site")).toString());
+    QCOMPARE(exported.count(), 1);
+    QVERIFY(Kit::readFile("site.csv").contains("\"CID 104\",\"Desk\""));
+    QVERIFY(Kit::readFile("site-keys.csv").startsWith("\xEF\xBB\xBF\"station\""));
+}
+
+NETNS_GUI_TEST_MAIN(TestStationWindows)
+#include "tst_station_windows.moc"
