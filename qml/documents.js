@@ -25,8 +25,53 @@ function release(object) {
 function centreOver(window, owner, offset) {
     if (!window || !owner)
         return
+    fitOnScreen(window)
     window.x = owner.x + (owner.width - window.width) / 2 + offset
     window.y = owner.y + (owner.height - window.height) / 2 + offset
+    keepOnScreen(window)
+}
+
+// Room the desktop's frame takes around a window: its title bar above, and
+// its borders.
+var frameTop = 30
+var frameSide = 5
+var frameBottom = 10
+
+// The offscreen platform's screen is a fixed 800 x 600 stand-in that nobody
+// looks at: windows keep their designed size and place there.
+function realScreen(window) {
+    var screen = window ? window.screen : null
+    return Qt.platform.pluginName !== "offscreen" && screen && screen.desktopAvailableWidth > 0
+            && screen.desktopAvailableHeight > 0 ? screen : null
+}
+
+// A window larger than the screen (a 1366 x 768 laptop) is made to fit it,
+// title bar included, instead of reaching past its edges. Its minimum size
+// gives way too, or the desktop would keep it large.
+function fitOnScreen(window) {
+    var screen = realScreen(window)
+    if (!screen)
+        return
+    var width = screen.desktopAvailableWidth - 2 * frameSide
+    var height = screen.desktopAvailableHeight - frameTop - frameBottom
+    if (window.width > width) {
+        window.minimumWidth = Math.min(window.minimumWidth, width)
+        window.width = width
+    }
+    if (window.height > height) {
+        window.minimumHeight = Math.min(window.minimumHeight, height)
+        window.height = height
+    }
+}
+
+// Brings a window placed partly off the screen (a cascade, a large owner)
+// back inside it.
+function keepOnScreen(window) {
+    var screen = realScreen(window)
+    if (!screen)
+        return
+    window.x = Math.max(frameSide, Math.min(window.x, screen.desktopAvailableWidth - window.width - frameSide))
+    window.y = Math.max(frameTop, Math.min(window.y, screen.desktopAvailableHeight - window.height - frameBottom))
 }
 
 // Opens a picker document as a child of a window, just below the button that

@@ -551,8 +551,10 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         highlightMoveDuration: 100
         highlightMoveVelocity: -1
+        // As wide as the row's texts when a long name reaches past the row.
         highlight: Rectangle {
             color: defaultColor
+            width: stationList.currentItem ? stationList.currentItem.markWidth : 300
         }
         ScrollBar.vertical: ListScrollBar {
             objectName: "stationListScrollBar"
@@ -574,15 +576,20 @@ Rectangle {
             x: 5
             width: 300
             height: baseHeight
+            // The marks and the click area cover the texts, also those of a
+            // long name that reach past the row.
+            readonly property real markWidth: Math.max(width, rowTexts.implicitWidth + 10)
 
             Rectangle {
-                anchors.fill: parent
-                anchors.leftMargin: -5
+                x: -5
+                width: parent.markWidth
+                height: parent.height
                 visible: parent.selected && index !== stationList.currentIndex
                 color: Theme.multiSelectionColor
             }
 
             Row {
+                id: rowTexts
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Text {
@@ -605,7 +612,8 @@ Rectangle {
                 }
             }
             MouseArea {
-                anchors.fill: parent
+                width: parent.markWidth - 5
+                height: parent.height
                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                 onClicked: {
                     if (mouse.button === Qt.RightButton)
