@@ -45,33 +45,43 @@ function realScreen(window) {
             && screen.desktopAvailableHeight > 0 ? screen : null
 }
 
-// A window larger than the screen (a 1366 x 768 laptop) is made to fit it,
-// title bar included, instead of reaching past its edges. Its minimum size
-// gives way too, or the desktop would keep it large.
+// Where and how large a window of the given geometry may be on a screen
+// whose free area is screenWidth x screenHeight: a window larger than the
+// screen (a 1366 x 768 laptop) is made to fit it, title bar included, and one
+// placed partly off it (a cascade, a large owner) is brought back inside.
+function fittedGeometry(x, y, width, height, screenWidth, screenHeight) {
+    var w = Math.min(width, screenWidth - 2 * frameSide)
+    var h = Math.min(height, screenHeight - frameTop - frameBottom)
+    return { "x": Math.max(frameSide, Math.min(x, screenWidth - w - frameSide)),
+             "y": Math.max(frameTop, Math.min(y, screenHeight - h - frameBottom)),
+             "width": w, "height": h }
+}
+
+// Its minimum size gives way too, or the desktop would keep it large.
 function fitOnScreen(window) {
     var screen = realScreen(window)
     if (!screen)
         return
-    var width = screen.desktopAvailableWidth - 2 * frameSide
-    var height = screen.desktopAvailableHeight - frameTop - frameBottom
-    if (window.width > width) {
-        window.minimumWidth = Math.min(window.minimumWidth, width)
-        window.width = width
+    var g = fittedGeometry(window.x, window.y, window.width, window.height,
+                           screen.desktopAvailableWidth, screen.desktopAvailableHeight)
+    if (window.width > g.width) {
+        window.minimumWidth = Math.min(window.minimumWidth, g.width)
+        window.width = g.width
     }
-    if (window.height > height) {
-        window.minimumHeight = Math.min(window.minimumHeight, height)
-        window.height = height
+    if (window.height > g.height) {
+        window.minimumHeight = Math.min(window.minimumHeight, g.height)
+        window.height = g.height
     }
 }
 
-// Brings a window placed partly off the screen (a cascade, a large owner)
-// back inside it.
 function keepOnScreen(window) {
     var screen = realScreen(window)
     if (!screen)
         return
-    window.x = Math.max(frameSide, Math.min(window.x, screen.desktopAvailableWidth - window.width - frameSide))
-    window.y = Math.max(frameTop, Math.min(window.y, screen.desktopAvailableHeight - window.height - frameBottom))
+    var g = fittedGeometry(window.x, window.y, window.width, window.height,
+                           screen.desktopAvailableWidth, screen.desktopAvailableHeight)
+    window.x = g.x
+    window.y = g.y
 }
 
 // Opens a picker document as a child of a window, just below the button that

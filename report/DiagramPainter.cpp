@@ -137,7 +137,6 @@ QFont diagramFont()
     return f;
 }
 
-// A long name is shortened with a mark that says so, not cut mid-word unseen.
 QString shownLabel(const QString &label)
 {
     constexpr int kMaxLabel = 40;

@@ -106,6 +106,7 @@ private slots:
     void countersFollowTheCore();
     void groupsStripClearsTheSelection();
     void refreshKeepsTheRememberedRow();
+    void aLongRowIsMarkedAndClickedAlong();
     void checkDeviceVerifiesTheSelectedStation();
 
     // editor
@@ -492,6 +493,29 @@ void TestStationViews::refreshKeepsTheRememberedRow()
     m_core->updateAllViews();
     QCOMPARE(get("currentRow", m_navigator).toInt(), -1);
     QTRY_COMPARE(item(QStringLiteral("stationList"))->property("currentIndex").toInt(), -1);
+}
+
+// A long name reaches past the 300 px row: the selection covers the whole
+// row, and a click on its identifier selects it.
+void TestStationViews::aLongRowIsMarkedAndClickedAlong()
+{
+    for (int i = 0; i < 2; ++i)
+        addDevice(0);
+    m_core->listOfStations[1].name = QStringLiteral("Workshop number three, north wing, second floor");
+    m_core->updateAllViews();
+    QQuickItem *longRow = row(QStringLiteral("stationRow"), 1);
+    QVERIFY(longRow);
+    QCOMPARE(longRow->width(), 300.0);
+    // The row of texts is laid out on the next frame.
+    QTRY_VERIFY(longRow->property("markWidth").toReal() > 400);
+    const qreal markWidth = longRow->property("markWidth").toReal();
+    click(longRow, QPointF(markWidth - 30, longRow->height() / 2));
+    QTRY_COMPARE(item(QStringLiteral("stationList"))->property("currentIndex").toInt(), 1);
+    QQuickItem *highlight = item(QStringLiteral("stationList"))->property("highlightItem").value<QQuickItem *>();
+    QVERIFY(highlight);
+    QCOMPARE(highlight->width(), markWidth);
+    // A short row keeps its 300 px.
+    QCOMPARE(row(QStringLiteral("stationRow"), 0)->property("markWidth").toReal(), 300.0);
 }
 
 void TestStationViews::checkDeviceVerifiesTheSelectedStation()
