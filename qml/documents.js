@@ -95,8 +95,8 @@ function openBeside(url, window, button) {
     var screen = picker.screen
     var width = screen && screen.desktopAvailableWidth > 0 ? screen.desktopAvailableWidth : at.x + picker.width
     var height = screen && screen.desktopAvailableHeight > 0 ? screen.desktopAvailableHeight : at.y + picker.height
-    picker.x = Math.max(0, Math.min(at.x, width - picker.width))
-    picker.y = Math.max(0, Math.min(at.y, height - picker.height))
+    picker.x = Math.max(0, Math.min(at.x, width - picker.width - frameSide))
+    picker.y = Math.max(0, Math.min(at.y, height - picker.height - frameBottom))
     picker.requestActivate()
     return picker
 }

@@ -552,9 +552,15 @@ Rectangle {
         highlightMoveDuration: 100
         highlightMoveVelocity: -1
         // As wide as the row's texts when a long name reaches past the row.
-        highlight: Rectangle {
-            color: defaultColor
-            width: stationList.currentItem ? stationList.currentItem.markWidth : 300
+        // The list sizes the highlight to the 300 px row: the mark inside
+        // keeps its own width.
+        highlight: Item {
+            Rectangle {
+                objectName: "selectionMark"
+                width: stationList.currentItem ? stationList.currentItem.markWidth : parent.width
+                height: parent.height
+                color: defaultColor
+            }
         }
         ScrollBar.vertical: ListScrollBar {
             objectName: "stationListScrollBar"

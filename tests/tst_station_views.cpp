@@ -511,9 +511,19 @@ void TestStationViews::aLongRowIsMarkedAndClickedAlong()
     const qreal markWidth = longRow->property("markWidth").toReal();
     click(longRow, QPointF(markWidth - 30, longRow->height() / 2));
     QTRY_COMPARE(item(QStringLiteral("stationList"))->property("currentIndex").toInt(), 1);
-    QQuickItem *highlight = item(QStringLiteral("stationList"))->property("highlightItem").value<QQuickItem *>();
-    QVERIFY(highlight);
-    QCOMPARE(highlight->width(), markWidth);
+    QQuickItem *mark = item(QStringLiteral("selectionMark"));
+    QVERIFY(mark);
+    QTRY_COMPARE(mark->width(), markWidth);
+    // Also once the highlight has moved and been sized by the list.
+    QTest::qWait(200);
+    QCOMPARE(mark->width(), markWidth);
+    QCOMPARE(mark->property("color").value<QColor>(), get("defaultColor", m_navigator).value<QColor>());
+    // After a refill (a load, a language switch) and another selection, too.
+    m_core->updateAllViews();
+    click(row(QStringLiteral("stationRow"), 0));
+    click(row(QStringLiteral("stationRow"), 1), QPointF(markWidth - 30, 20));
+    QTest::qWait(200);
+    QCOMPARE(item(QStringLiteral("selectionMark"))->width(), markWidth);
     // A short row keeps its 300 px.
     QCOMPARE(row(QStringLiteral("stationRow"), 0)->property("markWidth").toReal(), 300.0);
 }
