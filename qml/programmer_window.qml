@@ -362,12 +362,20 @@ ApplicationWindow {
             text: qsTr("Reboot")
             onClicked: askForRound("reboot")
         }
-        // Ends the round after the frame in hand.
+        // The two stops of the job indicator, for this window's round only:
+        // after the frame in hand, or once the station in hand is written.
+        // Stop now stays on after the other, to cut a long station short.
         CommandButton {
             objectName: "stopButton"
-            text: qsTr("Stop")
+            text: qsTr("Stop now")
             enabled: running
-            onClicked: jobs.stopNow()
+            onClicked: jobs.cancel(myJob)
+        }
+        CommandButton {
+            objectName: "stopAfterStationButton"
+            text: qsTr("Stop after this station")
+            enabled: running && !jobs.stopping && jobs.multiStation
+            onClicked: jobs.cancelAfterStation(myJob)
         }
     }
 
