@@ -361,10 +361,14 @@ ApplicationWindow {
         }
     }
 
-    Row {
+    // On a narrow window (a 1366 px screen, the longer Russian texts) the
+    // commands take a second line rather than reaching past the edge.
+    Flow {
         id: commands
+        objectName: "commands"
         x: 5
         y: 5
+        width: parent.width - 10
         spacing: 5
         CommandButton {
             objectName: "readButton"
@@ -405,12 +409,12 @@ ApplicationWindow {
 
     // Beside the commands in a wide window, else on a line of its own
     // under them, so that the progress line is read whole.
-    readonly property bool statusBelow: width - commands.width - 30 < 640
+    readonly property bool statusBelow: width - commands.childrenRect.width - 30 < 640
 
     Column {
         id: status
         objectName: "roundStatus"
-        x: statusBelow ? 5 : commands.x + commands.width + 20
+        x: statusBelow ? 5 : commands.x + commands.childrenRect.width + 20
         y: statusBelow ? commands.y + commands.height + 5 : commands.y + (commands.height - height) / 2
         width: statusBelow ? parent.width - 10 : parent.width - x - 5
         spacing: 3

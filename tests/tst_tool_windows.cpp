@@ -1091,7 +1091,7 @@ void TestToolWindows::programmerColumnsFitANarrowWindow()
         return shown;
     };
     // Width of the window, and of the result column in it.
-    for (const auto &[width, resultWidth] : {std::pair{1480, 317}, {1356, 193}, {1200, 180}}) {
+    for (const auto &[width, resultWidth] : {std::pair{1480, 317}, {1356, 193}, {1200, 180}, {900, 180}}) {
         w->setWidth(width);
         QQuickItem *result = item(waitForItem(w, "deviceRow0"), "resultCell");
         QTRY_COMPARE(result->width(), qreal(resultWidth));
@@ -1099,6 +1099,16 @@ void TestToolWindows::programmerColumnsFitANarrowWindow()
             QVERIFY(result->mapToScene(QPointF(result->width(), 0)).x() <= width - 5);
         QCOMPARE(cutMarks(0), 0);
         QCOMPARE(cutMarks(1), 1);
+        // The commands wrap rather than reach past the window's edge.
+        for (const char *button : {"readButton", "writeButton", "deleteButton", "rebootButton", "stopButton",
+                                   "stopAfterStationButton"}) {
+            QQuickItem *b = item(w, button);
+            QTRY_VERIFY2(b->mapToScene(QPointF(b->width(), 0)).x() <= width - 5, button);
+        }
+        QQuickItem *status = item(w, "roundStatus");
+        QVERIFY(status->y() >= item(w, "commands")->y() + item(w, "commands")->height()
+                || status->x() >= item(w, "stopAfterStationButton")->mapToScene(
+                       QPointF(item(w, "stopAfterStationButton")->width(), 0)).x());
     }
 }
 
