@@ -135,6 +135,7 @@ private slots:
     // pickers
     void pickersListTheirRows_data();
     void pickersListTheirRows();
+    void pickersShowTheBeginningOfALongName();
     void pickersHandBackTheChoice_data();
     void pickersHandBackTheChoice();
     void okWithoutASelectionChangesNothing();
@@ -1294,6 +1295,34 @@ void TestStationViews::pickersListTheirRows()
     }
     // The earlier empty picker heard none of these rows.
     QCOMPARE(item(QStringLiteral("assignmentView"), empty)->property("count").toInt(), 0);
+}
+
+// A name longer than its half of the row shows its first characters and an
+// ellipsis, not its last characters.
+void TestStationViews::pickersShowTheBeginningOfALongName()
+{
+    const QString longName = QStringLiteral("Workshop number three, north wing, second floor, near the freight lift");
+    m_core->listOfStations = {Kit::station("KVT16-1", "CID 100"), Kit::station(longName, "CID 101")};
+    for (const char *document : {"qrc:/assignment_list.qml", "qrc:/assignment_list_rs232.qml"}) {
+        QQuickWindow *picker = openPickerDocument(QString::fromLatin1(document));
+        QVERIFY(picker);
+        const auto cutShown = [&](int index) {
+            QQuickItem *r = row(QStringLiteral("assignmentRow"), index, picker);
+            int shown = 0;
+            for (QQuickItem *cut : r->findChildren<QQuickItem *>(QStringLiteral("cutText")))
+                shown += cut->isVisible() ? 1 : 0;
+            return shown;
+        };
+        QTRY_COMPARE(cutShown(1), 1);
+        QCOMPARE(cutShown(0), 0);
+        for (QQuickItem *cut : row(QStringLiteral("assignmentRow"), 1, picker)->findChildren<QQuickItem *>(QStringLiteral("cutText"))) {
+            if (cut->isVisible()) {
+                QCOMPARE(cut->property("text").toString(), longName);
+                QCOMPARE(cut->property("elide").toInt(), int(Qt::ElideRight));
+                QVERIFY(cut->property("truncated").toBool());
+            }
+        }
+    }
 }
 
 void TestStationViews::pickersHandBackTheChoice_data()
