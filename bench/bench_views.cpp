@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -44,10 +45,14 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -190,6 +195,41 @@ private:
     std::unique_ptr<Frames> m_frames;
 };
 
+QString sitePath(int stations)
+{
+    return QDir::current().filePath(QStringLiteral("site-%1.json").arg(stations));
+}
+
+// The site files are made by a child process: building and writing a site
+// would otherwise stay in this process's peak, which is to hold what opening
+// a file costs, as in a user's configurator.
+bool writeSites(const std::vector<int> &sizes)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        bool written = true;
+        for (const int stations : sizes) {
+            ProjectDocument site = Kit::site(stations);
+            const ProjectDocument big = Kit::site(3, 128);
+            site.stations[kBigStationRow].keys = big.stations[kBigStationRow].keys;
+            const QString path = sitePath(stations);
+            if (!writeFile(path, serializeProjectDocument(site.stations, site.groups))) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                written = false;
+            }
+        }
+        std::fflush(stderr);
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, int stations,
                         long baselineKb)
 {
@@ -199,17 +239,8 @@ SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Rec
     // The keys go to the main window, as after the user clicked into it.
     w->requestActivate();
     (void)QTest::qWaitForWindowActive(w);
-    ProjectDocument site = Kit::site(stations);
-    {
-        const ProjectDocument big = Kit::site(3, 128);
-        site.stations[kBigStationRow].keys = big.stations[kBigStationRow].keys;
-    }
-    const QString path = QDir::current().filePath(QStringLiteral("site-%1.json").arg(stations));
-    const QByteArray bytes = serializeProjectDocument(site.stations, site.groups);
-    out.fileBytes = bytes.size();
-    if (!writeFile(path, bytes))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    site = ProjectDocument();
+    const QString path = sitePath(stations);
+    out.fileBytes = QFileInfo(path).size();
 
     const int runs = Bench::repeats(stations >= 20000 ? 7 : 15);
     const int fileRuns = stations >= 20000 ? 5 : 7;
@@ -367,10 +398,23 @@ int main(int argc, char *argv[])
 {
     const bool isolated = enterNamespace();
     Bench::useOffscreenQuick();
-    QGuiApplication app(argc, argv);
 
     QTemporaryDir dir; // the core reads and writes "history" in the working directory
     QDir::setCurrent(dir.path());
+    // BENCH_SITE=n measures one size only (for a quick look; the table needs all three).
+    const int only = qEnvironmentVariableIntValue("BENCH_SITE");
+    std::vector<int> sizes;
+    for (const int stations : Bench::kSiteSizes)
+        if (only <= 0 || stations == only)
+            sizes.push_back(stations);
+    // Before the application exists: the child is a plain copy of this
+    // process, with no threads.
+    if (!writeSites(sizes)) {
+        std::fprintf(stderr, "the site files were not written\n");
+        return 1;
+    }
+
+    QGuiApplication app(argc, argv);
 
     QQmlEngine engine;
     AppCore core;
@@ -393,8 +437,6 @@ int main(int argc, char *argv[])
     }
     const long baselineKb = statusKb("VmRSS:");
 
-    // BENCH_SITE=n measures one size only (for a quick look; the table needs all three).
-    const int only = qEnvironmentVariableIntValue("BENCH_SITE");
     SiteFigures at[3];
     for (int i = 0; i < 3; ++i) {
         if (only > 0 && Bench::kSiteSizes[i] != only)
