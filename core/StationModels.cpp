@@ -44,7 +44,9 @@ QString stationModelText(StationModel model)
     return QString();
 }
 
-QVector<DefaultKey> defaultKeyTable(StationModel model)
+namespace {
+
+QVector<DefaultKey> makeDefaultKeyTable(StationModel model)
 {
     QVector<DefaultKey> keys;
     auto plain = [&keys](int count, const QString &label) {
@@ -72,6 +74,31 @@ QVector<DefaultKey> defaultKeyTable(StationModel model)
         break;
     }
     return keys;
+}
+
+} // namespace
+
+// Made once: the keys of every new station share these texts.
+QVector<DefaultKey> defaultKeyTable(StationModel model)
+{
+    static const QVector<DefaultKey> tables[] = {
+        makeDefaultKeyTable(StationModel::None),  makeDefaultKeyTable(StationModel::RM1),
+        makeDefaultKeyTable(StationModel::KVT16), makeDefaultKeyTable(StationModel::KVT32),
+        makeDefaultKeyTable(StationModel::KVT16N),
+    };
+    switch (model) {
+    case StationModel::RM1:
+        return tables[1];
+    case StationModel::KVT16:
+        return tables[2];
+    case StationModel::KVT32:
+        return tables[3];
+    case StationModel::KVT16N:
+        return tables[4];
+    case StationModel::None:
+        break;
+    }
+    return tables[0];
 }
 
 QString newKeyUid()
