@@ -1,9 +1,12 @@
 #include "StationModels.h"
 
 #include "Identifier.h"
+#include "TextPool.h"
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
+
+#include <array>
 
 StationModel stationModelFromName(const QString &name)
 {
@@ -46,12 +49,12 @@ QString stationModelText(StationModel model)
 
 namespace {
 
-QVector<DefaultKey> makeDefaultKeyTable(StationModel model)
+QVector<DefaultKey> makeDefaultKeyTable(StationModel model, TextPool &pool)
 {
     QVector<DefaultKey> keys;
-    auto plain = [&keys](int count, const QString &label) {
+    auto plain = [&](int count, const QString &label) {
         for (int i = 1; i <= count; ++i)
-            keys.append({QString::number(i), label + QString::number(i), QString()});
+            keys.append({pool.text(QString::number(i)), pool.text(label + QString::number(i)), QString()});
     };
     switch (model) {
     case StationModel::RM1:
@@ -67,8 +70,9 @@ QVector<DefaultKey> makeDefaultKeyTable(StationModel model)
         plain(16, QStringLiteral("key "));
         // Telephone keys are numbered from 51, their labels from 1.
         for (int i = 17; i <= 26; ++i)
-            keys.append({QString::number(34 + i), QStringLiteral("telephone key ") + QString::number(i - 16),
-                         QStringLiteral("5")});
+            keys.append({pool.text(QString::number(34 + i)),
+                         pool.text(QStringLiteral("telephone key ") + QString::number(i - 16)),
+                         pool.text(QStringLiteral("5"))});
         break;
     case StationModel::None:
         break;
@@ -81,11 +85,14 @@ QVector<DefaultKey> makeDefaultKeyTable(StationModel model)
 // Made once: the keys of every new station share these texts.
 QVector<DefaultKey> defaultKeyTable(StationModel model)
 {
-    static const QVector<DefaultKey> tables[] = {
-        makeDefaultKeyTable(StationModel::None),  makeDefaultKeyTable(StationModel::RM1),
-        makeDefaultKeyTable(StationModel::KVT16), makeDefaultKeyTable(StationModel::KVT32),
-        makeDefaultKeyTable(StationModel::KVT16N),
-    };
+    static const std::array<QVector<DefaultKey>, 5> tables = [] {
+        TextPool pool;
+        return std::array<QVector<DefaultKey>, 5>{
+            makeDefaultKeyTable(StationModel::None, pool),  makeDefaultKeyTable(StationModel::RM1, pool),
+            makeDefaultKeyTable(StationModel::KVT16, pool), makeDefaultKeyTable(StationModel::KVT32, pool),
+            makeDefaultKeyTable(StationModel::KVT16N, pool),
+        };
+    }();
     switch (model) {
     case StationModel::RM1:
         return tables[1];
