@@ -40,7 +40,10 @@ QString TextPool::lookUp(const Unit *units, int size, Make &&make)
         grow();
     const uint hash = hashOf(units, size);
     const int mask = m_texts.size() - 1;
-    for (int i = int(hash) & mask;; i = (i + 1) & mask) {
+    int i = int(hash) & mask;
+    // A file made to collide costs a bounded search per text, then texts of
+    // their own.
+    for (int probes = 0; probes < kMaxProbes; ++probes, i = (i + 1) & mask) {
         QString &slot = m_texts[i];
         if (slot.isNull()) {
             slot = make();
@@ -51,6 +54,7 @@ QString TextPool::lookUp(const Unit *units, int size, Make &&make)
         if (m_hashes[i] == hash && sameText(slot, units, size))
             return slot;
     }
+    return make();
 }
 
 void TextPool::grow()

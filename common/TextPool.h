@@ -25,6 +25,7 @@ public:
     // Texts longer than this are taken as they come: long values are seldom
     // repeated.
     static constexpr int kMaxLength = 64;
+    static constexpr int kMaxProbes = 64;
 
 private:
     template <typename Unit, typename Make>
