@@ -11,7 +11,9 @@
 //   adding a station ("Add device") and removing one ("Remove device");
 //   the programmer window: one device report, and a whole "Read
 //   configuration" round in which every station answers once;
-//   the resident memory the site adds, at its peak.
+//   the resident memory the site adds, at its peak: opening it (every size
+//   is opened first, smallest first), and once its other figures are taken
+//   (printed only).
 // At 200, 2,000 and 20,000 stations (Kit::site, 32 keys each).
 // Runs in a network namespace of its own (root) for the programmer window's
 // Receiver; without one those figures are skipped.
@@ -160,7 +162,8 @@ struct SiteFigures
     Bench::Spread keystrokeHandled, selectionHandled, addHandled, removeHandled;
     double round = 0;      // ms, the whole round
     int roundReports = 0;  // reports actually timed in the round
-    long memoryKb = 0;     // peak resident growth
+    long memoryKb = 0;     // peak resident growth, opening the site
+    long sessionKb = -1;   // the same once every figure of the site is taken (one size only)
     bool checked = true;
 };
 
@@ -230,26 +233,64 @@ bool writeSites(const std::vector<int> &sizes)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, int stations,
-                        long baselineKb)
+int fileRunsAt(int stations)
 {
-    SiteFigures out;
-    out.stations = stations;
+    return stations >= 20000 ? 5 : 7;
+}
+
+// Open: the project replaces the last one, the views refill. Every size is
+// opened, smallest first, before anything else is measured, so that the
+// peak holds the opening of the site and not what the other figures of a
+// smaller site left in the heap.
+void openSite(MainWindow &main, AppCore &core, int stations, long baselineKb, SiteFigures *out)
+{
+    out->stations = stations;
+    const QString path = sitePath(stations);
+    out->fileBytes = QFileInfo(path).size();
+    out->open = frames(main.frames(), fileRunsAt(stations), "open",
+                       [&] { core.resetCurrentStateForProject(); settle(200); },
+                       [&](int) { core.loadListOfStationAndGroupsQJson(path); });
+    settle(300);
+    out->memoryKb = statusKb("VmHWM:") - baselineKb;
+}
+
+void measureFigures(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, SiteFigures *figures);
+
+void measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, long baselineKb,
+                 SiteFigures *figures)
+{
+    measureFigures(engine, main, core, receiver, figures);
+    // Only alone: otherwise the larger sites' opens are in the peak already.
+    if (qEnvironmentVariableIntValue("BENCH_SITE") > 0)
+        figures->sessionKb = statusKb("VmHWM:") - baselineKb;
+    // The Save slot's peer, after the peak: its tree is the benchmark's own.
+    const int stations = figures->stations;
+    if (stations <= 2000) {
+        QJsonDocument tree = Bench::asJsonDocument(Kit::site(stations));
+        const QString path = sitePath(stations);
+        figures->savePeer = Bench::spreadMs(fileRunsAt(stations), [&] {
+            const QByteArray json = tree.toJson(QJsonDocument::Compact);
+            writeFile(path + QStringLiteral(".peer"), json);
+        });
+    }
+}
+
+void measureFigures(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, SiteFigures *figures)
+{
+    SiteFigures &out = *figures;
+    const int stations = out.stations;
     QQuickWindow *w = main.window();
     // The keys go to the main window, as after the user clicked into it.
     w->requestActivate();
     (void)QTest::qWaitForWindowActive(w);
     const QString path = sitePath(stations);
-    out.fileBytes = QFileInfo(path).size();
+    core.resetCurrentStateForProject();
+    settle(200);
+    core.loadListOfStationAndGroupsQJson(path);
+    settle(300);
 
     const int runs = Bench::repeats(stations >= 20000 ? 7 : 15);
-    const int fileRuns = stations >= 20000 ? 5 : 7;
-
-    // Open: the project replaces the last one, the views refill.
-    out.open = frames(main.frames(), fileRuns, "open", [&] { core.resetCurrentStateForProject(); settle(200); },
-                      [&](int) { core.loadListOfStationAndGroupsQJson(path); });
-    settle(300);
-    out.memoryKb = statusKb("VmHWM:") - baselineKb;
+    const int fileRuns = fileRunsAt(stations);
 
     QObject *model = Quick::findNamed(w, QStringLiteral("listModelDigitalStation"));
     if (!model || model->property("count").toInt() != stations) {
@@ -259,13 +300,6 @@ SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Rec
 
     // Save, with the logging as it is by default.
     out.save = Bench::spreadMs(fileRuns, [&] { core.saveListOfStationAndGroupsQJson(); });
-    if (stations <= 2000) {
-        QJsonDocument tree = Bench::asJsonDocument(Kit::site(stations));
-        out.savePeer = Bench::spreadMs(fileRuns, [&] {
-            const QByteArray json = tree.toJson(QJsonDocument::Compact);
-            writeFile(path + QStringLiteral(".peer"), json);
-        });
-    }
 
     // Selection: from row 0 (32 keys) to row 1 (128 keys).
     out.selection = frames(
@@ -329,7 +363,7 @@ SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Rec
         if (!programmer) {
             std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
             out.checked = false;
-            return out;
+            return;
         }
         Frames programmerFrames(programmer.get());
         (void)QTest::qWaitForWindowExposed(programmer.get());
@@ -384,7 +418,6 @@ SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Rec
             out.checked = false;
         }
     }
-    return out;
 }
 
 QString spread(const Bench::Spread &s)
@@ -438,18 +471,23 @@ int main(int argc, char *argv[])
     const long baselineKb = statusKb("VmRSS:");
 
     SiteFigures at[3];
+    for (int i = 0; i < 3; ++i)
+        if (only <= 0 || Bench::kSiteSizes[i] == only)
+            openSite(main, core, Bench::kSiteSizes[i], baselineKb, &at[i]);
     for (int i = 0; i < 3; ++i) {
         if (only > 0 && Bench::kSiteSizes[i] != only)
             continue;
-        at[i] = measureSite(engine, main, core, receiver.get(), Bench::kSiteSizes[i], baselineKb);
+        measureSite(engine, main, core, receiver.get(), baselineKb, &at[i]);
         const SiteFigures &f = at[i];
         std::fprintf(stderr,
                      "%6d stations (%.1f MB): open %s; save %s; keystroke %s; selection %s; add %s; remove %s; "
-                     "report %s (handlers %s); round %s over %d reports; peak memory +%ld kB\n",
+                     "report %s (handlers %s); round %s over %d reports; peak memory +%ld kB%s\n",
                      f.stations, f.fileBytes / 1e6, qPrintable(spread(f.open)), qPrintable(spread(f.save)),
                      qPrintable(spread(f.keystroke)), qPrintable(spread(f.selection)), qPrintable(spread(f.add)),
                      qPrintable(spread(f.remove)), qPrintable(spread(f.report)), qPrintable(spread(f.reportHandled)), qPrintable(Bench::ms(f.round)),
-                     f.roundReports, f.memoryKb);
+                     f.roundReports, f.memoryKb,
+                     f.sessionKb < 0 ? ""
+                                     : qPrintable(QStringLiteral(" (+%1 kB after every figure)").arg(f.sessionKb)));
     }
     const SiteFigures &mid = at[1];
     const SiteFigures &big = at[2];
