@@ -77,15 +77,19 @@ void AppCore::noteSentToStation(AckKind kind, const QString &stationId, bool new
 
 void AppCore::noteSentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite)
 {
+    qint64 waitMs = 0;
     {
         const QMutexLocker lock(&m_ackMutex);
         const qint64 now = ackNow();
         for (int n : numbers)
             m_acks.noteSent(kind, n, now, newWrite);
+        waitMs = m_acks.waitMs();
     }
-    // The timer belongs to this object's thread.
-    QMetaObject::invokeMethod(this, [this] {
-        if (!m_ackTimer.isActive())
+    // The timer belongs to this object's thread. It may be set for a later
+    // deadline (a station that answered is kept for ten minutes): the new
+    // wait ends sooner, so the timer is set again.
+    QMetaObject::invokeMethod(this, [this, waitMs] {
+        if (!m_ackTimer.isActive() || m_ackTimer.remainingTime() > waitMs)
             scheduleAcknowledgementTimer();
     }, Qt::AutoConnection);
 }

@@ -53,6 +53,7 @@ private slots:
     void trackerTable();
     void noAnswerIsReportedOnceAfterTheWait();
     void theWaitCountsFromTheLastFrame();
+    void aSecondWriteIsAwaitedOnTime();
     void anAcknowledgementBeforeTheLastCopyStands();
     void anUploadToEveryoneAwaitsEveryProjectStation();
     void acknowledgedRowsUseTheStatusWindowsWords();
@@ -166,6 +167,24 @@ void TestAcknowledgements::theWaitCountsFromTheLastFrame()
     QCOMPARE(c.core.acknowledgementState("CID 100", false), int(AckState::Acknowledged));
     const AcknowledgementTracker::Status s = c.core.acknowledgementStatus(AckKind::Configuration, "CID 100");
     QCOMPARE(s.ackMs, c.now);
+}
+
+// A station that acknowledged keeps the core's timer set for ten minutes
+// (until it is forgotten); a write after it must still be reported as not
+// answered once its own wait has passed, by the timer alone.
+void TestAcknowledgements::aSecondWriteIsAwaitedOnTime()
+{
+    Clocked c;
+    // The shortest wait, so that the real timer is due within a second.
+    c.core.setAcknowledgementWaitSeconds(Acknowledgements::minWaitSeconds);
+    c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 100"));
+    c.core.configurationAcknowledged(QStringLiteral("100"));
+    c.core.expireAcknowledgementWaits(); // nothing due: the timer is set for CID 100's late limit
+    c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
+    c.now += Acknowledgements::minWaitSeconds * second + 1;
+    QTRY_COMPARE_WITH_TIMEOUT(c.rows().size(), 2, 5000);
+    QCOMPARE(c.rows().last(), QString("No answer: CID 101 (Configuration)"));
+    c.core.setAcknowledgementWaitSeconds(Acknowledgements::defaultWaitSeconds);
 }
 
 // A station acknowledges when its document is whole: on the first copy of
