@@ -2,6 +2,7 @@
 
 #include "AddressAssignment.h"
 #include "AppCore.h"
+#include "FirstFrame.h"
 #include "NavigatorModel.h"
 #include "Receiver.h"
 #include "RuLang.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -115,6 +117,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
+    qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);
     context->setContextProperty(QStringLiteral("rusTrans"), rusTrans);
@@ -154,19 +157,23 @@ int runApplication(int argc, char *argv[])
         },
         Qt::QueuedConnection);
 
-    // For the start-up benchmark: says "first frame" on standard output and
-    // quits once the main window's first frame is on screen.
+    // For the start-up benchmark: says "first frame" on standard output as
+    // the main window's first frame is swapped (on the render thread, so
+    // that what the GUI thread does after it is not counted), then quits.
     if (qEnvironmentVariableIsSet("CONFIGURATOR_QUIT_AT_FIRST_FRAME")) {
         QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [](QObject *obj, const QUrl &) {
             if (auto *window = qobject_cast<QQuickWindow *>(obj))
                 QObject::connect(
                     window, &QQuickWindow::frameSwapped, window,
                     [] {
+                        static std::atomic_bool said{false};
+                        if (said.exchange(true))
+                            return;
                         std::fputs("first frame\n", stdout);
                         std::fflush(stdout);
-                        QCoreApplication::exit(0);
+                        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
                     },
-                    Qt::QueuedConnection);
+                    Qt::DirectConnection);
         });
     }
 

@@ -19,6 +19,26 @@ Identifier splitIdentifier(const QString &text)
     return id;
 }
 
+IdentifierView identifierView(QStringView text)
+{
+    IdentifierView id;
+    const QChar *data = text.data();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    int found = 0;
+    for (qsizetype i = 0; i <= n && found < 2; ++i) {
+        if (i == n || data[i] == QLatin1Char(',') || data[i] == QLatin1Char(' ')) {
+            if (i > start) {
+                (found == 0 ? id.prefix : id.numberText) = text.mid(start, i - start);
+                ++found;
+            }
+            start = i + 1;
+        }
+    }
+    id.wellFormed = found == 2;
+    return id;
+}
+
 int decimalOrZero(const QString &text)
 {
     bool ok = false;

@@ -20,5 +20,16 @@ struct Identifier
 
 Identifier splitIdentifier(const QString &text);
 
+// The first two parts of the same split, read in place: for checks that run
+// over every key of a site, where the copies cost more than the check.
+struct IdentifierView
+{
+    QStringView prefix;
+    QStringView numberText;
+    bool wellFormed = false;
+};
+
+IdentifierView identifierView(QStringView text);
+
 // Base-10 conversion used for every number kept as text: 0 when not an integer.
 int decimalOrZero(const QString &text);

@@ -4,6 +4,54 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// No early exit in these two loops, so that the compiler does them many
+// code units at a time.
+bool isPlain(const ushort *u, int n)
+{
+    bool plain = true;
+    for (int i = 0; i < n; ++i)
+        plain &= u[i] >= 32 && u[i] < 128 && u[i] != '"' && u[i] != '\\';
+    return plain;
+}
+
+void narrow(char *dst, const ushort *u, int n)
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] = char(u[i]);
+}
+
+} // namespace
+
+// The buffer is kept at least as long as what was written (m_used), so that
+// most pieces go in with a bounds check and a copy: a large document is
+// hundreds of thousands of pieces.
+char *JsonWriter::growSlow(int n)
+{
+    m_out.resize(std::max(m_used + n, 2 * m_out.size() + 64));
+    m_data = m_out.data();
+    char *at = m_data + m_used;
+    m_used += n;
+    return at;
+}
+
+void JsonWriter::append(const char *bytes, int n)
+{
+    std::memcpy(grow(n), bytes, size_t(n));
+}
+
+QByteArray JsonWriter::take()
+{
+    m_out.resize(m_used);
+    QByteArray out = std::move(m_out);
+    m_out = QByteArray();
+    m_data = nullptr;
+    m_used = 0;
+    return out;
+}
 
 void JsonWriter::separate()
 {
@@ -15,68 +63,86 @@ void JsonWriter::separate()
         if (m_first.last())
             m_first.last() = false;
         else
-            m_out.append(", ", 2);
+            append(", ", 2);
     }
 }
 
 void JsonWriter::beginObject()
 {
     separate();
-    m_out.append("{ ", 2);
+    append("{ ", 2);
     m_first.append(true);
 }
 
 void JsonWriter::endObject()
 {
-    m_out.append(" }", 2);
+    append(" }", 2);
     m_first.removeLast();
 }
 
 void JsonWriter::beginArray()
 {
     separate();
-    m_out.append("[ ", 2);
+    append("[ ", 2);
     m_first.append(true);
 }
 
 void JsonWriter::endArray()
 {
-    m_out.append(" ]", 2);
+    append(" ]", 2);
     m_first.removeLast();
 }
 
 void JsonWriter::key(const char *latin1Name)
 {
     separate();
-    m_out.append('"');
     // Member names are literals: escaped from their bytes, with no QString
-    // (and no allocation) per member.
+    // (and no allocation) per member, and written with their quotes and
+    // colon in one piece.
     bool plain = true;
-    for (const char *c = latin1Name; *c && plain; ++c)
-        plain = uchar(*c) >= 32 && uchar(*c) < 128 && *c != '"' && *c != '\\';
-    if (plain)
-        m_out.append(latin1Name);
-    else
-        appendEscaped(m_out, QString::fromLatin1(latin1Name));
-    m_out.append("\" : ", 4);
+    const char *end = latin1Name;
+    for (; *end; ++end)
+        plain &= uchar(*end) >= 32 && uchar(*end) < 128 && *end != '"' && *end != '\\';
+    if (plain) {
+        const int n = int(end - latin1Name);
+        char *dst = grow(n + 5);
+        *dst++ = '"';
+        std::memcpy(dst, latin1Name, size_t(n));
+        std::memcpy(dst + n, "\" : ", 4);
+    } else {
+        append('"');
+        appendEscapedHere(QString::fromLatin1(latin1Name));
+        append("\" : ", 4);
+    }
     m_afterKey = true;
 }
 
 void JsonWriter::key(const QString &name)
 {
     separate();
-    m_out.append('"');
-    appendEscaped(m_out, name);
-    m_out.append("\" : ", 4);
+    append('"');
+    appendEscapedHere(name);
+    append("\" : ", 4);
     m_afterKey = true;
 }
 
 void JsonWriter::value(const QString &text)
 {
     separate();
-    m_out.append('"');
-    appendEscaped(m_out, text);
-    m_out.append('"');
+    // Nearly every text of a document needs no escape: it goes in with its
+    // quotes in one piece.
+    const ushort *u = reinterpret_cast<const ushort *>(text.constData());
+    const int n = text.size();
+    if (isPlain(u, n)) {
+        char *dst = grow(n + 2);
+        *dst++ = '"';
+        narrow(dst, u, n);
+        dst[n] = '"';
+        return;
+    }
+    append('"');
+    appendEscapedHere(text);
+    append('"');
 }
 
 void JsonWriter::value(qint64 number)
@@ -93,19 +159,19 @@ void JsonWriter::value(qint64 number)
     } while (magnitude);
     if (number < 0)
         *--p = '-';
-    m_out.append(p, int(end - p));
+    append(p, int(end - p));
 }
 
 void JsonWriter::value(bool flag)
 {
     separate();
-    m_out.append(flag ? "true" : "false");
+    append(flag ? "true" : "false");
 }
 
 void JsonWriter::nullValue()
 {
     separate();
-    m_out.append("null", 4);
+    append("null", 4);
 }
 
 void JsonWriter::appendEscaped(QByteArray &out, const QString &text)
@@ -143,6 +209,13 @@ void JsonWriter::appendEscaped(QByteArray &out, const QString &text)
         const char esc[6] = {'\\', 'u', hex[(c >> 12) & 0xf], hex[(c >> 8) & 0xf], hex[(c >> 4) & 0xf], hex[c & 0xf]};
         out.append(esc, 6);
     }
+}
+
+void JsonWriter::appendEscapedHere(const QString &text)
+{
+    QByteArray escaped;
+    appendEscaped(escaped, text);
+    append(escaped.constData(), escaped.size());
 }
 
 bool JsonWriter::writeVariant(const QVariant &v)
@@ -197,7 +270,10 @@ bool JsonWriter::writeVariant(const QVariant &v)
     case QMetaType::ULong:
     case QMetaType::ULongLong:
         separate();
-        m_out.append(QByteArray::number(v.toULongLong()));
+        {
+            const QByteArray digits = QByteArray::number(v.toULongLong());
+            append(digits.constData(), digits.size());
+        }
         return true;
     case QMetaType::Bool:
         value(v.toBool());

@@ -14,11 +14,19 @@
 #include <QVarLengthArray>
 #include <QVariant>
 
+#include <cstring>
+
 class JsonWriter
 {
 public:
     JsonWriter() = default;
-    explicit JsonWriter(int reserveBytes) { m_out.reserve(reserveBytes); }
+    JsonWriter(const JsonWriter &) = delete;
+    JsonWriter &operator=(const JsonWriter &) = delete;
+    explicit JsonWriter(int reserveBytes)
+    {
+        m_out.resize(reserveBytes);
+        m_data = m_out.data();
+    }
 
     // Streaming form for the hot paths. The caller writes an object's members
     // in ascending order of their names; writeVariant() sorts for itself.
@@ -40,15 +48,30 @@ public:
     bool writeVariant(const QVariant &v);
     QString error() const { return m_error; }
 
-    const QByteArray &text() const { return m_out; }
-    QByteArray take() { return std::move(m_out); }
+    QByteArray text() const { return QByteArray(m_data, m_used); }
+    QByteArray take();
 
     static void appendEscaped(QByteArray &out, const QString &text);
 
 private:
     void separate();
+    char *grow(int n)
+    {
+        if (m_used + n > m_out.size())
+            return growSlow(n);
+        char *at = m_data + m_used;
+        m_used += n;
+        return at;
+    }
+    char *growSlow(int n);
+    void append(const char *bytes, int n);
+    void append(char c) { *grow(1) = c; }
+    void append(const char *text) { append(text, int(std::strlen(text))); }
+    void appendEscapedHere(const QString &text);
 
-    QByteArray m_out;
+    QByteArray m_out; // written up to m_used, never shared while writing
+    char *m_data = nullptr;
+    int m_used = 0;
     QVarLengthArray<bool, 16> m_first; // per open container: nothing written yet
     bool m_afterKey = false;
     QString m_error;

@@ -50,7 +50,7 @@ void AddressRangePreview::preview(const QStringList &ids, const QString &first, 
 
 QVariantMap AddressRangePreview::stationNetwork(const QString &id) const
 {
-    const Station *s = m_core ? m_core->findStation(id) : nullptr;
+    const Station *s = m_core ? m_core->stationWithId(id) : nullptr;
     if (!s)
         return {};
     return {{QStringLiteral("ip"), s->ip}, {QStringLiteral("mask"), s->mask}, {QStringLiteral("gateway"), s->gateway}};

@@ -238,8 +238,12 @@ public:
     void importStations(const QVector<Station> &stations);
 
     // AppCore.cpp: finds the first station with this id; nullptr when none.
+    // The one that changes the station detaches the list from every copy that
+    // shares it (the saved project, the history): a lookup that only reads
+    // takes stationWithId, which never does.
     Station *findStation(const QString &id);
     const Station *findStation(const QString &id) const;
+    const Station *stationWithId(const QString &id) const { return findStation(id); }
 
     // --- firmware window defaults (FirmwareEncryption.cpp) --------------------
     // Settings, empty when unset.

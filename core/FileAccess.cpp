@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +145,21 @@ int writeAccessError(const QString &path)
     return ::access(folder.constData(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
+// The regular file a save is about to replace, held open; -1 when none (or
+// one not worth holding).
+int openReplaced(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < (1 << 20)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool replaceThroughSaveFile(const QString &path, const QByteArray &bytes, int permissions, QString *reason)
 {
     QSaveFile file(path);
@@ -160,10 +177,18 @@ bool replaceThroughSaveFile(const QString &path, const QByteArray &bytes, int pe
         *reason = reasonForError(error);
         return false; // an uncommitted QSaveFile drops its temporary file
     }
+    // The file replaced is let go on a thread of its own: freeing a large
+    // file's blocks (125 MB for a site of 20,000 stations) takes tens of
+    // milliseconds, which the rename would otherwise wait for.
+    const int replaced = openReplaced(path);
     if (!file.commit()) {
         *reason = reasonForSystemText(file.errorString());
+        if (replaced >= 0)
+            ::close(replaced);
         return false;
     }
+    if (replaced >= 0)
+        std::thread([replaced] { ::close(replaced); }).detach();
     return true;
 }
 

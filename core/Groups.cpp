@@ -44,7 +44,7 @@ void AppCore::deleteGroup(QString nameOfGroup)
 
 void AppCore::addNewStationToGroup(QString nameOfGroup, QString nameOfStation)
 {
-    const Station *station = findStation(nameOfStation);
+    const Station *station = stationWithId(nameOfStation);
     if (!station)
         return;
     const int index = indexOfGroupNamed(listOfGroups, nameOfGroup);

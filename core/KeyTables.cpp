@@ -300,7 +300,7 @@ QVariantMap AppCore::previewKeyTableCopy(QString sourceId, QString templateName,
         if (!t.ok)
             return {{QStringLiteral("error"), t.error}};
         source = t.keyTemplate.keys;
-    } else if (const Station *s = findStation(sourceId)) {
+    } else if (const Station *s = stationWithId(sourceId)) {
         source = s->keys;
     } else {
         const QString error = QCoreApplication::translate("AppCore", "The station %1 is not in the project.");
@@ -361,7 +361,7 @@ int AppCore::copyKeysToStations(const QVector<StationKey> &source, const QString
 
 int AppCore::copyKeyTable(QString sourceId, QStringList targetIds, bool replace)
 {
-    const Station *source = findStation(sourceId);
+    const Station *source = stationWithId(sourceId);
     if (!source)
         return 0;
     const QVector<StationKey> keys = source->keys; // the source may be a target's neighbour in the list
@@ -385,7 +385,7 @@ QStringList AppCore::keyTemplateNames() const
 
 bool AppCore::saveKeyTemplate(QString nameOfStation, QString templateName)
 {
-    const Station *station = findStation(nameOfStation);
+    const Station *station = stationWithId(nameOfStation);
     templateName = templateName.trimmed();
     if (!station || templateName.isEmpty()) {
         emit keyTemplateFailed(templateName,

@@ -126,7 +126,7 @@ QString NavigatorModel::addressOf(const QString &id) const
         if (i < stations.size() && stations.at(i).id == id)
             return stations.at(i).ip;
     }
-    const Station *s = m_core ? m_core->findStation(id) : nullptr;
+    const Station *s = m_core ? m_core->stationWithId(id) : nullptr;
     return s ? s->ip : QString();
 }
 

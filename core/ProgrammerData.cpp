@@ -165,7 +165,7 @@ void AppCore::selectStationInNavigator(QString nameOfStation)
 {
     // The same request a row of the findings makes: the navigator selects it as a click would.
     for (int i = 0; i < listOfStations.size(); ++i) {
-        if (listOfStations[i].id == nameOfStation) {
+        if (listOfStations.at(i).id == nameOfStation) {
             emit showStationRequested(i, nameOfStation);
             return;
         }
@@ -174,6 +174,6 @@ void AppCore::selectStationInNavigator(QString nameOfStation)
 
 QString AppCore::reportState(QString idJson, QString ipJson) const
 {
-    const Station *s = findStation(Protocol::identifier(Protocol::Kind::Station, idJson));
+    const Station *s = stationWithId(Protocol::identifier(Protocol::Kind::Station, idJson));
     return s ? colourOf(*s, ipJson) : QStringLiteral("not in project");
 }

@@ -141,7 +141,7 @@ bool AppCore::keyVerification(QString stationName, QString keyNumber)
     // about (unless a handler has renamed or moved it meanwhile).
     const bool sending = m_keyRowsOf >= 0 && m_keyRowsOf < listOfStations.size()
                          && listOfStations.at(m_keyRowsOf).id == stationName;
-    if (const Station *station = sending ? &listOfStations.at(m_keyRowsOf) : findStation(stationName)) {
+    if (const Station *station = sending ? &listOfStations.at(m_keyRowsOf) : stationWithId(stationName)) {
         int matches = 0;
         for (const StationKey &key : station->keys)
             if (key.number == keyNumber && ++matches > 1)

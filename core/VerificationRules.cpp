@@ -80,19 +80,38 @@ bool inRange(int value, int min, int max)
 // Range check of a number kept as text. Plain digit texts, nearly all of a
 // project, are read here directly (QString::toInt costs more than the rest of
 // a key's checks); everything else goes through the shared conversion.
-bool inRange(const QString &number, int min, int max)
+bool inRange(QStringView number, int min, int max)
 {
-    const int n = number.size();
+    const qsizetype n = number.size();
     if (n == 0 || n > 9)
-        return inRange(decimalOrZero(number), min, max);
+        return inRange(decimalOrZero(number.toString()), min, max);
     int value = 0;
     for (const QChar c : number) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return inRange(decimalOrZero(number), min, max);
+            return inRange(decimalOrZero(number.toString()), min, max);
         value = value * 10 + (c.unicode() - '0');
     }
     return inRange(value, min, max);
 }
+
+// Asks for the texts of a key ahead of their checks. After an edit the
+// site's texts are out of the cache, one miss each, and the checks are short:
+// without this the run waits for memory most of its time.
+inline void prefetchText(const QString &text)
+{
+    __builtin_prefetch(const_cast<QString &>(text).data_ptr());
+}
+
+inline void prefetchKey(const StationKey &key)
+{
+    prefetchText(key.number);
+    prefetchText(key.function);
+    prefetchText(key.assigned);
+    prefetchText(key.mode);
+    prefetchText(key.priority);
+}
+
+constexpr int kKeysAhead = 4;
 
 const QLatin1String cidPrefix(Protocol::stationPrefix);
 const QLatin1String groupPrefix(Protocol::groupPrefix);
@@ -125,14 +144,13 @@ QVector<Finding> checkStation(const Station &station, const VerificationRanges &
     QVector<Finding> findings;
     auto fail = [&findings](VerificationRule rule, int item = -1) { findings.append({rule, item}); };
 
-    const Identifier id = splitIdentifier(station.id);
-    if (!id.isWellFormed()) {
+    const IdentifierView id = identifierView(station.id);
+    if (!id.wellFormed) {
         fail(VerificationRule::StationIdForm);
     } else {
-        const QString prefix = id.prefix();
-        if (prefix != cidPrefix && prefix != groupPrefix)
+        if (id.prefix != cidPrefix && id.prefix != groupPrefix)
             fail(VerificationRule::StationIdPrefix);
-        if (!inRange(id.numberText(), r.minCidId, r.maxCidId))
+        if (!inRange(id.numberText, r.minCidId, r.maxCidId))
             fail(VerificationRule::StationIdNumber);
     }
     if (!isIpv4Address(station.ip))
@@ -142,22 +160,27 @@ QVector<Finding> checkStation(const Station &station, const VerificationRanges &
     if (!isIpv4Address(station.gateway))
         fail(VerificationRule::StationGateway);
 
-    for (int i = 0; i < station.keys.size(); ++i) {
-        const StationKey &key = station.keys.at(i);
+    const StationKey *keys = station.keys.constData();
+    const int keyCount = station.keys.size();
+    for (int i = 0; i < kKeysAhead && i < keyCount; ++i)
+        prefetchKey(keys[i]);
+    for (int i = 0; i < keyCount; ++i) {
+        const StationKey &key = keys[i];
+        if (i + kKeysAhead < keyCount)
+            prefetchKey(keys[i + kKeysAhead]);
         if (!inRange(key.number, r.minNumberOfKey, r.maxNumberOfKey))
             fail(VerificationRule::KeyNumber, i);
         if (!isFunctionCode(key.function))
             fail(VerificationRule::KeyFunction, i);
         if (Protocol::takesAssignment(key.function)) {
-            const Identifier target = splitIdentifier(key.assigned);
-            if (!target.isWellFormed()) {
+            const IdentifierView target = identifierView(key.assigned);
+            if (!target.wellFormed) {
                 fail(VerificationRule::AssignmentForm, i);
             } else {
-                const QString prefix = target.prefix();
-                if (prefix == cidPrefix) {
-                    if (!inRange(target.numberText(), r.minCidId, r.maxCidId))
+                if (target.prefix == cidPrefix) {
+                    if (!inRange(target.numberText, r.minCidId, r.maxCidId))
                         fail(VerificationRule::AssignmentNumber, i);
-                } else if (prefix != groupPrefix) {
+                } else if (target.prefix != groupPrefix) {
                     fail(VerificationRule::AssignmentPrefix, i);
                 }
                 // a group target is accepted with any number

@@ -50,7 +50,7 @@ void AppCore::sendCurrentIndexOfDigitalStation(int index, QString nameOfStation)
     emit sendUpdateListOfStationResize();
     emit sendNameOfStation(index, nameOfStation);
     m_selectedStation = nameOfStation;
-    const Station *station = findStation(nameOfStation);
+    const Station *station = stationWithId(nameOfStation);
     if (!station)
         return;
     // Copy: a handler may edit the project while the rows are delivered.
@@ -65,7 +65,7 @@ void AppCore::sendCurrentIndexOfDigitalStation(int index, QString nameOfStation)
 
 void AppCore::getSubscriberListPriorityOfKeys(QString nameOfStation, QString uidOfKey)
 {
-    const Station *station = findStation(nameOfStation);
+    const Station *station = stationWithId(nameOfStation);
     if (!station)
         return;
     for (const StationKey &k : station->keys) {
@@ -128,8 +128,8 @@ QString AppCore::selectedStation() const
 void AppCore::updateStationRow(QString previousId, QString nameOfId)
 {
     for (int i = 0; i < listOfStations.size(); ++i) {
-        if (listOfStations[i].id == nameOfId) {
-            const Station s = listOfStations[i];
+        if (listOfStations.at(i).id == nameOfId) {
+            const Station s = listOfStations.at(i);
             emit stationChanged(i, previousId, s.name, s.id, s.ip);
             return;
         }

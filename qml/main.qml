@@ -3,6 +3,7 @@
 // change tracking.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import Configurator 1.0
 
 import "main_menu.js" as MainMenuScript
 import "subscriber_navigation.js" as SubscriberNavigationScript
@@ -137,6 +138,22 @@ ApplicationWindow {
         appCore.getCurrentIndexInList()
     }
 
+    // The groups editor and the station editor are hidden at start: they are
+    // made right after the first frame, before the event loop handles
+    // anything else, so that every signal of the core reaches them.
+    property bool hiddenViewsMade: false
+    function makeHiddenViews() {
+        if (hiddenViewsMade)
+            return
+        hiddenViewsMade = true
+        GroupsScript.createGroupsObject(itemGroups)
+        SubscriberScript.createSubscriberObject(itemSubscriber)
+    }
+    FirstFrame {
+        window: mainWindow
+        onShown: mainWindow.makeHiddenViews()
+    }
+
     Connections {
         target: rusTrans
         function onLanguageChanged(langState) { mainWindow.rebuildViews(langState) }
@@ -227,10 +244,10 @@ ApplicationWindow {
             width: 1000
             height: 1000
             function rebuild() {
+                mainWindow.hiddenViewsMade = true
                 GroupsScript.deleteGroupsObject()
                 GroupsScript.createGroupsObject(itemGroups)
             }
-            Component.onCompleted: GroupsScript.createGroupsObject(itemGroups)
         }
 
         Item {
@@ -241,10 +258,10 @@ ApplicationWindow {
             width: 1000
             height: 1000
             function rebuild() {
+                mainWindow.hiddenViewsMade = true
                 SubscriberScript.deleteSubscriberObject()
                 SubscriberScript.createSubscriberObject(itemSubscriber)
             }
-            Component.onCompleted: SubscriberScript.createSubscriberObject(itemSubscriber)
         }
 
         // Declared last so that its drop-down menus lie above the views.

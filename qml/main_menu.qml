@@ -483,6 +483,9 @@ MenuBar {
             height: 128
             source: about.english ? "icons/Zelmar_en.png" : "icons/zelmar-logo.png"
             fillMode: Image.Stretch
+            // Read beside the window's start rather than before its first
+            // frame: the panel is shown only from the menu.
+            asynchronous: true
         }
 
         Column {

@@ -266,11 +266,18 @@ ApplicationWindow {
             var reported = reportedAddresses[fillNumber]
             if (reported !== undefined)
                 delete reportedAddresses[fillNumber]
-            if (r >= 0)
-                listModelStations.setRow(r, { "nameOfId": fillName, "ipOfDevice": fillIp, "colorStatus": fillColor,
-                                              "macOfDevice": fillMac, "versionOfSoftware": fillVersion,
-                                              "nameOfSoftware": fillNameFware,
-                                              "reportedIp": fillColor === "red" && reported !== undefined ? reported : "" })
+            if (r < 0)
+                return
+            // Role by role rather than through a row object: a round brings
+            // one report per station, and each object made is work for the
+            // collector, which walks every row of the list.
+            listModelStations.setRole(r, "nameOfId", fillName)
+            listModelStations.setRole(r, "ipOfDevice", fillIp)
+            listModelStations.setRole(r, "colorStatus", fillColor)
+            listModelStations.setRole(r, "macOfDevice", fillMac)
+            listModelStations.setRole(r, "versionOfSoftware", fillVersion)
+            listModelStations.setRole(r, "nameOfSoftware", fillNameFware)
+            listModelStations.setRole(r, "reportedIp", fillColor === "red" && reported !== undefined ? reported : "")
         }
         function onStationTickChanged(nameOfStation, ticked) {
             listModelStations.endRefill()

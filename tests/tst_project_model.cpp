@@ -63,6 +63,7 @@ private slots:
     // views and relays
     void selectingAStationSendsItsDataAndKeys();
     void selectingAnUnknownStationSendsOnlyTheVisibilitySignals();
+    void readingAStationKeepsTheListSharedWithTheSavedCopy();
     void stationListsForThePickers();
     void relaysPassTheirArgumentOn();
     void priorityOfKey();
@@ -506,6 +507,30 @@ void TestProjectModel::selectingAStationSendsItsDataAndKeys()
     core.sendCurrentIndexOfDigitalStation(0, QStringLiteral("CID 99"));
     QCOMPARE(log.entries.size(), 5);
     QVERIFY(log.entries.last().startsWith("sendInfoNetworkAboutTheStation(X, CID 99"));
+}
+
+// After a load or a save the project shares its stations with the saved
+// copy; showing a station, asking for a key's priority or checking a key
+// number only reads, and must not copy every station of the site.
+void TestProjectModel::readingAStationKeepsTheListSharedWithTheSavedCopy()
+{
+    AppCore core;
+    Station s = station("KVT16-1", "CID 100", "192.168.0.10");
+    s.keys = {withUid(key("3", "1", "CID 101"), "u1")};
+    core.listOfStations = {station("X", "CID 99"), s};
+    core.savedListOfStations = core.listOfStations;
+    const Station *shared = core.savedListOfStations.constData();
+    QCOMPARE(core.listOfStations.constData(), shared);
+    core.sendCurrentIndexOfDigitalStation(1, QStringLiteral("CID 100"));
+    core.getSubscriberListPriorityOfKeys(QStringLiteral("CID 100"), QStringLiteral("u1"));
+    QVERIFY(core.keyVerification(QStringLiteral("CID 100"), QStringLiteral("3")));
+    core.updateStationRow(QStringLiteral("CID 100"), QStringLiteral("CID 100"));
+    core.selectStationInNavigator(QStringLiteral("CID 100"));
+    QCOMPARE(core.listOfStations.constData(), shared);
+    // An edit does copy, once.
+    core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("renamed"));
+    QVERIFY(core.listOfStations.constData() != shared);
+    QCOMPARE(core.savedListOfStations.at(1).name, QStringLiteral("KVT16-1"));
 }
 
 void TestProjectModel::selectingAnUnknownStationSendsOnlyTheVisibilitySignals()

@@ -25,6 +25,7 @@ private slots:
     void refusesUnsupportedValues();
     void writesIntegersInDecimal();
     void escapesLiteralMemberNamesAsStrings();
+    void writesPiecesAsTheEscapingPathDoes();
     void textPoolSharesEqualTexts();
 };
 
@@ -65,6 +66,13 @@ void TestSharedHelpers::splitIdentifier()
     QCOMPARE(id.number(), number);
     // The same as the regular-expression split the rule is stated with.
     QCOMPARE(id.parts, text.split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts));
+    // The in-place reading agrees on the first two parts.
+    const IdentifierView view = identifierView(text);
+    QCOMPARE(view.wellFormed, id.isWellFormed());
+    if (view.wellFormed) {
+        QCOMPARE(view.prefix.toString(), id.prefix());
+        QCOMPARE(view.numberText.toString(), id.numberText());
+    }
 }
 
 void TestSharedHelpers::writesTheWorkedExampleDocumentAndFrame()
@@ -239,3 +247,35 @@ void TestSharedHelpers::textPoolSharesEqualTexts()
 QTEST_GUILESS_MAIN(TestSharedHelpers)
 
 #include "tst_shared_helpers.moc"
+
+// Plain texts and names go in whole, others through the escaping path; a
+// writer without a reserve grows as it goes. Both give the same bytes.
+void TestSharedHelpers::writesPiecesAsTheEscapingPathDoes()
+{
+    const QStringList texts{"", "1", "CID 100", "e5a4c0de-1b2a-4c3d-9e8f-0123456789ab", "quote \" in",
+                            "back\\slash", "tab\tline\n", QString::fromUtf8("Пульт"), QString(QChar(0x7f)),
+                            QString(QChar(31)), QString(300, QLatin1Char('x'))};
+    for (const bool reserved : {false, true}) {
+        JsonWriter w = reserved ? JsonWriter(1 << 16) : JsonWriter();
+        QByteArray expected("[ ");
+        w.beginArray();
+        for (int round = 0; round < 200; ++round) {
+            for (const QString &t : texts) {
+                if (expected.size() > 2)
+                    expected += ", ";
+                QByteArray escaped;
+                JsonWriter::appendEscaped(escaped, t);
+                expected += "{ \"name\" : \"" + escaped + "\" }";
+                w.beginObject();
+                w.key("name");
+                w.value(t);
+                w.endObject();
+            }
+        }
+        w.endArray();
+        expected += " ]";
+        QCOMPARE(w.text(), expected);
+        QCOMPARE(w.take(), expected);
+        QCOMPARE(w.take(), QByteArray());
+    }
+}

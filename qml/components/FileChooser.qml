@@ -1,10 +1,9 @@
 // A file dialog that exists only while it is open, starting in the folder
 // where the last file of its kind was chosen. A dialog kept after use keeps
 // watching every folder it showed: a busy folder (a home folder, /tmp) then
-// costs processor time while the user does nothing.
+// costs processor time while the user does nothing. The dialog itself is
+// FileChooserDialog.qml, compiled when first opened.
 import QtQuick 2.15
-import QtQuick.Dialogs 1.3
-import Qt.labs.settings 1.1
 
 import "../file_dialogs.js" as FileDialogs
 
@@ -25,24 +24,20 @@ QtObject {
     // fileUrls holds every chosen file (several with selectMultiple).
     signal accepted(url fileUrl, var fileUrls)
 
-    property Settings settings: Settings { category: "fileDialogs" }
-
-    property Component dialogComponent: Component {
-        FileDialog {
-            title: chooser.title
-            selectExisting: chooser.selectExisting
-            selectMultiple: chooser.selectMultiple
-            nameFilters: chooser.nameFilters
-            onAccepted: chooser.finish(fileUrl, fileUrls)
-            onRejected: chooser.finish("", [])
-        }
-    }
+    property Component dialogComponent: null
 
     function open() {
         var fresh = !dialog
-        if (fresh)
-            dialog = dialogComponent.createObject(chooser, { objectName: dialogName })
-        var remembered = String(settings.value(folderKey, ""))
+        if (fresh) {
+            if (!dialogComponent)
+                dialogComponent = Qt.createComponent("FileChooserDialog.qml")
+            dialog = dialogComponent.createObject(chooser, { objectName: dialogName, chooser: chooser })
+            if (!dialog) {
+                console.warn(dialogComponent.errorString())
+                return
+            }
+        }
+        var remembered = String(dialog.settings.value(folderKey, ""))
         var start = remembered !== "" ? remembered : dialog.shortcuts.home
         if (fresh)
             dialog.folder = start
@@ -57,8 +52,8 @@ QtObject {
         var text = String(url)
         if (text !== "") {
             var slash = text.lastIndexOf("/")
-            if (slash > 0)
-                settings.setValue(folderKey, text.substring(0, slash))
+            if (slash > 0 && dialog)
+                dialog.settings.setValue(folderKey, text.substring(0, slash))
         }
         var finished = dialog
         dialog = null
