@@ -1,11 +1,16 @@
 #include "HistorySteps.h"
 #include "ProjectModel.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <QSettings>
+#include <QSharedPointer>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cstring>
 
 using Target = ProjectHistory::Target;
 using View = HistoryPlace::View;
@@ -21,6 +26,208 @@ QString StepText::translated() const
     return text;
 }
 
+namespace {
+
+// A key's fields beside its uid and number.
+struct KeyFields
+{
+    QString name;
+    QString function;
+    QString assigned;
+    QString priority;
+    QString mode;
+
+    bool sharedWith(const KeyFields &o) const
+    {
+        return name.isSharedWith(o.name) && function.isSharedWith(o.function)
+            && assigned.isSharedWith(o.assigned) && priority.isSharedWith(o.priority) && mode.isSharedWith(o.mode);
+    }
+};
+
+// A key table that only the history holds. A copied table's uids are its
+// own (112 bytes of heap each as text) and its numbers the target's, while
+// its other fields are the source's strings: those of 2,000 such tables are
+// one array.
+struct PackedKeys
+{
+    QVector<QString> numbers;
+    QVector<KeyFields> fields;
+    QByteArray uids;                    // 16 bytes a key; zeros where the uid is kept as text
+    QVector<QPair<int, QString>> texts; // the uids in any other form, by key, as they were
+};
+
+constexpr int kUuidLength = 36;
+constexpr int kUuidBytes = 16;
+
+bool isUuidDash(int i)
+{
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
+
+// The 16 bytes of a uid in the form the project makes them (lowercase hex,
+// 8-4-4-4-12); false for anything else (upper case, braces, empty, null),
+// which then stays text, so that unpacking gives back the very same text.
+bool uuidBytes(const QString &text, uchar *out)
+{
+    if (text.size() != kUuidLength)
+        return false;
+    const QChar *c = text.constData();
+    int digit = 0;
+    for (int i = 0; i < kUuidLength; ++i) {
+        const ushort u = c[i].unicode();
+        if (isUuidDash(i)) {
+            if (u != '-')
+                return false;
+            continue;
+        }
+        const int v = u >= '0' && u <= '9' ? u - '0' : u >= 'a' && u <= 'f' ? u - 'a' + 10 : -1;
+        if (v < 0)
+            return false;
+        if (digit % 2 == 0)
+            out[digit / 2] = uchar(v << 4);
+        else
+            out[digit / 2] |= uchar(v);
+        ++digit;
+    }
+    return true;
+}
+
+QString uuidText(const uchar *bytes)
+{
+    static const char hex[] = "0123456789abcdef";
+    QString text(kUuidLength, Qt::Uninitialized);
+    QChar *c = text.data();
+    int digit = 0;
+    for (int i = 0; i < kUuidLength; ++i) {
+        if (isUuidDash(i)) {
+            c[i] = QLatin1Char('-');
+            continue;
+        }
+        const uchar b = bytes[digit / 2];
+        c[i] = QLatin1Char(hex[digit % 2 == 0 ? b >> 4 : b & 0xf]);
+        ++digit;
+    }
+    return text;
+}
+
+// Within one packing, tables whose fields share every string share one array.
+class FieldsInterner
+{
+public:
+    QVector<KeyFields> intern(const QVector<KeyFields> &fields)
+    {
+        uint h = uint(fields.size());
+        for (const KeyFields &f : fields)
+            for (const QString *s : {&f.name, &f.function, &f.assigned, &f.priority, &f.mode})
+                h = h * 31 + qHash(quintptr(s->constData()));
+        for (auto it = m_seen.constFind(h); it != m_seen.cend() && it.key() == h; ++it)
+            if (sameStrings(it.value(), fields))
+                return it.value();
+        m_seen.insert(h, fields);
+        return fields;
+    }
+
+private:
+    static bool sameStrings(const QVector<KeyFields> &a, const QVector<KeyFields> &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (int i = 0; i < a.size(); ++i)
+            if (!a.at(i).sharedWith(b.at(i)))
+                return false;
+        return true;
+    }
+
+    QMultiHash<uint, QVector<KeyFields>> m_seen;
+};
+
+QSharedPointer<const PackedKeys> packKeys(const QVector<StationKey> &keys, FieldsInterner &interner)
+{
+    auto packed = QSharedPointer<PackedKeys>::create();
+    QVector<KeyFields> fields;
+    fields.reserve(keys.size());
+    packed->numbers.reserve(keys.size());
+    packed->uids = QByteArray(keys.size() * kUuidBytes, '\0');
+    auto *bytes = reinterpret_cast<uchar *>(packed->uids.data());
+    for (int i = 0; i < keys.size(); ++i) {
+        const StationKey &k = keys.at(i);
+        packed->numbers.append(k.number);
+        fields.append(KeyFields{k.name, k.function, k.assigned, k.priority, k.mode});
+        uchar *uid = bytes + i * kUuidBytes;
+        if (!uuidBytes(k.uid, uid)) {
+            std::memset(uid, 0, kUuidBytes);
+            packed->texts.append({i, k.uid});
+        }
+    }
+    packed->fields = interner.intern(fields);
+    return packed;
+}
+
+QVector<StationKey> unpackKeys(const PackedKeys &packed)
+{
+    QVector<StationKey> keys;
+    keys.reserve(packed.fields.size());
+    const auto *bytes = reinterpret_cast<const uchar *>(packed.uids.constData());
+    auto text = packed.texts.cbegin();
+    for (int i = 0; i < packed.fields.size(); ++i) {
+        const KeyFields &f = packed.fields.at(i);
+        StationKey k;
+        if (text != packed.texts.cend() && text->first == i) {
+            k.uid = text->second;
+            ++text;
+        } else {
+            k.uid = uuidText(bytes + i * kUuidBytes);
+        }
+        k.number = packed.numbers.at(i);
+        k.name = f.name;
+        k.function = f.function;
+        k.assigned = f.assigned;
+        k.priority = f.priority;
+        k.mode = f.mode;
+        keys.append(std::move(k));
+    }
+    return keys;
+}
+
+// A station as a step holds it: the record, whose key table is shared with
+// the project or another step, or packed once only the history holds it.
+class HeldStation
+{
+public:
+    HeldStation() = default;
+    HeldStation(const Station &station) // NOLINT: held as it is
+        : m_station(station)
+    {
+    }
+
+    Station station() const
+    {
+        if (!m_packed)
+            return m_station;
+        Station s = m_station;
+        s.keys = unpackKeys(*m_packed);
+        return s;
+    }
+    // Its own fields; no keys while packed.
+    const Station &fields() const { return m_station; }
+    bool packed() const { return !m_packed.isNull(); }
+
+    const QVector<StationKey> &liveKeys() const { return m_station.keys; }
+    void dropKeys() { m_station.keys = QVector<StationKey>(); }
+    void setKeys(const QVector<StationKey> &keys) { m_station.keys = keys; }
+    void setPacked(const QSharedPointer<const PackedKeys> &packed)
+    {
+        m_station.keys = QVector<StationKey>();
+        m_packed = packed;
+    }
+
+private:
+    Station m_station;
+    QSharedPointer<const PackedKeys> m_packed;
+};
+
+} // namespace
+
 // One step. The slot that records it has already made the change, so the
 // first redo (QUndoStack's, on push) does nothing.
 class ProjectCommand : public QUndoCommand
@@ -34,6 +241,9 @@ public:
     }
 
     QString describe() const { return m_text.translated(); }
+
+    // The station records the step holds, for packing their key tables.
+    virtual void heldStations(QVector<HeldStation *> &out) { Q_UNUSED(out) }
 
     void undo() final { run(true); }
     void redo() final
@@ -146,26 +356,34 @@ public:
             return false;
         m_after = o->m_after;
         // Typed back to what it was: no step at all.
-        setObsolete(sameStation(m_before, m_after));
+        setObsolete(sameStation(m_before.station(), m_after.station()));
         return true;
+    }
+
+    void heldStations(QVector<HeldStation *> &out) override
+    {
+        out.append(&m_before);
+        out.append(&m_after);
     }
 
 protected:
     bool apply(bool undo, HistoryPlace &place) override
     {
         QVector<Station> &stations = m_target.stations;
-        const Station &from = undo ? m_after : m_before;
+        const Station &from = (undo ? m_after : m_before).fields();
         if (m_index >= stations.size() || stations[m_index].id != from.id)
             return false;
-        const Station &to = undo ? m_before : m_after;
-        stations[m_index] = to;
+        stations[m_index] = (undo ? m_before : m_after).station();
+        const Station &to = stations.at(m_index);
         place.view = View::Station;
         place.station = m_index;
         if (!m_key.isEmpty() && hasKey(to, m_key))
             place.key = m_key;
         place.fieldsOnly = !isKeyPart(m_part) && mergeable();
         place.shownAs = from.id;
-        if (m_before.name != m_after.name || m_before.id != m_after.id) {
+        const Station &before = m_before.fields();
+        const Station &after = m_after.fields();
+        if (before.name != after.name || before.id != after.id) {
             place.stationRow = HistoryPlace::Row::Changed;
             place.row = m_index;
             place.rowId = from.id;
@@ -177,8 +395,8 @@ private:
     bool mergeable() const { return m_part != StationPart::AddKey && m_part != StationPart::RemoveKey; }
 
     int m_index;
-    Station m_before;
-    Station m_after;
+    HeldStation m_before;
+    HeldStation m_after;
     StationPart m_part;
     QString m_key;
 };
@@ -199,25 +417,28 @@ public:
     {
     }
 
+    void heldStations(QVector<HeldStation *> &out) override { out.append(&m_station); }
+
 protected:
     bool apply(bool undo, HistoryPlace &place) override
     {
         QVector<Station> &stations = m_target.stations;
+        const Station &held = m_station.fields();
         place.row = m_index;
         if (m_added != undo) {
             if (m_index > stations.size())
                 return false;
-            stations.insert(m_index, m_station);
+            stations.insert(m_index, m_station.station());
             place.stationRow = HistoryPlace::Row::Inserted;
             place.view = View::Station;
             place.station = m_index;
             return true;
         }
-        if (m_index >= stations.size() || stations[m_index].id != m_station.id)
+        if (m_index >= stations.size() || stations[m_index].id != held.id)
             return false;
         stations.removeAt(m_index);
         place.stationRow = HistoryPlace::Row::Removed;
-        place.rowId = m_station.id;
+        place.rowId = held.id;
         // A removal again: the editor goes on with the station that took its
         // place, as after "Remove device". An addition undone leaves the
         // editor where it was.
@@ -230,7 +451,7 @@ protected:
 
 private:
     int m_index;
-    Station m_station;
+    HeldStation m_station;
     bool m_added;
 };
 
@@ -327,33 +548,105 @@ private:
     bool m_added;
 };
 
-// Both whole lists, before and after a ProjectStep.
+// The same record: every field the very same shared value, as in a list
+// copied before a change for what the change did not touch.
+bool sameRecord(const Station &a, const Station &b)
+{
+    return a.keys.isSharedWith(b.keys) && a.id.isSharedWith(b.id) && a.name.isSharedWith(b.name)
+        && a.ip.isSharedWith(b.ip) && a.mask.isSharedWith(b.mask) && a.gateway.isSharedWith(b.gateway);
+}
+
+// A ProjectStep: the stations it changed, before and after, and both group
+// lists. Only what changed is held: the rows replaced one for one when the
+// list kept its length (a key table copied, new addresses), else what lies
+// between the rows kept at both ends (an import: the new stations alone).
 class SiteEdit final : public ProjectCommand
 {
 public:
     SiteEdit(Target &target, const StepText &text, const QVector<Station> &stationsBefore,
              const QVector<Group> &groupsBefore, int visit)
         : ProjectCommand(target, text, visit)
-        , m_stationsBefore(stationsBefore)
+        , m_sizeBefore(stationsBefore.size())
+        , m_sizeAfter(target.stations.size())
         , m_groupsBefore(groupsBefore)
-        , m_stationsAfter(target.stations)
         , m_groupsAfter(target.groups)
     {
+        const QVector<Station> &after = target.stations;
+        if (m_sizeBefore == m_sizeAfter) {
+            for (int i = 0; i < m_sizeAfter; ++i) {
+                if (sameRecord(stationsBefore.at(i), after.at(i)))
+                    continue;
+                m_rows.append(i);
+                m_before.append(stationsBefore.at(i));
+                m_after.append(after.at(i));
+            }
+            m_rows.squeeze();
+        } else {
+            m_spliced = true;
+            const int shorter = std::min(m_sizeBefore, m_sizeAfter);
+            while (m_head < shorter && sameRecord(stationsBefore.at(m_head), after.at(m_head)))
+                ++m_head;
+            while (m_tail < shorter - m_head
+                   && sameRecord(stationsBefore.at(m_sizeBefore - 1 - m_tail), after.at(m_sizeAfter - 1 - m_tail)))
+                ++m_tail;
+            for (int i = m_head; i < m_sizeBefore - m_tail; ++i)
+                m_before.append(stationsBefore.at(i));
+            for (int i = m_head; i < m_sizeAfter - m_tail; ++i)
+                m_after.append(after.at(i));
+        }
+        m_before.squeeze();
+        m_after.squeeze();
+    }
+
+    void heldStations(QVector<HeldStation *> &out) override
+    {
+        for (HeldStation &h : m_before)
+            out.append(&h);
+        for (HeldStation &h : m_after)
+            out.append(&h);
     }
 
 protected:
     bool apply(bool undo, HistoryPlace &place) override
     {
-        m_target.stations = undo ? m_stationsBefore : m_stationsAfter;
+        QVector<Station> &stations = m_target.stations;
+        const QVector<HeldStation> &from = undo ? m_after : m_before;
+        const QVector<HeldStation> &to = undo ? m_before : m_after;
+        if (stations.size() != (undo ? m_sizeAfter : m_sizeBefore))
+            return false;
+        const auto rowOf = [this](int k) { return m_spliced ? m_head + k : m_rows.at(k); };
+        for (int k = 0; k < from.size(); ++k)
+            if (stations.at(rowOf(k)).id != from.at(k).fields().id)
+                return false;
+        if (m_spliced) {
+            QVector<Station> list;
+            list.reserve(undo ? m_sizeBefore : m_sizeAfter);
+            for (int i = 0; i < m_head; ++i)
+                list.append(stations.at(i));
+            for (const HeldStation &h : to)
+                list.append(h.station());
+            for (int i = stations.size() - m_tail; i < stations.size(); ++i)
+                list.append(stations.at(i));
+            stations = std::move(list);
+        } else {
+            for (int k = 0; k < to.size(); ++k)
+                stations[m_rows.at(k)] = to.at(k).station();
+        }
         m_target.groups = undo ? m_groupsBefore : m_groupsAfter;
         place.stationList = place.groupList = true;
         return true;
     }
 
 private:
-    QVector<Station> m_stationsBefore;
+    int m_sizeBefore;
+    int m_sizeAfter;
+    bool m_spliced = false;
+    int m_head = 0; // rows kept at the start and at the end (spliced)
+    int m_tail = 0;
+    QVector<int> m_rows; // the rows of m_before and m_after (not spliced)
+    QVector<HeldStation> m_before;
+    QVector<HeldStation> m_after;
     QVector<Group> m_groupsBefore;
-    QVector<Station> m_stationsAfter;
     QVector<Group> m_groupsAfter;
 };
 
@@ -385,6 +678,48 @@ int ProjectHistory::count() const
 int ProjectHistory::index() const
 {
     return m_stack->index();
+}
+
+int ProjectHistory::packedKeyTables() const
+{
+    QVector<HeldStation *> held;
+    for (int i = 0; i < m_stack->count(); ++i)
+        const_cast<ProjectCommand *>(commandAt(i))->heldStations(held);
+    return int(std::count_if(held.cbegin(), held.cend(), [](const HeldStation *h) { return h->packed(); }));
+}
+
+// A table is packed only where the steps hold every reference to it: one the
+// saved copy or a group's member still holds would be there twice.
+void ProjectHistory::packSuperseded()
+{
+    QSet<const StationKey *> inProject;
+    inProject.reserve(m_target.stations.size());
+    for (const Station &s : qAsConst(m_target.stations))
+        inProject.insert(s.keys.constData());
+    QVector<HeldStation *> held;
+    for (int i = 0; i < m_stack->count(); ++i)
+        const_cast<ProjectCommand *>(commandAt(i))->heldStations(held);
+    QHash<const StationKey *, QVector<HeldStation *>> holders;
+    for (HeldStation *h : qAsConst(held)) {
+        const QVector<StationKey> &keys = h->liveKeys();
+        if (!h->packed() && !keys.isEmpty() && !inProject.contains(keys.constData()))
+            holders[keys.constData()].append(h);
+    }
+    FieldsInterner interner;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        const QVector<HeldStation *> &hs = it.value();
+        const QVector<StationKey> keys = hs.first()->liveKeys();
+        for (HeldStation *h : hs)
+            h->dropKeys();
+        if (!keys.isDetached()) {
+            for (HeldStation *h : hs)
+                h->setKeys(keys);
+            continue;
+        }
+        const QSharedPointer<const PackedKeys> packed = packKeys(keys, interner);
+        for (HeldStation *h : hs)
+            h->setPacked(packed);
+    }
 }
 
 bool ProjectHistory::canUndo() const
@@ -526,6 +861,10 @@ ProjectStep::~ProjectStep()
     if (sameStationList(m_stations, target.stations) && sameGroupList(m_groups, target.groups))
         return;
     m_history.push(new SiteEdit(target, m_text, m_stations, m_groups, m_history.m_visit));
+    // What the step began with is the history's alone now.
+    m_stations = QVector<Station>();
+    m_groups = QVector<Group>();
+    m_history.packSuperseded();
     m_history.endVisit();
 }
 
@@ -537,3 +876,4 @@ void ProjectStep::discard()
     m_history.m_target.groups = m_groups;
     m_discarded = true;
 }
+
