@@ -276,9 +276,9 @@ SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool wi
     core.updateAllViews();
     views.settle(300);
 
+    // The view's own count: its model is the navigator's C++ model now, which has none.
     QObject *stationList = views.item(QStringLiteral("stationList"));
-    QObject *model = stationList ? stationList->property("model").value<QObject *>() : nullptr;
-    if (!model || model->property("count").toInt() != stations) {
+    if (!stationList || stationList->property("count").toInt() != stations) {
         std::fprintf(stderr, "the navigator does not list the %d stations\n", stations);
         out.checked = false;
     }

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSettings>
-#include <QSharedPointer>
+#include <QSharedData>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -48,7 +48,7 @@ struct KeyFields
 // own (112 bytes of heap each as text) and its numbers the target's, while
 // its other fields are the source's strings: those of 2,000 such tables are
 // one array.
-struct PackedKeys
+struct PackedKeys : QSharedData
 {
     QVector<QString> numbers;
     QVector<KeyFields> fields;
@@ -141,9 +141,9 @@ private:
     QMultiHash<uint, QVector<KeyFields>> m_seen;
 };
 
-QSharedPointer<const PackedKeys> packKeys(const QVector<StationKey> &keys, FieldsInterner &interner)
+QExplicitlySharedDataPointer<const PackedKeys> packKeys(const QVector<StationKey> &keys, FieldsInterner &interner)
 {
-    auto packed = QSharedPointer<PackedKeys>::create();
+    QExplicitlySharedDataPointer<PackedKeys> packed(new PackedKeys);
     QVector<KeyFields> fields;
     fields.reserve(keys.size());
     packed->numbers.reserve(keys.size());
@@ -160,7 +160,7 @@ QSharedPointer<const PackedKeys> packKeys(const QVector<StationKey> &keys, Field
         }
     }
     packed->fields = interner.intern(fields);
-    return packed;
+    return QExplicitlySharedDataPointer<const PackedKeys>(packed.data());
 }
 
 QVector<StationKey> unpackKeys(const PackedKeys &packed)
@@ -195,7 +195,7 @@ class HeldStation
 {
 public:
     HeldStation() = default;
-    HeldStation(const Station &station) // NOLINT: held as it is
+    HeldStation(const Station &station) // implicit: lists of records become lists of held ones
         : m_station(station)
     {
     }
@@ -210,12 +210,12 @@ public:
     }
     // Its own fields; no keys while packed.
     const Station &fields() const { return m_station; }
-    bool packed() const { return !m_packed.isNull(); }
+    bool packed() const { return bool(m_packed); }
 
     const QVector<StationKey> &liveKeys() const { return m_station.keys; }
     void dropKeys() { m_station.keys = QVector<StationKey>(); }
     void setKeys(const QVector<StationKey> &keys) { m_station.keys = keys; }
-    void setPacked(const QSharedPointer<const PackedKeys> &packed)
+    void setPacked(const QExplicitlySharedDataPointer<const PackedKeys> &packed)
     {
         m_station.keys = QVector<StationKey>();
         m_packed = packed;
@@ -223,7 +223,7 @@ public:
 
 private:
     Station m_station;
-    QSharedPointer<const PackedKeys> m_packed;
+    QExplicitlySharedDataPointer<const PackedKeys> m_packed;
 };
 
 } // namespace
@@ -716,7 +716,7 @@ void ProjectHistory::packSuperseded()
                 h->setKeys(keys);
             continue;
         }
-        const QSharedPointer<const PackedKeys> packed = packKeys(keys, interner);
+        const QExplicitlySharedDataPointer<const PackedKeys> packed = packKeys(keys, interner);
         for (HeldStation *h : hs)
             h->setPacked(packed);
     }
