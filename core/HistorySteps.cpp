@@ -36,76 +36,73 @@ struct KeyFields
     QString assigned;
     QString priority;
     QString mode;
-
-    bool sharedWith(const KeyFields &o) const
-    {
-        return name.isSharedWith(o.name) && function.isSharedWith(o.function)
-            && assigned.isSharedWith(o.assigned) && priority.isSharedWith(o.priority) && mode.isSharedWith(o.mode);
-    }
 };
 
 // A key table that only the history holds. A copied table's uids are its
-// own (112 bytes of heap each as text) and its numbers the target's, while
-// its other fields are the source's strings: those of 2,000 such tables are
-// one array.
+// own (112 bytes of heap each as text), while its fields beside the number
+// are the source's strings: those of 2,000 such tables are one array.
 struct PackedKeys : QSharedData
 {
-    QVector<QString> numbers;
     QVector<KeyFields> fields;
-    QByteArray uids;                    // 16 bytes a key; zeros where the uid is kept as text
-    QVector<QPair<int, QString>> texts; // the uids in any other form, by key, as they were
+    // 16 bytes of uid a key, then a byte of number a key (1 to 255); zeros
+    // where the text is kept as it was, by key, in uidTexts or numberTexts.
+    QByteArray bytes;
+    QVector<QPair<int, QString>> uidTexts;
+    QVector<QPair<int, QString>> numberTexts;
 };
 
 constexpr int kUuidLength = 36;
 constexpr int kUuidBytes = 16;
 
-bool isUuidDash(int i)
+// Where the 32 hex digits stand in the text, and the value of each
+// character below 128 as a digit (-1: none).
+struct UuidForm
 {
-    return i == 8 || i == 13 || i == 18 || i == 23;
-}
+    int digitAt[32];
+    signed char value[128];
+    constexpr UuidForm()
+        : digitAt()
+        , value()
+    {
+        for (int i = 0; i < 32; ++i)
+            digitAt[i] = i + (i >= 8) + (i >= 12) + (i >= 16) + (i >= 20);
+        for (int c = 0; c < 128; ++c)
+            value[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    }
+};
+constexpr UuidForm kUuidForm;
 
 // The 16 bytes of a uid in the form the project makes them (lowercase hex,
 // 8-4-4-4-12); false for anything else (upper case, braces, empty, null),
 // which then stays text, so that unpacking gives back the very same text.
+// Without a branch a digit: the digits of a uid are random.
 bool uuidBytes(const QString &text, uchar *out)
 {
     if (text.size() != kUuidLength)
         return false;
-    const QChar *c = text.constData();
-    int digit = 0;
-    for (int i = 0; i < kUuidLength; ++i) {
-        const ushort u = c[i].unicode();
-        if (isUuidDash(i)) {
-            if (u != '-')
-                return false;
-            continue;
-        }
-        const int v = u >= '0' && u <= '9' ? u - '0' : u >= 'a' && u <= 'f' ? u - 'a' + 10 : -1;
-        if (v < 0)
-            return false;
-        if (digit % 2 == 0)
-            out[digit / 2] = uchar(v << 4);
-        else
-            out[digit / 2] |= uchar(v);
-        ++digit;
+    const auto *c = reinterpret_cast<const ushort *>(text.constData());
+    if (c[8] != '-' || c[13] != '-' || c[18] != '-' || c[23] != '-')
+        return false;
+    int bad = 0;
+    for (int b = 0; b < kUuidBytes; ++b) {
+        const ushort hi = c[kUuidForm.digitAt[2 * b]];
+        const ushort lo = c[kUuidForm.digitAt[2 * b + 1]];
+        const int h = kUuidForm.value[hi & 0x7f] | -int(hi > 0x7f);
+        const int l = kUuidForm.value[lo & 0x7f] | -int(lo > 0x7f);
+        bad |= h | l;
+        out[b] = uchar((h << 4) | (l & 0xf));
     }
-    return true;
+    return bad >= 0;
 }
 
 QString uuidText(const uchar *bytes)
 {
     static const char hex[] = "0123456789abcdef";
-    QString text(kUuidLength, Qt::Uninitialized);
+    QString text(kUuidLength, QLatin1Char('-'));
     QChar *c = text.data();
-    int digit = 0;
-    for (int i = 0; i < kUuidLength; ++i) {
-        if (isUuidDash(i)) {
-            c[i] = QLatin1Char('-');
-            continue;
-        }
-        const uchar b = bytes[digit / 2];
-        c[i] = QLatin1Char(hex[digit % 2 == 0 ? b >> 4 : b & 0xf]);
-        ++digit;
+    for (int b = 0; b < kUuidBytes; ++b) {
+        c[kUuidForm.digitAt[2 * b]] = QLatin1Char(hex[bytes[b] >> 4]);
+        c[kUuidForm.digitAt[2 * b + 1]] = QLatin1Char(hex[bytes[b] & 0xf]);
     }
     return text;
 }
@@ -114,71 +111,120 @@ QString uuidText(const uchar *bytes)
 class FieldsInterner
 {
 public:
-    QVector<KeyFields> intern(const QVector<KeyFields> &fields)
+    QVector<KeyFields> intern(const QVector<StationKey> &keys)
     {
-        uint h = uint(fields.size());
-        for (const KeyFields &f : fields)
-            for (const QString *s : {&f.name, &f.function, &f.assigned, &f.priority, &f.mode})
-                h = h * 31 + qHash(quintptr(s->constData()));
-        for (auto it = m_seen.constFind(h); it != m_seen.cend() && it.key() == h; ++it)
-            if (sameStrings(it.value(), fields))
+        // From the keys themselves: a table found again costs no copy of its strings.
+        quintptr h = quintptr(keys.size());
+        for (const StationKey &k : keys)
+            for (const QString *s : {&k.name, &k.function, &k.assigned, &k.priority, &k.mode})
+                h = h * 31 + (quintptr(const_cast<QString *>(s)->data_ptr()) >> 3); // not the text: no load
+        const uint key = uint(h ^ (h >> 32));
+        for (auto it = m_seen.constFind(key); it != m_seen.cend() && it.key() == key; ++it)
+            if (sameStrings(it.value(), keys))
                 return it.value();
-        m_seen.insert(h, fields);
+        QVector<KeyFields> fields;
+        fields.reserve(keys.size());
+        for (const StationKey &k : keys)
+            fields.append(KeyFields{k.name, k.function, k.assigned, k.priority, k.mode});
+        m_seen.insert(key, fields);
         return fields;
     }
 
 private:
-    static bool sameStrings(const QVector<KeyFields> &a, const QVector<KeyFields> &b)
+    static bool sameStrings(const QVector<KeyFields> &fields, const QVector<StationKey> &keys)
     {
-        if (a.size() != b.size())
+        if (fields.size() != keys.size())
             return false;
-        for (int i = 0; i < a.size(); ++i)
-            if (!a.at(i).sharedWith(b.at(i)))
+        for (int i = 0; i < keys.size(); ++i) {
+            const KeyFields &f = fields.at(i);
+            const StationKey &k = keys.at(i);
+            if (!f.name.isSharedWith(k.name) || !f.function.isSharedWith(k.function)
+                || !f.assigned.isSharedWith(k.assigned) || !f.priority.isSharedWith(k.priority)
+                || !f.mode.isSharedWith(k.mode))
                 return false;
+        }
         return true;
     }
 
     QMultiHash<uint, QVector<KeyFields>> m_seen;
 };
 
+// A key number as one byte: "1" to "255" as the project writes them; 0 for
+// any other text ("007", empty, null).
+uchar numberByte(const QString &text)
+{
+    const int size = text.size();
+    if (size < 1 || size > 3)
+        return 0;
+    const QChar *c = text.constData();
+    int value = 0;
+    for (int i = 0; i < size; ++i) {
+        const ushort u = c[i].unicode();
+        if (u < '0' || u > '9' || (i == 0 && u == '0'))
+            return 0;
+        value = value * 10 + (u - '0');
+    }
+    return value <= 255 ? uchar(value) : 0;
+}
+
+// "1" to "255", made once and shared by every table unpacked.
+const QString &numberText(uchar number)
+{
+    static const QVector<QString> texts = [] {
+        QVector<QString> t(256);
+        for (int n = 1; n < 256; ++n)
+            t[n] = QString::number(n);
+        return t;
+    }();
+    return texts.at(number);
+}
+
 QExplicitlySharedDataPointer<const PackedKeys> packKeys(const QVector<StationKey> &keys, FieldsInterner &interner)
 {
-    QExplicitlySharedDataPointer<PackedKeys> packed(new PackedKeys);
-    QVector<KeyFields> fields;
-    fields.reserve(keys.size());
-    packed->numbers.reserve(keys.size());
-    packed->uids = QByteArray(keys.size() * kUuidBytes, '\0');
-    auto *bytes = reinterpret_cast<uchar *>(packed->uids.data());
-    for (int i = 0; i < keys.size(); ++i) {
+    auto *packed = new PackedKeys;
+    const int n = keys.size();
+    packed->bytes = QByteArray(n * (kUuidBytes + 1), '\0');
+    auto *uids = reinterpret_cast<uchar *>(packed->bytes.data());
+    uchar *numbers = uids + n * kUuidBytes;
+    for (int i = 0; i < n; ++i) {
         const StationKey &k = keys.at(i);
-        packed->numbers.append(k.number);
-        fields.append(KeyFields{k.name, k.function, k.assigned, k.priority, k.mode});
-        uchar *uid = bytes + i * kUuidBytes;
+        uchar *uid = uids + i * kUuidBytes;
         if (!uuidBytes(k.uid, uid)) {
             std::memset(uid, 0, kUuidBytes);
-            packed->texts.append({i, k.uid});
+            packed->uidTexts.append({i, k.uid});
         }
+        numbers[i] = numberByte(k.number);
+        if (numbers[i] == 0)
+            packed->numberTexts.append({i, k.number});
     }
-    packed->fields = interner.intern(fields);
-    return QExplicitlySharedDataPointer<const PackedKeys>(packed.data());
+    packed->fields = interner.intern(keys);
+    return QExplicitlySharedDataPointer<const PackedKeys>(packed);
 }
 
 QVector<StationKey> unpackKeys(const PackedKeys &packed)
 {
     QVector<StationKey> keys;
     keys.reserve(packed.fields.size());
-    const auto *bytes = reinterpret_cast<const uchar *>(packed.uids.constData());
-    auto text = packed.texts.cbegin();
-    for (int i = 0; i < packed.fields.size(); ++i) {
+    const int n = packed.fields.size();
+    const auto *uids = reinterpret_cast<const uchar *>(packed.bytes.constData());
+    const uchar *numbers = uids + n * kUuidBytes;
+    auto uidText = packed.uidTexts.cbegin();
+    auto numberAsText = packed.numberTexts.cbegin();
+    for (int i = 0; i < n; ++i) {
         const KeyFields &f = packed.fields.at(i);
         StationKey k;
-        if (text != packed.texts.cend() && text->first == i) {
-            k.uid = text->second;
-            ++text;
+        if (uidText != packed.uidTexts.cend() && uidText->first == i) {
+            k.uid = uidText->second;
+            ++uidText;
         } else {
-            k.uid = uuidText(bytes + i * kUuidBytes);
+            k.uid = uuidText(uids + i * kUuidBytes);
         }
-        k.number = packed.numbers.at(i);
+        if (numberAsText != packed.numberTexts.cend() && numberAsText->first == i) {
+            k.number = numberAsText->second;
+            ++numberAsText;
+        } else {
+            k.number = numberText(numbers[i]);
+        }
         k.name = f.name;
         k.function = f.function;
         k.assigned = f.assigned;

@@ -563,24 +563,35 @@ void TestHistory::projectStepIsOneStep()
 // give back the very records, whatever text the uids were.
 void TestHistory::packedKeyTablesComeBackExact_data()
 {
-    QTest::addColumn<QString>("uid"); // of the targets' first key before the copies
-    QTest::addColumn<bool>("keyAdded"); // a key added to a target between the copies
+    QTest::addColumn<QString>("uid");    // of the targets' first key before the copies
+    QTest::addColumn<QString>("number"); // of their second key
+    QTest::addColumn<bool>("keyAdded");  // a key added to a target between the copies
 
     const QString canonical = QStringLiteral("3f2c8a1e-9b7d-4e6f-a5c4-0123456789ab");
-    QTest::newRow("canonical") << canonical << false;
-    QTest::newRow("upper case") << canonical.toUpper() << false;
-    QTest::newRow("braces") << QStringLiteral("{%1}").arg(canonical) << false;
-    QTest::newRow("not hex") << QString(canonical).replace(0, 1, QStringLiteral("g")) << false;
-    QTest::newRow("a dash elsewhere") << QString(canonical).replace(8, 2, QStringLiteral("a-")) << false;
-    QTest::newRow("36 letters") << QString(36, QLatin1Char('a')) << false;
-    QTest::newRow("empty") << QStringLiteral("") << false;
-    QTest::newRow("null") << QString() << false;
-    QTest::newRow("keys added after the copy") << canonical << true;
+    const QString two = QStringLiteral("2");
+    QTest::newRow("canonical") << canonical << two << false;
+    QTest::newRow("uid in upper case") << canonical.toUpper() << two << false;
+    QTest::newRow("uid in braces") << QStringLiteral("{%1}").arg(canonical) << two << false;
+    QTest::newRow("uid not hex") << QString(canonical).replace(0, 1, QStringLiteral("g")) << two << false;
+    QTest::newRow("uid with a dash elsewhere") << QString(canonical).replace(8, 2, QStringLiteral("a-")) << two
+                                               << false;
+    QTest::newRow("uid of 36 letters") << QString(36, QLatin1Char('a')) << two << false;
+    QTest::newRow("empty uid") << QStringLiteral("") << two << false;
+    QTest::newRow("null uid") << QString() << two << false;
+    QTest::newRow("number 255") << canonical << QStringLiteral("255") << false;
+    QTest::newRow("number 256") << canonical << QStringLiteral("256") << false;
+    QTest::newRow("number 02") << canonical << QStringLiteral("02") << false;
+    QTest::newRow("number 0") << canonical << QStringLiteral("0") << false;
+    QTest::newRow("number not a number") << canonical << QStringLiteral("x") << false;
+    QTest::newRow("empty number") << canonical << QStringLiteral("") << false;
+    QTest::newRow("null number") << canonical << QString() << false;
+    QTest::newRow("keys added after the copy") << canonical << two << true;
 }
 
 void TestHistory::packedKeyTablesComeBackExact()
 {
     QFETCH(QString, uid);
+    QFETCH(QString, number);
     QFETCH(bool, keyAdded);
     AppCore core;
     load(core);
@@ -589,7 +600,7 @@ void TestHistory::packedKeyTablesComeBackExact()
     // Tables that neither the file nor the saved copy hold, so that only
     // the history keeps them once the copy replaces them; made anew each
     // time, so that what the test compares with holds none of them.
-    auto ownKeys = [&uid] {
+    auto ownKeys = [&uid, &number] {
         QVector<StationKey> own;
         for (int k = 1; k <= 4; ++k) {
             StationKey key = keyNamed(Kit::key(QString::number(k), QStringLiteral("1"), QStringLiteral("CID 100")),
@@ -598,6 +609,7 @@ void TestHistory::packedKeyTablesComeBackExact()
             own.append(key);
         }
         own[0].uid = uid;
+        own[1].number = number;
         own[2].priority = QString(); // unset, not empty
         return own;
     };
@@ -637,6 +649,7 @@ void TestHistory::packedKeyTablesComeBackExact()
         QCOMPARE(keys, expected);
         for (int k = 0; k < keys.size(); ++k) {
             QCOMPARE(keys.at(k).uid.isNull(), expected.at(k).uid.isNull());
+            QCOMPARE(keys.at(k).number.isNull(), expected.at(k).number.isNull());
             QCOMPARE(keys.at(k).priority.isNull(), expected.at(k).priority.isNull());
         }
     }
