@@ -119,6 +119,8 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     context->setContextProperty(QStringLiteral("appCore"), appCore);
     context->setContextProperty(QStringLiteral("rusTrans"), rusTrans);
     context->setContextProperty(QStringLiteral("receiver"), receiver);
+    // The one version number of the build (project(VERSION)), for the About box.
+    context->setContextProperty(QStringLiteral("configuratorVersion"), QStringLiteral(CONFIGURATOR_VERSION));
     // The diagram and report types come with them: the documents that use
     // them are made on demand, under any engine that has the context objects.
     registerReportTypes();

@@ -227,6 +227,11 @@ int main(int argc, char *argv[])
     checked = checked && core.listOfStations.at(0).name.size() == before.size() + runs + idleKeys.size();
     const int framesDone = core.jobs().done();
 
+    // The pauses taken while the user typed, read while the job still lives:
+    // the queue deletes a job once it has ended.
+    const QVector<TimedJob::Pause> pauses = job->pauses();
+    job = nullptr;
+
     // Stop now, as the indicator's button does; the write ends after its frame.
     QElapsedTimer stopClock;
     stopClock.start();
@@ -238,7 +243,7 @@ int main(int argc, char *argv[])
 
     QVector<double> excess;
     double shortest = 1e9;
-    for (const TimedJob::Pause &p : job->pauses()) {
+    for (const TimedJob::Pause &p : pauses) {
         if (p.askedMs != 20)
             continue;
         const double e = p.ns / 1e6 - p.askedMs;

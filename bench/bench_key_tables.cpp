@@ -49,12 +49,6 @@ Window {
 }
 )";
 
-QByteArray withoutUids(const QByteArray &document)
-{
-    static const QRegularExpression uid(QStringLiteral("\"uidOfKey\" : \"[^\"]*\""));
-    return QString::fromLatin1(document).replace(uid, QStringLiteral("\"uidOfKey\" : \"\"")).toLatin1();
-}
-
 // The same copy through the editor's slots, one key and one field at a time.
 void copyKeyByKey(AppCore &core, const QVector<StationKey> &source, const QStringList &targets)
 {
@@ -110,7 +104,10 @@ int main(int argc, char *argv[])
     }
     int frames = 0;
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-    QTest::qWaitForWindowExposed(window.get());
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        std::fprintf(stderr, "the window was not shown\n");
+        return 1;
+    }
 
     core.loadListOfStationAndGroupsQJson(path);
     core.updateAllViews();
@@ -166,8 +163,8 @@ int main(int argc, char *argv[])
     QStringList others = targets;
     others.removeAll(sourceId);
     copyKeyByKey(byHand, site.stations.at(0).keys, others);
-    const bool same = withoutUids(serializeProjectDocument(core.listOfStations, core.listOfGroups))
-                      == withoutUids(serializeProjectDocument(byHand.listOfStations, byHand.listOfGroups));
+    const bool same = Kit::withoutKeyUids(serializeProjectDocument(core.listOfStations, core.listOfGroups))
+                      == Kit::withoutKeyUids(serializeProjectDocument(byHand.listOfStations, byHand.listOfGroups));
     if (!same)
         std::fprintf(stderr, "the project file differs from the key-by-key one\n");
 

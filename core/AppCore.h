@@ -205,9 +205,8 @@ public:
     // empty when none or when it is no longer in the project.
     Q_INVOKABLE QString selectedStation() const;
 
-    // --- undo and redo (ProjectHistory.h) -------------------------------------
-    // ProgrammerData.cpp: the programmer window's ticks, kept here by station
-    // identifier.
+    // --- ticks of the programmer window (ProgrammerData.cpp) ------------------
+    // Kept here by station identifier.
     Q_INVOKABLE bool isStationTicked(QString nameOfStation) const { return stationMarks.isTicked(nameOfStation); }
     // The ticked stations of the project, in project order (an identifier
     // ticked once counts once).
@@ -262,6 +261,10 @@ public:
     // (Protocol.h); empty for a text that is no function code.
     Q_INVOKABLE QString functionDefaultPriority(QString code) const;
     Q_INVOKABLE QString functionDefaultMode(QString code) const;
+    // "CID n" and "GR n" as the documents make them for new stations and
+    // groups: the same writing as the core's (Protocol::identifier).
+    Q_INVOKABLE QString stationIdentifier(int number) const;
+    Q_INVOKABLE QString groupIdentifier(int number) const;
 
 public slots:
     // --- language (AppCore.cpp) ---------------------------------------------

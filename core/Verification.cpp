@@ -204,3 +204,13 @@ QString AppCore::functionDefaultMode(QString code) const
     const Protocol::FunctionCode *f = Protocol::functionCode(code);
     return f ? QString(QChar::fromLatin1(f->defaultMode)) : QString();
 }
+
+QString AppCore::stationIdentifier(int number) const
+{
+    return Protocol::identifier(Protocol::Kind::Station, number);
+}
+
+QString AppCore::groupIdentifier(int number) const
+{
+    return Protocol::identifier(Protocol::Kind::Group, number);
+}

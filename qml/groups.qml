@@ -90,11 +90,11 @@ Rectangle {
     function addGroup() {
         endRefills()
         var name = qsTr("Group call") + " " + counter
-        var ident = "GR " + counter
+        var ident = appCore.groupIdentifier(counter)
         while (isGroupUsed(name, ident)) {
             counter++
             name = qsTr("Group call") + " " + counter
-            ident = "GR " + counter
+            ident = appCore.groupIdentifier(counter)
         }
         listModelGroups.add({ "name": name, "ident": ident, "borderSize": 1 })
         appCore.createGroup(name, ident)

@@ -18,7 +18,7 @@ MenuBar {
     property bool networkState: false
     property bool programmerWindowState: false
     property int langCurrentStatte: 0
-    property string softwareVersionConfiguration: "1.0"
+    property string softwareVersionConfiguration: configuratorVersion
 
     // How many of the three recent entries hold a path.
     property int recentCount: 0

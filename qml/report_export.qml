@@ -99,7 +99,7 @@ ApplicationWindow {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: reportWindow.result
-            color: reportWindow.failed ? "#c01c1c" : "black"
+            color: reportWindow.failed ? Theme.alertColor : Theme.keyTextColor
             font.family: Theme.fontFamily
         }
         ProgressBar {

@@ -120,7 +120,7 @@ ApplicationWindow {
         visible: hoverLabel.text !== ""
         width: hoverLabel.implicitWidth + 12
         height: hoverLabel.implicitHeight + 8
-        color: "#fffff0"
+        color: Theme.hintColor
         border.color: Theme.frameColor
         Label {
             id: hoverLabel

@@ -154,7 +154,7 @@ Rectangle {
 
     function addDevice() {
         endRefill()
-        var id = "CID " + counterDigitalStation
+        var id = appCore.stationIdentifier(counterDigitalStation)
         var ip = ip1 + "." + ip2 + "." + ip3 + "." + counterIpStation
         var name = nextStationName()
         appendRow(name, id)

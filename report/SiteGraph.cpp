@@ -1,6 +1,7 @@
 #include "SiteGraph.h"
 
 #include "Identifier.h"
+#include "Protocol.h"
 
 #include <algorithm>
 
@@ -137,7 +138,7 @@ QString SiteIndex::find(const QString &text) const
     bool number = false;
     t.toInt(&number);
     if (number) {
-        const QString cid = QStringLiteral("CID ") + t;
+        const QString cid = Protocol::identifier(Protocol::Kind::Station, t);
         if (m_index.contains(cid))
             return cid;
     }

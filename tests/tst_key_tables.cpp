@@ -45,12 +45,6 @@ QStringList uidsOf(const QVector<StationKey> &keys, const QList<int> &rows)
     return uids;
 }
 
-QByteArray withoutUids(QByteArray document)
-{
-    static const QRegularExpression uid(QStringLiteral("\"uidOfKey\" : \"[^\"]*\""));
-    return QString::fromLatin1(document).replace(uid, QStringLiteral("\"uidOfKey\" : \"\"")).toLatin1();
-}
-
 StationKey blankUid(StationKey k)
 {
     k.uid.clear();
@@ -353,7 +347,7 @@ void TestKeyTables::copyEqualsKeyByKey()
     const QByteArray a = serializeProjectDocument(bulk.listOfStations, bulk.listOfGroups);
     const QByteArray b = serializeProjectDocument(byHand.listOfStations, byHand.listOfGroups);
     QVERIFY(a != b || !replace); // the uids differ
-    QCOMPARE(withoutUids(a), withoutUids(b));
+    QCOMPARE(Kit::withoutKeyUids(a), Kit::withoutKeyUids(b));
 }
 
 void TestKeyTables::templateSavedAndApplied()

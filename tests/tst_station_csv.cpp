@@ -54,13 +54,8 @@ Csv::Table table(const QByteArray &text)
     return Csv::read(text, 1000);
 }
 
-QByteArray cp1251(const QString &text)
-{
-    return QTextCodec::codecForName("windows-1251")->fromUnicode(text);
-}
-
 // Everything of a station but the key uids.
-QStringList withoutUids(const QVector<Station> &stations)
+QStringList stationsWithoutUids(const QVector<Station> &stations)
 {
     QStringList out;
     for (const Station &s : stations) {
@@ -134,7 +129,7 @@ void TestStationCsv::reading_data()
         << QStringList{"1:id|ip", "5:105|10.0.0.5"} << 0;
     QTest::newRow("carriage returns alone") << QByteArray("id,ip\r105,10.0.0.5\r106,10.0.0.6") << true << "," << false
                                             << QStringList{"1:id|ip", "2:105|10.0.0.5", "3:106|10.0.0.6"} << 0;
-    QTest::newRow("Windows-1251") << QByteArray("name;ip\n" + cp1251(QString::fromUtf8("Проходная")) + ";10.0.0.5\n")
+    QTest::newRow("Windows-1251") << QByteArray("name;ip\n" + Kit::cp1251(QString::fromUtf8("Проходная")) + ";10.0.0.5\n")
                                   << true << ";" << true
                                   << QStringList{"1:name|ip", QString::fromUtf8("2:Проходная|10.0.0.5")} << 0;
     QTest::newRow("UTF-8 Cyrillic") << QByteArray("name;ip\n\xD0\x9F\xD0\xBE\xD1\x81\xD1\x82;10.0.0.5\n") << true << ";"
@@ -493,7 +488,7 @@ void TestStationCsv::importValidLinesOnly()
 void TestStationCsv::windows1251IsReadOnlyWhenConfirmed()
 {
     TemporaryWorkingDir cwd;
-    QVERIFY(Kit::writeFile("s.csv", "id;name;ip\n105;" + cp1251(QString::fromUtf8("Проходная")) + ";10.0.0.5\n"));
+    QVERIFY(Kit::writeFile("s.csv", "id;name;ip\n105;" + Kit::cp1251(QString::fromUtf8("Проходная")) + ";10.0.0.5\n"));
     AppCore core;
     StationImportPreview preview;
     preview.setCore(&core);
@@ -595,7 +590,7 @@ void TestStationCsv::roundTrip()
     preview.open({dir.filePath("site-keys.csv"), dir.filePath("site.csv")});
     QCOMPARE(preview.problemCount(), 0);
     QVERIFY(preview.importAll());
-    QCOMPARE(withoutUids(target.listOfStations), withoutUids(stations));
+    QCOMPARE(stationsWithoutUids(target.listOfStations), stationsWithoutUids(stations));
     for (int i = 0; i < stations.size(); ++i)
         for (int k = 0; k < stations[i].keys.size(); ++k)
             QVERIFY(target.listOfStations[i].keys[k].uid != stations[i].keys[k].uid);

@@ -56,11 +56,6 @@ QVector<Station> fiveStations()
             Kit::station("Desk", "CID 104", "10.0.1.14")};
 }
 
-QByteArray cp1251(const QString &text)
-{
-    return QTextCodec::codecForName("windows-1251")->fromUnicode(text);
-}
-
 } // namespace
 
 class TestStationWindows : public QObject
@@ -576,7 +571,7 @@ void TestStationWindows::importValidLinesOnly()
 
 void TestStationWindows::windows1251NeedsConfirmation()
 {
-    QVERIFY(Kit::writeFile("plan.csv", "id;name;ip\n200;" + cp1251(QString::fromUtf8("Проходная")) + ";10.0.5.1\n"));
+    QVERIFY(Kit::writeFile("plan.csv", "id;name;ip\n200;" + Kit::cp1251(QString::fromUtf8("Проходная")) + ";10.0.5.1\n"));
     QObject *menu = openMenu();
     call(menu, "openImportWindow", QVariantList{QUrl::fromLocalFile(m_dir->filePath("plan.csv"))});
     QQuickWindow *w = windowNamed("stationImport");

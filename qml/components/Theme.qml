@@ -40,6 +40,8 @@ QtObject {
     readonly property string alertMarkColor: "white"
     // A device of the programmer window that has not reported.
     readonly property string unknownStateColor: "grey"
+    // Background of a hover hint (the site diagram's key numbers).
+    readonly property string hintColor: "#fffff0"
 
     // Tool windows and pickers of a fixed size: no maximize button.
     readonly property int fixedWindowFlags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint

@@ -3,6 +3,8 @@
 #include "Protocol.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTextCodec>
 
 namespace Kit {
 
@@ -224,6 +226,17 @@ bool sameGroups(const QVector<Group> &a, const QVector<Group> &b)
         if (a[i].name != b[i].name || a[i].id != b[i].id || !sameStations(a[i].stations, b[i].stations))
             return false;
     return true;
+}
+
+QByteArray withoutKeyUids(const QByteArray &document)
+{
+    static const QRegularExpression uid(QStringLiteral("\"uidOfKey\" : \"[^\"]*\""));
+    return QString::fromLatin1(document).replace(uid, QStringLiteral("\"uidOfKey\" : \"\"")).toLatin1();
+}
+
+QByteArray cp1251(const QString &text)
+{
+    return QTextCodec::codecForName("windows-1251")->fromUnicode(text);
 }
 
 } // namespace Kit

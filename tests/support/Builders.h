@@ -61,4 +61,11 @@ QByteArray firmwareImage(int bytes);
 bool sameStations(const QVector<Station> &a, const QVector<Station> &b);
 bool sameGroups(const QVector<Group> &a, const QVector<Group> &b);
 
+// A project document's text with every "uidOfKey" emptied: copies and
+// imports give keys new uids, everything else must match.
+QByteArray withoutKeyUids(const QByteArray &document);
+
+// Text as a spreadsheet's Windows-1251 export writes it.
+QByteArray cp1251(const QString &text);
+
 } // namespace Kit
