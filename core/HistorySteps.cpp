@@ -90,7 +90,7 @@ bool uuidBytes(const QString &text, uchar *out)
         const int h = kUuidForm.value[hi & 0x7f] | -int(hi > 0x7f);
         const int l = kUuidForm.value[lo & 0x7f] | -int(lo > 0x7f);
         bad |= h | l;
-        out[b] = uchar((h << 4) | (l & 0xf));
+        out[b] = uchar(((h & 0xf) << 4) | (l & 0xf));
     }
     return bad >= 0;
 }
