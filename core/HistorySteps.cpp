@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 using Target = ProjectHistory::Target;
 using View = HistoryPlace::View;
@@ -288,8 +289,8 @@ public:
 
     QString describe() const { return m_text.translated(); }
 
-    // The station records the step holds, for packing their key tables.
-    virtual void heldStations(QVector<HeldStation *> &out) { Q_UNUSED(out) }
+    // Calls `visit` on each station record the step holds, for packing their key tables.
+    virtual void visitHeld(const std::function<void(HeldStation &)> &visit) { Q_UNUSED(visit) }
 
     void undo() final { run(true); }
     void redo() final
@@ -406,10 +407,10 @@ public:
         return true;
     }
 
-    void heldStations(QVector<HeldStation *> &out) override
+    void visitHeld(const std::function<void(HeldStation &)> &visit) override
     {
-        out.append(&m_before);
-        out.append(&m_after);
+        visit(m_before);
+        visit(m_after);
     }
 
 protected:
@@ -463,7 +464,7 @@ public:
     {
     }
 
-    void heldStations(QVector<HeldStation *> &out) override { out.append(&m_station); }
+    void visitHeld(const std::function<void(HeldStation &)> &visit) override { visit(m_station); }
 
 protected:
     bool apply(bool undo, HistoryPlace &place) override
@@ -644,12 +645,12 @@ public:
         m_after.squeeze();
     }
 
-    void heldStations(QVector<HeldStation *> &out) override
+    void visitHeld(const std::function<void(HeldStation &)> &visit) override
     {
         for (HeldStation &h : m_before)
-            out.append(&h);
+            visit(h);
         for (HeldStation &h : m_after)
-            out.append(&h);
+            visit(h);
     }
 
 protected:
@@ -728,10 +729,10 @@ int ProjectHistory::index() const
 
 int ProjectHistory::packedKeyTables() const
 {
-    QVector<HeldStation *> held;
+    int packed = 0;
     for (int i = 0; i < m_stack->count(); ++i)
-        const_cast<ProjectCommand *>(commandAt(i))->heldStations(held);
-    return int(std::count_if(held.cbegin(), held.cend(), [](const HeldStation *h) { return h->packed(); }));
+        const_cast<ProjectCommand *>(commandAt(i))->visitHeld([&packed](HeldStation &h) { packed += h.packed(); });
+    return packed;
 }
 
 // A table is packed only where the steps hold every reference to it: one the
@@ -742,15 +743,15 @@ void ProjectHistory::packSuperseded()
     inProject.reserve(m_target.stations.size());
     for (const Station &s : qAsConst(m_target.stations))
         inProject.insert(s.keys.constData());
-    QVector<HeldStation *> held;
-    for (int i = 0; i < m_stack->count(); ++i)
-        const_cast<ProjectCommand *>(commandAt(i))->heldStations(held);
+    // Every holder of each table in question; the others are only looked at.
     QHash<const StationKey *, QVector<HeldStation *>> holders;
-    for (HeldStation *h : qAsConst(held)) {
-        const QVector<StationKey> &keys = h->liveKeys();
-        if (!h->packed() && !keys.isEmpty() && !inProject.contains(keys.constData()))
-            holders[keys.constData()].append(h);
-    }
+    const auto collect = [&](HeldStation &h) {
+        const QVector<StationKey> &keys = h.liveKeys();
+        if (!h.packed() && !keys.isEmpty() && !inProject.contains(keys.constData()))
+            holders[keys.constData()].append(&h);
+    };
+    for (int i = 0; i < m_stack->count(); ++i)
+        const_cast<ProjectCommand *>(commandAt(i))->visitHeld(collect);
     FieldsInterner interner;
     for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
         const QVector<HeldStation *> &hs = it.value();

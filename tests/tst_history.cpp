@@ -664,16 +664,35 @@ void TestHistory::packedKeyTablesComeBackExact()
     }
 }
 
-// The tables the saved copy (change detection) still holds stay as they
-// are: packed they would be held twice.
+// The tables something else still holds stay as they are (packed they would
+// be held twice): the saved copy of change detection, a group's member.
 void TestHistory::tablesHeldElsewhereAreNotPacked()
 {
     AppCore core;
     load(core);
     const QByteArray before = saved(core);
-    QVERIFY(core.copyKeyTable(QStringLiteral("CID 100"), {QStringLiteral("CID 101")}, true) > 0);
+    const QString source = QStringLiteral("CID 100");
+    const QStringList targets{QStringLiteral("CID 101")};
+    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QCOMPARE(history(core).packedKeyTables(), 0); // the loaded table: the saved copy's
+    // A group's member is a copy of the station, its keys too.
+    core.createGroup(QStringLiteral("Gate only"), QStringLiteral("GR 2"));
+    core.addNewStationToGroup(QStringLiteral("Gate only"), QStringLiteral("CID 101"));
+    core.updateKeySubscriberNameOfKey(source, kKey1, QStringLiteral("Gate call"));
+    core.endFieldVisit();
+    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
     QCOMPARE(history(core).packedKeyTables(), 0);
-    core.undo();
+    // The removed group, which the history keeps, still holds the first
+    // copy's table.
+    core.deleteGroup(QStringLiteral("Gate only"));
+    core.updateKeySubscriberNameOfKey(source, kKey1, QStringLiteral("Gate"));
+    core.endFieldVisit();
+    // Packed: the second copy's table (in its step and in the next one's)
+    // and the source's between its two edits (in both edits' steps).
+    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QCOMPARE(history(core).packedKeyTables(), 4);
+    while (history(core).canUndo())
+        core.undo();
     QCOMPARE(saved(core), before);
 }
 
