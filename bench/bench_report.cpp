@@ -8,14 +8,19 @@
 //   layout (what SiteDiagramItem::showStation does; goal: under 1 s);
 // - the whole site's layout (sfdp), which runs on its own thread.
 // BENCH_REPEATS sets the runs (default 3 for the reports, 9 for the diagram).
+// BENCH_REPORT_DIR=dir keeps the reports there, with the site as a project
+// file for configurator-cli (a look at the pages in both languages).
 #include "AppCore.h"
 #include "BenchSupport.h"
 #include "CommissioningReport.h"
 #include "DiagramPainter.h"
 #include "GraphLayout.h"
+#include "ProjectDocument.h"
 #include "Site.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -64,6 +69,14 @@ int main(int argc, char *argv[])
     title.version = QStringLiteral("1.0");
     title.date = QDateTime::currentDateTime();
     QTemporaryDir dir;
+    const QString keep = qEnvironmentVariable("BENCH_REPORT_DIR");
+    if (!keep.isEmpty()) {
+        dir.setAutoRemove(false);
+        QFile project(QDir(keep).filePath(QStringLiteral("site-2000.json")));
+        if (project.open(QIODevice::WriteOnly))
+            project.write(serializeProjectDocument(site.stations, site.groups));
+    }
+    auto reportFile = [&](const QString &name) { return keep.isEmpty() ? dir.filePath(name) : QDir(keep).filePath(name); };
 
     const Spread open = measure(9, [&] {
         QSet<QString> failing;
@@ -92,7 +105,7 @@ int main(int argc, char *argv[])
 
     const Spread html = measure(reportRuns, [&] {
         QString error;
-        Report::writeHtml(Report::gather(core, title), dir.filePath(QStringLiteral("r.html")), &error);
+        Report::writeHtml(Report::gather(core, title), reportFile(QStringLiteral("r.html")), &error);
     });
     std::fprintf(stderr, "HTML report: %s\n", qPrintable(text(html)));
     Bench::figureRow(QStringLiteral("commissioning report as HTML, 2,000 stations (median, min to max)"), text(html),
@@ -100,7 +113,7 @@ int main(int argc, char *argv[])
 
     const Spread pdf = measure(reportRuns, [&] {
         QString error;
-        Report::writePdf(Report::gather(core, title), dir.filePath(QStringLiteral("r.pdf")), &error);
+        Report::writePdf(Report::gather(core, title), reportFile(QStringLiteral("r.pdf")), &error);
     });
     std::fprintf(stderr, "PDF report: %s\n", qPrintable(text(pdf)));
     Bench::figureRow(QStringLiteral("commissioning report as PDF, 2,000 stations (median, min to max)"), text(pdf),

@@ -28,6 +28,7 @@
 #include "Site.h"
 #include "Startup.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -159,9 +160,14 @@ Measured timeAction(Views &views, AppCore &core, Signal lastSignal, int runs, co
     for (int i = 0; i < runs; ++i) {
         prepare();
         Timing t;
+        handled = 0;
         t.frame = views.toNextFrame([&] {
             clock.start();
             act(i);
+            // An act that ends without the signal (a keystroke updates its
+            // rows in place) has been handled once the event is delivered.
+            if (handled == 0)
+                handled = clock.nsecsElapsed() / 1e6;
         });
         t.handled = handled;
         out.best.handled = std::min(out.best.handled, t.handled);
@@ -276,9 +282,11 @@ SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool wi
     core.updateAllViews();
     views.settle(300);
 
-    // The view's own count: its model is the navigator's C++ model now, which has none.
     QObject *stationList = views.item(QStringLiteral("stationList"));
-    if (!stationList || stationList->property("count").toInt() != stations) {
+    QObject *model = stationList ? stationList->property("model").value<QObject *>() : nullptr;
+    // The navigator's model is its search filter over the station rows.
+    const auto *rows = qobject_cast<const QAbstractItemModel *>(model);
+    if (!rows || rows->rowCount() != stations) {
         std::fprintf(stderr, "the navigator does not list the %d stations\n", stations);
         out.checked = false;
     }
@@ -366,12 +374,6 @@ SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool wi
     return out;
 }
 
-QString describe(const Measured &m)
-{
-    return QStringLiteral("%1 (handlers %2; median %3)")
-        .arg(Bench::ms(m.best.frame), Bench::ms(m.best.handled), Bench::ms(m.medianFrame));
-}
-
 // "8.12 ms (7.50 to 11.3 ms over 15 runs; handlers 6.01 ms)": the median first.
 QString describeMedian(const Measured &m)
 {
@@ -386,13 +388,6 @@ void medianFrameRow(const QString &figure, const Measured &m, bool checked)
 {
     Bench::figureRow(figure, describeMedian(m), QStringLiteral("-"), QString(), QStringLiteral("median < 16 ms"),
                      checked && m.runs > 0 && m.medianFrame < 16.0);
-}
-
-// One frame at 60 Hz is the bound of both interface figures.
-void frameRow(const QString &figure, const Measured &m, bool checked)
-{
-    Bench::figureRow(figure, describe(m), QStringLiteral("-"), QString(), QStringLiteral("< 16 ms"),
-                     checked && m.best.frame < 16.0);
 }
 
 } // namespace
@@ -415,17 +410,17 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 3; ++i) {
         const int stations = Bench::kSiteSizes[i];
         at[i] = measureSite(engine, core, stations, stations == 2000);
-        std::fprintf(stderr, "%6d stations: keystroke %s\n", stations, qPrintable(describe(at[i].keystroke)));
+        std::fprintf(stderr, "%6d stations: keystroke %s\n", stations, qPrintable(describeMedian(at[i].keystroke)));
     }
     const SiteFigures &site = at[1];
-    std::fprintf(stderr, "selection of 128 keys: %s\n", qPrintable(describe(site.selection)));
+    std::fprintf(stderr, "selection of 128 keys: %s\n", qPrintable(describeMedian(site.selection)));
 
-    frameRow(QStringLiteral("a keystroke in Station Name, 2,000 stations: name update, navigator and groups editor "
-                            "refreshed, to the frame on screen"),
-             site.keystroke, site.checked);
-    frameRow(QStringLiteral("selecting a station with 128 keys, 2,000 stations: click to the frame showing the key "
-                            "table"),
-             site.selection, site.checked);
+    medianFrameRow(QStringLiteral("a keystroke in Station Name, 2,000 stations, the three hosted views: name "
+                                  "update, navigator and groups editor refreshed, to the frame on screen"),
+                   site.keystroke, site.checked);
+    medianFrameRow(QStringLiteral("selecting a station with 128 keys, 2,000 stations, the three hosted views: click "
+                                  "to the frame showing the key table"),
+                   site.selection, site.checked);
     // The undo and redo rows: what stderr calls them, the table's figure.
     const HistoryFigures &h = site.history;
     const struct
@@ -456,13 +451,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s: %s\n", row.note, qPrintable(describeMedian(row.m)));
         medianFrameRow(QString::fromUtf8(row.figure), row.m, site.checked);
     }
+    // Its handlers are not told apart from the frame: QTest delivers the key
+    // and draws the frame it causes in one call.
     double keystroke[3];
-    double handlers[3];
-    for (int i = 0; i < 3; ++i) {
-        keystroke[i] = at[i].keystroke.best.frame;
-        handlers[i] = at[i].keystroke.best.handled;
-    }
-    Bench::scaleRow(QStringLiteral("keystroke in Station Name, to the frame"), keystroke);
-    Bench::scaleRow(QStringLiteral("keystroke in Station Name, its handlers alone"), handlers);
+    for (int i = 0; i < 3; ++i)
+        keystroke[i] = at[i].keystroke.medianFrame;
+    Bench::scaleRow(QStringLiteral("keystroke in Station Name, the three hosted views, to the frame"), keystroke);
     return 0;
 }

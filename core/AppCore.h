@@ -752,6 +752,10 @@ private:
     int copyKeysToStations(const QVector<StationKey> &source, const QString &sourceId, const QStringList &targetIds,
                            const QString &templateName, bool replace);
 
+    // --- firmware (private, FirmwareEncryption.cpp) ---
+    // Forgets the image made before and emits firmwareEncryptionFailed.
+    void encryptionFailed(const QString &path, const QString &reason);
+
     // --- serial link (private) ---
 
     // --- Ethernet and network (private) ---

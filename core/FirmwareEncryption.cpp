@@ -13,14 +13,16 @@
 
 namespace {
 
-// The files beside the image are a convenience for the user; the upload
-// works from memory, so a failed write is reported and the run goes on.
-// They are replaced whole, and are readable by no one the image is not.
-void writeBeside(const QString &path, const QByteArray &bytes, int imagePermissions)
+// The files beside the image are replaced whole (a failure leaves the old
+// file as it was), and are readable by no one the image is not. On failure
+// the reason for the user, else an empty text.
+QString writeBeside(const QString &path, const QByteArray &bytes, int imagePermissions)
 {
     QString reason;
-    if (!FileAccess::replaceFile(path, bytes, {FileAccess::Links::Follow, imagePermissions & 0644}, &reason))
-        qCCritical(lcFirmware).noquote().nospace() << "Something went wrong: cannot write " << path << ": " << reason;
+    if (FileAccess::replaceFile(path, bytes, {FileAccess::Links::Follow, imagePermissions & 0644}, &reason))
+        return QString();
+    qCCritical(lcFirmware).noquote().nospace() << "Something went wrong: cannot write " << path << ": " << reason;
+    return AppCore::tr("Cannot write %1: %2").arg(path, reason);
 }
 
 } // namespace
@@ -68,10 +70,7 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     }
     if (!failure.isEmpty()) {
         qCCritical(lcFirmware).noquote().nospace() << "Something went wrong: " << path << ": " << failure;
-        firmwareData.clear();
-        firmwareVersion.clear();
-        firmwareSubVersion.clear();
-        emit firmwareEncryptionFailed(path, failure);
+        encryptionFailed(path, failure);
         return;
     }
     // Printable ASCII: the same bytes under every locale.
@@ -89,8 +88,15 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     const Firmware::EncryptedImage encrypted = Firmware::encryptImage(std::move(image), keyBytes);
     for (int i = 0; i < encrypted.added; ++i)
         qCDebug(lcFirmware) << "adding 0 to bin";
-    if (encrypted.added > 0)
-        writeBeside(path + QLatin1String(".add"), encrypted.aligned, file.permissions);
+    // The aligned copy depends on the image alone: written, it is whole and
+    // right whatever comes next; not written, no .enc is made either.
+    if (encrypted.added > 0) {
+        failure = writeBeside(path + QLatin1String(".add"), encrypted.aligned, file.permissions);
+        if (!failure.isEmpty()) {
+            encryptionFailed(path, failure);
+            return;
+        }
+    }
 
     qCDebug(lcFirmware).nospace() << "New size bin: " << encrypted.aligned.size();
     qCDebug(lcFirmware).nospace() << "Size binEnc: " << encrypted.cipher.size();
@@ -105,8 +111,14 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
 
     const QString md5 = QString::fromLatin1(encrypted.digest.toHex());
     qCDebug(lcFirmware).noquote().nospace() << "Hash key origin bin: " << md5;
+    // A window shows the .enc path only once the file is there: an image
+    // whose file could not be written is not kept for an upload either.
+    failure = writeBeside(path + QLatin1String(".enc"), encrypted.cipher, file.permissions);
+    if (!failure.isEmpty()) {
+        encryptionFailed(path, failure);
+        return;
+    }
     firmwareData = encrypted.uploadImage();
-    writeBeside(path + QLatin1String(".enc"), encrypted.cipher, file.permissions);
 
     EncryptedFirmware record;
     record.when = QDateTime::currentDateTime();
@@ -120,6 +132,14 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     emit sendEncFileName(QLatin1String("file://") + path + QLatin1String(".enc"));
     emit sendMD5FileName(md5);
     emit sendSizeFileName(QString::number(encrypted.aligned.size()));
+}
+
+void AppCore::encryptionFailed(const QString &path, const QString &reason)
+{
+    firmwareData.clear();
+    firmwareVersion.clear();
+    firmwareSubVersion.clear();
+    emit firmwareEncryptionFailed(path, reason);
 }
 
 std::string AppCore::hexStr(QByteArray data)

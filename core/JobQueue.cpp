@@ -309,6 +309,12 @@ void JobQueue::cancel(int id)
         }
 }
 
+void JobQueue::cancelAfterStation(int id)
+{
+    if (m_current && m_current->id() == id)
+        stopAfterStation();
+}
+
 void JobQueue::removeAll()
 {
     while (!m_queue.empty())

@@ -151,6 +151,9 @@ public slots:
     void remove(int index);
     // Stops the job with this id now when it runs, takes it out when it waits.
     void cancel(int id);
+    // Lets the station in hand of the job with this id finish, then ends it;
+    // nothing when that job is not the one running.
+    void cancelAfterStation(int id);
     void removeAll();
     // Starts the last stopped or failed job again from its next station not yet written.
     int continueLast();

@@ -9,6 +9,16 @@
 
 namespace {
 const QString kOperation = QStringLiteral("rs232");
+
+// After a stop the station's unread bytes go, so that the next send reads
+// only its own answer. The output is not cleared: all it can hold then is
+// the tail of the last frame, which the station must get whole, and the
+// system cannot always tell that it is there (on a pty, or an adapter with
+// a queue of its own, a flush of the output drops bytes already written).
+void clearAfterStop(QSerialPort &port)
+{
+    port.clear(QSerialPort::Input);
+}
 } // namespace
 
 SerialConfigJob::SerialConfigJob(AppCore &core, QString stationID)
@@ -110,7 +120,7 @@ JobStep SerialConfigJob::step(JobWake how)
             publish();
             // Never in the middle of a frame.
             if (stopRequested() == Stop::Now) {
-                port.clear(QSerialPort::Input);
+                clearAfterStop(port);
                 emit m_core.operationFinished(kOperation, false);
                 return end(JobResult::Stopped, StationOutcome::Stopped);
             }
@@ -137,7 +147,7 @@ JobStep SerialConfigJob::step(JobWake how)
             }
             emit m_core.operationFinished(kOperation, confirmed);
             if (m_reader->stopped()) {
-                port.clear(QSerialPort::Input);
+                clearAfterStop(port);
                 return end(JobResult::Stopped, confirmed ? StationOutcome::Confirmed : StationOutcome::Stopped);
             }
             return end(JobResult::Completed, confirmed ? StationOutcome::Confirmed : StationOutcome::NotConfirmed);

@@ -362,21 +362,33 @@ ApplicationWindow {
             text: qsTr("Reboot")
             onClicked: askForRound("reboot")
         }
-        // Ends the round after the frame in hand.
+        // The two stops of the job indicator, for this window's round only:
+        // after the frame in hand, or once the station in hand is written.
+        // Stop now stays on after the other, to cut a long station short.
         CommandButton {
             objectName: "stopButton"
-            text: qsTr("Stop")
+            text: qsTr("Stop now")
             enabled: running
-            onClicked: jobs.stopNow()
+            onClicked: jobs.cancel(myJob)
+        }
+        CommandButton {
+            objectName: "stopAfterStationButton"
+            text: qsTr("Stop after this station")
+            enabled: running && !jobs.stopping && jobs.multiStation
+            onClicked: jobs.cancelAfterStation(myJob)
         }
     }
 
+    // Beside the commands in a wide window, else on a line of its own
+    // under them, so that the progress line is read whole.
+    readonly property bool statusBelow: width - commands.width - 30 < 640
+
     Column {
-        anchors.left: commands.right
-        anchors.leftMargin: 20
-        anchors.right: parent.right
-        anchors.rightMargin: 5
-        anchors.verticalCenter: commands.verticalCenter
+        id: status
+        objectName: "roundStatus"
+        x: statusBelow ? 5 : commands.x + commands.width + 20
+        y: statusBelow ? commands.y + commands.height + 5 : commands.y + (commands.height - height) / 2
+        width: statusBelow ? parent.width - 10 : parent.width - x - 5
         spacing: 3
         Label {
             objectName: "messageText"
@@ -404,7 +416,7 @@ ApplicationWindow {
         id: summary
         objectName: "roundSummaryRow"
         x: 5
-        y: commands.y + commands.height + 5
+        y: (statusBelow ? status.y + status.height : commands.y + commands.height) + 5
         height: 34
         spacing: 10
         readonly property bool shown: appCore && appCore.roundSummary !== ""

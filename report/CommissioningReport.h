@@ -1,8 +1,9 @@
 // The commissioning report of a site: what each station is, what each key
 // does, which groups exist, what the stations reported in this run, what was
 // written and uploaded to them, and whether the project passes its checks.
-// One content, as PDF (QPdfWriter and QTextDocument: page numbers, contents
-// with page numbers, table headers repeated on every page) or as one HTML file.
+// One content, as PDF (pages laid out and painted with QPainter onto
+// QPdfWriter: page numbers, contents with page numbers, table headers repeated
+// on every page) or as one HTML file.
 //
 // The texts are translated through the installed translator, so the report
 // comes in the interface's language.

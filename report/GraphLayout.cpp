@@ -33,6 +33,47 @@ char *c(const char *text)
 
 constexpr double kPointsPerInch = 72.0;
 
+// The edges that close a cycle, found as dot finds them (depth first, nodes
+// and edges in order). dot turns each of these round to rank the graph, and
+// Graphviz 2.42 never frees the virtual edge it makes for one (368 bytes a
+// turned edge, every layout); handed over turned already, dot finds no cycle.
+QVector<bool> cycleClosingEdges(const Graph &graph)
+{
+    const int n = graph.nodes.size();
+    QVector<QVector<int>> out(n);
+    for (int i = 0; i < graph.edges.size(); ++i)
+        out[graph.edges[i].from].append(i);
+    QVector<bool> closing(graph.edges.size(), false);
+    enum : unsigned char { Unseen, Open, Done };
+    QVector<unsigned char> state(n, Unseen);
+    QVector<QPair<int, int>> stack; // node, next of its edges
+    for (int root = 0; root < n; ++root) {
+        if (state[root] != Unseen)
+            continue;
+        state[root] = Open;
+        stack.append({root, 0});
+        while (!stack.isEmpty()) {
+            auto &top = stack.last();
+            if (top.second == out[top.first].size()) {
+                state[top.first] = Done;
+                stack.removeLast();
+                continue;
+            }
+            const int e = out[top.first][top.second++];
+            const int to = graph.edges[e].to;
+            if (to == top.first)
+                continue; // a loop is no cycle to dot
+            if (state[to] == Open)
+                closing[e] = true;
+            else if (state[to] == Unseen) {
+                state[to] = Open;
+                stack.append({to, 0});
+            }
+        }
+    }
+    return closing;
+}
+
 } // namespace
 
 bool layOut(Graph &graph, Engine engine, QString *error)
@@ -73,10 +114,12 @@ bool layOut(Graph &graph, Engine engine, QString *error)
         agxset(nodes[i], width, const_cast<char *>(QByteArray::number(size.width() / kPointsPerInch).constData()));
         agxset(nodes[i], height, const_cast<char *>(QByteArray::number(size.height() / kPointsPerInch).constData()));
     }
+    const QVector<bool> turned = engine == Engine::Dot ? cycleClosingEdges(graph) : QVector<bool>(graph.edges.size(), false);
     QVector<Agedge_t *> edges(graph.edges.size());
     for (int i = 0; i < graph.edges.size(); ++i) {
         const Edge &e = graph.edges[i];
-        edges[i] = agedge(g, nodes[e.from], nodes[e.to], nullptr, 1);
+        edges[i] = turned[i] ? agedge(g, nodes[e.to], nodes[e.from], nullptr, 1)
+                             : agedge(g, nodes[e.from], nodes[e.to], nullptr, 1);
         // Members stay close to their group.
         if (e.kind == EdgeKind::Membership)
             agxset(edges[i], weight, c("3"));
@@ -114,6 +157,8 @@ bool layOut(Graph &graph, Engine engine, QString *error)
                 e.path.removeFirst();
             if (b.eflag)
                 e.path.removeLast();
+            if (turned[i])
+                std::reverse(e.path.begin(), e.path.end());
         } else {
             e.path = {graph.nodes[e.from].pos, graph.nodes[e.to].pos};
         }

@@ -7,6 +7,7 @@
 #include "Files.h"
 #include "FirmwareImage.h"
 #include "LogCapture.h"
+#include "MountNamespace.h"
 #include "QAESEncryption.h"
 #include "SignalLog.h"
 #include "Watchdog.h"
@@ -81,6 +82,8 @@ private slots:
     void besideFilesTakeTheImagePermissions_data();
     void besideFilesTakeTheImagePermissions();
     void besideFilesAreReplacedWhole();
+    void failedWriteIsAFailure_data();
+    void failedWriteIsAFailure();
     void settingsGiveTheWindowDefaults();
 
 private:
@@ -566,6 +569,113 @@ void TestFirmwareEncryption::besideFilesAreReplacedWhole()
              (QStringList{"a", "e", "fw.bin", "fw.bin.add", "fw.bin.enc"}));
 }
 
+namespace {
+
+enum class WriteFault {
+    ReadOnlyFolder, // the folder is on a read-only file system
+    FullDisk,       // not one more block fits
+    EncIsAFolder,
+    AddIsAFolder,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(WriteFault)
+
+void TestFirmwareEncryption::failedWriteIsAFailure_data()
+{
+    QTest::addColumn<WriteFault>("fault");
+    QTest::addColumn<int>("length"); // 4096 needs no .add, 4100 does
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("failing"); // the file that could not be written
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("addWritten"); // a whole new .add is there
+    const QString readOnly = QStringLiteral("Read-only file system");
+    const QString full = QStringLiteral("No space left on device");
+    // A folder in the way gets Qt's own words (QSaveFile), as in a project save.
+    QTest::newRow("read-only folder, aligned image") << WriteFault::ReadOnlyFolder << 4096 << false << ".enc" << readOnly << false;
+    QTest::newRow("read-only folder, .add first") << WriteFault::ReadOnlyFolder << 4100 << false << ".add" << readOnly << false;
+    QTest::newRow("full disk, aligned image") << WriteFault::FullDisk << 4096 << false << ".enc" << full << false;
+    QTest::newRow("full disk, .add first") << WriteFault::FullDisk << 4100 << false << ".add" << full << false;
+    QTest::newRow(".enc is a folder") << WriteFault::EncIsAFolder << 4096 << false << ".enc" << "Filename refers to a directory" << false;
+    QTest::newRow(".enc is a folder, .add written") << WriteFault::EncIsAFolder << 4100 << false << ".enc" << "Filename refers to a directory" << true;
+    QTest::newRow(".add is a folder") << WriteFault::AddIsAFolder << 4100 << false << ".add" << "Filename refers to a directory" << false;
+    QTest::newRow("read-only folder, Russian")
+        << WriteFault::ReadOnlyFolder << 4096 << true << ".enc"
+        << QString::fromUtf8("Файловая система доступна только для чтения") << false;
+    QTest::newRow("full disk, Russian")
+        << WriteFault::FullDisk << 4096 << true << ".enc"
+        << QString::fromUtf8("На устройстве не осталось свободного места") << false;
+}
+
+// A .enc or .add that cannot be written ends the run as a failure with the
+// reason, in the words of a failed project save: no .enc path is shown, no
+// image is kept for an upload, the old files stay as they were and no
+// temporary file is left.
+void TestFirmwareEncryption::failedWriteIsAFailure()
+{
+    QFETCH(WriteFault, fault);
+    QFETCH(int, length);
+    QFETCH(bool, russian);
+    QFETCH(QString, failing);
+    QFETCH(QString, reason);
+    QFETCH(bool, addWritten);
+    const bool onOwnDisk = fault == WriteFault::ReadOnlyFolder || fault == WriteFault::FullDisk;
+    if (onOwnDisk)
+        MOUNTNS_REQUIRE();
+    QTemporaryDir dir;
+    std::unique_ptr<MountNamespace::Disk> disk;
+    QString folder = dir.path();
+    if (onOwnDisk) {
+        disk = std::make_unique<MountNamespace::Disk>(dir.filePath(QStringLiteral("disk")), 64 * 1024);
+        QVERIFY2(disk->isValid(), qPrintable(disk->error()));
+        folder = disk->path();
+    }
+    const QString path = folder + QStringLiteral("/fw.bin");
+    QVERIFY(writeFile(path, firmwareImage(length)));
+    if (fault == WriteFault::EncIsAFolder)
+        QVERIFY(QDir().mkdir(path + ".enc"));
+    else
+        QVERIFY(writeFile(path + ".enc", "old enc"));
+    if (fault == WriteFault::AddIsAFolder)
+        QVERIFY(QDir().mkdir(path + ".add"));
+    else
+        QVERIFY(writeFile(path + ".add", "old add"));
+    if (fault == WriteFault::ReadOnlyFolder)
+        QVERIFY2(disk->makeReadOnly(), qPrintable(disk->error()));
+    if (fault == WriteFault::FullDisk)
+        QVERIFY(disk->fill());
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    QTranslator translator;
+    if (russian) {
+        QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const QString message = russian ? QString::fromUtf8("Не удаётся записать %1: %2") : QStringLiteral("Cannot write %1: %2");
+    const QString expected = message.arg(path + failing, reason);
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable("Something went wrong: cannot write " + path + failing + ": " + reason));
+    AppCore core;
+    core.firmwareData = QByteArray(100, 'p'); // from an earlier run
+    core.firmwareVersion = QStringLiteral("01");
+    SignalLog log(&core);
+    core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+    if (russian)
+        QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(log.entries, QStringList{"firmwareEncryptionFailed(" + path + ", " + expected + ")"});
+    QVERIFY(core.firmwareData.isEmpty());
+    QVERIFY(core.firmwareVersion.isEmpty());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    if (fault != WriteFault::EncIsAFolder)
+        QCOMPARE(readFile(path + ".enc"), QByteArray("old enc"));
+    if (addWritten)
+        QCOMPARE(readFile(path + ".add").size(), 4112);
+    else if (fault != WriteFault::AddIsAFolder)
+        QCOMPARE(readFile(path + ".add"), QByteArray("old add"));
+    QCOMPARE(core.runLog.encryptedFirmware().size(), 0);
+}
+
 void TestFirmwareEncryption::settingsGiveTheWindowDefaults()
 {
     AppCore core;
@@ -588,5 +698,5 @@ void TestFirmwareEncryption::settingsGiveTheWindowDefaults()
     QCOMPARE(core.defaultFirmwareFileUrl(), QStringLiteral("file:///opt/fw/station.bin"));
 }
 
-QTEST_GUILESS_MAIN(TestFirmwareEncryption)
+MOUNTNS_TEST_MAIN(TestFirmwareEncryption)
 #include "tst_firmware_encryption.moc"

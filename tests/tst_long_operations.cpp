@@ -285,6 +285,8 @@ private slots:
     void serialAnswerHasADeadline();
     void serialTrickleEndsAtTheDeadline();
     void stopEndsTheSerialAnswerReadAtOnce();
+    void serialStopClearsTheLineButNeverCutsAFrame_data();
+    void serialStopClearsTheLineButNeverCutsAFrame();
     void aCardThatGoesAwayPausesTheJob_data();
     void aCardThatGoesAwayPausesTheJob();
     void aPausedJobCanBeStopped();
@@ -754,6 +756,56 @@ void TestLongOperations::stopEndsTheSerialAnswerReadAtOnce()
     QCOMPARE(log.entries, QStringList{"operationFinished(rs232, false)"});
     QCOMPARE(core.jobs().lastOutcome(), QStringLiteral("Stopped while waiting for the station's answer."));
     QVERIFY(core.serialPort.isOpen());
+}
+
+void TestLongOperations::serialStopClearsTheLineButNeverCutsAFrame_data()
+{
+    QTest::addColumn<bool>("onTheWire"); // the frames were all written out before the stop
+    QTest::addColumn<bool>("inAnswer");  // stopped while the answer was read, else between frames
+    QTest::newRow("between frames, last frame still queued") << false << false;
+    QTest::newRow("between frames, all written") << true << false;
+    QTest::newRow("during the answer, all written") << true << true;
+}
+
+// After a stop the station's unread bytes are gone and the port stays open;
+// what was still to be written is the tail of a frame, which still reaches
+// the station whole.
+void TestLongOperations::serialStopClearsTheLineButNeverCutsAFrame()
+{
+    QFETCH(bool, onTheWire);
+    QFETCH(bool, inAnswer);
+    Ready ready;
+    QVERIFY(ready.isReady());
+    AppCore &core = ready.core;
+    ready.waits->deviceGraceMs = onTheWire ? 1000 : 0;
+    const auto stop = [&] {
+        QVERIFY(ready.pty.write("stale bytes of the station"));
+        core.jobs().stopNow();
+    };
+    int written = 0;
+    ready.waits->onBytesWritten = [&] {
+        if (!inAnswer && ++written == 1) // during frame 1 of 2
+            stop();
+    };
+    ready.waits->onReadyRead = [&] {
+        if (inAnswer)
+            stop();
+    };
+    int total = 0;
+    connect(&core, &AppCore::operationStarted, [&](const QString &, int frames) { total = frames; });
+    core.sendConfigJsonToStation(QStringLiteral("CID 100"));
+    QVERIFY(!core.isBusy());
+    QVERIFY(core.serialPort.isOpen());
+    QCOMPARE(core.jobs().lastResult().end, JobResult::Stopped);
+    QCOMPARE(total, 2);
+    const int frames = inAnswer ? total : 1;
+    if (!onTheWire)
+        QVERIFY(QTest::qWaitFor([&] { return core.serialPort.bytesToWrite() == 0; }, 2000));
+    QCOMPARE(ready.pty.readAvailable(256 * frames, 2000).size(), 256 * frames);
+    QCOMPARE(ready.pty.readAvailable(1, 100).size(), 0);
+    QCOMPARE(core.serialPort.bytesToWrite(), 0);
+    QVERIFY(!core.serialPort.waitForReadyRead(50));
+    QCOMPARE(core.serialPort.bytesAvailable(), 0);
 }
 
 void TestLongOperations::aCardThatGoesAwayPausesTheJob_data()

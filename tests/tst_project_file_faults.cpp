@@ -28,46 +28,10 @@ using Kit::writeFile;
 constexpr qint64 diskBytes = 64 * 1024;
 
 // A folder of the test's working directory with a file system of its own.
-class Disk
+class Disk : public MountNamespace::Disk
 {
 public:
-    explicit Disk(const QString &path) : m_path(QDir(path).absolutePath())
-    {
-        m_ok = QDir().mkpath(m_path) && MountNamespace::mountTmpfs(m_path, diskBytes, &m_error);
-    }
-    ~Disk()
-    {
-        if (m_ok)
-            MountNamespace::unmount(m_path);
-    }
-    Disk(const Disk &) = delete;
-    Disk &operator=(const Disk &) = delete;
-
-    bool isValid() const { return m_ok; }
-    QString error() const { return m_error; }
-    QString file(const QString &name) const { return m_path + QLatin1Char('/') + name; }
-
-    // Fills what is left, so that not one more block can be written.
-    bool fill()
-    {
-        QFile filler(file(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        const QByteArray byte(1, 'f');
-        while (filler.write(byte) == 1) {
-        }
-        return true;
-    }
-    bool makeReadOnly() { return MountNamespace::remountReadOnly(m_path, &m_error); }
-    QStringList entries() const { return QDir(m_path).entryList(QDir::Files | QDir::Hidden | QDir::System); }
-
-private:
-    QString m_path;
-    QString m_error;
-    bool m_ok = false;
+    explicit Disk(const QString &path) : MountNamespace::Disk(path, diskBytes) {}
 };
 
 enum class Fault { Full, ReadOnly };

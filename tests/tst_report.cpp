@@ -321,11 +321,6 @@ void TestReport::pageCountGrowsWithTheSite()
 
 void TestReport::siteOf2000Stations()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Thousands of pages take minutes under the sanitizers and find nothing
-    // the smaller reports above do not; the normal build runs it.
-    QSKIP("the 2,000-station report runs in the normal build");
-#endif
     AppCore core;
     ProjectDocument p = site(2000, 32);
     p.stations[1234].mask = QStringLiteral("255.0.255.0"); // one finding deep inside

@@ -17,6 +17,8 @@
 using namespace Kit;
 using namespace Diagram;
 
+using QPairOfInts = QPair<int, int>;
+
 namespace {
 
 // "from -> to kind keys", sorted: a graph read as text.
@@ -60,6 +62,8 @@ private slots:
     void findTakesIdsNumbersAndNames();
     void layoutPlacesEveryNodeAndEdge();
     void layoutInPartsStopsWhenAsked();
+    void curvesRunFromCallerToCalled_data();
+    void curvesRunFromCallerToCalled();
     void paintingMarksAndExports();
     void edgeAndNodeUnderThePointer();
 };
@@ -197,6 +201,50 @@ void TestSiteDiagram::layoutInPartsStopsWhenAsked()
     QVERIFY(QLineF(a, b).length() > 40);
     for (const Node &n : g.nodes)
         QVERIFY(g.bounds.adjusted(-1, -1, 1, 1).contains(n.pos));
+}
+
+void TestSiteDiagram::curvesRunFromCallerToCalled_data()
+{
+    // Edges as "from to" node numbers; the calls in a ring are the ones dot
+    // has to turn round to rank the nodes (and, turned by Graphviz itself,
+    // they leaked a virtual edge each: the sanitizer build would say so).
+    QTest::addColumn<QVector<QPair<int, int>>>("edges");
+    QTest::newRow("chain") << QVector<QPair<int, int>>{{0, 1}, {1, 2}};
+    QTest::newRow("ring of three") << QVector<QPair<int, int>>{{0, 1}, {1, 2}, {2, 0}};
+    QTest::newRow("both ways") << QVector<QPair<int, int>>{{0, 1}, {1, 0}};
+    QTest::newRow("two rings and a loop")
+        << QVector<QPair<int, int>>{{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 2}, {4, 4}, {1, 0}};
+}
+
+void TestSiteDiagram::curvesRunFromCallerToCalled()
+{
+    QFETCH(QVector<QPairOfInts>, edges);
+    Graph g;
+    int nodes = 0;
+    for (const auto &e : edges)
+        nodes = std::max({nodes, e.first + 1, e.second + 1});
+    for (int i = 0; i < nodes; ++i) {
+        Node n;
+        n.id = QStringLiteral("CID %1").arg(100 + i);
+        g.nodes.append(n);
+    }
+    for (const auto &e : edges) {
+        Edge edge;
+        edge.from = e.first;
+        edge.to = e.second;
+        g.edges.append(edge);
+    }
+    measure(g);
+    QVERIFY(layOut(g, Engine::Dot));
+    auto distance = [&](const QPointF &p, int node) { return QLineF(p, g.nodes[node].pos).length(); };
+    for (const Edge &e : g.edges) {
+        QVERIFY(e.path.size() >= 2);
+        if (e.from == e.to)
+            continue;
+        const QString which = g.nodes[e.from].id + " -> " + g.nodes[e.to].id;
+        QVERIFY2(distance(e.path.first(), e.from) < distance(e.path.first(), e.to), qPrintable(which));
+        QVERIFY2(distance(e.path.last(), e.to) < distance(e.path.last(), e.from), qPrintable(which));
+    }
 }
 
 void TestSiteDiagram::paintingMarksAndExports()

@@ -1165,6 +1165,8 @@ void TestToolWindows::firmwareReportsAnImageThatCannotBeRead_data()
     QTest::newRow("empty") << "empty" << "The firmware file is empty.";
     QTest::newRow("named pipe") << "fifo" << "Cannot read the firmware file: It is a named pipe, not a regular file.";
     QTest::newRow("/dev/zero") << "/dev/zero" << "Cannot read the firmware file: It is a device, not a regular file.";
+    // Read and encrypted, but its .enc cannot be written: no path is shown as written.
+    QTest::newRow(".enc is a folder") << "enc folder" << "Cannot write %1.enc: Filename refers to a directory";
 }
 
 void TestToolWindows::firmwareReportsAnImageThatCannotBeRead()
@@ -1178,6 +1180,13 @@ void TestToolWindows::firmwareReportsAnImageThatCannotBeRead()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (kind == "/dev/zero")
         path = kind;
+    if (kind == "enc folder") {
+        QFile image(path);
+        QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(4096, 'i')) == 4096);
+        QVERIFY(QDir().mkdir(path + ".enc"));
+        reason = reason.arg(path);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Something went wrong: cannot write "));
+    }
     QQuickWindow *w = open("firmware.qml");
     call(w, "chooseFile", QUrl::fromLocalFile(path).toString());
     item(w, "keyField")->setProperty("text", keyText);
@@ -1191,6 +1200,7 @@ void TestToolWindows::firmwareReportsAnImageThatCannotBeRead()
     QCOMPARE(text(w, "messageText"), "The encrypted firmware was not made: " + reason);
     QCOMPARE(text(w, "sizeText"), QString());
     QCOMPARE(text(w, "md5Text"), QString());
+    QCOMPARE(w->property("encPathText").toString(), QString());
 }
 
 void TestToolWindows::firmwareUploadTargetAndProgress()

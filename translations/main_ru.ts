@@ -82,6 +82,10 @@
         <source>A template needs a name and a station.</source>
         <translation>Для шаблона нужны имя и станция.</translation>
     </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Не удаётся записать %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>AssignmentPicker</name>
@@ -3060,10 +3064,6 @@ and alerts Orvesta</source>
         <translation>Не удалось экспортировать результаты в %1: %2</translation>
     </message>
     <message>
-        <source>Stop</source>
-        <translation>Стоп</translation>
-    </message>
-    <message>
         <source>Retry the unacknowledged</source>
         <translation>Повторить для неподтвердивших</translation>
     </message>
@@ -3094,6 +3094,14 @@ and alerts Orvesta</source>
     <message>
         <source>reports %1</source>
         <translation>сообщает %1</translation>
+    </message>
+    <message>
+        <source>Stop now</source>
+        <translation>Остановить сейчас</translation>
+    </message>
+    <message>
+        <source>Stop after this station</source>
+        <translation>Остановить после этой станции</translation>
     </message>
 </context>
 <context>

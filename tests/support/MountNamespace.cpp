@@ -2,6 +2,7 @@
 
 #include "Unshare.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -72,6 +73,37 @@ bool remountReadOnly(const QString &path, QString *error)
 void unmount(const QString &path)
 {
     ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+}
+
+Disk::Disk(const QString &path, qint64 bytes)
+    : m_path(QDir(path).absolutePath())
+{
+    m_ok = QDir().mkpath(m_path) && mountTmpfs(m_path, bytes, &m_error);
+}
+
+Disk::~Disk()
+{
+    if (m_ok)
+        unmount(m_path);
+}
+
+bool Disk::fill()
+{
+    QFile filler(file(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    const QByteArray byte(1, 'f');
+    while (filler.write(byte) == 1) {
+    }
+    return true;
+}
+
+QStringList Disk::entries() const
+{
+    return QDir(m_path).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
 } // namespace MountNamespace

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 namespace MountNamespace {
@@ -23,6 +24,32 @@ bool mountTmpfs(const QString &path, qint64 bytes, QString *error);
 bool remountReadOnly(const QString &path, QString *error);
 // Detaches whatever is mounted at `path`.
 void unmount(const QString &path);
+
+// A folder with a small file system of its own (a tmpfs of `bytes`),
+// created if need be and unmounted again at the end.
+class Disk
+{
+public:
+    Disk(const QString &path, qint64 bytes);
+    ~Disk();
+    Disk(const Disk &) = delete;
+    Disk &operator=(const Disk &) = delete;
+
+    bool isValid() const { return m_ok; }
+    QString error() const { return m_error; }
+    QString path() const { return m_path; }
+    QString file(const QString &name) const { return m_path + QLatin1Char('/') + name; }
+
+    // Fills what is left, so that not one more block can be written.
+    bool fill();
+    bool makeReadOnly() { return remountReadOnly(m_path, &m_error); }
+    QStringList entries() const;
+
+private:
+    QString m_path;
+    QString m_error;
+    bool m_ok = false;
+};
 
 } // namespace MountNamespace
 
