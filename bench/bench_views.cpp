@@ -11,7 +11,9 @@
 //   adding a station ("Add device") and removing one ("Remove device");
 //   the programmer window: one device report, and a whole "Read
 //   configuration" round in which every station answers once;
-//   the resident memory the site adds, at its peak.
+//   the resident memory the site adds, at its peak: opening it (every size
+//   is opened first, smallest first), and once its other figures are taken
+//   (printed only).
 // At 200, 2,000 and 20,000 stations (Kit::site, 32 keys each).
 // Runs in a network namespace of its own (root) for the programmer window's
 // Receiver; without one those figures are skipped.
@@ -33,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -44,10 +47,14 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,7 +162,8 @@ struct SiteFigures
     Bench::Spread keystrokeHandled, selectionHandled, addHandled, removeHandled;
     double round = 0;      // ms, the whole round
     int roundReports = 0;  // reports actually timed in the round
-    long memoryKb = 0;     // peak resident growth
+    long memoryKb = 0;     // peak resident growth, opening the site
+    long sessionKb = -1;   // the same once every figure of the site is taken (one size only)
     bool checked = true;
 };
 
@@ -190,35 +198,99 @@ private:
     std::unique_ptr<Frames> m_frames;
 };
 
-SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, int stations,
-                        long baselineKb)
+QString sitePath(int stations)
 {
-    SiteFigures out;
-    out.stations = stations;
+    return QDir::current().filePath(QStringLiteral("site-%1.json").arg(stations));
+}
+
+// The site files are made by a child process: building and writing a site
+// would otherwise stay in this process's peak, which is to hold what opening
+// a file costs, as in a user's configurator.
+bool writeSites(const std::vector<int> &sizes)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        bool written = true;
+        for (const int stations : sizes) {
+            ProjectDocument site = Kit::site(stations);
+            const ProjectDocument big = Kit::site(3, 128);
+            site.stations[kBigStationRow].keys = big.stations[kBigStationRow].keys;
+            const QString path = sitePath(stations);
+            if (!writeFile(path, serializeProjectDocument(site.stations, site.groups))) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                written = false;
+            }
+        }
+        std::fflush(stderr);
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int fileRunsAt(int stations)
+{
+    return stations >= 20000 ? 5 : 7;
+}
+
+// Open: the project replaces the last one, the views refill. Every size is
+// opened, smallest first, before anything else is measured, so that the
+// peak holds the opening of the site and not what the other figures of a
+// smaller site left in the heap.
+void openSite(MainWindow &main, AppCore &core, int stations, long baselineKb, SiteFigures *out)
+{
+    out->stations = stations;
+    const QString path = sitePath(stations);
+    out->fileBytes = QFileInfo(path).size();
+    out->open = frames(main.frames(), fileRunsAt(stations), "open",
+                       [&] { core.resetCurrentStateForProject(); settle(200); },
+                       [&](int) { core.loadListOfStationAndGroupsQJson(path); });
+    settle(300);
+    out->memoryKb = statusKb("VmHWM:") - baselineKb;
+}
+
+void measureFigures(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, SiteFigures *figures);
+
+void measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, long baselineKb,
+                 SiteFigures *figures)
+{
+    measureFigures(engine, main, core, receiver, figures);
+    // Only alone: otherwise the larger sites' opens are in the peak already.
+    if (qEnvironmentVariableIntValue("BENCH_SITE") > 0)
+        figures->sessionKb = statusKb("VmHWM:") - baselineKb;
+    // The Save slot's peer, after the peak: its tree is the benchmark's own.
+    const int stations = figures->stations;
+    if (stations <= 2000) {
+        QJsonDocument tree = Bench::asJsonDocument(Kit::site(stations));
+        const QString path = sitePath(stations);
+        figures->savePeer = Bench::spreadMs(fileRunsAt(stations), [&] {
+            const QByteArray json = tree.toJson(QJsonDocument::Compact);
+            writeFile(path + QStringLiteral(".peer"), json);
+        });
+    }
+}
+
+void measureFigures(QQmlEngine &engine, MainWindow &main, AppCore &core, Receiver *receiver, SiteFigures *figures)
+{
+    SiteFigures &out = *figures;
+    const int stations = out.stations;
     QQuickWindow *w = main.window();
     // The keys go to the main window, as after the user clicked into it.
     w->requestActivate();
     (void)QTest::qWaitForWindowActive(w);
-    ProjectDocument site = Kit::site(stations);
-    {
-        const ProjectDocument big = Kit::site(3, 128);
-        site.stations[kBigStationRow].keys = big.stations[kBigStationRow].keys;
-    }
-    const QString path = QDir::current().filePath(QStringLiteral("site-%1.json").arg(stations));
-    const QByteArray bytes = serializeProjectDocument(site.stations, site.groups);
-    out.fileBytes = bytes.size();
-    if (!writeFile(path, bytes))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    site = ProjectDocument();
+    const QString path = sitePath(stations);
+    core.resetCurrentStateForProject();
+    settle(200);
+    core.loadListOfStationAndGroupsQJson(path);
+    settle(300);
 
     const int runs = Bench::repeats(stations >= 20000 ? 7 : 15);
-    const int fileRuns = stations >= 20000 ? 5 : 7;
-
-    // Open: the project replaces the last one, the views refill.
-    out.open = frames(main.frames(), fileRuns, "open", [&] { core.resetCurrentStateForProject(); settle(200); },
-                      [&](int) { core.loadListOfStationAndGroupsQJson(path); });
-    settle(300);
-    out.memoryKb = statusKb("VmHWM:") - baselineKb;
+    const int fileRuns = fileRunsAt(stations);
 
     QObject *model = Quick::findNamed(w, QStringLiteral("listModelDigitalStation"));
     if (!model || model->property("count").toInt() != stations) {
@@ -228,13 +300,6 @@ SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Rec
 
     // Save, with the logging as it is by default.
     out.save = Bench::spreadMs(fileRuns, [&] { core.saveListOfStationAndGroupsQJson(); });
-    if (stations <= 2000) {
-        QJsonDocument tree = Bench::asJsonDocument(Kit::site(stations));
-        out.savePeer = Bench::spreadMs(fileRuns, [&] {
-            const QByteArray json = tree.toJson(QJsonDocument::Compact);
-            writeFile(path + QStringLiteral(".peer"), json);
-        });
-    }
 
     // Selection: from row 0 (32 keys) to row 1 (128 keys).
     out.selection = frames(
@@ -298,7 +363,7 @@ SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Rec
         if (!programmer) {
             std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
             out.checked = false;
-            return out;
+            return;
         }
         Frames programmerFrames(programmer.get());
         (void)QTest::qWaitForWindowExposed(programmer.get());
@@ -353,7 +418,6 @@ SiteFigures measureSite(QQmlEngine &engine, MainWindow &main, AppCore &core, Rec
             out.checked = false;
         }
     }
-    return out;
 }
 
 QString spread(const Bench::Spread &s)
@@ -367,10 +431,23 @@ int main(int argc, char *argv[])
 {
     const bool isolated = enterNamespace();
     Bench::useOffscreenQuick();
-    QGuiApplication app(argc, argv);
 
     QTemporaryDir dir; // the core reads and writes "history" in the working directory
     QDir::setCurrent(dir.path());
+    // BENCH_SITE=n measures one size only (for a quick look; the table needs all three).
+    const int only = qEnvironmentVariableIntValue("BENCH_SITE");
+    std::vector<int> sizes;
+    for (const int stations : Bench::kSiteSizes)
+        if (only <= 0 || stations == only)
+            sizes.push_back(stations);
+    // Before the application exists: the child is a plain copy of this
+    // process, with no threads.
+    if (!writeSites(sizes)) {
+        std::fprintf(stderr, "the site files were not written\n");
+        return 1;
+    }
+
+    QGuiApplication app(argc, argv);
 
     QQmlEngine engine;
     AppCore core;
@@ -393,21 +470,24 @@ int main(int argc, char *argv[])
     }
     const long baselineKb = statusKb("VmRSS:");
 
-    // BENCH_SITE=n measures one size only (for a quick look; the table needs all three).
-    const int only = qEnvironmentVariableIntValue("BENCH_SITE");
     SiteFigures at[3];
+    for (int i = 0; i < 3; ++i)
+        if (only <= 0 || Bench::kSiteSizes[i] == only)
+            openSite(main, core, Bench::kSiteSizes[i], baselineKb, &at[i]);
     for (int i = 0; i < 3; ++i) {
         if (only > 0 && Bench::kSiteSizes[i] != only)
             continue;
-        at[i] = measureSite(engine, main, core, receiver.get(), Bench::kSiteSizes[i], baselineKb);
+        measureSite(engine, main, core, receiver.get(), baselineKb, &at[i]);
         const SiteFigures &f = at[i];
         std::fprintf(stderr,
                      "%6d stations (%.1f MB): open %s; save %s; keystroke %s; selection %s; add %s; remove %s; "
-                     "report %s (handlers %s); round %s over %d reports; peak memory +%ld kB\n",
+                     "report %s (handlers %s); round %s over %d reports; peak memory +%ld kB%s\n",
                      f.stations, f.fileBytes / 1e6, qPrintable(spread(f.open)), qPrintable(spread(f.save)),
                      qPrintable(spread(f.keystroke)), qPrintable(spread(f.selection)), qPrintable(spread(f.add)),
                      qPrintable(spread(f.remove)), qPrintable(spread(f.report)), qPrintable(spread(f.reportHandled)), qPrintable(Bench::ms(f.round)),
-                     f.roundReports, f.memoryKb);
+                     f.roundReports, f.memoryKb,
+                     f.sessionKb < 0 ? ""
+                                     : qPrintable(QStringLiteral(" (+%1 kB after every figure)").arg(f.sessionKb)));
     }
     const SiteFigures &mid = at[1];
     const SiteFigures &big = at[2];

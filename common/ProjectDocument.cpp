@@ -3,6 +3,7 @@
 #include "JsonRead.h"
 #include "JsonText.h"
 #include "ProjectFormat.h"
+#include "TextPool.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -114,36 +115,39 @@ QJsonValue member(const QJsonObject &o, const char *memberName)
     return o.value(QLatin1String(memberName));
 }
 
+// Values that repeat are shared through the pool of the whole document.
 template <typename Record, int N>
-void readFields(const Field<Record> (&fields)[N], const QJsonObject &o, Record *r)
+void readFields(const Field<Record> (&fields)[N], const QJsonObject &o, Record *r, TextPool &pool)
 {
-    for (const Field<Record> &f : fields)
-        r->*f.member = jsonText(member(o, f.name));
+    for (const Field<Record> &f : fields) {
+        const QString text = jsonText(member(o, f.name));
+        r->*f.member = f.ownValue ? text : pool.text(text);
+    }
 }
 
-Station readStation(const QJsonObject &o)
+Station readStation(const QJsonObject &o, TextPool &pool)
 {
     Station s;
-    readFields(stationFields, member(o, name).toObject(), &s);
+    readFields(stationFields, member(o, name).toObject(), &s, pool);
     const QJsonArray keyArray = member(o, keys).toArray();
     s.keys.reserve(keyArray.size());
     for (const QJsonValue k : keyArray) {
         StationKey key;
-        readFields(keyFields, k.toObject(), &key);
+        readFields(keyFields, k.toObject(), &key, pool);
         s.keys.append(std::move(key));
     }
     return s;
 }
 
-Group readGroup(const QJsonObject &o)
+Group readGroup(const QJsonObject &o, TextPool &pool)
 {
     Group g;
-    readFields(groupFields, member(o, name).toObject(), &g);
+    readFields(groupFields, member(o, name).toObject(), &g, pool);
     const QJsonArray members = member(o, stations).toArray();
     g.stations.reserve(members.size());
     for (const QJsonValue m : members) {
         Station s;
-        readFields(memberFields, m.toObject(), &s);
+        readFields(memberFields, m.toObject(), &s, pool);
         g.stations.append(std::move(s));
     }
     return g;
@@ -231,15 +235,16 @@ ParsedProject parseProjectDocumentGeneral(const QByteArray &bytes)
     if (!result.error.isEmpty())
         return result;
 
+    TextPool pool;
     const QJsonArray stationArray = member(root, stationsAll).toArray();
     result.document.stations.reserve(stationArray.size());
     for (const QJsonValue s : stationArray)
-        result.document.stations.append(readStation(s.toObject()));
+        result.document.stations.append(readStation(s.toObject(), pool));
 
     const QJsonArray groupArray = member(root, groupsAll).toArray();
     result.document.groups.reserve(groupArray.size());
     for (const QJsonValue g : groupArray)
-        result.document.groups.append(readGroup(g.toObject()));
+        result.document.groups.append(readGroup(g.toObject(), pool));
 
     result.ok = true;
     return result;
@@ -286,11 +291,12 @@ ParsedKeyTemplate parseKeyTemplate(const QByteArray &bytes)
     }
     result.keyTemplate.name = nameValue.toString().trimmed();
     result.keyTemplate.keys.reserve(keyArray.size());
+    TextPool pool;
     for (const QJsonValue k : keyArray) {
         if (!k.isObject())
             return fail(QT_TRANSLATE_NOOP("ProjectDocument", "The file is not a key template: a key is not an object."));
         StationKey key;
-        readFields(keyFields, k.toObject(), &key);
+        readFields(keyFields, k.toObject(), &key, pool);
         result.keyTemplate.keys.append(std::move(key));
     }
     result.ok = true;

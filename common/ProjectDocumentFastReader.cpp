@@ -8,6 +8,7 @@
 // differently.
 #include "ProjectDocument.h"
 #include "ProjectFormat.h"
+#include "TextPool.h"
 
 #include <QLatin1String>
 #include <QSet>
@@ -115,7 +116,7 @@ private:
                 const int i = (next + tried) % n;
                 if (member == names[i]) {
                     next = i + 1;
-                    return seen.first(i) && string(&(record->*table[i].member));
+                    return seen.first(i) && string(&(record->*table[i].member), !table[i].ownValue);
                 }
             }
             return other(member, seen);
@@ -240,7 +241,8 @@ private:
         return true;
     }
 
-    bool string(QString *out)
+    // Shared through the pool when the field's values repeat.
+    bool string(QString *out, bool pooled = false)
     {
         if (!take('"'))
             return false;
@@ -248,7 +250,7 @@ private:
         while (p < end) { // plain ASCII, the common case
             const uchar c = uchar(*p);
             if (c == '"') {
-                *out = QString::fromLatin1(start, int(p - start));
+                *out = pooled ? m_pool.latin1(start, int(p - start)) : QString::fromLatin1(start, int(p - start));
                 ++p;
                 return true;
             }
@@ -262,7 +264,8 @@ private:
         while (p < end) {
             const uchar c = uchar(*p);
             if (c == '"') {
-                *out = QString(reinterpret_cast<const QChar *>(text.constData()), text.size());
+                *out = pooled ? m_pool.utf16(text.constData(), text.size())
+                              : QString(reinterpret_cast<const QChar *>(text.constData()), text.size());
                 ++p;
                 return true;
             }
@@ -412,6 +415,7 @@ private:
 
     const char *p;
     const char *const end;
+    TextPool m_pool;
 };
 
 } // namespace

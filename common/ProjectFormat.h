@@ -22,6 +22,9 @@ struct Field
 {
     const char *name;
     QString Record::*member;
+    // Every record has a value of its own (a key's uid, a station's
+    // address): the readers do not look for one to share.
+    bool ownValue = false;
 };
 
 // The containers, each pair in the order written.
@@ -38,13 +41,13 @@ inline constexpr Field<StationKey> keyFields[] = {
     {"nameOfKey", &StationKey::name},
     {"numberOfKey", &StationKey::number},
     {"prioriryKey", &StationKey::priority},
-    {"uidOfKey", &StationKey::uid},
+    {"uidOfKey", &StationKey::uid, true},
 };
 
 // The station's "name" block.
 inline constexpr Field<Station> stationFields[] = {
     {"nameGateway", &Station::gateway},
-    {"nameIP", &Station::ip},
+    {"nameIP", &Station::ip, true},
     {"nameMaskNetwork", &Station::mask},
     {"nameOfID", &Station::id},
     {"nameOfStation", &Station::name},

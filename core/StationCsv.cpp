@@ -4,6 +4,7 @@
 #include "Identifier.h"
 #include "Protocol.h"
 #include "StationModels.h"
+#include "TextPool.h"
 #include "VerificationRules.h"
 
 #include <QCoreApplication>
@@ -241,6 +242,7 @@ QVector<StationRow> readStationRows(const Csv::Table &file, const Header &h, con
 
     QVector<StationRow> rows;
     rows.reserve(file.records.size() - 1);
+    TextPool pool; // masks and gateways, mostly one or two of each
     for (int r = 1; r < file.records.size(); ++r) {
         const Csv::Record &record = file.records.at(r);
         StationRow row;
@@ -306,7 +308,7 @@ QVector<StationRow> readStationRows(const Csv::Table &file, const Header &h, con
                 fileAddresses.insert(address, row.line);
         }
 
-        row.mask = h.cell(record, Mask).trimmed();
+        row.mask = pool.text(h.cell(record, Mask).trimmed());
         if (row.mask.isEmpty())
             row.mask = QStringLiteral("255.255.255.0");
         else if (!Address::isNetworkMask(row.mask))
@@ -316,7 +318,7 @@ QVector<StationRow> readStationRows(const Csv::Table &file, const Header &h, con
                     "StationCsv", "\"%1\" is not a network mask: a mask is ones, then zeros, such as 255.255.255.0.")
                     .arg(row.mask));
 
-        row.gateway = h.cell(record, Gateway).trimmed();
+        row.gateway = pool.text(h.cell(record, Gateway).trimmed());
         if (row.gateway.isEmpty())
             row.gateway = QStringLiteral("0.0.0.0");
         else if (!isIpv4Address(row.gateway))
@@ -347,6 +349,7 @@ QHash<QString, QVector<KeyRow>> readKeyRows(const Csv::Table &file, const Header
                                             const QVector<Station> &project, ImportPlan &plan)
 {
     QHash<QString, QVector<KeyRow>> keys;
+    TextPool pool; // key columns repeat a few values, as in a project file
     for (int r = 1; r < file.records.size(); ++r) {
         const Csv::Record &record = file.records.at(r);
         const QString stationText = h.cell(record, KeyStation).trimmed();
@@ -383,12 +386,12 @@ QHash<QString, QVector<KeyRow>> readKeyRows(const Csv::Table &file, const Header
         row.line = record.line;
         // As the editor's setters take them: the text unchanged (libcsv has
         // dropped the spaces around an unquoted cell, a quoted one keeps them).
-        row.key.number = h.cell(record, KeyNumber);
-        row.key.name = h.cell(record, KeyLabel);
-        row.key.function = h.cell(record, KeyFunction);
-        row.key.assigned = h.cell(record, KeyAssignment);
-        row.key.priority = h.cell(record, KeyPriority);
-        row.key.mode = h.cell(record, KeyMode);
+        row.key.number = pool.text(h.cell(record, KeyNumber));
+        row.key.name = pool.text(h.cell(record, KeyLabel));
+        row.key.function = pool.text(h.cell(record, KeyFunction));
+        row.key.assigned = pool.text(h.cell(record, KeyAssignment));
+        row.key.priority = pool.text(h.cell(record, KeyPriority));
+        row.key.mode = pool.text(h.cell(record, KeyMode));
         keys[id].append(row);
     }
     return keys;

@@ -1,9 +1,12 @@
 #include "StationModels.h"
 
 #include "Identifier.h"
+#include "TextPool.h"
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
+
+#include <array>
 
 StationModel stationModelFromName(const QString &name)
 {
@@ -44,12 +47,14 @@ QString stationModelText(StationModel model)
     return QString();
 }
 
-QVector<DefaultKey> defaultKeyTable(StationModel model)
+namespace {
+
+QVector<DefaultKey> makeDefaultKeyTable(StationModel model, TextPool &pool)
 {
     QVector<DefaultKey> keys;
-    auto plain = [&keys](int count, const QString &label) {
+    auto plain = [&](int count, const QString &label) {
         for (int i = 1; i <= count; ++i)
-            keys.append({QString::number(i), label + QString::number(i), QString()});
+            keys.append({pool.text(QString::number(i)), pool.text(label + QString::number(i)), QString()});
     };
     switch (model) {
     case StationModel::RM1:
@@ -65,13 +70,42 @@ QVector<DefaultKey> defaultKeyTable(StationModel model)
         plain(16, QStringLiteral("key "));
         // Telephone keys are numbered from 51, their labels from 1.
         for (int i = 17; i <= 26; ++i)
-            keys.append({QString::number(34 + i), QStringLiteral("telephone key ") + QString::number(i - 16),
-                         QStringLiteral("5")});
+            keys.append({pool.text(QString::number(34 + i)),
+                         pool.text(QStringLiteral("telephone key ") + QString::number(i - 16)),
+                         pool.text(QStringLiteral("5"))});
         break;
     case StationModel::None:
         break;
     }
     return keys;
+}
+
+} // namespace
+
+// Made once: the keys of every new station share these texts.
+QVector<DefaultKey> defaultKeyTable(StationModel model)
+{
+    static const std::array<QVector<DefaultKey>, 5> tables = [] {
+        TextPool pool;
+        return std::array<QVector<DefaultKey>, 5>{
+            makeDefaultKeyTable(StationModel::None, pool),  makeDefaultKeyTable(StationModel::RM1, pool),
+            makeDefaultKeyTable(StationModel::KVT16, pool), makeDefaultKeyTable(StationModel::KVT32, pool),
+            makeDefaultKeyTable(StationModel::KVT16N, pool),
+        };
+    }();
+    switch (model) {
+    case StationModel::RM1:
+        return tables[1];
+    case StationModel::KVT16:
+        return tables[2];
+    case StationModel::KVT32:
+        return tables[3];
+    case StationModel::KVT16N:
+        return tables[4];
+    case StationModel::None:
+        break;
+    }
+    return tables[0];
 }
 
 QString newKeyUid()

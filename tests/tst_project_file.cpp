@@ -298,6 +298,8 @@ private slots:
     void singlePassReaderDeclines_data();
     void singlePassReaderDeclines();
     void sizeEstimateIsExactForAscii();
+    void repeatedValuesShareOneString_data();
+    void repeatedValuesShareOneString();
     void aNameTwiceInOneObjectIsRefusedByBoth_data();
     void aNameTwiceInOneObjectIsRefusedByBoth();
     void bothReadersAgreeOnRandomFiles();
@@ -543,6 +545,59 @@ void TestProjectFile::singlePassReaderTakesTheUsualFiles()
         QVERIFY(parseProjectDocumentFast(bytes, &fast));
         QCOMPARE(describe(fast), describe(parseProjectDocumentGeneral(bytes).document));
     }
+}
+
+// A site repeats a few values in most fields; a string each would cost
+// more than the file itself.
+void TestProjectFile::repeatedValuesShareOneString_data()
+{
+    QTest::addColumn<bool>("singlePass");
+    QTest::newRow("single-pass reader") << true;
+    QTest::newRow("general reader") << false;
+}
+
+void TestProjectFile::repeatedValuesShareOneString()
+{
+    QFETCH(bool, singlePass);
+    ProjectDocument p = Kit::site(300, 8); // hundreds of distinct ids, called from many keys
+    for (int s = 0; s < 2; ++s)
+        for (int k = 0; k < 3; ++k)
+            p.stations[s].keys[k].name = QString::fromUtf8("Вызов №%1").arg(k);
+    const QByteArray bytes = serializeProjectDocument(p.stations, p.groups);
+    ProjectDocument read;
+    if (singlePass)
+        QVERIFY(parseProjectDocumentFast(bytes, &read));
+    else
+        read = parseProjectDocumentGeneral(bytes).document;
+    QCOMPARE(describe(read), describe(p));
+
+    // Every text of these fields, wherever it is, is one string.
+    QHash<QString, const QChar *> seen;
+    int repeats = 0;
+    const auto check = [&](const QString &text) {
+        if (text.isEmpty())
+            return true;
+        const auto it = seen.constFind(text);
+        if (it == seen.constEnd()) {
+            seen.insert(text, text.constData());
+            return true;
+        }
+        ++repeats;
+        return *it == text.constData();
+    };
+    for (const Group &g : qAsConst(read.groups)) {
+        QVERIFY2(check(g.name) && check(g.id), qPrintable(g.id));
+        for (const Station &m : g.stations)
+            QVERIFY2(check(m.name) && check(m.id), qPrintable(m.id));
+    }
+    for (const Station &s : qAsConst(read.stations)) {
+        QVERIFY2(check(s.name) && check(s.id) && check(s.mask) && check(s.gateway), qPrintable(s.id));
+        for (const StationKey &k : s.keys)
+            QVERIFY2(check(k.number) && check(k.name) && check(k.function) && check(k.assigned) && check(k.priority)
+                         && check(k.mode),
+                     qPrintable(s.id + QLatin1Char(' ') + k.number));
+    }
+    QVERIFY(repeats > 300 * 8);
 }
 
 void TestProjectFile::singlePassReaderDeclines_data()

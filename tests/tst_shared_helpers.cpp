@@ -1,7 +1,8 @@
 // The identifier rule and the JSON text form, which every document the
-// configurator writes depends on byte for byte.
+// configurator writes depends on byte for byte; the pool of shared texts.
 #include "Identifier.h"
 #include "JsonText.h"
+#include "TextPool.h"
 
 #include <QDate>
 #include <QtTest>
@@ -24,6 +25,7 @@ private slots:
     void refusesUnsupportedValues();
     void writesIntegersInDecimal();
     void escapesLiteralMemberNamesAsStrings();
+    void textPoolSharesEqualTexts();
 };
 
 void TestSharedHelpers::splitIdentifier_data()
@@ -198,5 +200,42 @@ void TestSharedHelpers::escapesLiteralMemberNamesAsStrings()
     }
 }
 
+
+void TestSharedHelpers::textPoolSharesEqualTexts()
+{
+    TextPool pool;
+    const QString first = pool.latin1("CID 101", 7);
+    QCOMPARE(first, QStringLiteral("CID 101"));
+    const ushort units[] = {'C', 'I', 'D', ' ', '1', '0', '1'};
+    const QString made = QStringLiteral("CID") + QStringLiteral(" 101");
+    for (const QString &again : {pool.latin1("CID 101", 7), pool.utf16(units, 7), pool.text(made)}) {
+        QCOMPARE(again, first);
+        QCOMPARE(again.constData(), first.constData());
+    }
+    // Thousands of texts, the table growing under them: each is found again.
+    QVector<QString> texts;
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray bytes = QByteArray::number(i * 7919);
+        texts.append(pool.latin1(bytes.constData(), bytes.size()));
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const QString text = pool.text(QString::number(i * 7919));
+        QCOMPARE(text, texts[i]);
+        QCOMPARE(text.constData(), texts[i].constData());
+    }
+    QCOMPARE(pool.size(), 5001);
+    const QString cyrillic = QString::fromUtf8("Пост №1");
+    QCOMPARE(pool.utf16(cyrillic.utf16(), cyrillic.size()).constData(), pool.text(cyrillic).constData());
+    // Empty and long texts are taken as they are.
+    QVERIFY(pool.text(QString()).isNull());
+    QVERIFY(!pool.latin1("", 0).isNull());
+    const QString long1 = pool.text(QString(TextPool::kMaxLength + 1, QLatin1Char('x')));
+    const QString long2 = pool.text(QString(TextPool::kMaxLength + 1, QLatin1Char('x')));
+    QCOMPARE(long1, long2);
+    QVERIFY(long1.constData() != long2.constData());
+    QCOMPARE(pool.size(), 5002);
+}
+
 QTEST_GUILESS_MAIN(TestSharedHelpers)
+
 #include "tst_shared_helpers.moc"

@@ -95,6 +95,8 @@ private slots:
     void windows1251IsReadOnlyWhenConfirmed();
     void projectChangedSincePreview();
     void boundedFiles();
+    void importedKeysShareRepeatedTexts_data();
+    void importedKeysShareRepeatedTexts();
 
     void roundTrip_data();
     void roundTrip();
@@ -543,6 +545,51 @@ void TestStationCsv::boundedFiles()
     QVERIFY(Kit::writeFile("many.csv", many));
     preview.open({QStringLiteral("many.csv")});
     QVERIFY2(firstProblem().contains("more than 65000 station lines"), qPrintable(firstProblem()));
+}
+
+// Thousands of imported stations repeat a few key texts; each is one string.
+void TestStationCsv::importedKeysShareRepeatedTexts_data()
+{
+    QTest::addColumn<bool>("keysFile");
+    QTest::newRow("keys from the keys file") << true;
+    QTest::newRow("the models' default keys") << false;
+}
+
+void TestStationCsv::importedKeysShareRepeatedTexts()
+{
+    QFETCH(bool, keysFile);
+    QVector<Station> stations = Kit::site(40, 8).stations;
+    for (int i = 0; i < stations.size(); ++i)
+        stations[i].name = QStringLiteral("KVT%1-%2").arg(i % 2 ? 16 : 32).arg(i);
+    const Csv::Table keys = table(StationCsv::keysFile(stations, ','));
+    const StationCsv::ImportPlan plan =
+        StationCsv::planImport(table(StationCsv::stationsFile(stations, ',')), keysFile ? &keys : nullptr, {});
+    QCOMPARE(plan.stations.size(), stations.size());
+
+    // Field by field: every text of a field, wherever it is, is one string.
+    QHash<QPair<char, QString>, const QChar *> seen;
+    int repeats = 0;
+    const auto shared = [&](char field, const QString &text) {
+        if (text.isEmpty())
+            return true;
+        const auto it = seen.constFind({field, text});
+        if (it == seen.constEnd()) {
+            seen.insert({field, text}, text.constData());
+            return true;
+        }
+        ++repeats;
+        return *it == text.constData();
+    };
+    for (const StationCsv::ImportedStation &imported : plan.stations) {
+        const Station &s = imported.station;
+        QVERIFY2(shared('m', s.mask) && shared('g', s.gateway), qPrintable(s.id));
+        QCOMPARE(s.keys.size(), keysFile ? 8 : s.name.startsWith(QLatin1String("KVT16")) ? 16 : 32);
+        for (const StationKey &k : s.keys)
+            QVERIFY2(shared('n', k.number) && shared('l', k.name) && shared('f', k.function)
+                         && shared('a', k.assigned) && shared('p', k.priority) && shared('o', k.mode),
+                     qPrintable(s.id + QLatin1Char(' ') + k.number));
+    }
+    QVERIFY(repeats > 40 * 8);
 }
 
 void TestStationCsv::roundTrip_data()
