@@ -222,6 +222,7 @@ void SiteDiagramItem::fit()
         update();
         return;
     }
+    m_viewMoved = false;
     const QRectF b = m_graph.bounds.adjusted(-20, -20, 20, 20);
     m_zoom = std::min({width() / b.width(), height() / b.height(), 1.5});
     m_pan = QPointF(width() / 2, height() / 2) - (b.center() - m_graph.bounds.topLeft()) * m_zoom;
@@ -233,6 +234,7 @@ void SiteDiagramItem::zoomBy(qreal factor)
 {
     const QPointF c(width() / 2, height() / 2);
     const QPointF g = toGraph(c);
+    m_viewMoved = true;
     m_zoom = std::clamp(m_zoom * factor, 0.02, 8.0);
     m_pan += c - toScreen(g);
     emit viewChanged();
@@ -309,6 +311,7 @@ void SiteDiagramItem::mouseMoveEvent(QMouseEvent *event)
     if (!m_dragged && std::hypot(d.x(), d.y()) < 4)
         return;
     m_dragged = true;
+    m_viewMoved = true;
     m_pan = m_panAtPress + d;
     emit viewChanged();
     update();
@@ -359,6 +362,7 @@ void SiteDiagramItem::wheelEvent(QWheelEvent *event)
     const QPointF at = event->position();
     const QPointF g = toGraph(at);
     const double steps = event->angleDelta().y() / 120.0;
+    m_viewMoved = true;
     m_zoom = std::clamp(m_zoom * std::pow(1.2, steps), 0.02, 8.0);
     m_pan += at - toScreen(g);
     emit viewChanged();
@@ -394,6 +398,8 @@ void SiteDiagramItem::hoverMoveEvent(QHoverEvent *event)
 void SiteDiagramItem::geometryChanged(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChanged(newGeometry, oldGeometry);
-    if (oldGeometry.size().isEmpty() && !newGeometry.size().isEmpty())
+    // Also while the window settles (a header that wraps, a window made to
+    // fit a small screen), as long as the user has not moved the view.
+    if (!newGeometry.size().isEmpty() && (oldGeometry.size().isEmpty() || !m_viewMoved))
         fit();
 }

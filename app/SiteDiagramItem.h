@@ -115,6 +115,8 @@ private:
     int m_hoverNode = -1;
     int m_hoverEdge = -1;
     qreal m_zoom = 1;
+    // The view follows the item's size until the user zooms or pans.
+    bool m_viewMoved = false;
     QPointF m_pan;
     QPointF m_pressAt;
     QPointF m_panAtPress;

@@ -25,7 +25,11 @@ ApplicationWindow {
     property bool claiming: false
 
     // Number, name, firmware version, firmware name, IP, MAC, and the result of the last round.
-    readonly property var columnWidths: [180, 190, 170, 190, 170, 170, 320]
+    // The result takes what is left, so that on a small screen every column stays in view.
+    readonly property var fixedColumnWidths: [190, 190, 185, 170, 160, 170]
+    readonly property int fixedColumnsWidth: 80 + fixedColumnWidths.reduce(function(a, b) { return a + b }, 0)
+                                             - fixedColumnWidths.length
+    readonly property var columnWidths: fixedColumnWidths.concat([Math.max(180, width - 10 - 14 - fixedColumnsWidth)])
     // Bumped whenever a station's result changes: the result cells read it again.
     property int roundTick: 0
     // Bumped whenever ticks change: the header's tick reads them again.
@@ -332,15 +336,39 @@ ApplicationWindow {
             readOnly: true
             selectByMouse: true
             clip: true
+            // A long name shows its beginning, not its end; it scrolls only
+            // while the user selects in it.
+            autoScroll: activeFocus
             font.family: Theme.fontFamily
             font.pointSize: Theme.pointSize
         }
+        // The mark of a cut text, over the cell's right end.
+        Rectangle {
+            objectName: "cutMark"
+            visible: !cellText.activeFocus && cellText.contentWidth > cellText.width
+            anchors.right: parent.right
+            anchors.rightMargin: parent.border.width
+            anchors.verticalCenter: cellText.verticalCenter
+            width: cutText.implicitWidth + 4
+            height: cutText.implicitHeight
+            color: parent.color
+            Text {
+                id: cutText
+                anchors.centerIn: parent
+                text: "\u2026"
+                font: cellText.font
+            }
+        }
     }
 
-    Row {
+    // On a narrow window (a 1366 px screen, the longer Russian texts) the
+    // commands take a second line rather than reaching past the edge.
+    Flow {
         id: commands
+        objectName: "commands"
         x: 5
         y: 5
+        width: parent.width - 10
         spacing: 5
         CommandButton {
             objectName: "readButton"
@@ -381,12 +409,12 @@ ApplicationWindow {
 
     // Beside the commands in a wide window, else on a line of its own
     // under them, so that the progress line is read whole.
-    readonly property bool statusBelow: width - commands.width - 30 < 640
+    readonly property bool statusBelow: width - commands.childrenRect.width - 30 < 640
 
     Column {
         id: status
         objectName: "roundStatus"
-        x: statusBelow ? 5 : commands.x + commands.width + 20
+        x: statusBelow ? 5 : commands.x + commands.childrenRect.width + 20
         y: statusBelow ? commands.y + commands.height + 5 : commands.y + (commands.height - height) / 2
         width: statusBelow ? parent.width - 10 : parent.width - x - 5
         spacing: 3
@@ -479,12 +507,13 @@ ApplicationWindow {
     }
 
     // What the colours of the state squares mean.
-    Row {
+    // On a narrow window the legend takes a second line rather than being cut.
+    Flow {
         id: legend
         objectName: "legend"
         x: 5
         y: parent.height - height - 5
-        height: 30
+        width: parent.width - 10
         spacing: 24
         // The translator's empty text in the model: its texts are made again on a language switch.
         Repeater {
@@ -495,8 +524,9 @@ ApplicationWindow {
             ]
             delegate: Row {
                 spacing: 6
-                anchors.verticalCenter: parent.verticalCenter
+                height: 30
                 Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
                     width: 20
                     height: 20
                     color: modelData.colour

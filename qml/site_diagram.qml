@@ -35,16 +35,20 @@ ApplicationWindow {
         }
     }
 
+    // On a narrow window the tools go on to a second line rather than past
+    // the window's edge.
     header: ToolBar {
         background: Rectangle { color: Theme.barColor }
-        RowLayout {
-            anchors.fill: parent
-            anchors.margins: 4
+        contentHeight: tools.implicitHeight
+        Flow {
+            id: tools
+            width: parent.width
+            padding: 4
             spacing: 6
             TextField {
                 id: searchField
                 objectName: "diagramSearch"
-                Layout.preferredWidth: 220
+                width: 220
                 placeholderText: qsTr("Identifier, number or name")
                 selectByMouse: true
                 onAccepted: diagram.showStation(text)
@@ -81,13 +85,12 @@ ApplicationWindow {
             ProgressBar {
                 objectName: "diagramProgress"
                 visible: diagram.busy
-                Layout.preferredWidth: 120
+                width: 120
                 indeterminate: diagram.progressTotal <= 1
                 from: 0
                 to: Math.max(1, diagram.progressTotal)
                 value: diagram.progressDone
             }
-            Item { Layout.fillWidth: true }
             ToolButton { text: "−"; onClicked: diagram.zoomBy(1 / 1.25); ToolTip.text: qsTr("Zoom out"); ToolTip.visible: hovered }
             ToolButton { text: "+"; onClicked: diagram.zoomBy(1.25); ToolTip.text: qsTr("Zoom in"); ToolTip.visible: hovered }
             Button { text: qsTr("Fit"); onClicked: diagram.fit() }

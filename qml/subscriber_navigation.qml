@@ -551,8 +551,16 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         highlightMoveDuration: 100
         highlightMoveVelocity: -1
-        highlight: Rectangle {
-            color: defaultColor
+        // As wide as the row's texts when a long name reaches past the row.
+        // The list sizes the highlight to the 300 px row: the mark inside
+        // keeps its own width.
+        highlight: Item {
+            Rectangle {
+                objectName: "selectionMark"
+                width: stationList.currentItem ? stationList.currentItem.markWidth : parent.width
+                height: parent.height
+                color: defaultColor
+            }
         }
         ScrollBar.vertical: ListScrollBar {
             objectName: "stationListScrollBar"
@@ -574,15 +582,20 @@ Rectangle {
             x: 5
             width: 300
             height: baseHeight
+            // The marks and the click area cover the texts, also those of a
+            // long name that reach past the row.
+            readonly property real markWidth: Math.max(width, rowTexts.implicitWidth + 10)
 
             Rectangle {
-                anchors.fill: parent
-                anchors.leftMargin: -5
+                x: -5
+                width: parent.markWidth
+                height: parent.height
                 visible: parent.selected && index !== stationList.currentIndex
                 color: Theme.multiSelectionColor
             }
 
             Row {
+                id: rowTexts
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Text {
@@ -605,7 +618,8 @@ Rectangle {
                 }
             }
             MouseArea {
-                anchors.fill: parent
+                width: parent.markWidth - 5
+                height: parent.height
                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                 onClicked: {
                     if (mouse.button === Qt.RightButton)

@@ -259,9 +259,11 @@ ApplicationWindow {
         }
         Row {
             spacing: 5
-            Button {
+            FitButton {
                 objectName: "sendButton"
                 width: 250 - stopButton.width - 5
+                leftPadding: 4
+                rightPadding: 4
                 height: 40
                 text: qsTr("Send configuration")
                 onClicked: sendConfiguration()

@@ -137,6 +137,14 @@ QFont diagramFont()
     return f;
 }
 
+QString shownLabel(const QString &label)
+{
+    constexpr int kMaxLabel = 40;
+    if (label.size() <= kMaxLabel)
+        return label;
+    return label.left(kMaxLabel - 1).trimmed() + QChar(0x2026);
+}
+
 QString nodeTitle(const Node &node)
 {
     if (node.kind == NodeKind::Folded)
@@ -151,7 +159,7 @@ void measure(Graph &graph)
     bold.setBold(true);
     const QFontMetricsF fb(bold);
     for (Node &n : graph.nodes) {
-        const QString label = n.label.left(40);
+        const QString label = shownLabel(n.label);
         const double w = std::max(fb.horizontalAdvance(nodeTitle(n)), fm.horizontalAdvance(label)) + 2 * kPadding;
         const double lines = label.isEmpty() ? 1 : 2;
         const double h = lines * fm.height() + kPadding;
@@ -259,7 +267,7 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
             painter.setFont(bold);
             painter.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, title);
             painter.setFont(font);
-            painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, n.label.left(40));
+            painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, shownLabel(n.label));
         }
         if (n.failsVerification) {
             // A mark that survives a black-and-white print.

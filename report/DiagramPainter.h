@@ -27,6 +27,9 @@ void measure(Graph &graph);
 
 // The first line of a node: its id, or "+N" for a folded node.
 QString nodeTitle(const Node &node);
+// Its second line: the name, at most 40 characters, the last an ellipsis
+// when the name is longer.
+QString shownLabel(const QString &label);
 // What an arrow means, for the hover text: "Keys 1, 8: Direct connection: duplex".
 QString edgeDescription(const Edge &edge);
 QString edgeKindName(EdgeKind kind);

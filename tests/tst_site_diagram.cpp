@@ -65,6 +65,8 @@ private slots:
     void curvesRunFromCallerToCalled_data();
     void curvesRunFromCallerToCalled();
     void paintingMarksAndExports();
+    void longNamesEndInAnEllipsis_data();
+    void longNamesEndInAnEllipsis();
     void edgeAndNodeUnderThePointer();
 };
 
@@ -285,6 +287,30 @@ void TestSiteDiagram::paintingMarksAndExports()
     QCOMPARE(redAround("CID 100"), 0);
     QVERIFY(!exportSvg(g, "/nonexistent-dir/d.svg", "x", &error));
     QVERIFY(!exportPng(g, "/nonexistent-dir/d.png", &error));
+}
+
+void TestSiteDiagram::longNamesEndInAnEllipsis_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("short") << "Gate" << "Gate";
+    QTest::newRow("40 characters") << QString(40, 'a') << QString(40, 'a');
+    QTest::newRow("41 characters") << QString(41, 'a') << QString(39, 'a') + QChar(0x2026);
+    QTest::newRow("cut after a space") << "Workshop number three, north wing, second floor"
+                                       << QString::fromUtf8("Workshop number three, north wing, seco\u2026");
+    QTest::newRow("space at the cut") << QStringLiteral("%1 tail of the name").arg(QString(38, 'b'))
+                                      << QString(38, 'b') + QChar(0x2026);
+    QTest::newRow("Russian") << QString::fromUtf8("Диспетчерская главного корпуса, второй этаж")
+                             << QString::fromUtf8("Диспетчерская главного корпуса, второй\u2026");
+}
+
+void TestSiteDiagram::longNamesEndInAnEllipsis()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QCOMPARE(shownLabel(name), shown);
+    QVERIFY(shownLabel(name).size() <= 40);
 }
 
 void TestSiteDiagram::edgeAndNodeUnderThePointer()

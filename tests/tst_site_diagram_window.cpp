@@ -30,6 +30,23 @@ void shoot(QQuickWindow *window, const QString &name)
     window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// Every tool of the header lies inside the window, whatever the language.
+bool toolsInside(QQuickWindow *window)
+{
+    for (const char *name : {"diagramSearch", "diagramShowButton", "diagramFollow", "diagramGrowButton",
+                             "diagramWholeButton", "diagramSvgButton", "diagramPngButton"}) {
+        QQuickItem *tool = Quick::item(window, QString::fromLatin1(name));
+        if (!tool)
+            return false;
+        const QPointF right = tool->mapToScene(QPointF(tool->width(), tool->height()));
+        if (right.x() > window->width() || tool->mapToScene(QPointF(0, 0)).x() < 0) {
+            qWarning("%s ends at %g of %d", name, right.x(), window->width());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class TestSiteDiagramWindow : public QObject
@@ -42,6 +59,7 @@ private slots:
     void searchGrowFoldAndWholeSite();
     void reportExportWritesTheFile();
     void russianWindows();
+    void toolsStayInsideTheWindow();
 
 private:
     QTemporaryDir m_config;
@@ -185,6 +203,29 @@ void TestSiteDiagramWindow::russianWindows()
         QVERIFY(report);
         QCOMPARE(report->title(), QString::fromUtf8("Экспорт отчёта"));
         shoot(report, "report-export-ru");
+    }
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void TestSiteDiagramWindow::toolsStayInsideTheWindow()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
+    for (const bool russian : {false, true}) {
+        if (russian)
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        AppCore core;
+        const ProjectDocument p = smallSite();
+        core.listOfStations = p.stations;
+        core.listOfGroups = p.groups;
+        DocumentHost host(&core);
+        QQuickWindow *window = host.openWindow("qrc:/site_diagram.qml");
+        QVERIFY(window);
+        QCOMPARE(window->width(), 1100);
+        QTRY_VERIFY(toolsInside(window));
+        // The diagram keeps the room the tools leave.
+        QQuickItem *diagram = Quick::item(window, "diagram");
+        QVERIFY(diagram->height() > 500);
     }
     QCoreApplication::removeTranslator(&translator);
 }

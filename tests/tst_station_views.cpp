@@ -106,6 +106,7 @@ private slots:
     void countersFollowTheCore();
     void groupsStripClearsTheSelection();
     void refreshKeepsTheRememberedRow();
+    void aLongRowIsMarkedAndClickedAlong();
     void checkDeviceVerifiesTheSelectedStation();
 
     // editor
@@ -134,6 +135,7 @@ private slots:
     // pickers
     void pickersListTheirRows_data();
     void pickersListTheirRows();
+    void pickersShowTheBeginningOfALongName();
     void pickersHandBackTheChoice_data();
     void pickersHandBackTheChoice();
     void okWithoutASelectionChangesNothing();
@@ -492,6 +494,39 @@ void TestStationViews::refreshKeepsTheRememberedRow()
     m_core->updateAllViews();
     QCOMPARE(get("currentRow", m_navigator).toInt(), -1);
     QTRY_COMPARE(item(QStringLiteral("stationList"))->property("currentIndex").toInt(), -1);
+}
+
+// A long name reaches past the 300 px row: the selection covers the whole
+// row, and a click on its identifier selects it.
+void TestStationViews::aLongRowIsMarkedAndClickedAlong()
+{
+    for (int i = 0; i < 2; ++i)
+        addDevice(0);
+    m_core->listOfStations[1].name = QStringLiteral("Workshop number three, north wing, second floor");
+    m_core->updateAllViews();
+    QQuickItem *longRow = row(QStringLiteral("stationRow"), 1);
+    QVERIFY(longRow);
+    QCOMPARE(longRow->width(), 300.0);
+    // The row of texts is laid out on the next frame.
+    QTRY_VERIFY(longRow->property("markWidth").toReal() > 400);
+    const qreal markWidth = longRow->property("markWidth").toReal();
+    click(longRow, QPointF(markWidth - 30, longRow->height() / 2));
+    QTRY_COMPARE(item(QStringLiteral("stationList"))->property("currentIndex").toInt(), 1);
+    QQuickItem *mark = item(QStringLiteral("selectionMark"));
+    QVERIFY(mark);
+    QTRY_COMPARE(mark->width(), markWidth);
+    // Also once the highlight has moved and been sized by the list.
+    QTest::qWait(200);
+    QCOMPARE(mark->width(), markWidth);
+    QCOMPARE(mark->property("color").value<QColor>(), get("defaultColor", m_navigator).value<QColor>());
+    // After a refill (a load, a language switch) and another selection, too.
+    m_core->updateAllViews();
+    click(row(QStringLiteral("stationRow"), 0));
+    click(row(QStringLiteral("stationRow"), 1), QPointF(markWidth - 30, 20));
+    QTest::qWait(200);
+    QCOMPARE(item(QStringLiteral("selectionMark"))->width(), markWidth);
+    // A short row keeps its 300 px.
+    QCOMPARE(row(QStringLiteral("stationRow"), 0)->property("markWidth").toReal(), 300.0);
 }
 
 void TestStationViews::checkDeviceVerifiesTheSelectedStation()
@@ -1260,6 +1295,34 @@ void TestStationViews::pickersListTheirRows()
     }
     // The earlier empty picker heard none of these rows.
     QCOMPARE(item(QStringLiteral("assignmentView"), empty)->property("count").toInt(), 0);
+}
+
+// A name longer than its half of the row shows its first characters and an
+// ellipsis, not its last characters.
+void TestStationViews::pickersShowTheBeginningOfALongName()
+{
+    const QString longName = QStringLiteral("Workshop number three, north wing, second floor, near the freight lift");
+    m_core->listOfStations = {Kit::station("KVT16-1", "CID 100"), Kit::station(longName, "CID 101")};
+    for (const char *document : {"qrc:/assignment_list.qml", "qrc:/assignment_list_rs232.qml"}) {
+        QQuickWindow *picker = openPickerDocument(QString::fromLatin1(document));
+        QVERIFY(picker);
+        const auto cutShown = [&](int index) {
+            QQuickItem *r = row(QStringLiteral("assignmentRow"), index, picker);
+            int shown = 0;
+            for (QQuickItem *cut : r->findChildren<QQuickItem *>(QStringLiteral("cutText")))
+                shown += cut->isVisible() ? 1 : 0;
+            return shown;
+        };
+        QTRY_COMPARE(cutShown(1), 1);
+        QCOMPARE(cutShown(0), 0);
+        for (QQuickItem *cut : row(QStringLiteral("assignmentRow"), 1, picker)->findChildren<QQuickItem *>(QStringLiteral("cutText"))) {
+            if (cut->isVisible()) {
+                QCOMPARE(cut->property("text").toString(), longName);
+                QCOMPARE(cut->property("elide").toInt(), int(Qt::ElideRight));
+                QVERIFY(cut->property("truncated").toBool());
+            }
+        }
+    }
 }
 
 void TestStationViews::pickersHandBackTheChoice_data()

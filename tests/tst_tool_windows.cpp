@@ -22,6 +22,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QJSValue>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -127,6 +130,9 @@ private slots:
     void programmerStopsAndContinues();
     void programmerStopsWithoutACard();
     void programmerReportsAConfigurationThatCannotBeBuilt();
+    void programmerColumnsFitANarrowWindow();
+    void windowsAreFittedToTheScreen_data();
+    void windowsAreFittedToTheScreen();
 
     // firmware
     void firmwareKeyStartsFromTheSettingAndIsHidden();
@@ -1067,6 +1073,83 @@ void TestToolWindows::programmerReportsAConfigurationThatCannotBeBuilt()
     // ...which stops at the builder for every station; the window says so.
     QVERIFY2(text(w, "messageText").startsWith(QStringLiteral("Not written to CID 100, CID 101:")),
              qPrintable(text(w, "messageText")));
+}
+
+// On a 1366-wide screen the programmer window is 1356 wide: every column stays
+// in view, the result takes what is left, and a long name shows its
+// beginning with a mark that it goes on.
+void TestToolWindows::programmerColumnsFitANarrowWindow()
+{
+    fillProject();
+    m_core->listOfStations[1].name = QStringLiteral("Workshop number three, north wing, second floor");
+    QQuickWindow *w = open("programmer_window.qml");
+    QVERIFY(w);
+    const auto cutMarks = [&](int row) {
+        int shown = 0;
+        for (QQuickItem *mark : waitForItem(w, QStringLiteral("deviceRow%1").arg(row))->findChildren<QQuickItem *>("cutMark"))
+            shown += mark->isVisible() ? 1 : 0;
+        return shown;
+    };
+    // Width of the window, and of the result column in it.
+    for (const auto &[width, resultWidth] : {std::pair{1480, 317}, {1356, 193}, {1200, 180}, {900, 180}}) {
+        w->setWidth(width);
+        QQuickItem *result = item(waitForItem(w, "deviceRow0"), "resultCell");
+        QTRY_COMPARE(result->width(), qreal(resultWidth));
+        if (resultWidth > 180)
+            QVERIFY(result->mapToScene(QPointF(result->width(), 0)).x() <= width - 5);
+        QCOMPARE(cutMarks(0), 0);
+        QCOMPARE(cutMarks(1), 1);
+        // The commands wrap rather than reach past the window's edge.
+        for (const char *button : {"readButton", "writeButton", "deleteButton", "rebootButton", "stopButton",
+                                   "stopAfterStationButton"}) {
+            QQuickItem *b = item(w, button);
+            QTRY_VERIFY2(b->mapToScene(QPointF(b->width(), 0)).x() <= width - 5, button);
+        }
+        QQuickItem *status = item(w, "roundStatus");
+        QVERIFY(status->y() >= item(w, "commands")->y() + item(w, "commands")->height()
+                || status->x() >= item(w, "stopAfterStationButton")->mapToScene(
+                       QPointF(item(w, "stopAfterStationButton")->width(), 0)).x());
+    }
+}
+
+// A window larger than the screen is made to fit it, title bar included;
+// one placed partly off it comes back inside; others stay as they are.
+void TestToolWindows::windowsAreFittedToTheScreen_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("fitted");
+    QTest::newRow("programmer on a laptop") << QRect(-57, -16, 1480, 800) << QSize(1366, 768) << QRect(5, 30, 1356, 728);
+    QTest::newRow("programmer on a full HD screen") << QRect(220, 140, 1480, 800) << QSize(1920, 1080)
+                                                 << QRect(220, 140, 1480, 800);
+    QTest::newRow("site diagram on a laptop") << QRect(133, 4, 1100, 760) << QSize(1366, 768) << QRect(133, 30, 1100, 728);
+    QTest::newRow("a cascade below the screen") << QRect(323, 134, 900, 680) << QSize(1366, 768)
+                                                << QRect(323, 78, 900, 680);
+    QTest::newRow("past the right edge") << QRect(1200, 100, 400, 400) << QSize(1366, 768) << QRect(961, 100, 400, 400);
+    QTest::newRow("fits already") << QRect(483, 184, 400, 400) << QSize(1366, 768) << QRect(483, 184, 400, 400);
+}
+
+void TestToolWindows::windowsAreFittedToTheScreen()
+{
+    QFETCH(QRect, window);
+    QFETCH(QSize, screen);
+    QFETCH(QRect, fitted);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.15\n"
+                      "import \"qrc:/documents.js\" as Documents\n"
+                      "QtObject { function fit(x, y, w, h, sw, sh) { return Documents.fittedGeometry(x, y, w, h, sw, sh) } }",
+                      QUrl(QStringLiteral("qrc:/fit_test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QVariant g;
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "fit", Q_RETURN_ARG(QVariant, g), Q_ARG(QVariant, window.x()),
+                                      Q_ARG(QVariant, window.y()), Q_ARG(QVariant, window.width()),
+                                      Q_ARG(QVariant, window.height()), Q_ARG(QVariant, screen.width()),
+                                      Q_ARG(QVariant, screen.height())));
+    const QVariantMap m = g.value<QJSValue>().toVariant().toMap();
+    QCOMPARE(QRect(m.value("x").toInt(), m.value("y").toInt(), m.value("width").toInt(), m.value("height").toInt()),
+             fitted);
 }
 
 // --- firmware -----------------------------------------------------------------------------------

@@ -101,7 +101,23 @@ Window {
             verticalAlignment: TextInput.AlignVCenter
             clip: true
             readOnly: true
+            // A long name shows its beginning and ends in "…", as in the
+            // navigator, not its last characters.
+            autoScroll: false
+            opacity: cut.visible ? 0 : 1
             font.pointSize: Theme.pointSize
+        }
+        Text {
+            id: cut
+            objectName: "cutText"
+            anchors.fill: field
+            visible: field.contentWidth > field.width
+            verticalAlignment: Text.AlignVCenter
+            text: field.text
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: field.color
+            font: field.font
         }
     }
 

@@ -384,8 +384,9 @@ Item {
             console.error("Cannot open " + component.url + ": " + component.errorString())
             return null
         }
-        picker.x = Math.max(0, Math.min(picker.x, Screen.desktopAvailableWidth - picker.width))
-        picker.y = Math.max(0, Math.min(picker.y, Screen.desktopAvailableHeight - picker.height))
+        // Inside the screen, its frame's borders included.
+        picker.x = Math.max(0, Math.min(picker.x, Screen.desktopAvailableWidth - picker.width - 5))
+        picker.y = Math.max(0, Math.min(picker.y, Screen.desktopAvailableHeight - picker.height - 10))
         picker.show()
         picker.requestActivate()
         return picker
