@@ -12,7 +12,14 @@
 // project clear the history.
 //
 // Changes of many records at once (an import, a bulk address change) are
-// one step through ProjectStep.
+// one step through ProjectStep; it keeps only the stations the change
+// touched.
+//
+// A key table that only the history still holds (one a key-table copy
+// replaced: every key of it has a uid of its own) is packed when a step of
+// many records is recorded: uids in the usual lowercase form as 16 bytes,
+// the other fields as the strings they are, shared between the tables whose
+// fields share them. Undo and redo unpack it into the exact records.
 #pragma once
 
 #include "Records.h"
@@ -109,6 +116,8 @@ public:
     // Steps held, and how many of them are done (the rest can be redone).
     int count() const;
     int index() const;
+    // Station records the steps hold with their key table packed.
+    int packedKeyTables() const;
 
     // Recording: each call records a change the caller has just made to the
     // lists. A change that left the record as it was records nothing.
@@ -147,6 +156,8 @@ private:
 
     void push(QUndoCommand *command);
     const ProjectCommand *commandAt(int index) const;
+    // Packs the key tables no longer in the project that only the steps hold.
+    void packSuperseded();
 
     Target m_target;
     std::unique_ptr<QUndoStack> m_stack;

@@ -65,6 +65,9 @@ private slots:
     void theOldestStepsAreDropped();
     void operationsThatChangeNothingStayOut();
     void projectStepIsOneStep();
+    void packedKeyTablesComeBackExact_data();
+    void packedKeyTablesComeBackExact();
+    void tablesHeldElsewhereAreNotPacked();
     void projectStepWithoutChangesOrDiscarded();
     void changesBehindTheHistoryAreNotPutBack();
     void texts_data();
@@ -180,6 +183,17 @@ void TestHistory::undoAndRedoGiveBackTheRecords_data()
     });
     row("addresses given to many stations", "Undo give addresses to 2 stations", [](AppCore &c) {
         QVERIFY(c.assignAddresses({"CID 100", "CID 102"}, "10.1.0.10", "255.255.0.0", "10.1.0.1"));
+    });
+    row("a station removed and one added in one step", "Undo import 1 stations", [](AppCore &c) {
+        // The same length, each row after the removed one another record.
+        ProjectStep step(c.projectHistory(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 1);
+        c.deleteStation("CID 101");
+        c.updateStationName("CID 100", "Dispatcher 2");
+        c.saveStation("KVT16-1", "CID 200", "10.0.0.1");
+    });
+    row("a station removed in the middle in one step", "Undo import 1 stations", [](AppCore &c) {
+        ProjectStep step(c.projectHistory(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 1);
+        c.deleteStation("CID 101");
     });
     row("whole-site step", "Undo import 2 stations", [](AppCore &c) {
         ProjectStep step(c.projectHistory(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 2);
@@ -542,6 +556,144 @@ void TestHistory::projectStepIsOneStep()
     QCOMPARE(saved(core), before);
     core.redo();
     QCOMPARE(saved(core), after);
+}
+
+// A key table that only the history holds (one a copy replaced) is kept
+// packed, its uids as 16 bytes where they have the usual form: undo and redo
+// give back the very records, whatever text the uids were.
+void TestHistory::packedKeyTablesComeBackExact_data()
+{
+    QTest::addColumn<QString>("uid");    // of the targets' first key before the copies
+    QTest::addColumn<QString>("number"); // of their second key
+    QTest::addColumn<bool>("keyAdded");  // a key added to a target between the copies
+
+    const QString canonical = QStringLiteral("3f2c8a1e-9b7d-4e6f-a5c4-0123456789ab");
+    const QString two = QStringLiteral("2");
+    QTest::newRow("canonical") << canonical << two << false;
+    QTest::newRow("uid in upper case") << canonical.toUpper() << two << false;
+    QTest::newRow("uid in braces") << QStringLiteral("{%1}").arg(canonical) << two << false;
+    QTest::newRow("uid not hex") << QString(canonical).replace(0, 1, QStringLiteral("g")) << two << false;
+    QTest::newRow("uid with a dash elsewhere") << QString(canonical).replace(8, 2, QStringLiteral("a-")) << two
+                                               << false;
+    QTest::newRow("uid of 36 letters") << QString(36, QLatin1Char('a')) << two << false;
+    QTest::newRow("empty uid") << QStringLiteral("") << two << false;
+    QTest::newRow("null uid") << QString() << two << false;
+    QTest::newRow("number 255") << canonical << QStringLiteral("255") << false;
+    QTest::newRow("number 256") << canonical << QStringLiteral("256") << false;
+    QTest::newRow("number 02") << canonical << QStringLiteral("02") << false;
+    QTest::newRow("number 0") << canonical << QStringLiteral("0") << false;
+    QTest::newRow("number not a number") << canonical << QStringLiteral("x") << false;
+    QTest::newRow("empty number") << canonical << QStringLiteral("") << false;
+    QTest::newRow("null number") << canonical << QString() << false;
+    QTest::newRow("keys added after the copy") << canonical << two << true;
+}
+
+void TestHistory::packedKeyTablesComeBackExact()
+{
+    QFETCH(QString, uid);
+    QFETCH(QString, number);
+    QFETCH(bool, keyAdded);
+    AppCore core;
+    load(core);
+    const QString source = QStringLiteral("CID 100");
+    const QStringList targets{QStringLiteral("CID 101"), QStringLiteral("CID 102")};
+    // Tables that neither the file nor the saved copy hold, so that only
+    // the history keeps them once the copy replaces them; made anew each
+    // time, so that what the test compares with holds none of them.
+    auto ownKeys = [&uid, &number] {
+        QVector<StationKey> own;
+        for (int k = 1; k <= 4; ++k) {
+            StationKey key = keyNamed(Kit::key(QString::number(k), QStringLiteral("1"), QStringLiteral("CID 100")),
+                                      QStringLiteral("Own %1").arg(k));
+            key.uid = QStringLiteral("3f2c8a1e-9b7d-4e6f-a5c4-00000000000%1").arg(k);
+            own.append(key);
+        }
+        own[0].uid = uid;
+        own[1].number = number;
+        own[2].priority = QString(); // unset, not empty
+        return own;
+    };
+    core.listOfStations[1].keys = ownKeys();
+    core.listOfStations[2].keys = ownKeys();
+    auto bytes = [&core] { return serializeProjectDocument(core.listOfStations, core.listOfGroups); };
+    QVector<QByteArray> states{bytes()};
+    const QVector<StationKey> expected = ownKeys();
+
+    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QCOMPARE(history(core).packedKeyTables(), 2); // the targets' own tables, in the copy's step
+    states.append(bytes());
+    if (keyAdded) {
+        core.addNewKeyBlock(QStringLiteral("CID 102"));
+        const QString added = core.listOfStations[2].keys.last().uid;
+        core.endFieldVisit();
+        states.append(bytes());
+        core.updateKeySubscriberNameOfKey(QStringLiteral("CID 102"), added, QStringLiteral("Added"));
+        core.endFieldVisit();
+        states.append(bytes());
+    }
+    // Another table to copy, so that the first copy's tables go too.
+    core.updateKeySubscriberNameOfKey(source, kKey1, QStringLiteral("Gate call"));
+    core.endFieldVisit();
+    states.append(bytes());
+    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    states.append(bytes());
+    QVERIFY(history(core).packedKeyTables() > 2);
+
+    for (int i = states.size() - 2; i >= 0; --i) {
+        core.undo();
+        QCOMPARE(bytes(), states.at(i));
+    }
+    QVERIFY(!history(core).canUndo());
+    for (int i = 1; i <= 2; ++i) {
+        const QVector<StationKey> &keys = core.listOfStations.at(i).keys;
+        QCOMPARE(keys, expected);
+        for (int k = 0; k < keys.size(); ++k) {
+            QCOMPARE(keys.at(k).uid.isNull(), expected.at(k).uid.isNull());
+            QCOMPARE(keys.at(k).number.isNull(), expected.at(k).number.isNull());
+            QCOMPARE(keys.at(k).priority.isNull(), expected.at(k).priority.isNull());
+        }
+    }
+    for (int i = 1; i < states.size(); ++i) {
+        core.redo();
+        QCOMPARE(bytes(), states.at(i));
+    }
+    // And down again once the tables were unpacked and put back.
+    for (int i = states.size() - 2; i >= 0; --i) {
+        core.undo();
+        QCOMPARE(bytes(), states.at(i));
+    }
+}
+
+// The tables something else still holds stay as they are (packed they would
+// be held twice): the saved copy of change detection, a group's member.
+void TestHistory::tablesHeldElsewhereAreNotPacked()
+{
+    AppCore core;
+    load(core);
+    const QByteArray before = saved(core);
+    const QString source = QStringLiteral("CID 100");
+    const QStringList targets{QStringLiteral("CID 101")};
+    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QCOMPARE(history(core).packedKeyTables(), 0); // the loaded table: the saved copy's
+    // A group's member is a copy of the station, its keys too.
+    core.createGroup(QStringLiteral("Gate only"), QStringLiteral("GR 2"));
+    core.addNewStationToGroup(QStringLiteral("Gate only"), QStringLiteral("CID 101"));
+    core.updateKeySubscriberNameOfKey(source, kKey1, QStringLiteral("Gate call"));
+    core.endFieldVisit();
+    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QCOMPARE(history(core).packedKeyTables(), 0);
+    // The removed group, which the history keeps, still holds the first
+    // copy's table.
+    core.deleteGroup(QStringLiteral("Gate only"));
+    core.updateKeySubscriberNameOfKey(source, kKey1, QStringLiteral("Gate"));
+    core.endFieldVisit();
+    // Packed: the second copy's table (in its step and in the next one's)
+    // and the source's between its two edits (in both edits' steps).
+    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QCOMPARE(history(core).packedKeyTables(), 4);
+    while (history(core).canUndo())
+        core.undo();
+    QCOMPARE(saved(core), before);
 }
 
 void TestHistory::projectStepWithoutChangesOrDiscarded()
