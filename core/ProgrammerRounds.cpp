@@ -128,6 +128,9 @@ void AppCore::followRound()
         through = qMin(through + 1, int(m_roundJobStations.size()));
     if (through <= m_roundCursor)
         return;
+    // A station left behind has acknowledged or its wait has passed, on the
+    // clock the waits are counted on: say so now, not when the timer comes.
+    expireAcknowledgementWaits();
     const QDateTime now = QDateTime::currentDateTime();
     for (; m_roundCursor < through; ++m_roundCursor) {
         const QString &id = m_roundJobStations.at(m_roundCursor);
@@ -142,6 +145,7 @@ void AppCore::endRound(int jobId)
     if (m_roundJob == 0 || (jobId != m_roundJob && m_roundJob != -1))
         return;
     const JobResult result = m_jobs->lastResult();
+    expireAcknowledgementWaits(); // the last station's wait may have passed with the job
     const QDateTime now = QDateTime::currentDateTime();
     for (const StationOutcome &o : result.stations) {
         const StationResult::Kind k = m_round.result(o.station).kind;

@@ -126,7 +126,8 @@ void TestProgrammerRounds::aWriteOfFiveWithOneSilentNamesIt()
     QVERIFY(site.core.startRound("write", five) > 0);
     QVERIFY(!site.core.roundRunning());
     QCOMPARE(site.core.roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
-    QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: sent",
+    // The round waited out CID 102's wait: no answer, not merely sent.
+    QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: no",
                                               "CID 103: acknowledged", "CID 104: acknowledged"}));
     QVERIFY(site.core.roundCanRetry());
     QVERIFY(!site.core.roundCanContinue());
@@ -246,7 +247,7 @@ void TestProgrammerRounds::theResultsAreExported()
     QCOMPARE(exported.size(), 1);
     const QList<QByteArray> lines = Kit::readFile(path).split('\n');
     QCOMPARE(lines.size(), 4);
-    QVERIFY(lines[1].startsWith("\"CID 103\",\"KVT32 Hall 4\",\"write configuration\",\"sent\","));
+    QVERIFY(lines[1].startsWith("\"CID 103\",\"KVT32 Hall 4\",\"write configuration\",\"no answer\","));
     QVERIFY(lines[2].startsWith("\"CID 100\",\"KVT32 Hall 1\",\"write configuration\",\"acknowledged\","));
     QVERIFY(!site.core.exportRoundResultsCsv(dir.filePath("no/such/folder/results.csv")));
 }

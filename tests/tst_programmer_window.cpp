@@ -180,7 +180,8 @@ void TestProgrammerWindow::ticksOutliveAReadAndAWriteNamesTheSilent()
 
     b.writeAllTicked();
     QCOMPARE(b.text("roundSummary"), QStringLiteral("4 of 5 acknowledged; not acknowledged: CID 102"));
-    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "sent", "acknowledged", "acknowledged"}));
+    // The write waited out CID 102's wait: no answer, as the real window shows it.
+    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "no answer", "acknowledged", "acknowledged"}));
     QVERIFY(b.visible("retryButton"));
     QVERIFY(!b.visible("continueButton"));
     for (int n = 100; n <= 104; ++n)

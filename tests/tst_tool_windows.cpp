@@ -989,14 +989,12 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     m_core->calls.clear();
     click(item(w, "questionYes"));
     QCOMPARE(m_core->calls, QStringList{"write(CID 100, CID 101, CID 102)"});
-    // Nobody answered within the wait.
-    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"sent", "sent", "sent"}));
+    // Nobody answered within the wait, which the write waited out.
+    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "no answer", "no answer"}));
     QCOMPARE(text(w, "roundSummary"), QStringLiteral("0 of 3 acknowledged; not acknowledged: CID 100, CID 101, CID 102"));
     QVERIFY(item(w, "retryButton")->isVisible());
     QVERIFY(!item(w, "continueButton")->isVisible());
     QVERIFY(item(w, "exportResultsButton")->isVisible());
-    m_core->expireAcknowledgementWaits();
-    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "no answer", "no answer"}));
 
     // One answers late; the other two are written again.
     m_core->configurationAcknowledged(QStringLiteral("101"));
@@ -1005,7 +1003,7 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     m_core->calls.clear();
     click(item(w, "retryButton"));
     QCOMPARE(m_core->calls, QStringList{"write(CID 100, CID 102)"});
-    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"sent", "acknowledged late", "sent"}));
+    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "acknowledged late", "no answer"}));
 }
 
 // Stop ends the round after the frame in hand; Continue goes on from the
