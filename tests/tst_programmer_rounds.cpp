@@ -34,27 +34,7 @@ struct Site
         core.listOfStations = site.stations;
         core.listOfGroups = site.groups;
         waits = installFakeWaits(core);
-        // The emulator takes each copy as it crosses.
-        waits->onPause = [this](int n) {
-            QCoreApplication::processEvents();
-            if (onPause)
-                onPause(n);
-        };
-        // While a station's acknowledgement is awaited, it has the time to
-        // come over the wire (a silent station is given a moment).
-        waits->onEvent = [this](int ms) {
-            if (ms != core.acknowledgementWaitSeconds() * 1000)
-                return -1;
-            const QString awaited = core.jobs().current() ? core.jobs().current()->progress().stationId : QString();
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 2000 && core.acknowledgementState(awaited, false) != int(AckState::Acknowledged)) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                if (silentNumbers.contains(awaited) && t.elapsed() > 150)
-                    break;
-            }
-            return -1;
-        };
+        letStationsAnswer(*waits, core, silentNumbers, onPause);
         for (int n : silent)
             silentNumbers.insert(QStringLiteral("CID %1").arg(n));
         core.saveCurrentNetworkCard(QStringLiteral("sta0"));

@@ -2,6 +2,9 @@
 
 #include "AppCore.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <QIODevice>
 
 #include <algorithm>
@@ -181,4 +184,27 @@ FakeWaits *installFakeWaits(AppCore &core)
     core.jobs().setClock(std::move(waits));
     core.jobs().setLockFolder(locks.path());
     return raw;
+}
+
+void letStationsAnswer(FakeWaits &waits, AppCore &core, const QSet<QString> &silent,
+                       const std::function<void(int)> &onPause)
+{
+    waits.onPause = [&onPause](int n) {
+        QCoreApplication::processEvents();
+        if (onPause)
+            onPause(n);
+    };
+    waits.onEvent = [&core, &silent](int ms) {
+        if (ms != core.acknowledgementWaitSeconds() * 1000)
+            return -1;
+        const QString awaited = core.jobs().current() ? core.jobs().current()->progress().stationId : QString();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 2000 && core.acknowledgementState(awaited, false) != int(AckState::Acknowledged)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (silent.contains(awaited) && t.elapsed() > 150)
+                break;
+        }
+        return -1;
+    };
 }

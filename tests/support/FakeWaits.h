@@ -13,6 +13,7 @@
 #include "Job.h"
 #include "JobClock.h"
 
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVector>
@@ -94,3 +95,11 @@ private:
 // core), with the sending locks in a folder of the test's own.
 class AppCore;
 FakeWaits *installFakeWaits(AppCore &core);
+
+// For rounds against stations that answer over the wire (the station
+// emulator): each pause lets them take the copies that crossed, then calls
+// `onPause` if it is set; a wait for a station's acknowledgement gives the
+// answer up to 2 s to come, 150 ms for a station in `silent`. The set and
+// the function are read when the waits come, so the test may change them.
+void letStationsAnswer(FakeWaits &waits, AppCore &core, const QSet<QString> &silent,
+                       const std::function<void(int)> &onPause);
