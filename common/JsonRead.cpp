@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QString>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -67,6 +68,11 @@ int repeatedMemberOffset(const QByteArray &text)
             if (q >= end)
                 return -1; // unterminated: the parser refuses it
             if (!levels.empty() && levels.back().object && levels.back().expectName) {
+                // Qt takes a raw NUL in a name, but compares names only up
+                // to it: two such names can be one member, and it leaks the
+                // first one's value. Such a name is no JSON; refused.
+                if (std::memchr(start, '\0', size_t(q - start)))
+                    return int(p - data);
                 QSet<QByteArray> &names = levels.back().names;
                 const QByteArray name = memberName(start, q);
                 if (names.contains(name))

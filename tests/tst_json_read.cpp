@@ -33,6 +33,11 @@ void TestJsonRead::repeatedMembers_data()
     QTest::newRow("escaped quote in a name") << QByteArray(R"({"a\"b":1,"a\"c":2})") << -1;
     QTest::newRow("nested names do not meet outer ones") << QByteArray(R"({"a":{"a":{"a":1}},"b":2})") << -1;
     QTest::newRow("a project file") << QByteArray(R"({ "groupsAll" : [  ], "stationsAll" : [  ] })") << -1;
+    // Qt compares names only up to a raw NUL: these two are one member to it.
+    QTest::newRow("raw NUL in names") << QByteArray("{\"\0m\":{\"\":5},\"\0D\":\"\"}", 21) << 1;
+    QTest::newRow("raw NUL in one name") << QByteArray("{\"x\0b\":1}", 10) << 1;
+    QTest::newRow("escaped NUL in names") << QByteArray(R"({"x\u0000b":1,"x\u0000c":2})") << -1;
+    QTest::newRow("raw NUL in a value") << QByteArray("{\"a\":\"x\0y\"}", 12) << -1;
     QTest::newRow("not JSON") << QByteArray(R"({"a":)") << -1;
     QTest::newRow("unterminated name") << QByteArray(R"({"a)") << -1;
 }
