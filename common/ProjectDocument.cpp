@@ -163,8 +163,9 @@ QString readRootObject(const QByteArray &bytes, const char *notAnObject, QJsonOb
         return QCoreApplication::translate("ProjectDocument",
                                            "The file names the same member twice in one object (at byte %1).")
             .arg(repeated);
+    // The scan above is parseJson's own: the text is handed to Qt directly.
     QJsonParseError error;
-    const QJsonDocument doc = parseJson(bytes, &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return QCoreApplication::translate("ProjectDocument", "The file is not valid JSON (%1 at byte %2).")
             .arg(error.errorString())
