@@ -1,7 +1,7 @@
-#include "ReportExport.h"
+#include "app/ReportExport.h"
 
-#include "AppCore.h"
-#include "CommissioningReport.h"
+#include "core/AppCore.h"
+#include "report/CommissioningReport.h"
 
 #include <QDateTime>
 #include <QThread>

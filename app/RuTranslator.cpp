@@ -1,5 +1,5 @@
-#include "RuTranslator.h"
-#include "RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/RuLang.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,9 +1,9 @@
-#include "SiteDiagramItem.h"
+#include "app/SiteDiagramItem.h"
 
-#include "AppCore.h"
-#include "CommissioningReport.h"
-#include "DiagramPainter.h"
-#include "GraphLayout.h"
+#include "core/AppCore.h"
+#include "report/CommissioningReport.h"
+#include "report/DiagramPainter.h"
+#include "report/GraphLayout.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // folded node opens it, on a group shows the group's neighbourhood.
 #pragma once
 
-#include "SiteGraph.h"
+#include "report/SiteGraph.h"
 
 #include <QPointF>
 #include <QQuickPaintedItem>

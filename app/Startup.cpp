@@ -1,15 +1,15 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "AddressAssignment.h"
-#include "AppCore.h"
-#include "FirstFrame.h"
-#include "NavigatorModel.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
-#include "ReportExport.h"
-#include "SiteDiagramItem.h"
-#include "StationImport.h"
+#include "app/FirstFrame.h"
+#include "app/ReportExport.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/SiteDiagramItem.h"
+#include "bulk/AddressAssignment.h"
+#include "bulk/NavigatorModel.h"
+#include "bulk/StationImport.h"
+#include "core/AppCore.h"
+#include "net/Receiver.h"
 
 #include <QCoreApplication>
 #include <QApplication>

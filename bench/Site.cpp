@@ -1,6 +1,6 @@
 #include "Site.h"
 
-#include "ProjectFormat.h"
+#include "common/ProjectFormat.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

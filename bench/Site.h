@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Builders.h"
-#include "ProjectDocument.h"
+#include "common/ProjectDocument.h"
 
 #include <QJsonDocument>
 

@@ -8,8 +8,8 @@
 //   10,000 a second take a fifth of a core;
 // - a station's result for the programmer window (acknowledgementState),
 //   read by each visible row: goal under 5 us.
-#include "AppCore.h"
 #include "BenchSupport.h"
+#include "core/AppCore.h"
 #include "Site.h"
 
 #include <QCoreApplication>

@@ -14,9 +14,9 @@
 //
 // Figure and peer run in turn, N times over; medians with the lowest and
 // highest run.
-#include "AppCore.h"
 #include "BenchSupport.h"
-#include "QAESEncryption.h"
+#include "core/AppCore.h"
+#include "crypto/QAESEncryption.h"
 
 #include <QCoreApplication>
 #include <QFile>

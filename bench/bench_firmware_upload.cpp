@@ -10,10 +10,10 @@
 // of pacing a run) as a job on the application's own clock, with the default
 // logging (to standard error), from the call until the job has finished,
 // wall time against the pacing.
-#include "AppCore.h"
 #include "BenchSupport.h"
+#include "core/AppCore.h"
+#include "delivery/FirmwareImage.h"
 #include "FakeWaits.h"
-#include "FirmwareImage.h"
 #include "NetNamespace.h"
 
 #include <QCoreApplication>

@@ -5,13 +5,13 @@
 //   window make them; the memory the history adds is what the heap holds
 //   with it beyond the same project without it (the history cleared), goal
 //   under 50 MB. Measured with glibc's allocator statistics (mallinfo2).
-#include "AppCore.h"
 #include "BenchSupport.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
 #include "Files.h"
-#include "HistorySteps.h"
-#include "ProjectDocument.h"
+#include "project/HistorySteps.h"
+#include "project/StationModels.h"
 #include "Site.h"
-#include "StationModels.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,15 +11,15 @@
 // the platform it is given: under Xvfb (xcb) that is the user's path, with
 // the widget file dialog; the offscreen platform leaves out the window
 // system.
-#include "AppCore.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "BenchSupport.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
 #include "Files.h"
-#include "ProjectDocument.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
+#include "net/Receiver.h"
 #include "Site.h"
-#include "Startup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -14,19 +14,19 @@
 // peer of the keystroke is the same keystroke in the same window before the
 // write starts. The write is timed for a few seconds and then stopped with
 // Stop now, as a user would.
-#include "AppCore.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "BenchSupport.h"
-#include "EthernetJobs.h"
 #include "Builders.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
+#include "delivery/EthernetJobs.h"
 #include "Files.h"
-#include "JobQueue.h"
+#include "jobs/JobQueue.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
-#include "ProjectDocument.h"
 #include "QuickDriver.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
-#include "Startup.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -8,14 +8,14 @@
 // editor (untimed), so that every run changes every target and the screen.
 // Checked once: the project file afterwards equals, except for the uids, the
 // one built key by key through the editor's slots.
-#include "AppCore.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "BenchSupport.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
 #include "Files.h"
-#include "ProjectDocument.h"
 #include "QuickDriver.h"
-#include "RuTranslator.h"
 #include "Site.h"
-#include "Startup.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // of its own (root), on its loopback; elsewhere it is left out.
 //   bench_receiver              logging as configured (debug on: to stderr)
 //   bench_receiver 2>/dev/null  the cost of writing the log lines too
-#include "Receiver.h"
-#include "StatusDatagram.h"
+#include "net/Receiver.h"
+#include "net/StatusDatagram.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,12 +10,12 @@
 // BENCH_REPEATS sets the runs (default 3 for the reports, 9 for the diagram).
 // BENCH_REPORT_DIR=dir keeps the reports there, with the site as a project
 // file for configurator-cli (a look at the pages in both languages).
-#include "AppCore.h"
 #include "BenchSupport.h"
-#include "CommissioningReport.h"
-#include "DiagramPainter.h"
-#include "GraphLayout.h"
-#include "ProjectDocument.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
+#include "report/CommissioningReport.h"
+#include "report/DiagramPainter.h"
+#include "report/GraphLayout.h"
 #include "Site.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // against QJsonDocument::toJson(Compact) of the same document's tree, which
 // is built beforehand. Goal: not slower than the peer.
 #include "BenchSupport.h"
+#include "delivery/StationConfig.h"
 #include "Site.h"
-#include "StationConfig.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

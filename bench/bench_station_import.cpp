@@ -4,16 +4,16 @@
 // typed into the navigator of a site of 2,000 and of 20,000 stations. Medians with their spread: a
 // user feels the typical run.
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software bench_station_import 2>/dev/null
-#include "AppCore.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "BenchSupport.h"
 #include "Builders.h"
+#include "bulk/StationCsv.h"
+#include "bulk/StationImport.h"
+#include "bulk/StationSearch.h"
+#include "core/AppCore.h"
 #include "Files.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
-#include "StationCsv.h"
-#include "StationImport.h"
-#include "StationSearch.h"
-#include "Startup.h"
 
 #include <QDir>
 #include <QGuiApplication>

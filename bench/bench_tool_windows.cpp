@@ -5,12 +5,12 @@
 // Runs in a network namespace of its own (root), since the windows listen
 // through a real Receiver.
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software bench_tool_windows 2>/dev/null
-#include "AppCore.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "Builders.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
-#include "Startup.h"
+#include "core/AppCore.h"
+#include "net/Receiver.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -17,16 +17,16 @@
 // The project (2,000 stations of 32 keys, one of them with 128, 200 groups)
 // is loaded through the core and the views are refilled with updateAllViews.
 // The keystroke is also timed at 200 and 20,000 stations.
-#include "AppCore.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "BenchSupport.h"
-#include "HistorySteps.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
 #include "Files.h"
-#include "ProjectDocument.h"
+#include "project/HistorySteps.h"
 #include "QuickDriver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
 #include "Site.h"
-#include "Startup.h"
 
 #include <QAbstractItemModel>
 #include <QDir>

@@ -8,9 +8,9 @@
 // A second figure: the same 2,000 stations with warnings for the findings
 // model (every tenth station takes its neighbour's address, every twentieth
 // a gateway outside its subnet), which the check still passes.
-#include "AppCore.h"
 #include "BenchSupport.h"
-#include "FindingsModel.h"
+#include "checks/FindingsModel.h"
+#include "core/AppCore.h"
 #include "Site.h"
 
 #include <QCoreApplication>

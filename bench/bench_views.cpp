@@ -21,16 +21,16 @@
 //   QT_QPA_PLATFORM=xcb), BENCH_LANGUAGE=1 shows them in Russian.
 //   BENCH_ROUND_LIMIT=n times the round on its first n reports only and
 //   scales it to the site (for a build where a report costs the whole list).
-#include "AppCore.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "BenchSupport.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
 #include "Files.h"
-#include "ProjectDocument.h"
+#include "net/Receiver.h"
 #include "QuickDriver.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
 #include "Site.h"
-#include "Startup.h"
 
 #include <QDir>
 #include <QElapsedTimer>

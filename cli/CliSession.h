@@ -3,9 +3,9 @@
 // list of stations, and waiting with the event loop running.
 #pragma once
 
-#include "AppCore.h"
-#include "Job.h"
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
+#include "core/AppCore.h"
+#include "jobs/Job.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

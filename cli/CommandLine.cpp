@@ -1,13 +1,13 @@
-#include "CommandLine.h"
-#include "CliSession.h"
-#include "FileAccess.h"
-#include "FirmwareImage.h"
-#include "Identifier.h"
-#include "ProjectDocument.h"
-#include "Protocol.h"
-#include "JobClock.h"
-#include "JobQueue.h"
-#include "NetworkSending.h"
+#include "cli/CommandLine.h"
+#include "cli/CliSession.h"
+#include "common/Identifier.h"
+#include "common/ProjectDocument.h"
+#include "common/Protocol.h"
+#include "delivery/FirmwareImage.h"
+#include "delivery/NetworkSending.h"
+#include "files/FileAccess.h"
+#include "jobs/JobClock.h"
+#include "jobs/JobQueue.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -5,15 +5,15 @@
 // the window's jobs do. Ctrl+C stops the job after the frame or chunk in
 // hand; the sockets are the core's own, one per datagram, and are closed by
 // then. What was done is printed and the status is 130.
-#include "CliSession.h"
-#include "EthernetJobs.h"
-#include "JobQueue.h"
-#include "FirmwareImage.h"
-#include "Identifier.h"
-#include "JsonText.h"
-#include "Protocol.h"
-#include "Receiver.h"
-#include "StationConfig.h"
+#include "cli/CliSession.h"
+#include "common/Identifier.h"
+#include "common/JsonText.h"
+#include "common/Protocol.h"
+#include "delivery/EthernetJobs.h"
+#include "delivery/FirmwareImage.h"
+#include "delivery/StationConfig.h"
+#include "jobs/JobQueue.h"
+#include "net/Receiver.h"
 
 #include <QSet>
 

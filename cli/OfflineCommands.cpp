@@ -1,11 +1,11 @@
 // The commands that need no network: verify, document, encrypt.
-#include "CliSession.h"
-#include "FirmwareImage.h"
-#include "JsonText.h"
-#include "Protocol.h"
-#include "SerialFraming.h"
-#include "StationConfig.h"
-#include "Findings.h"
+#include "checks/Findings.h"
+#include "cli/CliSession.h"
+#include "common/JsonText.h"
+#include "common/Protocol.h"
+#include "delivery/FirmwareImage.h"
+#include "delivery/SerialFraming.h"
+#include "delivery/StationConfig.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The report command: the commissioning report of a project file, as the
 // File menu's "Export report…" writes it.
-#include "CliSession.h"
-#include "CommissioningReport.h"
+#include "cli/CliSession.h"
+#include "report/CommissioningReport.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // write --serial: the RS232 send of one station's configuration, as the
 // RS232 window does it (the core verifies the project first).
-#include "CliSession.h"
+#include "cli/CliSession.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // configurator-cli: see CommandLine.h and the README's section on it.
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

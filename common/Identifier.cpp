@@ -1,4 +1,4 @@
-#include "Identifier.h"
+#include "common/Identifier.h"
 
 // Same result as QString::split(QRegularExpression("[, ]"), Qt::SkipEmptyParts),
 // without building a regular expression on every call: identifiers are split

@@ -1,4 +1,4 @@
-#include "JsonText.h"
+#include "common/JsonText.h"
 
 #include <QHash>
 #include <QStringList>

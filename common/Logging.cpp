@@ -1,4 +1,4 @@
-#include "Logging.h"
+#include "common/Logging.h"
 
 Q_LOGGING_CATEGORY(lcProject, "configurator.project")
 Q_LOGGING_CATEGORY(lcVerification, "configurator.verification")

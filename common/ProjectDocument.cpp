@@ -1,9 +1,9 @@
-#include "ProjectDocument.h"
+#include "common/ProjectDocument.h"
 
-#include "JsonRead.h"
-#include "JsonText.h"
-#include "ProjectFormat.h"
-#include "TextPool.h"
+#include "common/JsonRead.h"
+#include "common/JsonText.h"
+#include "common/ProjectFormat.h"
+#include "common/TextPool.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

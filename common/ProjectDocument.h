@@ -3,7 +3,7 @@
 // Its members are described once, in ProjectFormat.h.
 #pragma once
 
-#include "Records.h"
+#include "common/Records.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,9 +6,9 @@
 // invalid or unusual JSON) it declines, and the general reader decides; so
 // it never accepts what the general reader would refuse, and never reads
 // differently.
-#include "ProjectDocument.h"
-#include "ProjectFormat.h"
-#include "TextPool.h"
+#include "common/ProjectDocument.h"
+#include "common/ProjectFormat.h"
+#include "common/TextPool.h"
 
 #include <QLatin1String>
 #include <QSet>

@@ -11,7 +11,7 @@
 // members in ascending order of their names, the order they are written in.
 #pragma once
 
-#include "Records.h"
+#include "common/Records.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TextPool.h"
+#include "common/TextPool.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "AppCore.h"
-#include "Identifier.h"
-#include "JobClock.h"
-#include "Logging.h"
-#include "StationReports.h"
+#include "common/Identifier.h"
+#include "common/Logging.h"
+#include "core/AppCore.h"
+#include "jobs/JobClock.h"
+#include "site/StationReports.h"
 
 #include <QMutexLocker>
 #include <QSettings>

@@ -1,9 +1,9 @@
-#include "AppCore.h"
-#include "FileAccess.h"
-#include "HistorySteps.h"
-#include "FindingsModel.h"
-#include "Logging.h"
-#include "RecentFiles.h"
+#include "core/AppCore.h"
+#include "checks/FindingsModel.h"
+#include "common/Logging.h"
+#include "files/FileAccess.h"
+#include "project/HistorySteps.h"
+#include "project/RecentFiles.h"
 
 #include <QSerialPortInfo>
 

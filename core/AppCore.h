@@ -13,14 +13,14 @@
 // public field names the sources that write it; the documents never do.
 #pragma once
 
-#include "Acknowledgements.h"
-#include "JobQueue.h"
-#include "Protocol.h"
-#include "Records.h"
-#include "RoundResults.h"
-#include "RunLog.h"
-#include "StationMarks.h"
-#include "StationReports.h"
+#include "common/Protocol.h"
+#include "common/Records.h"
+#include "jobs/JobQueue.h"
+#include "site/Acknowledgements.h"
+#include "site/RoundResults.h"
+#include "site/RunLog.h"
+#include "site/StationMarks.h"
+#include "site/StationReports.h"
 
 #include <QByteArray>
 #include <QHash>

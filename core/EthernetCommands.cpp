@@ -1,7 +1,7 @@
 // The Ethernet command slots of AppCore. Each starts a job (EthernetJobs.h)
 // for one station; the programmer window's rounds go through the job queue.
-#include "AppCore.h"
-#include "EthernetJobs.h"
+#include "core/AppCore.h"
+#include "delivery/EthernetJobs.h"
 
 void AppCore::sendConfigJsonToStationByEthernet(QString stationID, QString toId)
 {

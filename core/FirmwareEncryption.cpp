@@ -1,7 +1,7 @@
-#include "AppCore.h"
-#include "FileAccess.h"
-#include "FirmwareImage.h"
-#include "Logging.h"
+#include "common/Logging.h"
+#include "core/AppCore.h"
+#include "delivery/FirmwareImage.h"
+#include "files/FileAccess.h"
 
 #include <QFileInfo>
 #include <QSettings>

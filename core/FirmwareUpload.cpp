@@ -1,6 +1,6 @@
 // The firmware upload slot of AppCore; the upload is a job (FirmwareUploadJob.h).
-#include "AppCore.h"
-#include "FirmwareUploadJob.h"
+#include "core/AppCore.h"
+#include "delivery/FirmwareUploadJob.h"
 
 void AppCore::startLoadFirmware(QString stationID, bool state)
 {

@@ -1,5 +1,5 @@
-#include "AppCore.h"
-#include "HistorySteps.h"
+#include "core/AppCore.h"
+#include "project/HistorySteps.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 // Undo and redo of the project's changes: the slots, and the one place where
 // the views are brought to the restored state. The steps themselves are in
 // HistorySteps.h; every editing slot records its change there.
-#include "AppCore.h"
-#include "HistorySteps.h"
+#include "core/AppCore.h"
+#include "project/HistorySteps.h"
 
 QObject *AppCore::historyObject() const
 {

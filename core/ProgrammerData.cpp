@@ -1,7 +1,7 @@
-#include "AppCore.h"
-#include "JsonText.h"
-#include "Logging.h"
-#include "Protocol.h"
+#include "common/JsonText.h"
+#include "common/Logging.h"
+#include "common/Protocol.h"
+#include "core/AppCore.h"
 
 #include <QSet>
 

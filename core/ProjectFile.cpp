@@ -1,11 +1,11 @@
-#include "AppCore.h"
-#include "FileAccess.h"
-#include "HistorySteps.h"
-#include "Identifier.h"
-#include "Logging.h"
-#include "ProjectDocument.h"
-#include "RecentFiles.h"
-#include "StationModels.h"
+#include "common/Identifier.h"
+#include "common/Logging.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
+#include "files/FileAccess.h"
+#include "project/HistorySteps.h"
+#include "project/RecentFiles.h"
+#include "project/StationModels.h"
 
 #include <QFileInfo>
 #include <QTextStream>

@@ -1,6 +1,6 @@
-#include "AppCore.h"
-#include "HistorySteps.h"
-#include "ProjectModel.h"
+#include "core/AppCore.h"
+#include "project/HistorySteps.h"
+#include "project/ProjectModel.h"
 
 bool sameGroup(const Group &a, const Group &b)
 {

@@ -1,11 +1,11 @@
 // The RS232 slots of AppCore: the port, the port list, the configuration
 // send. What they compute is in SerialFraming.h; the send is a job
 // (SerialLinkJob.h).
-#include "AppCore.h"
-#include "Logging.h"
-#include "Protocol.h"
-#include "SerialFraming.h"
-#include "SerialLinkJob.h"
+#include "common/Logging.h"
+#include "common/Protocol.h"
+#include "core/AppCore.h"
+#include "delivery/SerialFraming.h"
+#include "delivery/SerialLinkJob.h"
 
 void AppCore::receiveFromQmlOpenPort(QString dev, int speed)
 {

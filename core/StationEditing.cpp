@@ -1,11 +1,11 @@
 // The station and key editing slots of AppCore. New stations take their
 // key table from StationModels.h. Every change is recorded in the project's
 // history (HistorySteps.h) once it is made.
-#include "AppCore.h"
-#include "HistorySteps.h"
-#include "Identifier.h"
-#include "Logging.h"
-#include "StationModels.h"
+#include "common/Identifier.h"
+#include "common/Logging.h"
+#include "core/AppCore.h"
+#include "project/HistorySteps.h"
+#include "project/StationModels.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // VerificationRules.h through the findings of Findings.h, log and announce
 // the errors as they always have, and show every finding, warnings
 // included, in the findings model.
-#include "AddressRules.h"
-#include "AppCore.h"
-#include "Findings.h"
-#include "FindingsModel.h"
-#include "Logging.h"
-#include "VerificationRules.h"
+#include "checks/AddressRules.h"
+#include "checks/Findings.h"
+#include "checks/FindingsModel.h"
+#include "checks/VerificationRules.h"
+#include "common/Logging.h"
+#include "core/AppCore.h"
 
 VerificationRanges AppCore::verificationRanges() const
 {

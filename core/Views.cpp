@@ -1,6 +1,6 @@
-#include "AppCore.h"
-#include "HistorySteps.h"
-#include "Identifier.h"
+#include "common/Identifier.h"
+#include "core/AppCore.h"
+#include "project/HistorySteps.h"
 
 #include <utility>
 

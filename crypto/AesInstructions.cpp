@@ -1,4 +1,4 @@
-#include "AesEngine.h"
+#include "crypto/AesEngine.h"
 
 // The block cipher on the processor's AES instructions (AES-NI). Only the
 // functions below are compiled for them (a target attribute, so the rest of

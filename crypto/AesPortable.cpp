@@ -1,4 +1,4 @@
-#include "AesEngine.h"
+#include "crypto/AesEngine.h"
 
 #include <array>
 

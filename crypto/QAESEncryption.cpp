@@ -1,6 +1,6 @@
-#include "QAESEncryption.h"
+#include "crypto/QAESEncryption.h"
 
-#include "AesEngine.h"
+#include "crypto/AesEngine.h"
 
 #include <atomic>
 #include <cstring>

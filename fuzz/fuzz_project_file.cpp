@@ -9,9 +9,9 @@
 // - Open through AppCore: on failure every list, saved copy, the recent files
 //   and newProject are as before; on success the lists and their saved copies
 //   are the parsed document, and the views were refilled with exactly it.
-#include "AppCore.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
 #include "FuzzSupport.h"
-#include "ProjectDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>

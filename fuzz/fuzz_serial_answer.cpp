@@ -7,9 +7,9 @@
 // nothing). The first piece had already arrived when the reading starts.
 // With the high bit set, the piece repeats past the bound, as a station that
 // never stops.
+#include "common/Protocol.h"
+#include "delivery/SerialFraming.h"
 #include "FuzzSupport.h"
-#include "Protocol.h"
-#include "SerialFraming.h"
 
 #include <QIODevice>
 #include <QJsonDocument>

@@ -9,11 +9,11 @@
 //   in the project nor twice in the plan, and an address that is neither;
 //   every problem names a line the file has (or none);
 // - the stations the plan adds, exported, import back into the same records.
-#include "AddressRange.h"
-#include "CsvText.h"
+#include "bulk/AddressRange.h"
+#include "bulk/CsvText.h"
+#include "bulk/StationCsv.h"
+#include "checks/VerificationRules.h"
 #include "FuzzSupport.h"
-#include "StationCsv.h"
-#include "VerificationRules.h"
 
 #include <QCoreApplication>
 #include <QSet>

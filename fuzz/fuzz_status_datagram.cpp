@@ -2,9 +2,9 @@
 // decoding neither crashes nor hangs nor leaks, reads only up to the first
 // zero byte, and what it passes on obeys the rules of the receiver; a device
 // report then redraws the programmer window's list by the colour rules.
-#include "AppCore.h"
+#include "core/AppCore.h"
 #include "FuzzSupport.h"
-#include "StatusDatagram.h"
+#include "net/StatusDatagram.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 // Hexadecimal text to bytes and back. strHex reads any text without a crash,
 // byte for byte as its rule says, and the two conversions undo each other.
-#include "FirmwareImage.h"
+#include "delivery/FirmwareImage.h"
 #include "FuzzSupport.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // that was added comes off again, and encryption round-trips.
 //
 // Input: one byte choosing the key size and mode, then the text.
+#include "crypto/QAESEncryption.h"
 #include "FuzzSupport.h"
-#include "QAESEncryption.h"
 
 #include <cstdint>
 

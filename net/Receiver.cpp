@@ -1,7 +1,7 @@
-#include "Receiver.h"
+#include "net/Receiver.h"
 
-#include "Logging.h"
-#include "StatusDatagram.h"
+#include "common/Logging.h"
+#include "net/StatusDatagram.h"
 
 #include <QAbstractEventDispatcher>
 #include <QNetworkInterface>

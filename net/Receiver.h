@@ -4,7 +4,7 @@
 // names the card the user chose.
 #pragma once
 
-#include "Protocol.h"
+#include "common/Protocol.h"
 
 #include <QByteArray>
 #include <QHostAddress>

@@ -1,7 +1,7 @@
-#include "StatusDatagram.h"
+#include "net/StatusDatagram.h"
 
-#include "Identifier.h"
-#include "JsonRead.h"
+#include "common/Identifier.h"
+#include "common/JsonRead.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

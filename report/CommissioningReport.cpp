@@ -1,11 +1,11 @@
-#include "CommissioningReport.h"
+#include "report/CommissioningReport.h"
 
-#include "AppCore.h"
-#include "DiagramPainter.h"
-#include "GraphLayout.h"
-#include "SiteGraph.h"
-#include "Findings.h"
-#include "VerificationRules.h"
+#include "checks/Findings.h"
+#include "checks/VerificationRules.h"
+#include "core/AppCore.h"
+#include "report/DiagramPainter.h"
+#include "report/GraphLayout.h"
+#include "report/SiteGraph.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

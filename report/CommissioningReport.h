@@ -9,8 +9,8 @@
 // comes in the interface's language.
 #pragma once
 
-#include "Records.h"
-#include "RunLog.h"
+#include "common/Records.h"
+#include "site/RunLog.h"
 
 #include <QDateTime>
 #include <QString>

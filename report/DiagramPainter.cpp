@@ -1,4 +1,4 @@
-#include "DiagramPainter.h"
+#include "report/DiagramPainter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

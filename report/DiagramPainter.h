@@ -2,7 +2,7 @@
 // diagram window, the report's pages, and the SVG and PNG exports.
 #pragma once
 
-#include "SiteGraph.h"
+#include "report/SiteGraph.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "GraphLayout.h"
+#include "report/GraphLayout.h"
 
 #include <graphviz/gvc.h>
 

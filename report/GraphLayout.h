@@ -4,7 +4,7 @@
 // one layout runs at a time across threads; the functions wait their turn.
 #pragma once
 
-#include "SiteGraph.h"
+#include "report/SiteGraph.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "SiteGraph.h"
+#include "report/SiteGraph.h"
 
-#include "Identifier.h"
-#include "Protocol.h"
+#include "common/Identifier.h"
+#include "common/Protocol.h"
 
 #include <algorithm>
 

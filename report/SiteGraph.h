@@ -5,7 +5,7 @@
 // station or group is then cut from it without going through the keys again.
 #pragma once
 
-#include "Records.h"
+#include "common/Records.h"
 
 #include <QHash>
 #include <QPointF>

@@ -3,12 +3,12 @@
 // wait, "no answer" after it, "acknowledged late" within ten minutes, and
 // anything else only a bounded log line. The station reports keep at most
 // 10,000 rows.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "LogCapture.h"
-#include "RoundResults.h"
 #include "SignalLog.h"
-#include "StationReports.h"
+#include "site/RoundResults.h"
+#include "site/StationReports.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // Consecutive addresses for several stations: the ranges that fit, those that
 // leave the network or collide, and the change itself as one operation.
-#include "AddressAssignment.h"
-#include "AddressRange.h"
-#include "AppCore.h"
 #include "Builders.h"
+#include "bulk/AddressAssignment.h"
+#include "bulk/AddressRange.h"
+#include "bulk/TextTableModel.h"
+#include "core/AppCore.h"
 #include "SignalLog.h"
-#include "TextTableModel.h"
 
 #include <QtTest>
 

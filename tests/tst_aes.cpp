@@ -6,7 +6,7 @@
 // processor's AES instructions (skipped where the processor lacks them), and
 // the two are compared with each other on texts long enough for the blocks
 // the instructions take eight at a time.
-#include "QAESEncryption.h"
+#include "crypto/QAESEncryption.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // The emulator's transports and its program, on real sockets inside a
 // network namespace this test creates, and on pseudo-terminals.
+#include "delivery/StationConfig.h"
 #include "EmulatorKit.h"
 #include "EmulatorLog.h"
 #include "NetNamespace.h"
 #include "SerialStationLink.h"
-#include "StationConfig.h"
 #include "StationEmulator.h"
 #include "StationSocket.h"
 #include "UdpStationLink.h"

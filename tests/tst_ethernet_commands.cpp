@@ -2,8 +2,8 @@
 // wire: the core sends through one end of a veth pair inside a network
 // namespace this test creates, a station's socket takes what arrives at the
 // other end. The pauses are recorded, not spent.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "FakeWaits.h"
 #include "NetNamespace.h"
 #include "SignalLog.h"

@@ -2,8 +2,8 @@
 // links, named pipes, devices, folders, sockets, files past the bound, and
 // the reasons a user is given, in both languages. Nothing here may block:
 // every read of a special file runs under a watchdog.
-#include "FileAccess.h"
 #include "Files.h"
+#include "files/FileAccess.h"
 #include "Watchdog.h"
 
 #include <QDir>

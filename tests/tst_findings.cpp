@@ -2,15 +2,15 @@
 // field check built on them), the list of findings of a site with known
 // faults, the warnings that do not stop a send, the findings model the
 // verification windows show, and the texts of both languages.
-#include "AddressRules.h"
-#include "AppCore.h"
 #include "Builders.h"
-#include "Findings.h"
-#include "FindingsModel.h"
-#include "JsonText.h"
+#include "checks/AddressRules.h"
+#include "checks/Findings.h"
+#include "checks/FindingsModel.h"
+#include "checks/VerificationRules.h"
+#include "common/JsonText.h"
+#include "core/AppCore.h"
 #include "LogCapture.h"
 #include "SignalLog.h"
-#include "VerificationRules.h"
 
 #include <QHostAddress>
 #include <QRandomGenerator>

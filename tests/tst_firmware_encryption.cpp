@@ -3,12 +3,12 @@
 // signals; the hexadecimal conversions; the firmware window's settings.
 // The digests and cipher digests below were made with md5sum and
 // `openssl enc -aes-128-ecb -nopad` on the same images.
-#include "AppCore.h"
+#include "core/AppCore.h"
+#include "crypto/QAESEncryption.h"
+#include "delivery/FirmwareImage.h"
 #include "Files.h"
-#include "FirmwareImage.h"
 #include "LogCapture.h"
 #include "MountNamespace.h"
-#include "QAESEncryption.h"
 #include "SignalLog.h"
 #include "Watchdog.h"
 

@@ -3,10 +3,10 @@
 // consumed. The wire tests run on real sockets over a veth pair inside a
 // network namespace this test creates: the core sends through "sta0", the
 // station listens on "sta1".
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
+#include "delivery/FirmwareImage.h"
 #include "FakeWaits.h"
-#include "FirmwareImage.h"
 #include "LogCapture.h"
 #include "NetNamespace.h"
 #include "SignalLog.h"

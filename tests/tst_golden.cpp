@@ -25,15 +25,15 @@
 //   receiver-signals.txt  its signals, and the core's signals they led to
 // Project files are recorded as written; firmware files as they are beside
 // the image.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
 #include "Files.h"
 #include "LogCapture.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
 #include "Pty.h"
-#include "Receiver.h"
 #include "SignalLog.h"
 #include "StationEmulator.h"
 #include "StationSocket.h"

@@ -1,7 +1,7 @@
 // The groups operations: creating and removing groups, members, the editor's
 // three lists with the validity marks, and the rename rule.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "SignalLog.h"
 #include "TemporaryWorkingDir.h"
 

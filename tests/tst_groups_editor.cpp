@@ -2,8 +2,8 @@
 // made with "+" and removed with "-", renames under the uniqueness rule,
 // members added and removed, and members shown red once their station has
 // changed.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "DocumentHost.h"
 #include "NetNamespace.h"
 #include "QuickDriver.h"

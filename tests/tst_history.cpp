@@ -3,10 +3,10 @@
 // detection follows, a field visit is one step, load and New project clear
 // the history, the cap on the steps, whole-site steps, the texts of both
 // languages, and what the views are told afterwards.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "Files.h"
-#include "HistorySteps.h"
+#include "project/HistorySteps.h"
 #include "SignalLog.h"
 
 #include <QSettings>

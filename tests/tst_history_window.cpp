@@ -3,17 +3,17 @@
 // navigator and the editor, a field visit as one step and the undo keys
 // inside a field, a key and a group shown again where the step happened, an
 // open picker listing again, and the Edit menu in both languages.
-#include "AppCore.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "Builders.h"
-#include "HistorySteps.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
-#include "ProjectDocument.h"
+#include "project/HistorySteps.h"
 #include "QuickDriver.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
 #include "SignalLog.h"
-#include "Startup.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -1,10 +1,10 @@
 // The reader refuses documents that name a member twice in one object: Qt's
 // parser leaks the first value of such a member, so a station or a crafted
 // file could grow memory with every message.
-#include "JsonRead.h"
-#include "ProjectDocument.h"
-#include "SerialFraming.h"
-#include "StatusDatagram.h"
+#include "common/JsonRead.h"
+#include "common/ProjectDocument.h"
+#include "delivery/SerialFraming.h"
+#include "net/StatusDatagram.h"
 
 #include <QJsonObject>
 #include <QtTest>

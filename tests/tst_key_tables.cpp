@@ -1,12 +1,12 @@
 // Many keys at once: a field set for selected keys, assignments filled down
 // to the range's end, a key table copied onto many stations, and templates
 // kept, applied, exported and imported.
-#include "AppCore.h"
 #include "Builders.h"
-#include "HistorySteps.h"
-#include "KeyTables.h"
-#include "ProjectDocument.h"
-#include "StationModels.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
+#include "project/HistorySteps.h"
+#include "project/KeyTables.h"
+#include "project/StationModels.h"
 
 #include <QtTest>
 

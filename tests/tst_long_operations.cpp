@@ -7,18 +7,18 @@
 // deadline, a card that goes down or loses its address, another program's
 // lock, and the settle phase after a station. Datagrams stay inside a
 // network namespace this test creates; the serial line is a pseudo-terminal.
-#include "AppCore.h"
+#include "app/RuTranslator.h"
 #include "Builders.h"
-#include "EthernetJobs.h"
+#include "core/AppCore.h"
+#include "delivery/EthernetJobs.h"
+#include "delivery/NetworkSending.h"
+#include "delivery/SerialFraming.h"
 #include "FakeWaits.h"
-#include "JobClock.h"
+#include "jobs/JobClock.h"
+#include "jobs/SendingLocks.h"
 #include "LogCapture.h"
 #include "NetNamespace.h"
-#include "NetworkSending.h"
 #include "Pty.h"
-#include "RuTranslator.h"
-#include "SendingLocks.h"
-#include "SerialFraming.h"
 #include "SignalLog.h"
 #include "StationSocket.h"
 

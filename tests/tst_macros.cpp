@@ -1,6 +1,6 @@
 // The macro list: unique names, changes, listing, selection and removal, and
 // its place outside the project file.
-#include "AppCore.h"
+#include "core/AppCore.h"
 #include "SignalLog.h"
 #include "TemporaryWorkingDir.h"
 

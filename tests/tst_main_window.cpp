@@ -5,18 +5,18 @@
 // shortcuts, the single-instance tool windows, the recent projects, the
 // rebuild after a language switch, the About box, the status and message
 // windows, and the rule that turns a dialog's URL into a path.
-#include "AppCore.h"
-#include "StationReports.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "FakeWaits.h"
-#include "JobQueue.h"
+#include "jobs/JobQueue.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
 #include "QuickDriver.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
 #include "SignalLog.h"
-#include "Startup.h"
+#include "site/StationReports.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The network card list and the two send operations, on real sockets inside
 // a network namespace this test creates (never on the machine's interfaces).
-#include "AppCore.h"
+#include "core/AppCore.h"
 #include "NetNamespace.h"
 #include "SignalLog.h"
 #include "StationSocket.h"

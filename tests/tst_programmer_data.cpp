@@ -1,11 +1,11 @@
 // The programmer window's data: the project rows, the "who" request on the
 // wire (inside a network namespace this test creates), the colours of the
 // device list and its redraw on every report, and the status-window relay.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "FakeWaits.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
-#include "Receiver.h"
 #include "SignalLog.h"
 #include "StationSocket.h"
 

@@ -5,13 +5,13 @@
 // summary naming the silent ones, retrying them, Stop and going on, and the
 // time told before a write equal to its frames at the pacing. The waits are
 // the tests' clock (virtual time); the acknowledgements cross the wire.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
 #include "Files.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
-#include "Receiver.h"
 #include "StationEmulator.h"
 #include "UdpStationLink.h"
 

@@ -5,14 +5,14 @@
 // time told before a write against the pauses it took, and both stops with
 // Continue after them. The job clock is the tests' (virtual time); the
 // datagrams and the acknowledgements cross the wire.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "DocumentHost.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
 #include "QuickDriver.h"
-#include "Receiver.h"
 #include "StationEmulator.h"
 #include "UdpStationLink.h"
 

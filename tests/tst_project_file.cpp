@@ -1,12 +1,12 @@
 // The project document (bytes written, any valid JSON read), Save, Save as,
 // Open, "configure.txt" and the recent files in "history".
-#include "AppCore.h"
 #include "Builders.h"
+#include "common/JsonText.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
 #include "Files.h"
-#include "JsonText.h"
 #include "LogCapture.h"
-#include "ProjectDocument.h"
-#include "RecentFiles.h"
+#include "project/RecentFiles.h"
 #include "SignalLog.h"
 #include "TemporaryWorkingDir.h"
 #include "Watchdog.h"

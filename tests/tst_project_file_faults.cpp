@@ -3,11 +3,11 @@
 // mount namespace of this test alone. The old file stays as it was, the
 // failure is reported, and the project still counts as unsaved; a "history"
 // that cannot be written costs only the list of the next run.
-#include "AppCore.h"
 #include "Builders.h"
+#include "common/ProjectDocument.h"
+#include "core/AppCore.h"
 #include "Files.h"
 #include "MountNamespace.h"
-#include "ProjectDocument.h"
 #include "SignalLog.h"
 #include "TemporaryWorkingDir.h"
 

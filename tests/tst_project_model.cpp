@@ -1,9 +1,9 @@
 // The core object's construction, change tracking, new project, station and
 // key editing, and the slots that feed the views.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
+#include "project/StationModels.h"
 #include "SignalLog.h"
-#include "StationModels.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

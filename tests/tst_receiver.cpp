@@ -1,11 +1,11 @@
 // The status receiver: decoding of every key of a status datagram (no
 // sockets), and what Receiver emits for datagrams a station sends over a veth
 // pair inside a network namespace this test creates.
+#include "net/Receiver.h"
+#include "net/StatusDatagram.h"
 #include "NetNamespace.h"
-#include "Receiver.h"
 #include "SignalLog.h"
 #include "StationSocket.h"
-#include "StatusDatagram.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -4,10 +4,10 @@
 // receiver takes every one, in order, its memory stays flat, and the
 // programmer window's list, fed from the receiver's reports as the window
 // does, ends exactly as the last reports say.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
-#include "Receiver.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

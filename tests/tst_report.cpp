@@ -2,12 +2,12 @@
 // its contents' page numbers, the table headers on every page a table
 // reaches, the run's writes and encrypted firmware, the device scan, both
 // languages, and the same content as HTML.
-#include "AppCore.h"
 #include "Builders.h"
-#include "CommissioningReport.h"
-#include "Findings.h"
-#include "Job.h"
-#include "JobQueue.h"
+#include "checks/Findings.h"
+#include "core/AppCore.h"
+#include "jobs/Job.h"
+#include "jobs/JobQueue.h"
+#include "report/CommissioningReport.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,15 +1,15 @@
 // The RS232 link: the port list, opening and closing, and the configuration
 // send over a real serial device (a pseudo-terminal pair), with this test
 // playing the station on the master side. The waits are recorded, not spent.
-#include "AppCore.h"
 #include "Builders.h"
+#include "common/Protocol.h"
+#include "core/AppCore.h"
+#include "delivery/SerialFraming.h"
+#include "delivery/StationConfig.h"
 #include "FakeWaits.h"
 #include "LogCapture.h"
-#include "Protocol.h"
 #include "Pty.h"
-#include "SerialFraming.h"
 #include "SignalLog.h"
-#include "StationConfig.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The identifier rule and the JSON text form, which every document the
 // configurator writes depends on byte for byte; the pool of shared texts.
-#include "Identifier.h"
-#include "JsonText.h"
-#include "TextPool.h"
+#include "common/Identifier.h"
+#include "common/JsonText.h"
+#include "common/TextPool.h"
 
 #include <QDate>
 #include <QtTest>

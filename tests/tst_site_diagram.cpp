@@ -2,12 +2,12 @@
 // arrow of the right kind, membership lines, verification marks), the
 // neighbourhood with its folding and growth, the Graphviz layout, the
 // painting and the exports.
-#include "AppCore.h"
 #include "Builders.h"
-#include "CommissioningReport.h"
-#include "DiagramPainter.h"
-#include "GraphLayout.h"
-#include "SiteGraph.h"
+#include "core/AppCore.h"
+#include "report/CommissioningReport.h"
+#include "report/DiagramPainter.h"
+#include "report/GraphLayout.h"
+#include "report/SiteGraph.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,11 +4,11 @@
 // thread, and a click on a station asks the navigator to select it; the
 // export window writes the report. SCREENSHOTS=dir saves the windows
 // (under Xvfb; the offscreen platform grabs nothing).
-#include "AppCore.h"
+#include "app/SiteDiagramItem.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "DocumentHost.h"
 #include "QuickDriver.h"
-#include "SiteDiagramItem.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,11 +1,11 @@
 // Start-up: the exit code when the main document cannot be created, the
 // context objects seen from a document's first bindings, the language objects.
-#include "AppCore.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
+#include "core/AppCore.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
-#include "Startup.h"
 
 #include <QGuiApplication>
 #include <QProcess>

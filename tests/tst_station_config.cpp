@@ -1,9 +1,9 @@
 // The configuration document of a station and its frames, byte for byte.
 #include "Builders.h"
-#include "JsonText.h"
+#include "common/JsonText.h"
+#include "delivery/StationConfig.h"
 #include "LogCapture.h"
-#include "RoundResults.h"
-#include "StationConfig.h"
+#include "site/RoundResults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

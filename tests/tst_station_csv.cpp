@@ -2,15 +2,15 @@
 // mark, quotes, line breaks, Windows-1251), what a stations file and a keys
 // file would add and every problem per line, the import through its preview
 // into the project, and the export that imports back into the same stations.
-#include "AppCore.h"
 #include "Builders.h"
-#include "CsvText.h"
+#include "bulk/CsvText.h"
+#include "bulk/StationCsv.h"
+#include "bulk/StationImport.h"
+#include "bulk/TextTableModel.h"
+#include "core/AppCore.h"
 #include "Files.h"
 #include "SignalLog.h"
-#include "StationCsv.h"
-#include "StationImport.h"
 #include "TemporaryWorkingDir.h"
-#include "TextTableModel.h"
 
 #include <QTemporaryDir>
 #include <QTextCodec>

@@ -2,15 +2,15 @@
 // sends (frames from makeConfigFrames, the commands, firmware chunks), with
 // no socket in between.
 #include "Builders.h"
+#include "common/JsonText.h"
+#include "delivery/StationConfig.h"
 #include "EmulatedStation.h"
 #include "EmulatorKit.h"
 #include "EmulatorLog.h"
 #include "Files.h"
 #include "FirmwareCheck.h"
-#include "JsonText.h"
 #include "PieceAssembly.h"
 #include "SerialFrameReader.h"
-#include "StationConfig.h"
 #include "StationEmulator.h"
 
 #include <QCryptographicHash>

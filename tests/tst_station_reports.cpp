@@ -3,18 +3,18 @@
 // of a 50-station emulated site gives 50 rows in one window; and a flood of
 // acknowledgements nothing was sent for opens nothing and costs no memory
 // (after warm-up, RSS grows by less than 10 MB over 10,000 datagrams).
-#include "AppCore.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
 #include "Files.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
-#include "Receiver.h"
-#include "RuTranslator.h"
+#include "site/StationReports.h"
 #include "StationEmulator.h"
-#include "StationReports.h"
 #include "StationSocket.h"
-#include "Startup.h"
 #include "UdpStationLink.h"
 
 #include <QFile>

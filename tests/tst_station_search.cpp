@@ -1,10 +1,10 @@
 // The navigator's search and selection: which stations a search text finds,
 // and the proxy over the navigator's list that filters and keeps the
 // selection by station identifier.
-#include "AppCore.h"
 #include "Builders.h"
-#include "NavigatorModel.h"
-#include "StationSearch.h"
+#include "bulk/NavigatorModel.h"
+#include "bulk/StationSearch.h"
+#include "core/AppCore.h"
 
 #include <QSignalSpy>
 #include <QStandardItemModel>

@@ -1,15 +1,15 @@
 // The station navigator, the station editor with its function picker, and the
 // three assignment pickers, driven as a user drives them, with the real core.
-#include "AppCore.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
 #include "Builders.h"
-#include "FindingsModel.h"
+#include "checks/FindingsModel.h"
+#include "core/AppCore.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
 #include "QuickDriver.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
 #include "SignalLog.h"
-#include "Startup.h"
 
 #include <QJSValue>
 #include <QQmlComponent>

@@ -3,13 +3,13 @@
 // selection of several stations (beside the one station the editor shows),
 // the bulk-address window, the import window opened from the File menu, the
 // key table's selection of several keys and the key-table copy window.
-#include "AppCore.h"
 #include "Builders.h"
+#include "bulk/NavigatorModel.h"
+#include "core/AppCore.h"
 #include "DocumentHost.h"
 #include "Files.h"
-#include "KeyTables.h"
-#include "NavigatorModel.h"
 #include "NetNamespace.h"
+#include "project/KeyTables.h"
 #include "QuickDriver.h"
 #include "SignalLog.h"
 

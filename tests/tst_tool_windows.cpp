@@ -4,15 +4,15 @@
 // programmer window's ticks and commands, and the firmware window. The core's
 // waits are recorded, not spent; datagrams stay inside a network namespace
 // this test creates.
-#include "AppCore.h"
 #include "Builders.h"
+#include "core/AppCore.h"
 #include "DocumentHost.h"
 #include "FakeWaits.h"
 #include "LogCapture.h"
+#include "net/Receiver.h"
 #include "NetNamespace.h"
 #include "Pty.h"
 #include "QuickDriver.h"
-#include "Receiver.h"
 #include "SignalLog.h"
 #include "StationSocket.h"
 #include "Watchdog.h"

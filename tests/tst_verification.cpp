@@ -1,9 +1,9 @@
 // Project verification: the station, key and group rules, what each failure
 // logs and signals and in which order, the three runs and the field checks.
-#include "AppCore.h"
 #include "Builders.h"
+#include "checks/VerificationRules.h"
+#include "core/AppCore.h"
 #include "SignalLog.h"
-#include "VerificationRules.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "Builders.h"
 
-#include "Protocol.h"
+#include "common/Protocol.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

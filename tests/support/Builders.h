@@ -4,8 +4,8 @@
 // as one expression: withKeys(station("KVT16-1", "CID 100"), {key("1", "1", "CID 101")}).
 #pragma once
 
-#include "ProjectDocument.h"
-#include "Records.h"
+#include "common/ProjectDocument.h"
+#include "common/Records.h"
 
 #include <QString>
 #include <QVector>

@@ -1,10 +1,10 @@
 #include "DocumentHost.h"
 
-#include "AppCore.h"
-#include "Receiver.h"
-#include "RuLang.h"
-#include "RuTranslator.h"
-#include "Startup.h"
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/Startup.h"
+#include "core/AppCore.h"
+#include "net/Receiver.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>

@@ -1,6 +1,6 @@
 #include "FakeWaits.h"
 
-#include "AppCore.h"
+#include "core/AppCore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 // long, until resume().
 #pragma once
 
-#include "Job.h"
-#include "JobClock.h"
+#include "jobs/Job.h"
+#include "jobs/JobClock.h"
 
 #include <QSet>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "EmulatedStation.h"
 
-#include "Identifier.h"
-#include "ProjectDocument.h"
-#include "Protocol.h"
+#include "common/Identifier.h"
+#include "common/ProjectDocument.h"
+#include "common/Protocol.h"
 
 #include <QFile>
 #include <QSet>

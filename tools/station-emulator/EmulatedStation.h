@@ -2,7 +2,7 @@
 // file), what it says about itself, and what it has stored so far.
 #pragma once
 
-#include "Records.h"
+#include "common/Records.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "FirmwareCheck.h"
 
-#include "QAESEncryption.h"
+#include "crypto/QAESEncryption.h"
 
 #include <QCryptographicHash>
 #include <QFile>

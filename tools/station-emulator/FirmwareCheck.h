@@ -3,7 +3,7 @@
 // bytes of the MD5 digest of the aligned plain image.
 #pragma once
 
-#include "Protocol.h"
+#include "common/Protocol.h"
 
 #include <QByteArray>
 #include <QString>

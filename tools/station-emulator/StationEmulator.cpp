@@ -1,9 +1,9 @@
 #include "StationEmulator.h"
 
+#include "common/JsonRead.h"
+#include "common/JsonText.h"
+#include "common/Protocol.h"
 #include "FirmwareCheck.h"
-#include "JsonRead.h"
-#include "JsonText.h"
-#include "Protocol.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

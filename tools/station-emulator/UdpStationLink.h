@@ -3,7 +3,7 @@
 // on that interface, never its own, and multicasts the answers through it.
 #pragma once
 
-#include "Protocol.h"
+#include "common/Protocol.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>

@@ -2,9 +2,9 @@
 // network interface and/or a serial line, so that the configurator can be
 // tried and tested without hardware. Run it on a test network, on loopback
 // or inside a network namespace: it answers on the interface it is given.
+#include "common/Protocol.h"
 #include "EmulatorLog.h"
 #include "FirmwareCheck.h"
-#include "Protocol.h"
 #include "SerialStationLink.h"
 #include "StationEmulator.h"
 #include "UdpStationLink.h"

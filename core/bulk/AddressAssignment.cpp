@@ -1,0 +1,87 @@
+#include "bulk/AddressAssignment.h"
+
+#include "bulk/AddressRange.h"
+#include "bulk/TextTableModel.h"
+#include "common/Logging.h"
+#include "core/AppCore.h"
+#include "project/HistorySteps.h"
+
+#include <QSet>
+
+AddressRangePreview::AddressRangePreview(QObject *parent)
+    : QObject(parent)
+    , m_rows(new TextTableModel(
+          {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("oldIp"), QStringLiteral("newIp")}, this))
+{
+}
+
+void AddressRangePreview::setCore(AppCore *core)
+{
+    if (m_core == core)
+        return;
+    m_core = core;
+    emit coreChanged();
+}
+
+int AddressRangePreview::count() const
+{
+    return m_rows->count();
+}
+
+QObject *AddressRangePreview::rows() const
+{
+    return m_rows;
+}
+
+void AddressRangePreview::preview(const QStringList &ids, const QString &first, const QString &mask,
+                                  const QString &gateway)
+{
+    const Address::RangePlan plan =
+        Address::planRange(m_core ? m_core->listOfStations : QVector<Station>(), ids, first, mask, gateway);
+    QVector<QStringList> rows;
+    rows.reserve(plan.entries.size());
+    for (const Address::RangeEntry &e : plan.entries)
+        rows.append({e.id, e.name, e.oldIp, e.newIp});
+    m_rows->setRows(std::move(rows));
+    m_ok = plan.ok;
+    m_reason = plan.reason;
+    emit changed();
+}
+
+QVariantMap AddressRangePreview::stationNetwork(const QString &id) const
+{
+    const Station *s = m_core ? m_core->stationWithId(id) : nullptr;
+    if (!s)
+        return {};
+    return {{QStringLiteral("ip"), s->ip}, {QStringLiteral("mask"), s->mask}, {QStringLiteral("gateway"), s->gateway}};
+}
+
+// --- AppCore ---------------------------------------------------------------------
+
+bool AppCore::assignAddresses(QStringList ids, QString first, QString mask, QString gateway)
+{
+    const Address::RangePlan plan = Address::planRange(listOfStations, ids, first, mask, gateway);
+    if (!plan.ok) {
+        qCDebug(lcProject, "Addresses not given: %s", qUtf8Printable(plan.reason));
+        return false;
+    }
+    // Every address given is one step of the history.
+    ProjectStep step(*m_history, QT_TRANSLATE_N_NOOP("ProjectHistory", "give addresses to %n stations"),
+                     plan.entries.size());
+    // The plan lists the stations in the order of the project.
+    const QSet<QString> listed(ids.cbegin(), ids.cend());
+    QStringList changed;
+    int next = 0;
+    for (Station &s : listOfStations) {
+        if (!listed.contains(s.id) || next >= plan.entries.size())
+            continue;
+        s.ip = plan.entries.at(next++).newIp;
+        s.mask = plan.mask;
+        s.gateway = plan.gateway;
+        changed.append(s.id);
+    }
+    qCDebug(lcProject, "Gave %d stations the addresses %s to %s", int(plan.entries.size()),
+            qUtf8Printable(plan.entries.first().newIp), qUtf8Printable(plan.entries.last().newIp));
+    emit stationAddressesChanged(changed);
+    return true;
+}

@@ -1,0 +1,111 @@
+// The preview of a station import, for the import window: the files
+// chosen, what they would add and every problem, until the user imports.
+// Created by the window (QML type StationImportPreview) and gone with it;
+// the import itself is AppCore::importStations, one operation.
+#pragma once
+
+#include "bulk/CsvText.h"
+#include "bulk/StationCsv.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+
+class AppCore;
+class TextTableModel;
+
+class StationImportPreview : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(AppCore *core READ core WRITE setCore NOTIFY coreChanged)
+    Q_PROPERTY(QString stationsPath READ stationsPath NOTIFY changed)
+    Q_PROPERTY(QString keysPath READ keysPath NOTIFY changed)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY changed)
+    Q_PROPERTY(int stationCount READ stationCount NOTIFY changed)
+    Q_PROPERTY(int keyCount READ keyCount NOTIFY changed)
+    Q_PROPERTY(int problemCount READ problemCount NOTIFY changed)
+    Q_PROPERTY(int skippedCount READ skippedCount NOTIFY changed)
+    Q_PROPERTY(bool fatal READ fatal NOTIFY changed)
+    // A file is not UTF-8 and is shown as Windows-1251: it is read so only
+    // once the user has confirmed that the names look right.
+    Q_PROPERTY(bool windows1251 READ windows1251 NOTIFY changed)
+    Q_PROPERTY(bool windows1251Confirmed READ windows1251Confirmed WRITE setWindows1251Confirmed NOTIFY changed)
+    Q_PROPERTY(bool canImportAll READ canImportAll NOTIFY changed)
+    Q_PROPERTY(bool canImportValid READ canImportValid NOTIFY changed)
+    // After an import: how many were added, and the lines left out.
+    Q_PROPERTY(bool done READ done NOTIFY changed)
+    Q_PROPERTY(int importedCount READ importedCount NOTIFY changed)
+    Q_PROPERTY(QString skippedLines READ skippedLines NOTIFY changed)
+    // Roles: line, id, name, ip, mask, gateway, keyTable (whose default keys,
+    // or "keys file"), keys (how many).
+    Q_PROPERTY(QObject *stations READ stations CONSTANT)
+    // Roles: file ("stations" or "keys"), line, column, text, kind ("problem" or "notice").
+    Q_PROPERTY(QObject *problems READ problems CONSTANT)
+
+public:
+    explicit StationImportPreview(QObject *parent = nullptr);
+    ~StationImportPreview() override;
+
+    AppCore *core() const { return m_core; }
+    void setCore(AppCore *core);
+
+    // Reads the chosen files (file URLs or paths): a stations file and, if
+    // wanted, its keys file, told apart by their headers.
+    Q_INVOKABLE void open(const QVariantList &files);
+    // Adds every station, when there is no problem; or the lines without
+    // problems. The plan is made again against the project as it is now:
+    // false, with the preview brought up to date, when that finds a problem
+    // the preview did not show (the project changed meanwhile).
+    Q_INVOKABLE bool importAll();
+    Q_INVOKABLE bool importValid();
+
+    QString stationsPath() const { return m_stationsPath; }
+    QString keysPath() const { return m_keysPath; }
+    bool loaded() const { return m_loaded; }
+    int lineCount() const;
+    int stationCount() const { return m_plan.stations.size(); }
+    int keyCount() const;
+    int problemCount() const { return m_plan.problems.size(); }
+    int skippedCount() const { return m_plan.skippedLines.size(); }
+    bool fatal() const { return m_plan.fatal; }
+    bool windows1251() const;
+    bool windows1251Confirmed() const { return m_windows1251Confirmed; }
+    void setWindows1251Confirmed(bool confirmed);
+    bool canImportAll() const;
+    bool canImportValid() const;
+    bool done() const { return m_done; }
+    int importedCount() const { return m_importedCount; }
+    QString skippedLines() const { return m_skippedLines; }
+    QObject *stations() const;
+    QObject *problems() const;
+
+    const StationCsv::ImportPlan &plan() const { return m_plan; }
+
+signals:
+    void coreChanged();
+    void changed();
+    void imported(int count);
+
+private:
+    bool importStations(bool validOnly);
+    void replan();
+    void show();
+
+    QPointer<AppCore> m_core;
+    QString m_stationsPath;
+    QString m_keysPath;
+    Csv::Table m_stationsTable;
+    Csv::Table m_keysTable;
+    bool m_hasKeys = false;
+    QVector<StationCsv::Problem> m_fileProblems; // about the choice of files
+    StationCsv::ImportPlan m_plan;
+    bool m_loaded = false;
+    bool m_windows1251Confirmed = false;
+    bool m_done = false;
+    int m_importedCount = 0;
+    QString m_skippedLines;
+    TextTableModel *m_stations;
+    TextTableModel *m_problems;
+};

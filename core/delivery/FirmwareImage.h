@@ -1,0 +1,101 @@
+// The computations behind the firmware slots of AppCore: reading the version
+// markers of a plain image, aligning and encrypting it, and cutting the
+// upload image into the messages the stations take. No state, no signals.
+#pragma once
+
+#include "common/Protocol.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+namespace Firmware {
+
+// Bytes to lowercase hexadecimal text, two digits per byte ("00ff10").
+std::string hexStr(const QByteArray &data);
+// Hexadecimal digit pairs (either case) back to bytes. A pair that does not
+// begin with a digit gives 0x00; one whose second character is not a digit
+// gives the value of the first digit alone. A lone last character is
+// ignored.
+QByteArray strHex(const std::string &data);
+
+// Images are read whole into memory (several times over while encrypting);
+// station firmware is far smaller, so a larger file is not an image.
+inline constexpr qint64 kMaxImageBytes = 64 * 1024 * 1024;
+
+// The key is exactly kKeyLength printable ASCII characters (0x20 to 0x7e),
+// so that its bytes are the same under every locale.
+inline constexpr int kKeyLength = 16;
+
+struct KeyCheck
+{
+    bool ok = false;
+    int length = 0;           // in characters (UTF-16 code units)
+    int firstForeign = -1;    // index of the first character outside 0x20-0x7e, or -1
+};
+KeyCheck checkKey(const QString &key);
+
+// Markers compiled into a plain image, each followed by two bytes of text.
+inline constexpr char kVersionMarker[] = "firmwareVersion_";
+inline constexpr char kSubVersionMarker[] = "firmwareSubVersion_";
+
+struct VersionField
+{
+    int position = -1; // of the marker's first occurrence; -1 when absent
+    QString text;      // the two bytes after it, up to a 0x00 byte (Latin-1)
+};
+
+// Finds the marker and reads the two bytes that follow it: the last two of
+// the image's first position + marker length + 2 bytes. An absent marker
+// counts as position -1, which reads offsets 15-16 (version) or 18-19
+// (sub-version); an image too short for the rule gives its last two bytes.
+VersionField readVersionField(const QByteArray &image, const char *marker);
+
+// Number of 0x30 bytes that make an image of this length a whole number of
+// AES blocks (0 to 15).
+int alignmentFor(int length);
+
+struct EncryptedImage
+{
+    QByteArray aligned; // the image and its 0x30 bytes
+    int added = 0;      // how many 0x30 bytes were appended
+    QByteArray cipher;  // AES-128-ECB of aligned, exactly as long
+    QByteArray digest;  // the 16 raw bytes of the MD5 of aligned
+
+    // What the upload sends: the cipher text, then the digest.
+    QByteArray uploadImage() const { return cipher + digest; }
+};
+
+// Aligns the image with 0x30 bytes and encrypts it once with AES-128 in ECB
+// mode (ISO padding, which adds nothing to an aligned text). The key must
+// hold at least 16 bytes; only the first 16 are used.
+EncryptedImage encryptImage(QByteArray image, const QByteArray &key);
+
+// --- upload ---------------------------------------------------------------
+
+inline constexpr int kChunkBytes = Protocol::firmwareChunkBytes;
+
+// Number of chunks (and so of datagrams) for an upload image of this length.
+int chunkCount(int imageLength);
+
+// What every message of one upload carries besides its chunk.
+struct UploadHeader
+{
+    QString station; // "all", or the last three characters of the station id
+    int ver = 0;
+    int sub = 0;
+    QString dateTime;
+    QString nameFwBin;
+};
+
+// "all" for every station, otherwise the last three characters of the id.
+QString stationField(const QString &stationID, bool toEveryStation);
+
+// The message for chunk `chunk` (from 0) of the upload image, in the system's
+// JSON text form: keys all, cmd, current, data, dateTime, nameFwBin, size,
+// station, sub, ver. Empty with ok false and the writer's error otherwise.
+QByteArray uploadMessage(const UploadHeader &header, const QByteArray &image, int chunk, bool *ok = nullptr,
+                         QString *error = nullptr);
+
+} // namespace Firmware

@@ -1,0 +1,73 @@
+#include "delivery/NetworkJob.h"
+
+#include "core/AppCore.h"
+#include "delivery/NetworkSending.h"
+
+NetworkJob::NetworkJob(AppCore &core, QString operation, QStringList stations)
+    : Job(std::move(operation), std::move(stations))
+    , m_core(core)
+{
+}
+
+void NetworkJob::prepare()
+{
+    m_card = m_core.currentNetworkCard;
+    m_group = QHostAddress(m_core.multicastAddress);
+    m_port = m_core.udpPort;
+    m_lockFolder = m_core.jobs().lockFolder();
+}
+
+std::optional<JobStep> NetworkJob::holdTheCard()
+{
+    if (!m_lock)
+        m_lock = std::make_unique<SendingLock>(m_lockFolder, SendingLocks::Kind::Card, m_card);
+    if (m_card.isEmpty() || m_lock->tryLock())
+        return std::nullopt;
+    m_progress.state = JobProgress::State::WaitingForLock;
+    m_progress.resource = m_card;
+    m_progress.holder = m_lock->holder();
+    publish();
+    return JobStep::untilWoken(kCardPollMs);
+}
+
+NetworkJob::Send NetworkJob::send(const QByteArray &data, const QHostAddress &to, bool joinGroup)
+{
+    const Card card = lookUpCard(m_card);
+    if (card.state == CardState::Missing && !m_everSent)
+        return Send::NoCard;
+    JobProgress::CardTrouble trouble = JobProgress::CardTrouble::None;
+    switch (card.state) {
+    case CardState::Missing: trouble = JobProgress::CardTrouble::Gone; break;
+    case CardState::Down: trouble = JobProgress::CardTrouble::Down; break;
+    case CardState::NoAddress: trouble = JobProgress::CardTrouble::NoAddress; break;
+    case CardState::Usable: break;
+    }
+    if (trouble == JobProgress::CardTrouble::None) {
+        switch (sendThroughCard(card.iface, data, to, m_port, joinGroup)) {
+        case SendOutcome::Sent:
+            m_everSent = true;
+            if (m_progress.state == JobProgress::State::WaitingForCard) {
+                m_progress.state = JobProgress::State::Sending;
+                m_progress.cardTrouble = JobProgress::CardTrouble::None;
+                publish();
+            }
+            return Send::Sent;
+        case SendOutcome::TooLarge: return Send::TooLarge;
+        case SendOutcome::NoCard:
+        case SendOutcome::Refused: trouble = JobProgress::CardTrouble::Refused; break;
+        }
+    }
+    if (m_progress.state != JobProgress::State::WaitingForCard || m_progress.cardTrouble != trouble) {
+        m_progress.state = JobProgress::State::WaitingForCard;
+        m_progress.cardTrouble = trouble;
+        m_progress.resource = m_card;
+        publish();
+    }
+    return Send::Wait;
+}
+
+void NetworkJob::askForACard()
+{
+    AppCore *core = &m_core;
+    onGui([core] { emit core->needSelectNetworkCard(); });
+}

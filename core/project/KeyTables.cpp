@@ -1,0 +1,463 @@
+#include "project/KeyTables.h"
+
+#include "common/Identifier.h"
+#include "common/Logging.h"
+#include "common/Protocol.h"
+#include "core/AppCore.h"
+#include "files/FileAccess.h"
+#include "project/HistorySteps.h"
+#include "project/StationModels.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace KeyTables {
+
+namespace {
+
+// Everything of a key but its uid.
+bool sameFields(const StationKey &a, const StationKey &b)
+{
+    return a.number == b.number && a.name == b.name && a.function == b.function && a.assigned == b.assigned
+        && a.priority == b.priority && a.mode == b.mode;
+}
+
+void giveFields(StationKey &to, const StationKey &from)
+{
+    to.name = from.name;
+    to.function = from.function;
+    to.assigned = from.assigned;
+    to.priority = from.priority;
+    to.mode = from.mode;
+}
+
+QString numberKey(const QString &number)
+{
+    // "07" and "7" are the same key.
+    const int n = decimalOrZero(number);
+    return n > 0 ? QString::number(n) : number.trimmed();
+}
+
+} // namespace
+
+bool fieldNamed(const QString &text, Field *field)
+{
+    static const QHash<QString, Field> names = {{QStringLiteral("function"), Field::Function},
+                                                {QStringLiteral("mode"), Field::Mode},
+                                                {QStringLiteral("priority"), Field::Priority},
+                                                {QStringLiteral("assignment"), Field::Assignment}};
+    const auto it = names.constFind(text);
+    if (it == names.constEnd())
+        return false;
+    *field = it.value();
+    return true;
+}
+
+int setField(QVector<StationKey> &keys, const QSet<QString> &uids, Field field, const QString &value)
+{
+    int changed = 0;
+    for (StationKey &k : keys) {
+        if (!uids.contains(k.uid))
+            continue;
+        const StationKey before = k;
+        switch (field) {
+        case Field::Function:
+            if (decimalOrZero(k.number) >= kFirstFixedKey)
+                break;
+            k.function = value;
+            if (const Protocol::FunctionCode *f = Protocol::functionCode(value)) {
+                k.priority = QString(QChar::fromLatin1(f->defaultPriority));
+                k.mode = QString(QChar::fromLatin1(f->defaultMode));
+                if (!f->takesAssignment)
+                    k.assigned = QLatin1String("");
+            }
+            break;
+        case Field::Mode:
+            k.mode = value;
+            break;
+        case Field::Priority:
+            k.priority = value;
+            break;
+        case Field::Assignment:
+            // A key whose function calls nothing has no assignment to set.
+            if (Protocol::takesAssignment(k.function) || value.isEmpty())
+                k.assigned = value;
+            break;
+        }
+        if (k != before)
+            ++changed;
+    }
+    return changed;
+}
+
+FillPlan planFillDown(const QVector<StationKey> &keys, const QSet<QString> &uids, const QString &first)
+{
+    FillPlan plan;
+    const Identifier id = splitIdentifier(first.trimmed());
+    const QString prefix = id.prefix();
+    const bool station = prefix == QLatin1String(Protocol::stationPrefix);
+    const bool group = prefix == QLatin1String(Protocol::groupPrefix);
+    bool isNumber = false;
+    const int start = id.numberText().toInt(&isNumber, 10);
+    const int lowest = station ? Protocol::stationNumbers.min : 0;
+    const int highest = Protocol::stationNumbers.max;
+    if (id.parts.size() != 2 || (!station && !group) || !isNumber || start < lowest || start > highest) {
+        plan.reason = QCoreApplication::translate("KeyTables",
+                                                  "Fill down starts from an assignment such as \"CID 100\" or \"GR 0\" "
+                         "(stations %1 to %3, groups 0 to %3); nothing was changed.")
+                          .arg(Protocol::stationNumbers.min)
+                          .arg(highest);
+        return plan;
+    }
+    const Protocol::Kind kind = station ? Protocol::Kind::Station : Protocol::Kind::Group;
+    int next = start;
+    for (const StationKey &k : keys) {
+        if (!uids.contains(k.uid))
+            continue;
+        if (next > highest) {
+            ++plan.leftOut;
+            continue;
+        }
+        plan.uids.append(k.uid);
+        plan.assignments.append(Protocol::identifier(kind, next++));
+    }
+    plan.ok = !plan.uids.isEmpty();
+    if (plan.uids.isEmpty() && plan.leftOut == 0)
+        plan.reason = QCoreApplication::translate("KeyTables", "No keys are selected; nothing was changed.");
+    else if (plan.leftOut > 0)
+        plan.reason = QCoreApplication::translate(
+                          "KeyTables",
+                          "Fill down stopped at %1, the end of the range: %n selected key(s) after it kept their "
+                          "assignment.",
+                          nullptr, plan.leftOut)
+                          .arg(plan.assignments.value(plan.assignments.size() - 1));
+    return plan;
+}
+
+CopyResult copyKeys(const QVector<StationKey> &source, const QVector<StationKey> &target, CopyMode mode)
+{
+    CopyResult result;
+    result.keys = target;
+    QHash<QString, int> rowOfNumber;
+    rowOfNumber.reserve(target.size());
+    // Backwards, so that of a repeated number the first key is the match.
+    for (int i = target.size() - 1; i >= 0; --i)
+        rowOfNumber.insert(numberKey(target[i].number), i);
+    QSet<QString> seen;
+    for (const StationKey &from : source) {
+        const QString number = numberKey(from.number);
+        if (number.isEmpty() || seen.contains(number))
+            continue;
+        seen.insert(number);
+        const auto it = rowOfNumber.constFind(number);
+        if (it == rowOfNumber.constEnd()) {
+            if (mode == CopyMode::Fill) {
+                result.missing.append(from.number);
+                continue;
+            }
+            StationKey added = from;
+            added.uid = newKeyUid();
+            result.keys.append(added);
+            ++result.changed;
+            continue;
+        }
+        StationKey &to = result.keys[it.value()];
+        if (mode == CopyMode::Fill && !to.function.isEmpty())
+            continue;
+        StationKey copy = to;
+        giveFields(copy, from);
+        if (sameFields(copy, to))
+            continue;
+        copy.uid = newKeyUid();
+        to = copy;
+        ++result.changed;
+    }
+    return result;
+}
+
+QVector<StationKey> withNewUids(QVector<StationKey> keys)
+{
+    for (StationKey &k : keys)
+        k.uid = newKeyUid();
+    return keys;
+}
+
+QString templateFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1String("/key-templates");
+}
+
+QString templatePath(const QString &name)
+{
+    const QByteArray file = QUrl::toPercentEncoding(name.trimmed(), QByteArray(), QByteArrayLiteral("."));
+    return templateFolder() + QLatin1Char('/') + QString::fromLatin1(file) + QLatin1String(".json");
+}
+
+ParsedKeyTemplate readTemplateFile(const QString &path)
+{
+    const FileAccess::ReadResult file = FileAccess::readRegularFile(path, kMaxKeyTemplateFileBytes);
+    if (!file.ok) {
+        ParsedKeyTemplate result;
+        result.error = file.reason;
+        return result;
+    }
+    return parseKeyTemplate(file.bytes);
+}
+
+QStringList templateNames()
+{
+    QStringList names;
+    const QDir folder(templateFolder());
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &f : files) {
+        const ParsedKeyTemplate t = readTemplateFile(f.filePath());
+        // Only a file kept under its own name counts: a copy under another
+        // file name would be shadowed by, or overwrite, the one it names.
+        if (t.ok && templatePath(t.keyTemplate.name) == f.filePath())
+            names.append(t.keyTemplate.name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    return names;
+}
+
+bool writeTemplate(const KeyTemplate &keyTemplate, QString *reason)
+{
+    if (!QDir().mkpath(templateFolder())) {
+        *reason = QCoreApplication::translate("KeyTables", "The folder %1 cannot be made.").arg(templateFolder());
+        return false;
+    }
+    return FileAccess::replaceFile(templatePath(keyTemplate.name), serializeKeyTemplate(keyTemplate),
+                                   {FileAccess::Links::Refuse, -1}, reason);
+}
+
+} // namespace KeyTables
+
+// --- AppCore -------------------------------------------------------------------------
+
+namespace {
+
+QString localFilePath(const QString &path)
+{
+    return path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
+}
+
+} // namespace
+
+int AppCore::setFieldOfKeys(QString nameOfStation, QStringList uids, QString field, QString value)
+{
+    KeyTables::Field which;
+    Station *station = findStation(nameOfStation);
+    if (!station || !KeyTables::fieldNamed(field, &which))
+        return 0;
+    QVector<StationKey> keys = station->keys;
+    const int changed = KeyTables::setField(keys, QSet<QString>(uids.cbegin(), uids.cend()), which, value);
+    if (changed == 0)
+        return 0;
+    {
+        // One undo step for every key set.
+        ProjectStep step(*m_history, QT_TRANSLATE_N_NOOP("ProjectHistory", "change %n keys of station %1"), changed,
+                         nameOfStation);
+        findStation(nameOfStation)->keys = std::move(keys);
+    }
+    emit keyTablesChanged({nameOfStation});
+    return changed;
+}
+
+QString AppCore::fillDownAssignments(QString nameOfStation, QStringList uids, QString first)
+{
+    Station *station = findStation(nameOfStation);
+    if (!station)
+        return QString();
+    const KeyTables::FillPlan plan =
+        KeyTables::planFillDown(station->keys, QSet<QString>(uids.cbegin(), uids.cend()), first);
+    if (!plan.ok)
+        return plan.reason;
+    {
+        ProjectStep step(*m_history, QT_TRANSLATE_N_NOOP("ProjectHistory", "fill down %n keys of station %1"),
+                         plan.uids.size(), nameOfStation);
+        int next = 0;
+        for (StationKey &k : findStation(nameOfStation)->keys) {
+            if (next < plan.uids.size() && k.uid == plan.uids.at(next))
+                k.assigned = plan.assignments.at(next++);
+        }
+    }
+    emit keyTablesChanged({nameOfStation});
+    return plan.reason;
+}
+
+QVariantMap AppCore::previewKeyTableCopy(QString sourceId, QString templateName, QStringList targetIds, bool replace)
+{
+    QVector<StationKey> source;
+    if (!templateName.isEmpty()) {
+        const ParsedKeyTemplate t = KeyTables::readTemplateFile(KeyTables::templatePath(templateName));
+        if (!t.ok)
+            return {{QStringLiteral("error"), t.error}};
+        source = t.keyTemplate.keys;
+    } else if (const Station *s = stationWithId(sourceId)) {
+        source = s->keys;
+    } else {
+        const QString error = QCoreApplication::translate("AppCore", "The station %1 is not in the project.");
+        return {{QStringLiteral("error"), error.arg(sourceId)}};
+    }
+    const KeyTables::CopyMode mode = replace ? KeyTables::CopyMode::Replace : KeyTables::CopyMode::Fill;
+    const QSet<QString> targets(targetIds.cbegin(), targetIds.cend());
+    int keys = 0, stations = 0, missing = 0;
+    for (const Station &s : qAsConst(listOfStations)) {
+        if (!targets.contains(s.id) || (templateName.isEmpty() && s.id == sourceId))
+            continue;
+        const KeyTables::CopyResult r = KeyTables::copyKeys(source, s.keys, mode);
+        keys += r.changed;
+        stations += r.changed > 0 ? 1 : 0;
+        missing += r.missing.size();
+    }
+    return {{QStringLiteral("keys"), keys}, {QStringLiteral("stations"), stations},
+            {QStringLiteral("missing"), missing}, {QStringLiteral("sourceKeys"), source.size()}};
+}
+
+int AppCore::copyKeysToStations(const QVector<StationKey> &source, const QString &sourceId,
+                                const QStringList &targetIds, const QString &templateName, bool replace)
+{
+    const KeyTables::CopyMode mode = replace ? KeyTables::CopyMode::Replace : KeyTables::CopyMode::Fill;
+    const QSet<QString> targets(targetIds.cbegin(), targetIds.cend());
+    // Computed first, so that the step is made only when something changes.
+    QVector<QPair<int, QVector<StationKey>>> tables;
+    QStringList changedIds;
+    int keys = 0, missing = 0;
+    for (int i = 0; i < listOfStations.size(); ++i) {
+        const Station &s = listOfStations.at(i);
+        if (!targets.contains(s.id) || s.id == sourceId)
+            continue;
+        KeyTables::CopyResult r = KeyTables::copyKeys(source, s.keys, mode);
+        missing += r.missing.size();
+        if (r.changed == 0)
+            continue;
+        tables.append({i, std::move(r.keys)});
+        keys += r.changed;
+        changedIds.append(s.id);
+    }
+    qCDebug(lcProject, "Copied %d keys to %d stations (%d key numbers missing)", keys, int(changedIds.size()),
+            missing);
+    if (changedIds.isEmpty())
+        return 0;
+    {
+        ProjectStep step(*m_history,
+                         templateName.isEmpty()
+                             ? QT_TRANSLATE_N_NOOP("ProjectHistory", "copy the keys of %1 to %n stations")
+                             : QT_TRANSLATE_N_NOOP("ProjectHistory", "give the key template %1 to %n stations"),
+                         changedIds.size(), templateName.isEmpty() ? sourceId : templateName);
+        for (auto &t : tables)
+            listOfStations[t.first].keys = std::move(t.second);
+    }
+    emit keyTablesChanged(changedIds);
+    return keys;
+}
+
+int AppCore::copyKeyTable(QString sourceId, QStringList targetIds, bool replace)
+{
+    const Station *source = stationWithId(sourceId);
+    if (!source)
+        return 0;
+    const QVector<StationKey> keys = source->keys; // the source may be a target's neighbour in the list
+    return copyKeysToStations(keys, sourceId, targetIds, QString(), replace);
+}
+
+int AppCore::applyKeyTemplate(QString templateName, QStringList targetIds, bool replace)
+{
+    const ParsedKeyTemplate t = KeyTables::readTemplateFile(KeyTables::templatePath(templateName));
+    if (!t.ok) {
+        emit keyTemplateFailed(templateName, t.error);
+        return 0;
+    }
+    return copyKeysToStations(t.keyTemplate.keys, QString(), targetIds, templateName, replace);
+}
+
+QStringList AppCore::keyTemplateNames() const
+{
+    return KeyTables::templateNames();
+}
+
+bool AppCore::saveKeyTemplate(QString nameOfStation, QString templateName)
+{
+    const Station *station = stationWithId(nameOfStation);
+    templateName = templateName.trimmed();
+    if (!station || templateName.isEmpty()) {
+        emit keyTemplateFailed(templateName,
+                               QCoreApplication::translate("AppCore", "A template needs a name and a station."));
+        return false;
+    }
+    KeyTemplate t{templateName, station->keys};
+    QString reason;
+    if (!KeyTables::writeTemplate(t, &reason)) {
+        emit keyTemplateFailed(templateName, reason);
+        return false;
+    }
+    emit keyTemplatesChanged();
+    return true;
+}
+
+bool AppCore::deleteKeyTemplate(QString templateName)
+{
+    if (!QFile::remove(KeyTables::templatePath(templateName)))
+        return false;
+    emit keyTemplatesChanged();
+    return true;
+}
+
+bool AppCore::exportKeyTemplate(QString templateName, QString path)
+{
+    const ParsedKeyTemplate t = KeyTables::readTemplateFile(KeyTables::templatePath(templateName));
+    QString reason = t.error;
+    if (t.ok && FileAccess::replaceFile(localFilePath(path), serializeKeyTemplate(t.keyTemplate), {}, &reason))
+        return true;
+    emit keyTemplateFailed(templateName, reason);
+    return false;
+}
+
+QString AppCore::importKeyTemplate(QString path)
+{
+    const ParsedKeyTemplate t = KeyTables::readTemplateFile(localFilePath(path));
+    QString reason = t.error;
+    if (t.ok && KeyTables::writeTemplate(t.keyTemplate, &reason)) {
+        emit keyTemplatesChanged();
+        return t.keyTemplate.name;
+    }
+    emit keyTemplateFailed(QFileInfo(localFilePath(path)).fileName(), reason);
+    return QString();
+}
+
+void AppCore::saveStationWithKeyTemplate(QString nameOfStation, QString idOfStation, QString ipOfStation,
+                                         QString templateName)
+{
+    if (templateName.isEmpty()) {
+        saveStation(nameOfStation, idOfStation, ipOfStation);
+        return;
+    }
+    const ParsedKeyTemplate t = KeyTables::readTemplateFile(KeyTables::templatePath(templateName));
+    if (!t.ok) {
+        emit keyTemplateFailed(templateName, t.error);
+        saveStation(nameOfStation, idOfStation, ipOfStation);
+        return;
+    }
+    Station station = newStation(nameOfStation, idOfStation, ipOfStation, stationModelFromName(nameOfStation));
+    station.keys = KeyTables::withNewUids(t.keyTemplate.keys);
+    {
+        // The station and its template's keys are one step.
+        ProjectStep step(*m_history, QT_TRANSLATE_NOOP("ProjectHistory", "add station %1 with the key template %2"), -1,
+                         idOfStation, templateName);
+        listOfStations.append(station);
+    }
+    for (const StationKey &key : qAsConst(station.keys))
+        emit sendListNameOfElements(key.uid, QString(), QString(), QString(), QString());
+}
+
+void AppCore::requestKeyTableCopy(QString nameOfStation)
+{
+    emit keyTableCopyRequested(nameOfStation);
+}

@@ -1,0 +1,203 @@
+// The programmer window's rounds: a write, delete or reboot of the ticked
+// stations as one job, the stations one after another (a write goes on to
+// the next when the station has acknowledged or its wait has passed), the
+// result of each station, the summary, retrying the unacknowledged and
+// going on after a stop. What they compute is in RoundResults.h.
+#include "common/Logging.h"
+#include "core/AppCore.h"
+#include "delivery/EthernetJobs.h"
+#include "files/FileAccess.h"
+
+#include <QUrl>
+
+namespace {
+
+RoundResults::Operation operationOf(const QString &name, bool *known)
+{
+    *known = true;
+    if (name == QLatin1String("write"))
+        return RoundResults::Operation::Write;
+    if (name == QLatin1String("delete"))
+        return RoundResults::Operation::Delete;
+    *known = name == QLatin1String("reboot");
+    return RoundResults::Operation::Reboot;
+}
+
+bool sends(StationOutcome::Kind kind)
+{
+    return kind == StationOutcome::Sent || kind == StationOutcome::Confirmed || kind == StationOutcome::NotConfirmed;
+}
+
+} // namespace
+
+void AppCore::setUpRounds()
+{
+    connect(m_jobs.get(), &JobQueue::progressChanged, this, &AppCore::followRound);
+    connect(m_jobs.get(), &JobQueue::jobFinished, this, [this](int id, QString, int, QString) { endRound(id); });
+    connect(this, &AppCore::acknowledgementChanged, this, [this](QString station, bool firmware, int state) {
+        if (firmware || m_round.isEmpty())
+            return;
+        const QDateTime now = QDateTime::currentDateTime();
+        if (state == int(AckState::Acknowledged) || state == int(AckState::AcknowledgedLate))
+            m_round.acknowledged(station, state == int(AckState::AcknowledgedLate), now);
+        else if (state == int(AckState::NoAnswer))
+            m_round.noAnswer(station);
+        else
+            return;
+        emit roundChanged();
+    });
+}
+
+QVariantMap AppCore::planWrite(QStringList ids) const
+{
+    const WritePlan plan = planConfigurationWrite(ids, listOfStations, listOfGroups);
+    return {{QStringLiteral("stations"), plan.stations},
+            {QStringLiteral("frames"), plan.frames},
+            {QStringLiteral("pacingMs"), plan.pacingMs},
+            {QStringLiteral("notBuilt"), plan.notBuilt},
+            {QStringLiteral("text"), writePlanText(plan, acknowledgementWaitSeconds())}};
+}
+
+int AppCore::startRound(QString operation, QStringList ids)
+{
+    bool known = false;
+    const RoundResults::Operation op = operationOf(operation, &known);
+    if (!known || ids.isEmpty() || m_roundJob != 0)
+        return 0;
+    m_round.start(op, ids);
+    m_roundCanContinue = false;
+    return runRound(m_round.stations());
+}
+
+int AppCore::runRound(const QStringList &ids)
+{
+    m_round.resume(ids);
+    m_roundJobStations = ids;
+    m_roundCursor = 0;
+    m_roundStartMs = ackNow();
+    std::unique_ptr<Job> job;
+    if (m_round.operation() == RoundResults::Operation::Write) {
+        QVector<WriteTarget> targets;
+        for (const QString &id : ids)
+            targets.append({id, id});
+        auto write = std::make_unique<EthernetWriteJob>(*this, targets);
+        // The next station starts when this one has acknowledged or its wait has passed.
+        write->setSettleMs(acknowledgementWaitSeconds() * 1000);
+        job = std::move(write);
+    } else {
+        job = std::make_unique<StationCommandJob>(
+            *this, m_round.operation() == RoundResults::Operation::Delete ? QStringLiteral("delete") : QStringLiteral("reboot"),
+            ids);
+    }
+    // The job may end inside add() (nothing to send): -1 until it returns.
+    m_roundJob = -1;
+    const int id = m_jobs->add(std::move(job));
+    if (m_roundJob == -1)
+        m_roundJob = id;
+    emit roundChanged();
+    return id;
+}
+
+int AppCore::retryUnacknowledged()
+{
+    const QStringList ids = m_round.unacknowledged();
+    if (ids.isEmpty() || m_roundJob != 0)
+        return 0;
+    m_roundCanContinue = false;
+    return runRound(ids);
+}
+
+int AppCore::continueRound()
+{
+    const QStringList ids = m_round.notSent();
+    if (!m_roundCanContinue || ids.isEmpty() || m_roundJob != 0)
+        return 0;
+    m_roundCanContinue = false;
+    return runRound(ids);
+}
+
+void AppCore::followRound()
+{
+    if (m_roundJob == 0 || m_jobs->currentId() != m_roundJob || !m_jobs->current())
+        return;
+    // The stations before the one in hand are through; a write's station
+    // whose acknowledgement is awaited is sent.
+    const JobProgress progress = m_jobs->current()->progress();
+    int through = qBound(0, progress.station - 1, int(m_roundJobStations.size()));
+    if (progress.state == JobProgress::State::Settling)
+        through = qMin(through + 1, int(m_roundJobStations.size()));
+    if (through <= m_roundCursor)
+        return;
+    // A station left behind has acknowledged or its wait has passed, on the
+    // clock the waits are counted on: say so now, not when the timer comes.
+    expireAcknowledgementWaits();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (; m_roundCursor < through; ++m_roundCursor) {
+        const QString &id = m_roundJobStations.at(m_roundCursor);
+        if (m_round.result(id).kind == StationResult::Waiting)
+            m_round.sent(id, now);
+    }
+    emit roundChanged();
+}
+
+void AppCore::endRound(int jobId)
+{
+    if (m_roundJob == 0 || (jobId != m_roundJob && m_roundJob != -1))
+        return;
+    const JobResult result = m_jobs->lastResult();
+    expireAcknowledgementWaits(); // the last station's wait may have passed with the job
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const StationOutcome &o : result.stations) {
+        const StationResult::Kind k = m_round.result(o.station).kind;
+        if (!sends(o.kind))
+            m_round.notSent(o.station);
+        else if (k == StationResult::Waiting)
+            m_round.sent(o.station, now);
+    }
+    m_round.finish();
+    m_roundCanContinue = (result.end == JobResult::Stopped || result.end == JobResult::Failed)
+        && !m_round.notSent().isEmpty();
+    m_roundJob = 0;
+    m_roundJobStations.clear();
+    emit roundChanged();
+}
+
+QString AppCore::roundResultText(QString id) const
+{
+    StationResult r = m_round.result(id);
+    // A write's station is sent with its first frame: the acknowledgement is awaited from the last.
+    if (r.kind == StationResult::Waiting && m_round.operation() == RoundResults::Operation::Write) {
+        const AcknowledgementTracker::Status s = acknowledgementStatus(AckKind::Configuration, id);
+        if (s.state == AckState::Sent && s.sentMs >= m_roundStartMs)
+            r = {StationResult::Sent, QDateTime::currentDateTime().addMSecs(s.sentMs - ackNow())};
+    }
+    return RoundResults::text(r);
+}
+
+QString AppCore::roundSummary() const
+{
+    return m_round.isEmpty() || m_roundJob != 0 ? QString() : m_round.summary();
+}
+
+bool AppCore::roundCanRetry() const
+{
+    return m_roundJob == 0 && !m_round.unacknowledged().isEmpty();
+}
+
+bool AppCore::exportRoundResultsCsv(QString path)
+{
+    const QUrl url(path);
+    const QString file = url.isLocalFile() ? url.toLocalFile() : path;
+    QHash<QString, QString> names;
+    for (const Station &s : qAsConst(listOfStations))
+        names.insert(s.id, s.name);
+    QString error;
+    if (!FileAccess::replaceFile(file, m_round.csv(names, languageState == 1 ? ';' : ','), {}, &error)) {
+        qCCritical(lcNet, "Something went wrong: the results were not exported to %s: %s", qUtf8Printable(file),
+                   qUtf8Printable(error));
+        emit roundResultsExportFailed(file, error);
+        return false;
+    }
+    emit roundResultsExported(file, m_round.stations().size());
+    return true;
+}

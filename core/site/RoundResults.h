@@ -1,0 +1,97 @@
+// What came of each station of the programmer window's last round (a write,
+// delete or reboot of the ticked stations): the result column, the summary
+// line, the stations to retry and the CSV export. Fed by the round's job as
+// it sends and by the acknowledgements (Acknowledgements.h) as they come.
+#pragma once
+
+#include "common/Records.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+struct StationResult
+{
+    enum Kind : unsigned char {
+        None,             // not in the last round
+        Waiting,          // in the round, not sent yet
+        Sent,             // sent; for a write, the acknowledgement is awaited
+        Acknowledged,     // within the wait
+        AcknowledgedLate, // after the wait, within ten minutes
+        NoAnswer,         // the wait passed
+        NotSent,          // the round ended first (stopped), or it could not be sent
+    };
+    Kind kind = None;
+    QDateTime at; // when it was sent or acknowledged
+};
+
+class RoundResults
+{
+public:
+    enum class Operation : unsigned char { Write, Delete, Reboot };
+
+    // A new round: every station waits. Ends what the last round said.
+    void start(Operation operation, const QStringList &ids);
+    void sent(const QString &id, const QDateTime &at);
+    void notSent(const QString &id);
+    // Taken only for a station of a write (waiting: the round's news of the
+    // send may come after the acknowledgement).
+    void acknowledged(const QString &id, bool late, const QDateTime &at);
+    void noAnswer(const QString &id);
+    // The round ended (done or stopped): who was not sent stays "not sent".
+    void finish();
+    // These stations of the round are sent again (a retry, or going on
+    // after a stop): they wait again; the others keep their results.
+    void resume(const QStringList &ids);
+    // Not sent yet, or "not sent" when the round ended, in round order.
+    QStringList notSent() const;
+
+    Operation operation() const { return m_operation; }
+    bool isEmpty() const { return m_ids.isEmpty(); }
+    const QStringList &stations() const { return m_ids; }
+    StationResult result(const QString &id) const { return m_results.value(id); }
+    int count(StationResult::Kind kind) const;
+    // A write's stations without an acknowledgement (late counts as one), in round order.
+    QStringList unacknowledged() const;
+
+    // "acknowledged 12:34:56" and the like, in the language of the moment.
+    static QString text(const StationResult &result);
+    // "37 of 40 acknowledged; not acknowledged: CID 104, CID 131, CID 152" for
+    // a write, "Sent to 12 of 12 stations" for a delete or reboot; at most
+    // maxNamed stations are named, then how many more.
+    QString summary(int maxNamed = 10) const;
+    // The result column for a spreadsheet: id, name (from names), operation,
+    // result and time, one station a line in round order, UTF-8 with its
+    // byte-order mark; cells guarded against formulas.
+    QByteArray csv(const QHash<QString, QString> &names, char separator) const;
+
+private:
+    Operation m_operation = Operation::Write;
+    QStringList m_ids;
+    QHash<QString, StationResult> m_results;
+};
+
+// What a write of several stations will send, told before it starts: the
+// frames of every station that can be built and the time they take at the
+// pacing (each frame twice, 20 ms after each copy). The waits for the
+// acknowledgements come on top: at most one wait per station.
+struct WritePlan
+{
+    int stations = 0;       // those that can be built
+    int frames = 0;         // all of them together
+    qint64 pacingMs = 0;    // frames x pacing
+    QStringList notBuilt;   // their configuration cannot be built: nothing is sent to them
+};
+
+// Builds nothing twice: a station's document differs from another's only in
+// its own number, so its length is taken once per number of digits.
+WritePlan planConfigurationWrite(const QStringList &ids, const QVector<Station> &stations,
+                                 const QVector<Group> &groups);
+
+// "6 min 8 s", "1 h 2 min", "0.4 s": a duration as the windows say it.
+QString durationText(qint64 ms);
+// What the question before a write says of its plan: the stations, the
+// frames and their time at the pacing, the wait for each acknowledgement,
+// and the stations that cannot be built.
+QString writePlanText(const WritePlan &plan, int waitSeconds);

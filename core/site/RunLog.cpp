@@ -1,0 +1,94 @@
+#include "site/RunLog.h"
+
+#include "jobs/Job.h"
+
+void RunLog::addOperation(RunOperation::Kind kind, const QString &station, bool ok, const QString &detail)
+{
+    RunOperation op;
+    op.when = QDateTime::currentDateTime();
+    op.kind = kind;
+    op.station = station;
+    op.ok = ok;
+    op.detail = detail;
+    addOperation(op);
+}
+
+void RunLog::addOperation(const RunOperation &operation)
+{
+    if (m_operations.size() >= kMaxOperations)
+        m_operations.remove(0, m_operations.size() - kMaxOperations + 1);
+    m_operations.append(operation);
+}
+
+void RunLog::addEncryptedFirmware(const EncryptedFirmware &firmware)
+{
+    if (m_firmware.size() >= kMaxOperations)
+        m_firmware.removeFirst();
+    m_firmware.append(firmware);
+}
+
+void RunLog::clear()
+{
+    m_operations.clear();
+    m_firmware.clear();
+}
+
+namespace {
+
+bool kindOf(const QString &operation, RunOperation::Kind *kind)
+{
+    if (operation == QLatin1String("rs232"))
+        *kind = RunOperation::Kind::SerialWrite;
+    else if (operation == QLatin1String("ethernet"))
+        *kind = RunOperation::Kind::EthernetWrite;
+    else if (operation == QLatin1String("firmware"))
+        *kind = RunOperation::Kind::FirmwareUpload;
+    else if (operation == QLatin1String("reboot"))
+        *kind = RunOperation::Kind::Reboot;
+    else if (operation == QLatin1String("delete"))
+        *kind = RunOperation::Kind::DeleteConfiguration;
+    else
+        return false;
+    return true;
+}
+
+// In the words of the job's outcome kinds, for the report's "Detail" column.
+QString outcomeText(const StationOutcome &o)
+{
+    switch (o.kind) {
+    case StationOutcome::Pending:
+        return QStringLiteral("not started");
+    case StationOutcome::Sent:
+        return QStringLiteral("sent");
+    case StationOutcome::Confirmed:
+        return QStringLiteral("confirmed by the station");
+    case StationOutcome::NotConfirmed:
+        return QStringLiteral("sent, not confirmed");
+    case StationOutcome::NotBuilt:
+        return QStringLiteral("configuration cannot be built");
+    case StationOutcome::NoCard:
+        return QStringLiteral("no network card chosen");
+    case StationOutcome::Stopped:
+        return QStringLiteral("stopped at %1 of %2").arg(o.done).arg(o.total);
+    case StationOutcome::Failed:
+        return QStringLiteral("failed at %1 of %2").arg(o.done).arg(o.total);
+    }
+    return QString();
+}
+
+} // namespace
+
+void RunLog::addJobResult(const QString &operation, const JobResult &result)
+{
+    RunOperation::Kind kind;
+    if (!kindOf(operation, &kind))
+        return;
+    if (result.stations.isEmpty()) {
+        addOperation(kind, QString(), false, result.reason.isEmpty() ? QStringLiteral("nothing to do") : result.reason);
+        return;
+    }
+    for (const StationOutcome &o : result.stations) {
+        const bool ok = o.kind == StationOutcome::Sent || o.kind == StationOutcome::Confirmed;
+        addOperation(kind, o.station, ok, outcomeText(o));
+    }
+}

@@ -1,0 +1,105 @@
+#include "site/StationReports.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+StationReports::StationReports(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    // A language switch installs a translator, which the application is told of.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+int StationReports::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QString StationReports::whatText(StationReport::What what)
+{
+    switch (what) {
+    case StationReport::Configuration:
+        return QCoreApplication::translate("StationReports", "Configuration");
+    case StationReport::Firmware:
+        return QCoreApplication::translate("StationReports", "Firmware");
+    case StationReport::SerialOk:
+        break;
+    }
+    return QStringLiteral("Ok");
+}
+
+QString StationReports::text(const StationReport &report)
+{
+    const QString what = whatText(report.what);
+    switch (report.outcome) {
+    case StationReport::Acknowledged:
+        break;
+    case StationReport::AcknowledgedLate:
+        //: %1 "Configuration" or "Firmware", %2 the station ("CID 100")
+        return QCoreApplication::translate("StationReports", "Uploaded %1: %2 (acknowledged late)")
+            .arg(what, report.station);
+    case StationReport::NoAnswer:
+        return QCoreApplication::translate("StationReports", "No answer: %2 (%1)").arg(what, report.station);
+    }
+    return QCoreApplication::translate("StationReports", "Uploaded %1: %2").arg(what, report.station);
+}
+
+QVariant StationReports::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    const StationReport &r = at(index.row());
+    switch (role) {
+    case TimeRole:
+        return r.time.toString(QStringLiteral("hh:mm:ss"));
+    case StationRole:
+        return r.station;
+    case WhatRole:
+        return whatText(r.what);
+    case Qt::DisplayRole:
+    case TextRole:
+        return text(r);
+    case OutcomeRole:
+        return int(r.outcome);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> StationReports::roleNames() const
+{
+    return {{TimeRole, "time"}, {StationRole, "station"}, {WhatRole, "what"}, {TextRole, "text"},
+            {OutcomeRole, "outcome"}};
+}
+
+void StationReports::add(StationReport report)
+{
+    if (int(m_rows.size()) >= maxRows) {
+        beginRemoveRows(QModelIndex(), 0, 0);
+        m_rows.pop_front();
+        ++m_dropped;
+        endRemoveRows();
+    }
+    const int row = int(m_rows.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.push_back(std::move(report));
+    endInsertRows();
+    emit countChanged();
+}
+
+void StationReports::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_dropped = 0;
+    endResetModel();
+    emit countChanged();
+}
+
+bool StationReports::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange && !m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {WhatRole, TextRole, Qt::DisplayRole});
+    return QAbstractListModel::eventFilter(watched, event);
+}
