@@ -599,6 +599,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Text {
+                    objectName: "stationRowName"
                     // A long name ends in "…" and leaves the identifier in view.
                     width: Math.min(implicitWidth, 330)
                     elide: Text.ElideRight
@@ -612,6 +613,7 @@ Rectangle {
                     font.pointSize: Theme.largePointSize
                 }
                 Text {
+                    objectName: "stationRowId"
                     text: model.cidName
                     font.family: Theme.fontFamily
                     font.pointSize: Theme.largePointSize

@@ -75,6 +75,8 @@ private slots:
     void aClickOnAFilteredRowShowsItsStation();
     void selectAllFromTheContextMenuNotCtrlA();
     void selectionSurvivesARefill();
+    void shownRowsNameTheStationsTheyOpen_data();
+    void shownRowsNameTheStationsTheyOpen();
 
     // bulk addresses
     void addressesArePreviewedThenApplied();
@@ -306,6 +308,58 @@ void TestStationWindows::aClickOnAFilteredRowShowsItsStation()
     // Back to every station, the same station stays the current one.
     typeInto(item(m_navigator, "searchField"), "");
     QCOMPARE(findNamed(m_navigator, "stationList")->property("currentIndex").toInt(), 3);
+}
+
+void TestStationWindows::shownRowsNameTheStationsTheyOpen_data()
+{
+    // CID 100 to 2099, named DS-0 to DS-1999, on 10.a.b.c. Texts after the
+    // first are typed over the one before ("|").
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("a number") << "1234" << QStringList{"CID 1234", "CID 1334"};
+    QTest::newRow("three digits") << "777" << QStringList{"CID 777", "CID 877", "CID 1777", "CID 1877"};
+    QTest::newRow("a name") << "ds-199"
+                            << QStringList{"CID 299",  "CID 2090", "CID 2091", "CID 2092", "CID 2093", "CID 2094",
+                                           "CID 2095", "CID 2096", "CID 2097", "CID 2098", "CID 2099"};
+    QTest::newRow("another search over one") << "1234|777"
+                                             << QStringList{"CID 777", "CID 877", "CID 1777", "CID 1877"};
+    QTest::newRow("a name over a number") << "777|DS-123"
+                                          << QStringList{"CID 223", "CID 1330", "CID 1331", "CID 1332", "CID 1333",
+                                                         "CID 1334", "CID 1335", "CID 1336", "CID 1337", "CID 1338",
+                                                         "CID 1339"};
+}
+
+// On a site of 2,000 stations, every row a search shows is labelled with
+// the station a click on it opens.
+void TestStationWindows::shownRowsNameTheStationsTheyOpen()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, ids);
+    openViews();
+    QVector<Station> site;
+    for (int n = 100; n < 2100; ++n)
+        site.append(Kit::station(QStringLiteral("DS-%1").arg(n - 100), QStringLiteral("CID %1").arg(n),
+                                 QStringLiteral("10.%1.%2.%3").arg(n / 1000).arg(n / 100 % 10).arg(n % 100 + 1)));
+    loadProject(site);
+    QCOMPARE(shownRows(), 2000);
+    for (const QString &text : typed.split('|'))
+        typeInto(item(m_navigator, "searchField"), text);
+    QStringList shown;
+    for (int i = 0; i < shownRows(); ++i)
+        shown << navigatorModel()->idAt(i);
+    QCOMPARE(shown, ids);
+    QCOMPARE(text(m_navigator, "searchCount"), QStringLiteral("Shown: %1 of 2000").arg(ids.size()));
+    for (int i = 0; i < shown.size(); ++i) {
+        QQuickItem *r = row(i);
+        QVERIFY(r);
+        const QString label = text(r, "stationRowName") + " / " + text(r, "stationRowId");
+        const int at = int(std::find_if(site.cbegin(), site.cend(), [&](const Station &s) { return s.id == shown[i]; })
+                           - site.cbegin());
+        QCOMPARE(label, site[at].name + " / " + site[at].id);
+        SignalLog log(m_core.get(), {"sendNameOfStation"});
+        clickRow(i);
+        QCOMPARE(log.entries, QStringList{QStringLiteral("sendNameOfStation(%1, %2)").arg(at).arg(shown[i])});
+    }
 }
 
 void TestStationWindows::selectAllFromTheContextMenuNotCtrlA()

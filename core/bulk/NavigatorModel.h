@@ -85,6 +85,9 @@ private:
     void setSelection(QSet<QString> selected);
     void keepOnlyShownSelected();
     void sourceRowsGoing(const QModelIndex &parent, int first, int last);
+    // countsChanged and selectionChanged once the change of rows in hand is through.
+    void countsLater();
+    void selectionLater();
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     // The mirror of the list's identifiers, so that a click counts and marks
     // the selection from the stations it touches rather than from every row.
@@ -114,6 +117,8 @@ private:
     // The row of the list where a selected station was last seen.
     QHash<QString, int> m_seenAt;
     bool m_filterFromMirror = false;
+    bool m_countsPending = false;
+    bool m_selectionPending = false;
     int m_selectedCount = 0;
     QString m_anchor;
 };
