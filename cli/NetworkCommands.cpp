@@ -14,6 +14,7 @@
 #include "delivery/StationConfig.h"
 #include "jobs/JobQueue.h"
 #include "net/Receiver.h"
+#include "site/RoundResults.h"
 
 #include <QSet>
 
@@ -236,7 +237,7 @@ QString stationName(const Session &s, const QString &id)
     return st ? st->name : QString();
 }
 
-QString seconds(int ms)
+QString seconds(qint64 ms)
 {
     return QString::number(ms / 1000.0, 'f', 2);
 }
@@ -296,40 +297,40 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
     const bool json = p.isSet(QStringLiteral("json"));
 
     if (p.isSet(QStringLiteral("dry-run"))) {
-        int datagrams = 0;
-        int pacingMs = 0;
-        bool allBuilt = true;
-        for (const QString &id : qAsConst(picked)) {
-            const auto config = buildStationConfig(id, s.core.listOfStations, s.core.listOfGroups);
-            if (!config) {
-                allBuilt = false;
+        // The programmer window's plan: a document per number of digits,
+        // not per station, and every count in 64 bits.
+        const WritePlan plan = planConfigurationWrite(picked, s.core.listOfStations, s.core.listOfGroups);
+        for (int i = 0; i < picked.size(); ++i) {
+            const QString &id = picked[i];
+            const int bytes = plan.documentBytes.value(i, -1);
+            if (bytes < 0) {
                 s.out(id + QLatin1Char('\t') + dash(stationName(s, id)) + QLatin1Char('\t')
                       + outcomeText(Outcome::NotBuilt) + QLatin1Char('\n'));
                 continue;
             }
-            const QByteArray document = serializeStationConfig(*config);
-            const int frames = makeConfigFrames(document, id, Protocol::networkPieceBytes).size();
-            const int copies = frames * Protocol::networkCopiesOfEachFrame;
-            const int ms = copies * Protocol::pauseAfterFrameCopyMs;
-            datagrams += copies;
-            pacingMs += ms;
+            const qint64 frames = WritePlan::framesOf(bytes);
             s.out(id + QLatin1Char('\t') + dash(stationName(s, id)) + QLatin1Char('\t')
-                  + (frames == 1 ? CommandLine::tr("1 frame of %1 bytes, sent twice: %2 s")
-                                 : CommandLine::tr("%n frames of %1 bytes, each sent twice: %2 s", nullptr, frames))
-                        .arg(document.size())
-                        .arg(seconds(ms))
+                  + (frames == 1 ? CommandLine::tr("1 frame of %1 bytes, sent twice: %2")
+                                 : CommandLine::tr("%n frames of %1 bytes, each sent twice: %2", nullptr, int(frames)))
+                        .arg(bytes)
+                        .arg(durationText(WritePlan::pacingMsOf(frames)))
                   + QLatin1Char('\n'));
         }
-        s.out((picked.size() == 1 ? CommandLine::tr("1 station: %1 datagrams, %2 s of sending, and up to %3 s more "
+        if (!plan.notBuilt.isEmpty()) {
+            // Why, once: the build logs it.
+            (void)buildStationConfig(plan.notBuilt.constFirst(), s.core.listOfStations, s.core.listOfGroups);
+        }
+        const qint64 datagrams = plan.frames * Protocol::networkCopiesOfEachFrame;
+        s.out((picked.size() == 1 ? CommandLine::tr("1 station: %1 datagrams, %2 of sending, and up to %3 more "
                                                    "waiting for the acknowledgement")
-                                  : CommandLine::tr("%n stations: %1 datagrams, %2 s of sending, and up to %3 s more "
+                                  : CommandLine::tr("%n stations: %1 datagrams, %2 of sending, and up to %3 more "
                                                     "waiting for the acknowledgements",
                                                     nullptr, picked.size()))
                   .arg(datagrams)
-                  .arg(seconds(pacingMs))
-                  .arg(seconds(waitMs * picked.size()))
+                  .arg(durationText(plan.pacingMs))
+                  .arg(durationText(qint64(waitMs) * plan.stations))
               + QLatin1Char('\n'));
-        return allBuilt ? CliExit::Done : CliExit::Failed;
+        return plan.notBuilt.isEmpty() ? CliExit::Done : CliExit::Failed;
     }
 
     Receiver receiver;
@@ -390,7 +391,7 @@ int runStationCommand(Session &s, const QCommandLineParser &p, bool reboot)
         }
         s.out((picked.size() == 1 ? CommandLine::tr("1 station, one datagram: %1 s")
                                   : CommandLine::tr("%n stations, one datagram each: %1 s", nullptr, picked.size()))
-                  .arg(seconds(picked.size() * Protocol::pauseAfterCommandMs))
+                  .arg(seconds(qint64(picked.size()) * Protocol::pauseAfterCommandMs))
               + QLatin1Char('\n'));
         return CliExit::Done;
     }

@@ -11,6 +11,7 @@
 #include "delivery/FirmwareImage.h"
 #include "delivery/SerialFraming.h"
 #include "delivery/StationConfig.h"
+#include "site/RoundResults.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
 #include "Files.h"
@@ -203,6 +204,7 @@ private slots:
     void writeGoesOnPastASilentStation();
     void writeFromAndStationsFile();
     void writeDryRunSendsNothing();
+    void writeDryRunOfALargeSite();
     void ctrlCFinishesTheFrame();
     void rebootAndDelete();
     void uploadIsAcknowledged();
@@ -614,13 +616,68 @@ void TestCli::writeDryRunSendsNothing()
         datagrams += 2 * makeConfigFrames(documentOf(m_site, st.id), st.id, Protocol::networkPieceBytes).size();
     const QStringList lines = r.lines();
     QCOMPARE(lines.size(), m_site.stations.size() + 1);
-    QVERIFY2(lines.last().startsWith(QString("%1 stations: %2 datagrams, %3 s of sending")
+    QVERIFY2(lines.last().startsWith(QString("%1 stations: %2 datagrams, %3 of sending")
                                          .arg(m_site.stations.size())
                                          .arg(datagrams)
-                                         .arg(QString::number(datagrams * 0.02, 'f', 2))),
+                                         .arg(durationText(qint64(datagrams) * 20))),
              qPrintable(lines.last()));
     QTest::qWait(50);
     QCOMPARE(stations.received(), QStringList{});
+}
+
+// 2,100 stations of 32 keys: 114 million datagrams and 26 days of pacing,
+// past what 32 bits count; planned from one document per number of digits,
+// as the programmer window plans, with the stations that cannot be built
+// still named one by one.
+void TestCli::writeDryRunOfALargeSite()
+{
+    NETNS_REQUIRE();
+    ProjectDocument site = Kit::site(2100, 32);
+    const QString path = write("large.json", serializeProjectDocument(site.stations, site.groups));
+    const Run r = cli({"write", "--interface", "sta0", path, "--all", "--dry-run", "--wait", "10"});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = r.lines();
+    QCOMPARE(lines.size(), 2100 + 1);
+    qint64 frames = 0;
+    QStringList expected;
+    for (const QString id : {"CID 100", "CID 1000"}) {
+        const qint64 bytes = documentOf(site, id).size();
+        const qint64 each = (bytes + 255) / 256;
+        const int at = splitIdentifier(id).number() - 100;
+        frames += each * (at == 0 ? 900 : 1200); // CID 100 to 999, CID 1000 to 2199
+        expected << QString("%1\t%2\t%3 frames of %4 bytes, each sent twice: %5")
+                        .arg(id, site.stations[at].name)
+                        .arg(each)
+                        .arg(bytes)
+                        .arg(durationText(each * 40));
+    }
+    QVERIFY(frames * 2 * 20 > std::numeric_limits<int>::max());
+    QCOMPARE(lines.last(), QString("2100 stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the "
+                                   "acknowledgements")
+                               .arg(frames * 2)
+                               .arg(durationText(frames * 40))
+                               .arg(durationText(2100 * 10000)));
+    QCOMPARE((QStringList{lines[0], lines[900]}), expected);
+    QVERIFY2(lines.last().contains(QRegularExpression(", \\d+ d \\d+ h of sending")), qPrintable(lines.last()));
+
+    // In Russian, as the programmer window says it.
+    const Run ru = cli({"--lang", "ru", "write", "--interface", "sta0", path, "--all", "--dry-run"});
+    QCOMPARE(ru.status, 0);
+    const QString ruLast = QString::fromUtf8(ru.out).trimmed().section('\n', -1);
+    QVERIFY2(ruLast.contains(QRegularExpression(QString::fromUtf8("отправка — \\d+ дн\\. \\d+ ч "))), qPrintable(ruLast));
+
+    // A key that no station's document can carry: every station is named, the reason given once.
+    site.stations[7].keys[0].function = "9";
+    const Run bad = cli({"write", "--interface", "sta0",
+                         write("large-bad.json", serializeProjectDocument(site.stations, site.groups)), "--all",
+                         "--dry-run"});
+    QCOMPARE(bad.status, 1);
+    const QStringList badLines = bad.lines();
+    QCOMPARE(badLines.size(), 2100 + 1);
+    QCOMPARE(badLines.filter(QRegularExpression("\tnot built$")).size(), 2100);
+    QCOMPARE(badLines[1], QString("CID 101\t%1\tnot built").arg(site.stations[1].name));
+    QVERIFY2(badLines.last().startsWith("2100 stations: 0 datagrams, 0 s of sending"), qPrintable(badLines.last()));
+    QCOMPARE(bad.err.count("Something went wrong, a function for keys"), 1);
 }
 
 void TestCli::ctrlCFinishesTheFrame()

@@ -31,20 +31,6 @@
 <context>
     <name>CommandLine</name>
     <message numerus="yes">
-        <source>%n frames of %1 bytes, each sent twice: %2 s</source>
-        <translation>
-            <numerusform>%n frame of %1 bytes, sent twice: %2 s</numerusform>
-            <numerusform>%n frames of %1 bytes, each sent twice: %2 s</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n stations: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgements</source>
-        <translation>
-            <numerusform>%n station: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgement</numerusform>
-            <numerusform>%n stations: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgements</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n stations, one datagram each: %1 s</source>
         <translation>
             <numerusform>%n station, one datagram: %1 s</numerusform>
@@ -56,6 +42,20 @@
         <translation>
             <numerusform>%n finding</numerusform>
             <numerusform>%n findings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frames of %1 bytes, each sent twice: %2</source>
+        <translation>
+            <numerusform>%n frame of %1 bytes, sent twice: %2</numerusform>
+            <numerusform>%n frames of %1 bytes, each sent twice: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgements</source>
+        <translation>
+            <numerusform>%n station: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgement</numerusform>
+            <numerusform>%n stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgements</numerusform>
         </translation>
     </message>
 </context>

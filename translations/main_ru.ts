@@ -313,30 +313,6 @@
         <translation>станции --from %1 нет среди записываемых</translation>
     </message>
     <message>
-        <source>1 frame of %1 bytes, sent twice: %2 s</source>
-        <translation>1 кадр документа из %1 байт, отправляется дважды: %2 с</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n frames of %1 bytes, each sent twice: %2 s</source>
-        <translation>
-            <numerusform>%n кадр документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
-            <numerusform>%n кадра документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
-            <numerusform>%n кадров документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>1 station: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgement</source>
-        <translation>1 станция: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждения</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n stations: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgements</source>
-        <translation>
-            <numerusform>%n станция: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
-            <numerusform>%n станции: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
-            <numerusform>%n станций: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>write takes either --interface IF or --serial DEVICE, not both</source>
         <translation>write принимает либо --interface IF, либо --serial DEVICE, но не оба сразу</translation>
     </message>
@@ -539,6 +515,30 @@
     <message>
         <source>The author on the title page.</source>
         <translation>Автор на титульном листе.</translation>
+    </message>
+    <message>
+        <source>1 frame of %1 bytes, sent twice: %2</source>
+        <translation>1 кадр документа из %1 байт, отправляется дважды: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frames of %1 bytes, each sent twice: %2</source>
+        <translation>
+            <numerusform>%n кадр документа из %1 байт, каждый отправляется дважды: %2</numerusform>
+            <numerusform>%n кадра документа из %1 байт, каждый отправляется дважды: %2</numerusform>
+            <numerusform>%n кадров документа из %1 байт, каждый отправляется дважды: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 station: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgement</source>
+        <translation>1 станция: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждения</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgements</source>
+        <translation>
+            <numerusform>%n станция: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
+            <numerusform>%n станции: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
+            <numerusform>%n станций: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1874,6 +1874,14 @@
     <message>
         <source>Their configuration cannot be built, nothing is sent to them: %1.</source>
         <translation>Их конфигурацию нельзя построить, им ничего не отправляется: %1.</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 дн.</translation>
+    </message>
+    <message>
+        <source>%1 d %2 h</source>
+        <translation>%1 дн. %2 ч</translation>
     </message>
 </context>
 <context>
