@@ -903,6 +903,33 @@
     </message>
 </context>
 <context>
+    <name>DurationText</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 мин %2 с</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 дн.</translation>
+    </message>
+    <message>
+        <source>%1 d %2 h</source>
+        <translation>%1 дн. %2 ч</translation>
+    </message>
+</context>
+<context>
     <name>FileAccess</name>
     <message>
         <source>It is a symbolic link, which is not followed here.</source>
@@ -1573,6 +1600,10 @@
             <numerusform>Продолжить с %1 (осталось %Ln станций)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>осталось около %1</translation>
+    </message>
 </context>
 <context>
     <name>KeyTables</name>
@@ -1852,36 +1883,12 @@
         <translation>%1; не подтвердили: %2</translation>
     </message>
     <message>
-        <source>%1 s</source>
-        <translation>%1 с</translation>
-    </message>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 мин</translation>
-    </message>
-    <message>
-        <source>%1 min %2 s</source>
-        <translation>%1 мин %2 с</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 ч %2 мин</translation>
-    </message>
-    <message>
         <source>Stations: %1. Frames: %2, each sent twice: %3 at the pacing, and up to %4 s after each station for its acknowledgement.</source>
         <translation>Станций: %1. Кадров: %2, каждый отправляется дважды: %3 с заданными паузами и до %4 с после каждой станции на её подтверждение.</translation>
     </message>
     <message>
         <source>Their configuration cannot be built, nothing is sent to them: %1.</source>
         <translation>Их конфигурацию нельзя построить, им ничего не отправляется: %1.</translation>
-    </message>
-    <message>
-        <source>%1 d</source>
-        <translation>%1 дн.</translation>
-    </message>
-    <message>
-        <source>%1 d %2 h</source>
-        <translation>%1 дн. %2 ч</translation>
     </message>
 </context>
 <context>

@@ -7,8 +7,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-
 namespace {
 
 QString tr(const char *text)
@@ -203,23 +201,6 @@ WritePlan planConfigurationWrite(const QStringList &ids, const QVector<Station> 
     }
     plan.pacingMs = WritePlan::pacingMsOf(plan.frames);
     return plan;
-}
-
-QString durationText(qint64 ms)
-{
-    ms = std::max<qint64>(0, ms);
-    if (ms < 10000)
-        return QCoreApplication::translate("RoundResults", "%1 s").arg(QString::number(double(ms) / 1000.0, 'f', ms % 1000 == 0 ? 0 : 1));
-    const qint64 s = (ms + 500) / 1000;
-    if (s < 3600)
-        return s % 60 == 0 ? QCoreApplication::translate("RoundResults", "%1 min").arg(s / 60) : QCoreApplication::translate("RoundResults", "%1 min %2 s").arg(s / 60).arg(s % 60);
-    const qint64 min = (s + 30) / 60;
-    if (min < 24 * 60)
-        return QCoreApplication::translate("RoundResults", "%1 h %2 min").arg(min / 60).arg(min % 60);
-    // Past a day, thousands of hours say less than days do.
-    const qint64 h = (min + 30) / 60;
-    return h % 24 == 0 ? QCoreApplication::translate("RoundResults", "%1 d").arg(h / 24)
-                       : QCoreApplication::translate("RoundResults", "%1 d %2 h").arg(h / 24).arg(h % 24);
 }
 
 QString writePlanText(const WritePlan &plan, int waitSeconds)

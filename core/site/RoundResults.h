@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/Records.h"
+#include "jobs/DurationText.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -97,9 +98,6 @@ struct WritePlan
 WritePlan planConfigurationWrite(const QStringList &ids, const QVector<Station> &stations,
                                  const QVector<Group> &groups);
 
-// "0.4 s", "6 min 8 s", "1 h 2 min", "2 d 9 h": a duration as the windows
-// and the command line say it, in the language of the moment.
-QString durationText(qint64 ms);
 // What the question before a write says of its plan: the stations, the
 // frames and their time at the pacing, the wait for each acknowledgement,
 // and the stations that cannot be built.
