@@ -4,6 +4,7 @@
 // the same file, which reads it and checks every station. Goal: under 2 s.
 // Runs in a network namespace of its own, where the card the command names
 // (sta0, one end of a veth pair) exists; the dry run sends nothing.
+// BENCH_CLI=path times another build of the program instead (an older one).
 #include "BenchSupport.h"
 #include "Files.h"
 #include "NetNamespace.h"
@@ -25,7 +26,9 @@ bool runCli(const QStringList &args, QByteArray *out)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(CLI_BINARY), args);
+    const QString program = qEnvironmentVariableIsSet("BENCH_CLI") ? qEnvironmentVariable("BENCH_CLI")
+                                                                   : QStringLiteral(CLI_BINARY);
+    p.start(program, args);
     if (!p.waitForFinished(600000))
         return false;
     *out = p.readAllStandardOutput();

@@ -176,6 +176,17 @@ QString readRootObject(const QByteArray &bytes, const char *notAnObject, QJsonOb
     return QString();
 }
 
+// A number where a text belongs reads as the text it stands as in the file
+// ("12345678901234567890", "1e3", "-0"), not as the text of its value
+// through a double: the root read again with every number written as a
+// string, when the file has any.
+QJsonObject withNumbersAsText(const QByteArray &bytes, const QJsonObject &root)
+{
+    bool numbers = false;
+    const QByteArray text = jsonNumbersAsText(bytes, &numbers);
+    return numbers ? QJsonDocument::fromJson(text).object() : root;
+}
+
 } // namespace
 
 qsizetype projectDocumentSize(const QVector<Station> &stations, const QVector<Group> &groups)
@@ -235,6 +246,7 @@ ParsedProject parseProjectDocumentGeneral(const QByteArray &bytes)
         &root);
     if (!result.error.isEmpty())
         return result;
+    root = withNumbersAsText(bytes, root);
 
     TextPool pool;
     const QJsonArray stationArray = member(root, stationsAll).toArray();
@@ -279,7 +291,7 @@ ParsedKeyTemplate parseKeyTemplate(const QByteArray &bytes)
     const QJsonValue nameValue = member(root, name);
     if (!nameValue.isString() || nameValue.toString().trimmed().isEmpty())
         return fail(QT_TRANSLATE_NOOP("ProjectDocument", "The file is not a key template: it has no name."));
-    const QJsonValue keyValue = member(root, keys);
+    const QJsonValue keyValue = member(withNumbersAsText(bytes, root), keys);
     if (!keyValue.isArray())
         return fail(
             QT_TRANSLATE_NOOP("ProjectDocument", "The file is not a key template: it has no \"keys\" array."));
