@@ -249,6 +249,7 @@ ParsedProject parseProjectDocumentGeneral(const QByteArray &bytes)
     root = withNumbersAsText(bytes, root);
 
     TextPool pool;
+    result.document.listsStations = member(root, stationsAll).isArray();
     const QJsonArray stationArray = member(root, stationsAll).toArray();
     result.document.stations.reserve(stationArray.size());
     for (const QJsonValue s : stationArray)

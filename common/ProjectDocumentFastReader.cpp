@@ -93,8 +93,10 @@ public:
     bool document(ProjectDocument *out)
     {
         const bool ok = object([&](QLatin1String member, Seen &seen) {
-            if (member == stationsAllName)
+            if (member == stationsAllName) {
+                out->listsStations = true;
                 return seen.first(0) && array([&] { return station(&out->stations); });
+            }
             if (member == groupsAllName)
                 return seen.first(1) && array([&] { return group(&out->groups); });
             return other(member, seen);

@@ -191,6 +191,8 @@ private slots:
     void usageAndHelp();
     void russianTexts();
     void verifyCleanFindingsAndBadFiles();
+    void verifyWantsAListOfStations_data();
+    void verifyWantsAListOfStations();
     void documentIsTheCoresBytes();
     void encryptWritesBesideTheImage();
     void keyRules();
@@ -333,6 +335,40 @@ void TestCli::verifyCleanFindingsAndBadFiles()
     const Run garbage = cli({"verify", write("garbage.json", "{ not json")});
     QCOMPARE(garbage.status, 2);
     QVERIFY2(garbage.err.contains("is not a project file"), garbage.err.constData());
+}
+
+void TestCli::verifyWantsAListOfStations_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    QTest::newRow("an empty object") << QByteArray("{}") << 1;
+    QTest::newRow("stations as a text") << QByteArray(R"({"stationsAll":"x"})") << 1;
+    QTest::newRow("stations as an object") << QByteArray(R"({ "stationsAll" : { } })") << 1;
+    QTest::newRow("groups alone") << QByteArray(R"({ "groupsAll" : [ ] })") << 1;
+    QTest::newRow("another program's file") << QByteArray(R"({ "version" : 3, "stations" : [ ] })") << 1;
+    QTest::newRow("an empty project") << QByteArray(R"({"stationsAll":[]})") << 0;
+    QTest::newRow("an empty project, as written") << QByteArray(R"({ "groupsAll" : [  ], "stationsAll" : [  ] })") << 0;
+    // The general reader's path (an escaped member name), the same answers.
+    QTest::newRow("an empty project, escaped") << QByteArray(R"({"\u0078":1,"stationsAll":[]})") << 0;
+    QTest::newRow("no stations, escaped") << QByteArray(R"({"\u0078":1,"stationsAll":7})") << 1;
+}
+
+// A file that is JSON but no project reads as an empty project, and its
+// check would pass: verify says so and fails, for a CI step's sake.
+void TestCli::verifyWantsAListOfStations()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    const QString path = write("maybe.json", file);
+    const Run text = cli({"verify", path});
+    QCOMPARE(text.status, status);
+    QCOMPARE(text.out, QByteArray("0 findings\n"));
+    const QByteArray warning = "configurator-cli: warning: the file holds no list of stations\n";
+    QCOMPARE(text.err, status == 0 ? QByteArray() : warning);
+    const Run json = cli({"verify", "--json", path});
+    QCOMPARE(json.status, status);
+    QCOMPARE(jsonArray(json.out).size(), 0);
+    QCOMPARE(json.err, status == 0 ? QByteArray() : warning);
 }
 
 void TestCli::documentIsTheCoresBytes()

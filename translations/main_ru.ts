@@ -477,10 +477,6 @@
         <translation>сбой</translation>
     </message>
     <message>
-        <source>Checks the whole project as the verification window does. Prints each finding on a line (station or group, where, error or warning, what), then their count; --json gives an array of findings. Exit status 0 when the project is clean, 1 with findings, 2 when the file cannot be read.</source>
-        <translation>Проверяет весь проект, как окно проверки. Выводит каждую находку отдельной строкой (станция или группа, где, ошибка или предупреждение, что), затем их число; --json даёт массив находок. Код выхода 0, если проект чист, 1 при находках, 2, если файл не удаётся прочитать.</translation>
-    </message>
-    <message>
         <source>report takes a project file and --out FILE</source>
         <translation>report принимает файл проекта и --out ФАЙЛ</translation>
     </message>
@@ -539,6 +535,14 @@
             <numerusform>%n станции: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
             <numerusform>%n станций: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>warning: the file holds no list of stations</source>
+        <translation>предупреждение: в файле нет списка станций</translation>
+    </message>
+    <message>
+        <source>Checks the whole project as the verification window does. Prints each finding on a line (station or group, where, error or warning, what), then their count; --json gives an array of findings. Exit status 0 when the project is clean, 1 with findings or when the file holds no list of stations (&quot;stationsAll&quot;), 2 when the file cannot be read.</source>
+        <translation>Проверяет весь проект, как окно проверки. Выводит каждую находку отдельной строкой (станция или группа, где, ошибка или предупреждение, что), затем их число; --json даёт массив находок. Код выхода 0, если проект чист, 1 при находках или если в файле нет списка станций («stationsAll»), 2, если файл не удаётся прочитать.</translation>
     </message>
 </context>
 <context>
