@@ -3,6 +3,7 @@
 #include "common/Logging.h"
 #include "files/FileAccess.h"
 #include "project/HistorySteps.h"
+#include "project/ProjectSwitch.h"
 #include "project/RecentFiles.h"
 
 #include <QSerialPortInfo>
@@ -28,10 +29,12 @@ QStringList presentSerialPortNames()
 AppCore::AppCore(QObject *parent)
     : QObject(parent)
     , serialPortNames(presentSerialPortNames)
+    , m_projectSwitch(new ProjectSwitch(this))
     , m_history(std::make_unique<ProjectHistory>(listOfStations, listOfGroups))
     , m_findings(new FindingsModel(this))
     , m_jobs(std::make_unique<JobQueue>(*this))
 {
+    connect(m_projectSwitch, &ProjectSwitch::previousProjectLeft, this, &AppCore::leavePreviousProject);
     setUpAcknowledgements();
     setUpRounds();
     // The recent files of the last run; the file is rewritten by every save

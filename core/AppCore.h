@@ -40,6 +40,7 @@
 
 class FindingsModel;
 class ProjectHistory;
+class ProjectSwitch;
 class QLoggingCategory;
 struct HistoryPlace;
 struct VerificationFinding;
@@ -211,6 +212,13 @@ public:
     // The ticked stations of the project, in project order (an identifier
     // ticked once counts once).
     Q_INVOKABLE QStringList tickedStations() const;
+
+    // Told when another project takes the open one's place (ProjectSwitch.h):
+    // Load and New tell it; so must anything else that replaces the project.
+    // This run's record for the report (runLog's operations, the scan in
+    // listOfStationsStatus), the offer to continue a stopped job and the
+    // programmer window's last round end with the project they were of.
+    ProjectSwitch &projectSwitch() { return *m_projectSwitch; }
 
     // Every change of the project goes through it; a change of many records
     // is one step through a ProjectStep on it.
@@ -687,6 +695,9 @@ signals:
 private:
     // --- project model (private, ProjectModel.cpp) ---
     bool projectDiffersFromSaved() const;
+    // What belongs to the project before ends: the run's record, the scan,
+    // the offer to continue the last job (projectSwitch()).
+    void leavePreviousProject();
 
     // The station whose key rows sendCurrentIndexOfDigitalStation is
     // sending (its place in listOfStations), -1 otherwise: the key table
@@ -732,6 +743,7 @@ private:
     qint64 ackNow() const { return acknowledgementClock(); }
 
     StationReports *m_stationReports = nullptr; // child
+    ProjectSwitch *m_projectSwitch;             // child
     mutable QMutex m_ackMutex;                  // the tracker: sends may come from another thread
     AcknowledgementTracker m_acks;
     UnexpectedAcknowledgementLog m_unexpectedLog;

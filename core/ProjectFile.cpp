@@ -4,6 +4,7 @@
 #include "core/AppCore.h"
 #include "files/FileAccess.h"
 #include "project/HistorySteps.h"
+#include "project/ProjectSwitch.h"
 #include "project/RecentFiles.h"
 #include "project/StationModels.h"
 
@@ -131,6 +132,7 @@ bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
         emit stationTicksChanged();
     }
     m_history->clear(); // nothing of the old project can be undone into this one
+    m_projectSwitch->anotherProjectOpened();
     const QVector<Station> stations = listOfStations;
     const QVector<Group> groups = listOfGroups;
 

@@ -5,6 +5,7 @@
 // key table's selection of several keys and the key-table copy window.
 #include "Builders.h"
 #include "bulk/NavigatorModel.h"
+#include "common/ProjectDocument.h"
 #include "core/AppCore.h"
 #include "DocumentHost.h"
 #include "Files.h"
@@ -75,6 +76,8 @@ private slots:
     void aClickOnAFilteredRowShowsItsStation();
     void selectAllFromTheContextMenuNotCtrlA();
     void selectionSurvivesARefill();
+    void anotherProjectStartsWithNothingSelected_data();
+    void anotherProjectStartsWithNothingSelected();
     void shownRowsNameTheStationsTheyOpen_data();
     void shownRowsNameTheStationsTheyOpen();
 
@@ -396,6 +399,54 @@ void TestStationWindows::selectionSurvivesARefill()
     m_core->deleteStation("CID 103");
     m_core->updateAllViews();
     QTRY_COMPARE(selected(), QStringList{"CID 101"});
+}
+
+void TestStationWindows::anotherProjectStartsWithNothingSelected_data()
+{
+    QTest::addColumn<bool>("viaNew");
+    QTest::newRow("File > Load") << false;
+    QTest::newRow("File > New") << true;
+}
+
+// CID 100 and CID 104 selected, then another site opened, with stations of
+// the same numbers: none of them is selected, and "Addresses…" offers nothing.
+void TestStationWindows::anotherProjectStartsWithNothingSelected()
+{
+    QFETCH(bool, viaNew);
+    openViews();
+    const QString first = m_dir->filePath("first.json");
+    const QString second = m_dir->filePath("second.json");
+    QVector<Station> others = fiveStations();
+    for (Station &s : others)
+        s.name += " (other site)";
+    QVERIFY(Kit::writeFile(first, serializeProjectDocument(fiveStations(), {})));
+    QVERIFY(Kit::writeFile(second, serializeProjectDocument(others, {})));
+    m_core->loadListOfStationAndGroupsQJson(first);
+    QCoreApplication::processEvents();
+    clickRow(0);
+    clickRow(4, Qt::ControlModifier);
+    QCOMPARE(selected(), (QStringList{"CID 100", "CID 104"}));
+    QVERIFY(item(m_navigator, "addressesButton")->isEnabled());
+
+    if (viaNew) {
+        m_core->resetCurrentStateForProject();
+        QCoreApplication::processEvents();
+        // The stations that come next carry those numbers again.
+        for (int i = 0; i < 5; ++i)
+            click(item(m_navigator, "addDeviceButton"));
+    } else {
+        m_core->loadListOfStationAndGroupsQJson(second);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(shownRows(), 5);
+    QCOMPARE(navigatorModel()->idAt(4), QStringLiteral("CID 104"));
+    QCOMPARE(selected(), QStringList());
+    QTRY_COMPARE(navigatorModel()->selectedCount(), 0);
+    QCOMPARE(text(m_navigator, "searchCount"), QStringLiteral("Stations: 5"));
+    QVERIFY(!item(m_navigator, "addressesButton")->isEnabled());
+    QVERIFY(!item(m_navigator, "keyCopyButton")->isEnabled());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(!row(i)->property("selected").toBool());
 }
 
 void TestStationWindows::addressesArePreviewedThenApplied()

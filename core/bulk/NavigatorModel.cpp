@@ -2,6 +2,7 @@
 
 #include "bulk/StationSearch.h"
 #include "core/AppCore.h"
+#include "project/ProjectSwitch.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ void NavigatorModel::setCore(AppCore *core)
         };
         connect(m_core, &AppCore::stationAddressesChanged, this, again);
         connect(m_core, &AppCore::stationsImported, this, again);
+        // Another project: the same identifiers are other stations.
+        connect(&m_core->projectSwitch(), &ProjectSwitch::previousProjectLeft, this, &NavigatorModel::clearSelection);
     }
     emit coreChanged();
     if (!m_terms.isEmpty())

@@ -331,6 +331,14 @@ int JobQueue::continueLast()
     return add(std::move(job));
 }
 
+void JobQueue::endContinueOffer()
+{
+    if (!m_last.remake)
+        return;
+    m_last.remake.reset();
+    emit outcomeChanged();
+}
+
 void JobQueue::stationReported(QString idDevice)
 {
     if (!m_current)

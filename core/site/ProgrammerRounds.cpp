@@ -7,6 +7,7 @@
 #include "core/AppCore.h"
 #include "delivery/EthernetJobs.h"
 #include "files/FileAccess.h"
+#include "project/ProjectSwitch.h"
 
 #include <QUrl>
 
@@ -32,6 +33,14 @@ bool sends(StationOutcome::Kind kind)
 
 void AppCore::setUpRounds()
 {
+    // A round of the project before is not this one's to retry or go on with.
+    connect(m_projectSwitch, &ProjectSwitch::previousProjectLeft, this, [this] {
+        if (m_roundJob != 0 || (m_round.isEmpty() && !m_roundCanContinue))
+            return;
+        m_round = RoundResults();
+        m_roundCanContinue = false;
+        emit roundChanged();
+    });
     connect(m_jobs.get(), &JobQueue::progressChanged, this, &AppCore::followRound);
     connect(m_jobs.get(), &JobQueue::jobFinished, this, [this](int id, QString, int, QString) { endRound(id); });
     connect(this, &AppCore::acknowledgementChanged, this, [this](QString station, bool firmware, int state) {
