@@ -9,7 +9,7 @@
 #include "core/AppCore.h"
 #include "jobs/Job.h"
 #include "jobs/JobQueue.h"
-#include "project/ProjectSwitch.h"
+#include "project/Project.h"
 #include "report/CommissioningReport.h"
 
 #include <QProcess>
@@ -277,7 +277,7 @@ void TestReport::anotherProjectBringsNoneOfTheLastOnesRecord()
     QCOMPARE(core.runLog.operations().size(), 1);
     QCOMPARE(core.listOfStationsStatus.size(), 40);
     // Any other way a project is replaced (a recovery) tells the same switch.
-    core.projectSwitch().anotherProjectOpened();
+    core.project()->announceReplaced();
     QVERIFY(core.runLog.operations().isEmpty());
     QVERIFY(core.listOfStationsStatus.isEmpty());
 }

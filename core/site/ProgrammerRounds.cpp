@@ -7,7 +7,6 @@
 #include "core/AppCore.h"
 #include "delivery/EthernetJobs.h"
 #include "files/FileAccess.h"
-#include "project/ProjectSwitch.h"
 
 #include <QUrl>
 
@@ -34,7 +33,7 @@ bool sends(StationOutcome::Kind kind)
 void AppCore::setUpRounds()
 {
     // A round of the project before is not this one's to retry or go on with.
-    connect(m_projectSwitch, &ProjectSwitch::previousProjectLeft, this, [this] {
+    connect(m_project.get(), &Project::replaced, this, [this] {
         if (m_roundJob != 0 || (m_round.isEmpty() && !m_roundCanContinue))
             return;
         m_round = RoundResults();
