@@ -10,6 +10,7 @@
 #include "DocumentHost.h"
 #include "Files.h"
 #include "NetNamespace.h"
+#include "project/HistorySteps.h"
 #include "project/KeyTables.h"
 #include "QuickDriver.h"
 #include "SignalLog.h"
@@ -78,6 +79,8 @@ private slots:
     void selectionSurvivesARefill();
     void anotherProjectStartsWithNothingSelected_data();
     void anotherProjectStartsWithNothingSelected();
+    void removeDeviceTakesTheSelectedAsOneStep();
+    void removeDeviceWithOneSelectedIsAsBefore();
     void shownRowsNameTheStationsTheyOpen_data();
     void shownRowsNameTheStationsTheyOpen();
 
@@ -447,6 +450,71 @@ void TestStationWindows::anotherProjectStartsWithNothingSelected()
     QVERIFY(!item(m_navigator, "keyCopyButton")->isEnabled());
     for (int i = 0; i < 5; ++i)
         QVERIFY(!row(i)->property("selected").toBool());
+}
+
+// Three stations selected: "Remove device" asks, then removes the three as
+// one undo step, and the editor shows the station that took the current
+// one's place.
+void TestStationWindows::removeDeviceTakesTheSelectedAsOneStep()
+{
+    openViews();
+    loadProject(fiveStations());
+    clickRow(1);
+    clickRow(2, Qt::ControlModifier);
+    clickRow(4, Qt::ControlModifier);
+    QCOMPARE(selected(), (QStringList{"CID 101", "CID 102", "CID 104"}));
+
+    // Cancel leaves every station.
+    click(item(m_navigator, "removeDeviceButton"));
+    QQuickWindow *question = windowNamed("removeStationsQuestion");
+    QVERIFY(question);
+    QCOMPARE(text(question, "confirmQuestion"), QStringLiteral("Remove 3 stations?"));
+    QCOMPARE(text(question, "confirmYes"), QStringLiteral("Remove"));
+    click(item(question, "confirmCancel"));
+    QTRY_VERIFY(!question->isVisible());
+    QCOMPARE(m_core->listOfStations.size(), 5);
+
+    SignalLog log(m_core.get(), {"sendNameOfStation"});
+    click(item(m_navigator, "removeDeviceButton"));
+    question = windowNamed("removeStationsQuestion");
+    QVERIFY(question);
+    click(item(question, "confirmYes"));
+    QTRY_COMPARE(shownRows(), 2);
+    QStringList left;
+    for (const Station &s : m_core->listOfStations)
+        left << s.id;
+    QCOMPARE(left, (QStringList{"CID 100", "CID 103"}));
+    QCOMPARE((QStringList{navigatorModel()->idAt(0), navigatorModel()->idAt(1)}), left);
+    QCOMPARE(selected(), QStringList());
+    // CID 101 was the editor's: CID 103 took its place.
+    QCOMPARE(m_navigator->property("currentRow").toInt(), 1);
+    QCOMPARE(log.entries, QStringList{"sendNameOfStation(1, CID 103)"});
+
+    // One step: one undo brings the three back, where they were.
+    ProjectHistory &history = *m_core->history();
+    QCOMPARE(history.undoText(), QStringLiteral("Undo remove 3 stations"));
+    history.undo();
+    QCoreApplication::processEvents();
+    left.clear();
+    for (const Station &s : m_core->listOfStations)
+        left << s.id;
+    QCOMPARE(left, (QStringList{"CID 100", "CID 101", "CID 102", "CID 103", "CID 104"}));
+    QTRY_COMPARE(shownRows(), 5);
+    QCOMPARE(navigatorModel()->idAt(4), QStringLiteral("CID 104"));
+}
+
+void TestStationWindows::removeDeviceWithOneSelectedIsAsBefore()
+{
+    openViews();
+    loadProject(fiveStations());
+    clickRow(2);
+    SignalLog log(m_core.get(), {"sendNameOfStation"});
+    click(item(m_navigator, "removeDeviceButton"));
+    QCOMPARE(shownRows(), 4);
+    QCOMPARE(m_core->listOfStations.size(), 4);
+    QCOMPARE(log.entries, QStringList{"sendNameOfStation(2, CID 103)"});
+    QCOMPARE(m_core->history()->undoText(), QStringLiteral("Undo remove station CID 102"));
+    QVERIFY(!findNamed(m_navigator, "removeStationsQuestion")->property("visible").toBool());
 }
 
 void TestStationWindows::addressesArePreviewedThenApplied()

@@ -282,6 +282,13 @@
             <numerusform>give the key template %1 to %n stations</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>remove %n stations</source>
+        <translation>
+            <numerusform>remove %n station</numerusform>
+            <numerusform>remove %n stations</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SiteDiagram</name>
@@ -512,6 +519,13 @@
         <translation>
             <numerusform>selected: %n</numerusform>
             <numerusform>selected: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove %n stations?</source>
+        <translation>
+            <numerusform>Remove %n station?</numerusform>
+            <numerusform>Remove %n stations?</numerusform>
         </translation>
     </message>
 </context>

@@ -1828,6 +1828,14 @@
         <source>add station %1 with the key template %2</source>
         <translation>добавление станции %1 с шаблоном клавиш %2</translation>
     </message>
+    <message numerus="yes">
+        <source>remove %n stations</source>
+        <translation>
+            <numerusform>удаление %n станции</numerusform>
+            <numerusform>удаление %n станций</numerusform>
+            <numerusform>удаление %n станций</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Receiver</name>
@@ -3578,6 +3586,18 @@ and alerts Orvesta</source>
     <message>
         <source>Copy key table to the selected…</source>
         <translation>Копировать таблицу клавиш на выбранные…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove %n stations?</source>
+        <translation>
+            <numerusform>Удалить %n станцию?</numerusform>
+            <numerusform>Удалить %n станции?</numerusform>
+            <numerusform>Удалить %n станций?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "bulk/StationSearch.h"
 #include "project/Project.h"
+#include "project/StationRemoval.h"
 
 namespace {
 
@@ -365,6 +366,11 @@ QStringList NavigatorModel::selectedIds() const
             ids.append(id);
     }
     return ids;
+}
+
+int NavigatorModel::removeStations(const QStringList &ids)
+{
+    return m_project ? ::removeStations(*m_project, ids) : 0;
 }
 
 bool NavigatorModel::sourceRowShown(int row) const
