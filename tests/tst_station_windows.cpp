@@ -709,9 +709,16 @@ void TestStationWindows::importWithoutProblems()
     call(menu, "openImportWindow", QVariantList{QUrl::fromLocalFile(m_dir->filePath("plan.csv"))});
     QQuickWindow *w = windowNamed("stationImport");
     QVERIFY(w);
-    QCOMPARE(text(w, "importSummary"), QStringLiteral("Stations to add: 2, with keys: 48."));
+    // The default keys have neither function nor assignment: the check will say so of each.
+    QCOMPARE(text(w, "importSummary"),
+             QStringLiteral("Stations to add: 2, with keys: 48. The project check will find 96 errors in them."));
     QCOMPARE(rows(modelOf(w, "importStationsList"), {"line", "id", "name", "keyTable", "keys"}),
              (QStringList{"2/CID 200/Hall/KVT32/32", "3/CID 201/KVT16-2/KVT16/16"}));
+    const QStringList checks = rows(modelOf(w, "importProblemsList"), {"file", "line", "kind"});
+    QVERIFY2(checks.size() >= 2 && checks.filter("check//checkError").size() == checks.size(), qPrintable(checks.join(' ')));
+    QCOMPARE(text(w, "importProblemsList.file.0"), QStringLiteral("check"));
+    QVERIFY2(text(w, "importProblemsList.text.0").contains(" 48 times in these stations; the project check reports it"),
+             qPrintable(text(w, "importProblemsList.text.0")));
     // What the rows show.
     QCOMPARE(text(w, "importStationsList.name.0"), QStringLiteral("Hall"));
     QCOMPARE(text(w, "importStationsList.keyTable.1"), QStringLiteral("KVT16"));
@@ -732,8 +739,9 @@ void TestStationWindows::importValidLinesOnly()
     call(menu, "openImportWindow", QVariantList{QUrl::fromLocalFile(m_dir->filePath("plan.csv"))});
     QQuickWindow *w = windowNamed("stationImport");
     QVERIFY(w);
-    QCOMPARE(text(w, "importSummary"), QStringLiteral("Stations to add: 2, with keys: 32. Lines with problems: 2."));
-    QCOMPARE(rows(modelOf(w, "importProblemsList"), {"file", "line", "column", "kind"}),
+    QCOMPARE(text(w, "importSummary"), QStringLiteral("Stations to add: 2, with keys: 32. Lines with problems: 2. "
+                                                      "The project check will find 64 errors in them."));
+    QCOMPARE(rows(modelOf(w, "importProblemsList"), {"file", "line", "column", "kind"}).mid(0, 2),
              (QStringList{"stations/3/ip/problem", "stations/4/ip/problem"}));
     QCOMPARE(text(w, "importProblemsList.text.1"), QStringLiteral("\"10.0.5.300\" is not an IPv4 address."));
     QVERIFY(!item(w, "importAllButton")->isEnabled());
@@ -751,8 +759,8 @@ void TestStationWindows::windows1251NeedsConfirmation()
     QVERIFY(w);
     QVERIFY(item(w, "importEncodingNotice")->isVisible());
     QCOMPARE(rows(modelOf(w, "importStationsList"), {"name"}), QStringList{QString::fromUtf8("Проходная")});
-    // Neither a model column nor the name gives a model: no key table, said so.
-    QCOMPARE(text(w, "importStationsList.keyTable.0"), QStringLiteral("none"));
+    // Neither a model column nor the name gives a model: KVT16's keys, as "Add device" gives them.
+    QCOMPARE(text(w, "importStationsList.keyTable.0"), QStringLiteral("KVT16"));
     QVERIFY(!item(w, "importAllButton")->isEnabled());
     click(item(w, "importEncodingConfirm"));
     QVERIFY(item(w, "importAllButton")->isEnabled());

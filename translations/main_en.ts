@@ -347,6 +347,20 @@
             <numerusform>The file has more than %n station lines; it is not read.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check reports it as an error.</source>
+        <translation>
+            <numerusform>%1: %n time in these stations; the project check reports it as an error.</numerusform>
+            <numerusform>%1: %n times in these stations; the project check reports it as an error.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check warns of it.</source>
+        <translation>
+            <numerusform>%1: %n time in these stations; the project check warns of it.</numerusform>
+            <numerusform>%1: %n times in these stations; the project check warns of it.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>StationKeyTable</name>
@@ -509,6 +523,13 @@
         <translation>
             <numerusform>Lines with problems: %n.</numerusform>
             <numerusform>Lines with problems: %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The project check will find %n error(s) in them.</source>
+        <translation>
+            <numerusform>The project check will find %n error in them.</numerusform>
+            <numerusform>The project check will find %n errors in them.</numerusform>
         </translation>
     </message>
 </context>

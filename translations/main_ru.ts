@@ -2162,6 +2162,22 @@
         <source>none</source>
         <translation>нет</translation>
     </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check reports it as an error.</source>
+        <translation>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта сочтёт это ошибкой.</numerusform>
+            <numerusform>%1: %n раза в этих станциях; проверка проекта сочтёт это ошибкой.</numerusform>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта сочтёт это ошибкой.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check warns of it.</source>
+        <translation>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта предупредит об этом.</numerusform>
+            <numerusform>%1: %n раза в этих станциях; проверка проекта предупредит об этом.</numerusform>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта предупредит об этом.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>StationKeyPanel</name>
@@ -3488,6 +3504,18 @@ and alerts Orvesta</source>
     <message>
         <source>Nothing to add.</source>
         <translation>Добавлять нечего.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The project check will find %n error(s) in them.</source>
+        <translation>
+            <numerusform>Проверка проекта найдёт в них %n ошибку.</numerusform>
+            <numerusform>Проверка проекта найдёт в них %n ошибки.</numerusform>
+            <numerusform>Проверка проекта найдёт в них %n ошибок.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>check</source>
+        <translation>проверка</translation>
     </message>
 </context>
 <context>
