@@ -1,6 +1,7 @@
 #include "core/AppCore.h"
 #include "checks/FindingsModel.h"
 #include "common/Logging.h"
+#include "delivery/SerialPortWatch.h"
 #include "files/FileAccess.h"
 #include "project/HistorySteps.h"
 #include "project/RecentFiles.h"
@@ -30,8 +31,11 @@ AppCore::AppCore(QObject *parent)
     , serialPortNames(presentSerialPortNames)
     , m_history(std::make_unique<ProjectHistory>(listOfStations, listOfGroups))
     , m_findings(new FindingsModel(this))
+    , m_serialWatch(std::make_unique<SerialPortWatch>(serialPort))
     , m_jobs(std::make_unique<JobQueue>(*this))
 {
+    // The window's port line goes empty as after "Close port".
+    connect(m_serialWatch.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
     setUpAcknowledgements();
     setUpRounds();
     // The recent files of the last run; the file is rewritten by every save
@@ -55,6 +59,11 @@ AppCore::AppCore(QObject *parent)
     // Each ended job's per-station results go into this run's log (the report).
     connect(m_jobs.get(), &JobQueue::jobFinished, this,
             [this](int, QString operation) { runLog.addJobResult(operation, m_jobs->lastResult()); });
+}
+
+QObject *AppCore::serialLineObject()
+{
+    return m_serialWatch.get();
 }
 
 AppCore::~AppCore()

@@ -40,6 +40,7 @@
 
 class FindingsModel;
 class ProjectHistory;
+class SerialPortWatch;
 class QLoggingCategory;
 struct HistoryPlace;
 struct VerificationFinding;
@@ -77,6 +78,8 @@ class AppCore : public QObject
                    NOTIFY acknowledgementWaitSecondsChanged)
     // The jobs: the one running, the queue, Stop, progress (JobQueue.h).
     Q_PROPERTY(JobQueue *jobs READ jobsObject CONSTANT)
+    // The serial port's device going away (SerialPortWatch.h): deviceLost().
+    Q_PROPERTY(QObject *serialLine READ serialLineObject CONSTANT)
     // The programmer window's last round (ProgrammerRounds.cpp): its summary
     // once it has ended ("37 of 40 acknowledged; not acknowledged: CID 104"),
     // whether it runs, and what can follow it. roundChanged() also comes
@@ -96,6 +99,9 @@ public:
     // (jobs().setClock(): tests install one that records and returns at once).
     JobQueue &jobs() { return *m_jobs; }
     JobQueue *jobsObject() { return m_jobs.get(); }
+    // Closes serialPort when its device goes away (SerialLink.cpp).
+    SerialPortWatch &serialWatch() { return *m_serialWatch; }
+    QObject *serialLineObject();
 
     // The clock acknowledgements are timed by, in milliseconds that never go
     // back; tests replace it. Read from any thread.
@@ -786,6 +792,8 @@ private:
     FindingsModel *m_findings; // child
     int m_stationChecks = 0;   // single-station runs that found their station
 
+    // Before serialPort goes.
+    std::unique_ptr<SerialPortWatch> m_serialWatch;
     // Last: the jobs go before the state they use.
     std::unique_ptr<JobQueue> m_jobs;
 };
