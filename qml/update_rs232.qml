@@ -134,7 +134,7 @@ ApplicationWindow {
     Connections {
         target: appCore ? appCore.serialLine : null
         function onDeviceLost(device, reason) {
-            rs232Window.say(qsTr("The device %1 was disconnected, and the port is closed. Plug it in again, then open the port.")
+            rs232Window.say(qsTr("The device was disconnected, and the port is closed. Plug it in again, then open the port: %1")
                             .arg(device), true)
         }
     }

@@ -315,6 +315,8 @@ private slots:
     void aJobStoppedWhileItWaitsNeverSends_data();
     void aJobStoppedWhileItWaitsNeverSends();
     void stopAndCloseSendsNothingMore();
+    void aJobStoppedBeforeItsFirstStepSendsNothing_data();
+    void aJobStoppedBeforeItsFirstStepSendsNothing();
     void anotherProgramsLockIsWaitedFor();
     void settleWaitsForTheStationOrItsTime();
     void anAcknowledgementWithTheLastFrameCounts();
@@ -1015,6 +1017,34 @@ void TestLongOperations::stopAndCloseSendsNothingMore()
     QCOMPARE(started.count(), 1);
     QCOMPARE(int(core.jobs().lastResult().end), int(JobResult::Stopped));
     QCOMPARE(core.jobs().lastOutcome(), QStringLiteral("Stopped before anything was sent."));
+    QCOMPARE(site.all(), QList<QByteArray>());
+}
+
+// On the application's clock a network job's first step runs on the jobs'
+// thread a moment after it was started: a stop in between ends it there.
+void TestLongOperations::aJobStoppedBeforeItsFirstStepSendsNothing_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const auto &op : operations())
+        if (op.first != QLatin1String("rs232"))
+            QTest::newRow(qPrintable(op.first)) << op.first;
+}
+
+void TestLongOperations::aJobStoppedBeforeItsFirstStepSendsNothing()
+{
+    QFETCH(QString, operation);
+    Site site;
+    QVERIFY(site.isReady());
+    AppCore &core = site.core;
+    core.jobs().setClock(nullptr);
+    QSignalSpy finished(&core.jobs(), &JobQueue::jobFinished);
+    const Start start = std::find_if(operations().cbegin(), operations().cend(),
+                                     [&](const QPair<QString, Start> &o) { return o.first == operation; })
+                            ->second;
+    start(core);
+    core.jobs().stopNow();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(int(core.jobs().lastResult().end), int(JobResult::Stopped));
     QCOMPARE(site.all(), QList<QByteArray>());
 }
 

@@ -602,9 +602,9 @@ void TestToolWindows::rs232SaysTheDeviceWasDisconnected()
     pty.closeMaster(); // the adapter is unplugged
     QTRY_COMPARE(text(w, "portText"), QStringLiteral("Open port: "));
     QVERIFY(!m_core->serialPort.isOpen());
-    QCOMPARE(text(w, "messageText"), QStringLiteral("The device ") + pty.slavePath()
-                                         + QStringLiteral(" was disconnected, and the port is closed. Plug it in "
-                                                          "again, then open the port."));
+    QCOMPARE(text(w, "messageText"), QStringLiteral("The device was disconnected, and the port is closed. Plug it in "
+                                                    "again, then open the port: ")
+                                         + pty.slavePath());
     QVERIFY(item(w, "openPortButton")->isEnabled());
 }
 

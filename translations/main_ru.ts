@@ -3676,8 +3676,8 @@ and alerts Orvesta</source>
         <translation>не более %1 с</translation>
     </message>
     <message>
-        <source>The device %1 was disconnected, and the port is closed. Plug it in again, then open the port.</source>
-        <translation>Устройство %1 отключено, порт закрыт. Подключите его снова и откройте порт.</translation>
+        <source>The device was disconnected, and the port is closed. Plug it in again, then open the port: %1</source>
+        <translation>Устройство отключено, порт закрыт. Подключите его снова и откройте порт: %1</translation>
     </message>
 </context>
 <context>

@@ -35,12 +35,12 @@ void SerialPortWatch::errorOccurred(QSerialPort::SerialPortError error)
 {
     if (m_lost || !m_port.isOpen())
         return;
-    const bool gone = error == QSerialPort::ResourceError
-        || ((error == QSerialPort::ReadError || error == QSerialPort::WriteError) && hungUp());
-    if (!gone)
+    const bool hangUp = (error == QSerialPort::ReadError || error == QSerialPort::WriteError) && hungUp();
+    if (error != QSerialPort::ResourceError && !hangUp)
         return;
     m_lost = true;
-    m_reason = m_port.errorString();
+    // The system's text beside a hang-up is an old one.
+    m_reason = hangUp ? QStringLiteral("the line hung up") : m_port.errorString();
     // Not here: the port is in the middle of its own read or write.
     QMetaObject::invokeMethod(this, [this] {
         if (m_lost && !m_told) {
