@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -662,6 +663,7 @@ void TestSerialLink::aDeviceThatGoesAwayClosesThePort_data()
     QTest::newRow("after a send") << "after a send";
     QTest::newRow("during the frames") << "during the frames";
     QTest::newRow("during the answer") << "during the answer";
+    QTest::newRow("right after the answer") << "right after the answer";
 }
 
 void TestSerialLink::aDeviceThatGoesAwayClosesThePort()
@@ -705,15 +707,24 @@ void TestSerialLink::aDeviceThatGoesAwayClosesThePort()
         // awaited for 10 s.
         line.core.jobs().setClock(nullptr);
         const int at = when == QLatin1String("during the frames") ? 1 : n;
+        // Unplugged at once after a confirmation, the station has its configuration.
+        const bool answered = when == QLatin1String("right after the answer");
         connect(&line.core, &AppCore::operationProgress, this, [&](const QString &, int done) {
-            if (done == at)
+            if (done != at)
+                return;
+            if (!answered) {
                 goAway();
+                return;
+            }
+            line.pty.write("{ \"status\" : \"ok\", \"writeConfigId\" : 100 }");
+            QTimer::singleShot(100, this, goAway);
         });
         line.core.sendConfigJsonToStation(QStringLiteral("CID 100"));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
         QVERIFY2(sinceGone.elapsed() < 2000, qPrintable(QString::number(sinceGone.elapsed())));
-        QCOMPARE(line.core.jobs().lastReason(), QStringLiteral("deviceLost"));
-        QCOMPARE(line.core.jobs().lastOutcome(), QStringLiteral("The serial device went away: the send ended."));
+        QCOMPARE(line.core.jobs().lastReason(), answered ? QString() : QStringLiteral("deviceLost"));
+        QCOMPARE(line.core.jobs().lastOutcome(), answered ? QStringLiteral("The station confirmed the configuration.")
+                                                          : QStringLiteral("The serial device went away: the send ended."));
     }
     QVERIFY(sinceGone.isValid());
     QTest::qWait(300);

@@ -32,7 +32,7 @@ protected:
 
     // The card's lock. Wait: another program holds it (m_progress says
     // who); wait with waitForLock() and try again. Failed: the lock cannot
-    // be used at all; end the job with lockFailed(), nothing sent.
+    // be used at all; say so with noteLockFailed() and end the job, nothing sent.
     enum class Hold : unsigned char { Held, Wait, Failed };
     Hold holdTheCard();
     static JobStep waitForLock() { return JobStep::untilWoken(kCardPollMs); }

@@ -39,7 +39,7 @@ bool SerialConfigJob::deviceLost()
     SerialPortWatch &watch = m_core.serialWatch();
     if (!watch.isLost())
         return false;
-    qCDebug(lcSerial).noquote() << "Serial device lost in sendConfigJsonToStation:" << m_core.serialPort.errorString();
+    qCDebug(lcSerial).noquote() << "Serial device lost in sendConfigJsonToStation:" << watch.lostReason();
     watch.closeLostPort();
     return true;
 }
@@ -165,7 +165,8 @@ JobStep SerialConfigJob::step(JobWake how)
             emit m_core.operationFinished(kOperation, confirmed);
             deviceLost();
             if (m_reader->stopped()) {
-                clearAfterStop(port);
+                if (port.isOpen())
+                    clearAfterStop(port);
                 return end(JobResult::Stopped, confirmed ? StationOutcome::Confirmed : StationOutcome::Stopped);
             }
             return end(JobResult::Completed, confirmed ? StationOutcome::Confirmed : StationOutcome::NotConfirmed);

@@ -23,6 +23,7 @@ public:
     // port's error signal; the port may still be open until closeLostPort()).
     bool isLost() const { return m_lost; }
     QString lostDevice() const { return m_lost ? m_device : QString(); }
+    QString lostReason() const { return m_lost ? m_reason : QString(); }
     // The port was opened (again) on this device: it is watched anew.
     void opened(const QString &device);
     // Closes the port of a device that went away, and says so once.
