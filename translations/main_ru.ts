@@ -1597,6 +1597,10 @@
         </translation>
     </message>
     <message>
+        <source>Nothing was sent: the sending lock cannot be used (%1).</source>
+        <translation>Ничего не отправлено: файл блокировки передачи недоступен (%1).</translation>
+    </message>
+    <message>
         <source>about %1 left</source>
         <translation>осталось около %1</translation>
     </message>
@@ -3740,6 +3744,10 @@ and alerts Orvesta</source>
     <message>
         <source>at most %1 s more</source>
         <translation>не более %1 с</translation>
+    </message>
+    <message>
+        <source>The device was disconnected, and the port is closed. Plug it in again, then open the port: %1</source>
+        <translation>Устройство отключено, порт закрыт. Подключите его снова и откройте порт: %1</translation>
     </message>
 </context>
 <context>
