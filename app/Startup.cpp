@@ -7,6 +7,7 @@
 #include "app/SiteDiagramItem.h"
 #include "bulk/AddressAssignment.h"
 #include "bulk/NavigatorModel.h"
+#include "site/OutsideReports.h"
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
@@ -115,6 +116,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
         QCoreApplication::instance()->installEventFilter(new EditWatcher(appCore));
     // The objects the documents create for themselves, each with the core.
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
+    qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");

@@ -14,10 +14,12 @@
 #include "delivery/StationConfig.h"
 #include "jobs/JobQueue.h"
 #include "net/Receiver.h"
+#include "site/OutsideReports.h"
 #include "site/RoundResults.h"
 
 #include <QSet>
 
+#include <limits>
 #include <map>
 
 namespace {
@@ -65,12 +67,21 @@ int runScan(Session &s, const QCommandLineParser &p)
 
     Receiver receiver;
     receiver.setCard(s.core.currentNetworkCard);
-    std::map<int, Report> reports; // by station number
+    std::map<int, Report> reports; // of the project's stations, by number
+    // The others, as the programmer window keeps them: a flood of reports
+    // for numbers the project does not have is counted past the first ones.
+    OutsideReports outside;
     // As the programmer window does while it is open: every report to the core.
     QObject::connect(&receiver, &Receiver::statusChangedJson, &s.core, &AppCore::statusChangedJson);
     QObject::connect(&receiver, &Receiver::statusChangedJson,
                      [&](const QString &id, const QString &version, const QString &fwName, const QString &mac,
-                         const QString &ip) { reports[id.toInt()] = {version, fwName, mac, ip}; });
+                         const QString &ip) {
+                         const int number = id.toInt();
+                         if (s.core.project()->stationWithId(Protocol::identifier(Protocol::Kind::Station, number)))
+                             reports[number] = {version, fwName, mac, ip};
+                         else
+                             outside.add({number, version, fwName, mac, ip});
+                     });
     s.core.readStatusFromStations(QString());
     s.progress(CommandLine::tr("Waiting %1 s for the stations' reports").arg(waitMs / 1000.0), false);
     s.waitUntil([] { return false; }, waitMs);
@@ -104,6 +115,9 @@ int runScan(Session &s, const QCommandLineParser &p)
         const Station *st = s.core.project()->stationWithId(id);
         rows.append({id, st ? st->name : QString(), state, r.version, r.fwName, r.ip, st ? st->ip : QString(), r.mac});
     }
+    for (const OutsideReport &r : outside.rows())
+        rows.append({Protocol::identifier(Protocol::Kind::Station, r.number), QString(),
+                     s.core.reportState(QString::number(r.number), r.ip), r.version, r.fwName, r.ip, QString(), r.mac});
 
     if (p.isSet(QStringLiteral("json"))) {
         JsonWriter w;
@@ -129,6 +143,11 @@ int runScan(Session &s, const QCommandLineParser &p)
                       .join(QLatin1Char('\t'))
                   + QLatin1Char('\n'));
     }
+    if (outside.leftOut() > 0)
+        s.note(CommandLine::tr("%n more report(s) of stations not in the project left out (at most %1 such stations "
+                               "are listed)",
+                               nullptr, int(std::min<qint64>(outside.leftOut(), std::numeric_limits<int>::max())))
+                   .arg(OutsideReports::kMaxRows));
     if (interrupted) {
         reportInterrupted(s, CommandLine::tr("the reports that came are listed"));
         return CliExit::Interrupted;

@@ -18,6 +18,7 @@
 #include "NetNamespace.h"
 #include "SerialStationLink.h"
 #include "StationEmulator.h"
+#include "StationSocket.h"
 #include "UdpStationLink.h"
 
 #include <QBuffer>
@@ -200,6 +201,7 @@ private slots:
     void interfaceChecks();
     void scanJudgesEachStation();
     void scanWithoutProjectListsEveryReport();
+    void scanListsAThousandStationsNotInTheProject();
     void ctrlCEndsAScan();
     void oneCardOneSenderAcrossPrograms();
     void writeEveryStation();
@@ -525,6 +527,50 @@ void TestCli::scanWithoutProjectListsEveryReport()
         QCOMPARE(lines[i].split('\t').value(2), QString("not in project"));
         QCOMPARE(lines[i].split('\t').value(5), m_site.stations[i].ip);
     }
+}
+
+// A flood of reports for numbers the project does not have: the first
+// thousand such stations are listed, each once with its last report; the
+// reports of any other are counted and said, not kept.
+void TestCli::scanListsAThousandStationsNotInTheProject()
+{
+    NETNS_REQUIRE();
+    StationSocket flood(QStringLiteral("sta1"));
+    QVERIFY(flood.isReady());
+    // Only the copies that cross the wire: the receiver is on this host too.
+    flood.socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
+    int sent = 0;
+    QTimer pace;
+    pace.setInterval(2);
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        // 1,200 stations CID 5000 upward, then the first 100 of them again.
+        for (int i = 0; i < 25 && sent < 1300; ++i, ++sent) {
+            const int number = 5000 + (sent < 1200 ? sent : sent - 1200);
+            flood.sendToGroup(QStringLiteral(R"({ "ID" : %1, "IP" : "10.9.%2.%3", "MAC" : "02:00:00:00:00:01", )"
+                                             R"("Version" : "%4", "fwName" : "fw" })")
+                                  .arg(number)
+                                  .arg(number / 256 % 256)
+                                  .arg(number % 256)
+                                  .arg(sent < 1200 ? 1 : 2)
+                                  .toUtf8());
+        }
+        if (sent == 1300)
+            pace.stop();
+    });
+    pace.start();
+    const Run r = cli({"scan", "--interface", "sta0", "--project", sitePath(), "--wait", "2", "--json"});
+    QCOMPARE(sent, 1300);
+    QCOMPARE(r.status, 1); // the project's stations did not answer
+    const QJsonArray rows = jsonArray(r.out);
+    QCOMPARE(rows.size(), m_site.stations.size() + 1000);
+    const QJsonObject first = rows[m_site.stations.size()].toObject();
+    QCOMPARE(first["id"].toString(), QString("CID 5000"));
+    QCOMPARE(first["state"].toString(), QString("not in project"));
+    QCOMPARE(first["version"].toString(), QString("2")); // its last report
+    QCOMPARE(rows.last().toObject()["id"].toString(), QString("CID 5999"));
+    QVERIFY2(r.err.contains("200 more reports of stations not in the project left out (at most 1000 such stations are "
+                            "listed)"),
+             r.err.constData());
 }
 
 void TestCli::ctrlCEndsAScan()

@@ -58,6 +58,13 @@
             <numerusform>%n stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgements</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 such stations are listed)</source>
+        <translation>
+            <numerusform>%n more report of stations not in the project left out (at most %1 such stations are listed)</numerusform>
+            <numerusform>%n more reports of stations not in the project left out (at most %1 such stations are listed)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CommissioningReport</name>
@@ -451,6 +458,20 @@
         <translation>
             <numerusform>Reboot %n station?</numerusform>
             <numerusform>Reboot %n stations?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not in the project: %n station(s) answered</source>
+        <translation>
+            <numerusform>Not in the project: %n station answered</numerusform>
+            <numerusform>Not in the project: %n stations answered</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 are listed)</source>
+        <translation>
+            <numerusform>%n more report of stations not in the project left out (at most %1 are listed)</numerusform>
+            <numerusform>%n more reports of stations not in the project left out (at most %1 are listed)</numerusform>
         </translation>
     </message>
 </context>

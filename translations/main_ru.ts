@@ -536,6 +536,14 @@
         <source>Checks the whole project as the verification window does. Prints each finding on a line (station or group, where, error or warning, what), then their count; --json gives an array of findings. Exit status 0 when the project is clean, 1 with findings or when the file holds no list of stations (&quot;stationsAll&quot;), 2 when the file cannot be read.</source>
         <translation>Проверяет весь проект, как окно проверки. Выводит каждую находку отдельной строкой (станция или группа, где, ошибка или предупреждение, что), затем их число; --json даёт массив находок. Код выхода 0, если проект чист, 1 при находках или если в файле нет списка станций («stationsAll»), 2, если файл не удаётся прочитать.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 such stations are listed)</source>
+        <translation>
+            <numerusform>ещё %n отчёт станций не из проекта не показан (таких станций выводится не больше %1)</numerusform>
+            <numerusform>ещё %n отчёта станций не из проекта не показаны (таких станций выводится не больше %1)</numerusform>
+            <numerusform>ещё %n отчётов станций не из проекта не показаны (таких станций выводится не больше %1)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CommissioningReport</name>
@@ -3152,6 +3160,30 @@ and alerts Orvesta</source>
     <message>
         <source>Stop after this station</source>
         <translation>Остановить после этой станции</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not in the project: %n station(s) answered</source>
+        <translation>
+            <numerusform>Не из проекта: ответила %n станция</numerusform>
+            <numerusform>Не из проекта: ответили %n станции</numerusform>
+            <numerusform>Не из проекта: ответили %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 are listed)</source>
+        <translation>
+            <numerusform>ещё %n отчёт станций не из проекта не показан (в списке не больше %1)</numerusform>
+            <numerusform>ещё %n отчёта станций не из проекта не показаны (в списке не больше %1)</numerusform>
+            <numerusform>ещё %n отчётов станций не из проекта не показаны (в списке не больше %1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Скрыть</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показать</translation>
     </message>
 </context>
 <context>
