@@ -62,10 +62,11 @@ const char *const helpOptionText = QT_TRANSLATE_NOOP("StartArguments", "Show thi
 const char *const versionOptionText = QT_TRANSLATE_NOOP("StartArguments", "Show the version and exit.");
 const char *const qtOptionsText = QT_TRANSLATE_NOOP(
     "StartArguments", "Qt's own options (-platform, -style, -reverse and the others) are taken as well.");
-const char *const exitText = QT_TRANSLATE_NOOP(
-    "StartArguments",
-    "Exit status: 0 when the window was closed, 2 for bad usage, 255 when the main window\n"
-    "could not be made.");
+const char *const exitText = QT_TRANSLATE_NOOP("StartArguments", "Exit status:");
+const char *const exitClosedText = QT_TRANSLATE_NOOP("StartArguments", "the window was closed");
+const char *const exitUsageText =
+    QT_TRANSLATE_NOOP("StartArguments", "bad usage: an unknown option, more than one FILE");
+const char *const exitNoWindowText = QT_TRANSLATE_NOOP("StartArguments", "the main window could not be made");
 const char *const argumentsText = QT_TRANSLATE_NOOP("StartArguments", "Arguments:");
 const char *const optionsText = QT_TRANSLATE_NOOP("StartArguments", "Options:");
 const char *const unknownOptionText = QT_TRANSLATE_NOOP("StartArguments", "unknown option \"%1\"");
@@ -187,6 +188,13 @@ QString helpText(const QString &program, bool russian)
     for (const Row &row : rows)
         out += QStringLiteral("  ") + row.names.leftJustified(15) + row.text + QLatin1Char('\n');
     out += QLatin1Char('\n') + tr(qtOptionsText) + QStringLiteral("\n\n") + tr(exitText) + QLatin1Char('\n');
+    const Row statuses[] = {
+        {QStringLiteral("0"), tr(exitClosedText)},
+        {QString::number(usageStatus), tr(exitUsageText)},
+        {QStringLiteral("255"), tr(exitNoWindowText)},
+    };
+    for (const Row &row : statuses)
+        out += QStringLiteral("  ") + row.names.leftJustified(15) + row.text + QLatin1Char('\n');
     return out;
 }
 

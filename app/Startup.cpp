@@ -163,6 +163,8 @@ int runApplication(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmar"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("Zelmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelmar"));
+    // The menu entry the windows belong to (Wayland's app id, the X11 task bars').
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zelmar.configurator"));
 
     qmlRegisterType<RuLang>("RuLang", 1, 0, "RuLang");
     RuTranslator rusTrans(&app);

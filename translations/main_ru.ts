@@ -1998,12 +1998,6 @@ uploads firmware.</source>
         <translation>Принимаются и собственные параметры Qt (-platform, -style, -reverse и другие).</translation>
     </message>
     <message>
-        <source>Exit status: 0 when the window was closed, 2 for bad usage, 255 when the main window
-could not be made.</source>
-        <translation>Код завершения: 0, когда окно закрыто, 2 при неверном вызове, 255, когда главное окно
-не удалось создать.</translation>
-    </message>
-    <message>
         <source>Arguments:</source>
         <translation>Аргументы:</translation>
     </message>
@@ -2030,6 +2024,22 @@ could not be made.</source>
     <message>
         <source>FILE</source>
         <translation>ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Код завершения:</translation>
+    </message>
+    <message>
+        <source>the window was closed</source>
+        <translation>окно закрыто</translation>
+    </message>
+    <message>
+        <source>bad usage: an unknown option, more than one FILE</source>
+        <translation>неверный вызов: неизвестный параметр, больше одного ФАЙЛА</translation>
+    </message>
+    <message>
+        <source>the main window could not be made</source>
+        <translation>главное окно не удалось создать</translation>
     </message>
 </context>
 <context>
