@@ -19,6 +19,7 @@
 #include "jobs/JobQueue.h"
 #include "net/Receiver.h"
 #include "NetNamespace.h"
+#include "project/Project.h"
 #include "QuickDriver.h"
 #include "SignalLog.h"
 #include "site/StationReports.h"
@@ -1652,7 +1653,7 @@ void TestMainWindow::aProjectGivenAtStartOpensAfterTheFirstFrame()
     int loads = 0;
     bool viewsThere = false;
     m_beforeLoad = [&] {
-        connect(m_core.get(), &AppCore::projectLoaded, this, [&] {
+        connect(m_core->project(), &Project::projectLoaded, this, [&] {
             ++loads;
             viewsThere = find("itemSubscriber")->findChild<QQuickItem *>() != nullptr
                          && find("itemGroups")->findChild<QQuickItem *>() != nullptr;
@@ -1664,7 +1665,7 @@ void TestMainWindow::aProjectGivenAtStartOpensAfterTheFirstFrame()
     if (opens) {
         QVERIFY(viewsThere);
         QCOMPARE(m_core->listOfStations.size(), 3);
-        QCOMPARE(m_core->projectFilePath(), path);
+        QCOMPARE(m_core->project()->projectFilePath(), path);
         QCOMPARE(m_window->title(), QStringLiteral("given.json \u2014 ") + base);
         QVERIFY(Kit::readFile(QStringLiteral("history")).startsWith(QFile::encodeName(path) + '\n'));
         QVERIFY(windowsNamed(QStringLiteral("messageWindow")).isEmpty());
