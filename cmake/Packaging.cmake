@@ -122,8 +122,9 @@ if(TARGET station-emulator)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT tools EXCLUDE_FROM_ALL)
 endif()
 
-# The manual pages, where help2man is installed (./run.sh package installs it).
-if(HELP2MAN_PROGRAM)
+# The manual pages, where help2man is installed (./run.sh package installs
+# it); not from the sanitizer build's programs, of which no package is made.
+if(HELP2MAN_PROGRAM AND NOT CONFIGURATOR_SANITIZE)
     configurator_man_page(configurator "configurator of digital dispatch-communication stations")
     if(TARGET configurator-cli)
         set(cli_commands ${CONFIGURATOR_DOC_FILES}/man/configurator-cli-commands.h2m)
@@ -144,7 +145,7 @@ if(HELP2MAN_PROGRAM)
         install(FILES ${CONFIGURATOR_DOC_FILES}/man/station-emulator.1.gz
                 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools EXCLUDE_FROM_ALL)
     endif()
-else()
+elseif(NOT HELP2MAN_PROGRAM)
     message(STATUS "help2man not found: no manual pages (Debian package help2man; ./run.sh package installs it)")
 endif()
 add_custom_target(package_documents ALL DEPENDS ${CONFIGURATOR_BUILT_DOCS} ${CONFIGURATOR_MAN_PAGES})

@@ -113,7 +113,10 @@ void TestDesktopFiles::projectFilesAreKnownByTheirContent()
     QCOMPARE(mime.name(), type);
     if (type == projectType) {
         QVERIFY(mime.inherits(QStringLiteral("application/json")));
-        QCOMPARE(mime.comment(), QStringLiteral("Zelmar configurator project"));
+        // In the language of the machine's locale.
+        const QStringList comments{QStringLiteral("Zelmar configurator project"),
+                                   QStringLiteral("Проект конфигуратора Зелмар")};
+        QVERIFY2(comments.contains(mime.comment()), qPrintable(mime.comment()));
     }
     // By the name alone a .json file is JSON: the type never claims them all.
     QCOMPARE(QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name(),

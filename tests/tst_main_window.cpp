@@ -16,6 +16,7 @@
 #include "core/AppCore.h"
 #include "FakeWaits.h"
 #include "Files.h"
+#include "ProgramSettings.h"
 #include "jobs/JobQueue.h"
 #include "net/Receiver.h"
 #include "NetNamespace.h"
@@ -282,6 +283,8 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::init()
 {
+    // A start-up's session starts in English, whatever the machine's locale.
+    Kit::keepLanguage();
     QFile::remove(QStringLiteral("history"));
     documentMessages.clear();
 }
@@ -1755,7 +1758,6 @@ void TestMainWindow::theLanguageIsKeptForTheNextStart()
 {
     const QString english = QStringLiteral("Software configurator (version from 01.2023)");
     const QString russian = QString::fromUtf8("Программный конфигуратор (версия от 01.2023)");
-    QSettings().setValue(QLatin1String(DesktopSession::languageSetting), QStringLiteral("en"));
     load(true);
     QCOMPARE(find("mainMenu")->property("langCurrentStatte").toInt(), 0);
     QCOMPARE(m_window->title(), english);

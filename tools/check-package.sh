@@ -148,7 +148,8 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 release=$(grep -o '<release version="[^"]*"' "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml" | head -n1 | cut -d'"' -f2)
 [ "$release" = "$project_version" ] || fail "AppStream's newest release is ${release:-none}, the project is $project_version"
 for page in configurator configurator-cli; do
-    zcat "$work/unpacked/usr/share/man/man1/$page.1.gz" | grep -q '^\.SH OPTIONS' || fail "the manual page of $page has no options"
+    # configurator-cli's options are each command's
+    zcat "$work/unpacked/usr/share/man/man1/$page.1.gz" | grep -qE '^\.SH (OPTIONS|COMMANDS)' || fail "the manual page of $page has no options"
     zcat "$work/unpacked/usr/share/man/man1/$page.1.gz" | grep -qi 'exit status' || fail "the manual page of $page has no exit status"
 done
 say "package $main_pkg $version: contents, menu entry, AppStream data and manual pages checked"

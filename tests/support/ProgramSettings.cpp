@@ -15,6 +15,11 @@ QString settingsFile(const QString &configHome)
 
 } // namespace
 
+void keepLanguage(const QString &language)
+{
+    QSettings().setValue(QLatin1String(languageSettingKey), language);
+}
+
 bool writeLanguageSetting(const QString &configHome, const QString &language)
 {
     QSettings settings(settingsFile(configHome), QSettings::IniFormat);

@@ -12,6 +12,10 @@ namespace Kit {
 // The configurator's setting of the interface language (DesktopSession's).
 inline constexpr const char *languageSettingKey = "interface/language";
 
+// The same in this process's own settings (QSettings()), for a test that
+// starts the configurator's objects in-process as start-up does.
+void keepLanguage(const QString &language = QStringLiteral("en"));
+
 // Writes configHome/Zelmar/Zelmar.conf with the language ("en" or "ru");
 // false when it cannot.
 bool writeLanguageSetting(const QString &configHome, const QString &language = QStringLiteral("en"));
