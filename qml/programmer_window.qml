@@ -595,11 +595,20 @@ ApplicationWindow {
                 onClicked: outside.expanded = !outside.expanded
             }
         }
+        Row {
+            visible: outside.expanded
+            spacing: -1
+            Cell { width: columnWidths[0]; height: 32; text: qsTr("Device number") }
+            Cell { width: columnWidths[2]; height: 32; text: qsTr("Firmware version") }
+            Cell { width: columnWidths[3]; height: 32; text: qsTr("Firmware name") }
+            Cell { width: columnWidths[4]; height: 32; text: "IP" }
+            Cell { width: columnWidths[5]; height: 32; text: "MAC" }
+        }
         ListView {
             objectName: "outsideReportsList"
             visible: outside.expanded
             width: parent.width
-            height: visible ? Math.min(contentHeight, 164) : 0
+            height: visible ? Math.min(contentHeight, 132) : 0
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ListScrollBar {}
@@ -609,9 +618,9 @@ ApplicationWindow {
                 height: 32
                 spacing: -1
                 Cell { width: columnWidths[0]; height: 32; text: model.number }
-                Cell { width: columnWidths[4]; height: 32; text: model.ip }
                 Cell { width: columnWidths[2]; height: 32; text: model.version }
                 Cell { width: columnWidths[3]; height: 32; text: model.fwName }
+                Cell { width: columnWidths[4]; height: 32; text: model.ip }
                 Cell { width: columnWidths[5]; height: 32; text: model.mac }
             }
         }
