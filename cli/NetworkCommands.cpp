@@ -538,7 +538,8 @@ CommandEntry scanCommand()
             CommandLine::tr("Asks every station on the card to report (\"who\") and collects the reports for S "
                             "seconds. One row per station: identifier, name, state (green, red, grey or not in "
                             "project), version, firmware name, IP, MAC. Without a project every reporting station "
-                            "is listed. Exit status 1 when a station of the project is grey or red."),
+                            "is listed. Of the stations not in the project at most 1000 are listed; the reports "
+                            "of any others are counted. Exit status 1 when a station of the project is grey or red."),
             {interfaceOption(), projectOption(), waitOption(3), jsonOption()}, runScan};
 }
 

@@ -341,10 +341,6 @@
         <translation>Начать с этой станции списка (чтобы продолжить после остановки).</translation>
     </message>
     <message>
-        <source>Asks every station on the card to report (&quot;who&quot;) and collects the reports for S seconds. One row per station: identifier, name, state (green, red, grey or not in project), version, firmware name, IP, MAC. Without a project every reporting station is listed. Exit status 1 when a station of the project is grey or red.</source>
-        <translation>Просит все станции за картой сообщить о себе («who») и собирает отчёты в течение S секунд. По строке на станцию: идентификатор, имя, состояние (зелёная, красная, серая или нет в проекте), версия, имя прошивки, IP, MAC. Без проекта перечисляются все ответившие станции. Код выхода 1, если станция проекта серая или красная.</translation>
-    </message>
-    <message>
         <source>Writes the stations&apos; configurations over Ethernet as the programmer window does: the next station when the previous one has acknowledged or its S seconds have passed. Ends with a table of the stations, acknowledged or not; exit status 1 when any did not acknowledge. With --serial, sends one station&apos;s configuration over RS232 as the RS232 window does and prints the station&apos;s answer.</source>
         <translation>Записывает конфигурации станций по Ethernet так же, как окно программатора: следующая станция — когда предыдущая подтвердила запись или истекли её S секунд. В конце выводится таблица станций, подтвердивших и не подтвердивших запись; код выхода 1, если хоть одна не подтвердила. С --serial отправляет конфигурацию одной станции по RS232, как окно RS232, и выводит ответ станции.</translation>
     </message>
@@ -543,6 +539,10 @@
             <numerusform>ещё %n отчёта станций не из проекта не показаны (таких станций выводится не больше %1)</numerusform>
             <numerusform>ещё %n отчётов станций не из проекта не показаны (таких станций выводится не больше %1)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Asks every station on the card to report (&quot;who&quot;) and collects the reports for S seconds. One row per station: identifier, name, state (green, red, grey or not in project), version, firmware name, IP, MAC. Without a project every reporting station is listed. Of the stations not in the project at most 1000 are listed; the reports of any others are counted. Exit status 1 when a station of the project is grey or red.</source>
+        <translation>Просит все станции за картой сообщить о себе («who») и собирает отчёты в течение S секунд. По строке на станцию: идентификатор, имя, состояние (зелёная, красная, серая или нет в проекте), версия, имя прошивки, IP, MAC. Без проекта перечисляются все ответившие станции. Из станций не из проекта перечисляется не больше 1000, отчёты остальных только подсчитываются. Код выхода 1, если станция проекта серая или красная.</translation>
     </message>
 </context>
 <context>
