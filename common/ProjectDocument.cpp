@@ -184,7 +184,13 @@ QJsonObject withNumbersAsText(const QByteArray &bytes, const QJsonObject &root)
 {
     bool numbers = false;
     const QByteArray text = jsonNumbersAsText(bytes, &numbers);
-    return numbers ? QJsonDocument::fromJson(text).object() : root;
+    if (!numbers)
+        return root;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    // The same structure with strings in place of numbers parses as the file
+    // did; should it not, the values of the file as it was.
+    return error.error == QJsonParseError::NoError && doc.isObject() ? doc.object() : root;
 }
 
 } // namespace
