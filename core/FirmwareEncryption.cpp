@@ -1,4 +1,5 @@
 #include "common/Logging.h"
+#include "common/OutsideText.h"
 #include "core/AppCore.h"
 #include "delivery/FirmwareImage.h"
 #include "files/FileAccess.h"
@@ -106,8 +107,8 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     firmwareFileName = fileName;
     firmwareVersion = version.text;
     firmwareSubVersion = subVersion.text;
-    qCDebug(lcFirmware).noquote().nospace() << "firmwareVersion: " << firmwareVersion;
-    qCDebug(lcFirmware).noquote().nospace() << "firmwareSubVersion: " << firmwareSubVersion;
+    qCDebug(lcFirmware).noquote().nospace() << "firmwareVersion: " << OutsideText::forLog(firmwareVersion);
+    qCDebug(lcFirmware).noquote().nospace() << "firmwareSubVersion: " << OutsideText::forLog(firmwareSubVersion);
 
     const QString md5 = QString::fromLatin1(encrypted.digest.toHex());
     qCDebug(lcFirmware).noquote().nospace() << "Hash key origin bin: " << md5;

@@ -1598,6 +1598,13 @@
     </message>
 </context>
 <context>
+    <name>OutsideText</name>
+    <message>
+        <source>The file is not UTF-8 text (it looks like UTF-16).</source>
+        <translation>Файл не в кодировке UTF-8 (похоже, это UTF-16).</translation>
+    </message>
+</context>
+<context>
     <name>ProjectDocument</name>
     <message>
         <source>The file is not valid JSON (%1 at byte %2).</source>
@@ -1800,6 +1807,14 @@
     <message>
         <source>Received datagram: &quot;%1&quot;</source>
         <translation>Получена датаграмма: &quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n datagrams not logged</source>
+        <translation>
+            <numerusform>%n датаграмма не записана в журнал</numerusform>
+            <numerusform>%n датаграммы не записаны в журнал</numerusform>
+            <numerusform>%n датаграмм не записано в журнал</numerusform>
+        </translation>
     </message>
 </context>
 <context>
