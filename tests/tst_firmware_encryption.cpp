@@ -84,6 +84,8 @@ private slots:
     void besideFilesAreReplacedWhole();
     void failedWriteIsAFailure_data();
     void failedWriteIsAFailure();
+    void linkOrPipeBesideTheImageIsRefused_data();
+    void linkOrPipeBesideTheImageIsRefused();
     void settingsGiveTheWindowDefaults();
 
 private:
@@ -597,9 +599,9 @@ void TestFirmwareEncryption::failedWriteIsAFailure_data()
     QTest::newRow("read-only folder, .add first") << WriteFault::ReadOnlyFolder << 4100 << false << ".add" << readOnly << false;
     QTest::newRow("full disk, aligned image") << WriteFault::FullDisk << 4096 << false << ".enc" << full << false;
     QTest::newRow("full disk, .add first") << WriteFault::FullDisk << 4100 << false << ".add" << full << false;
-    QTest::newRow(".enc is a folder") << WriteFault::EncIsAFolder << 4096 << false << ".enc" << "Filename refers to a directory" << false;
-    QTest::newRow(".enc is a folder, .add written") << WriteFault::EncIsAFolder << 4100 << false << ".enc" << "Filename refers to a directory" << true;
-    QTest::newRow(".add is a folder") << WriteFault::AddIsAFolder << 4100 << false << ".add" << "Filename refers to a directory" << false;
+    QTest::newRow(".enc is a folder") << WriteFault::EncIsAFolder << 4096 << false << ".enc" << "It is a folder, not a file." << false;
+    QTest::newRow(".enc is a folder, .add needed") << WriteFault::EncIsAFolder << 4100 << false << ".enc" << "It is a folder, not a file." << false;
+    QTest::newRow(".add is a folder") << WriteFault::AddIsAFolder << 4100 << false << ".add" << "It is a folder, not a file." << false;
     QTest::newRow("read-only folder, Russian")
         << WriteFault::ReadOnlyFolder << 4096 << true << ".enc"
         << QString::fromUtf8("Файловая система доступна только для чтения") << false;
@@ -674,6 +676,82 @@ void TestFirmwareEncryption::failedWriteIsAFailure()
     else if (fault != WriteFault::AddIsAFolder)
         QCOMPARE(readFile(path + ".add"), QByteArray("old add"));
     QCOMPARE(core.runLog.encryptedFirmware().size(), 0);
+}
+
+void TestFirmwareEncryption::linkOrPipeBesideTheImageIsRefused_data()
+{
+    QTest::addColumn<QString>("planted"); // "link", "dangling link" or "pipe"
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("reason");
+    const QString link = QStringLiteral("It is a symbolic link, which is not followed here.");
+    QTest::newRow(".enc is a link") << "link" << 4096 << ".enc" << false << link;
+    QTest::newRow(".add is a link") << "link" << 4100 << ".add" << false << link;
+    QTest::newRow(".enc is a link, .add needed") << "link" << 4100 << ".enc" << false << link;
+    QTest::newRow(".enc is a link to nothing yet") << "dangling link" << 4096 << ".enc" << false << link;
+    QTest::newRow(".enc is a named pipe") << "pipe" << 4096 << ".enc" << false
+                                          << "It is a named pipe, not a regular file.";
+    QTest::newRow(".enc is a link, Russian")
+        << "link" << 4096 << ".enc" << true << QString::fromUtf8("Это символическая ссылка; по ссылкам здесь не переходят.");
+}
+
+// The files beside an image are named by the program: in a folder others
+// can write, a link planted at one of those names must not let the run
+// overwrite (and widen the mode of) the file it points to. Nothing at all
+// is written, and the run fails with the reason.
+void TestFirmwareEncryption::linkOrPipeBesideTheImageIsRefused()
+{
+    QFETCH(QString, planted);
+    QFETCH(int, length);
+    QFETCH(QString, at);
+    QFETCH(bool, russian);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QVERIFY(writeFile(path, firmwareImage(length)));
+    const QString precious = dir.filePath(QStringLiteral("precious.txt"));
+    if (planted == "link") {
+        QVERIFY(writeFile(precious, "precious"));
+        QVERIFY(QFile::setPermissions(precious, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    if (planted == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path + at).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(precious, path + at));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+
+    QTranslator translator;
+    if (russian) {
+        QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const QString message = russian ? QString::fromUtf8("Не удаётся записать %1: %2") : QStringLiteral("Cannot write %1: %2");
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable("Something went wrong: cannot write " + path + at + ": " + reason));
+    AppCore core;
+    SignalLog log(&core);
+    {
+        Watchdog watchdog("encryption beside a pipe", 10000); // a pipe opened for writing would wait for a reader
+        core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+    }
+    if (russian)
+        QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(log.entries, QStringList{"firmwareEncryptionFailed(" + path + ", " + message.arg(path + at, reason) + ")"});
+    QVERIFY(core.firmwareData.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System), before);
+    if (planted == "link") {
+        QCOMPARE(readFile(precious), QByteArray("precious"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(precious).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    }
+    if (planted != "pipe")
+        QVERIFY(QFileInfo(path + at).isSymLink());
+    // A link at .enc leaves no .add behind either: the .add is written only
+    // once the .enc can be.
+    if (at == ".enc" && length == 4100)
+        QVERIFY(!QFileInfo::exists(path + ".add"));
 }
 
 void TestFirmwareEncryption::settingsGiveTheWindowDefaults()

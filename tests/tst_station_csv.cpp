@@ -12,11 +12,16 @@
 #include "SignalLog.h"
 #include "TemporaryWorkingDir.h"
 
+#include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTextCodec>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +106,9 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void exportGuardsFormulas();
+    void exportRefusesALinkAtTheKeysFile_data();
+    void exportRefusesALinkAtTheKeysFile();
+    void exportFollowsALinkTheUserChose();
 };
 
 void TestStationCsv::reading_data()
@@ -654,6 +662,67 @@ void TestStationCsv::exportGuardsFormulas()
     const QByteArray keys = Kit::readFile(dir.filePath("s-keys.csv"));
     QVERIFY(keys.contains("\"'@SUM(1)\""));
     QVERIFY(keys.contains("\"Direct connection: duplex\""));
+}
+
+void TestStationCsv::exportRefusesALinkAtTheKeysFile_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("link") << "link";
+    QTest::newRow("link to nothing yet") << "dangling link";
+    QTest::newRow("named pipe") << "pipe";
+}
+
+// The user names site.csv; site-keys.csv is the program's own name for the
+// file beside it. A link planted there must not overwrite what it points
+// to, and neither file is written.
+void TestStationCsv::exportRefusesALinkAtTheKeysFile()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir;
+    AppCore core;
+    core.listOfStations = {Kit::withKeys(Kit::station("Dispatcher", "CID 100"), {Kit::key("1", "1", "CID 101")})};
+    const QString stations = dir.filePath("site.csv");
+    const QString keys = dir.filePath("site-keys.csv");
+    const QString precious = dir.filePath("precious.txt");
+    QVERIFY(Kit::writeFile(stations, "old stations"));
+    if (planted == "link")
+        QVERIFY(Kit::writeFile(precious, "precious"));
+    if (planted == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(keys).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(precious, keys));
+    QSignalSpy failed(&core, &AppCore::stationsExportFailed);
+    QSignalSpy exported(&core, &AppCore::stationsExported);
+
+    QVERIFY(!core.exportStationsCsv(QUrl::fromLocalFile(stations).toString()));
+
+    QCOMPARE(exported.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), keys);
+    QCOMPARE(failed.at(0).at(1).toString(), planted == "pipe" ? QStringLiteral("It is a named pipe, not a regular file.")
+                                                             : QStringLiteral("It is a symbolic link, which is not followed here."));
+    QCOMPARE(Kit::readFile(stations), QByteArray("old stations"));
+    if (planted == "link")
+        QCOMPARE(Kit::readFile(precious), QByteArray("precious"));
+    else if (planted == "dangling link")
+        QVERIFY(!QFileInfo::exists(precious));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+             planted == "link" ? 3 : 2);
+}
+
+// A link the user chose in the dialog is theirs: its file is written.
+void TestStationCsv::exportFollowsALinkTheUserChose()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("real"));
+    AppCore core;
+    core.listOfStations = {Kit::station("Dispatcher", "CID 100")};
+    QVERIFY(Kit::writeFile(dir.filePath("real/site.csv"), "old"));
+    QVERIFY(QFile::link(dir.filePath("real/site.csv"), dir.filePath("site.csv")));
+    QVERIFY(core.exportStationsCsv(dir.filePath("site.csv")));
+    QVERIFY(QFileInfo(dir.filePath("site.csv")).isSymLink());
+    QVERIFY(Kit::readFile(dir.filePath("real/site.csv")).contains("Dispatcher"));
+    QVERIFY(QFileInfo::exists(dir.filePath("site-keys.csv")));
 }
 
 QTEST_GUILESS_MAIN(TestStationCsv)

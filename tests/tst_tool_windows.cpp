@@ -1247,7 +1247,7 @@ void TestToolWindows::firmwareReportsAnImageThatCannotBeRead_data()
     QTest::newRow("named pipe") << "fifo" << "Cannot read the firmware file: It is a named pipe, not a regular file.";
     QTest::newRow("/dev/zero") << "/dev/zero" << "Cannot read the firmware file: It is a device, not a regular file.";
     // Read and encrypted, but its .enc cannot be written: no path is shown as written.
-    QTest::newRow(".enc is a folder") << "enc folder" << "Cannot write %1.enc: Filename refers to a directory";
+    QTest::newRow(".enc is a folder") << "enc folder" << "Cannot write %1.enc: It is a folder, not a file.";
 }
 
 void TestToolWindows::firmwareReportsAnImageThatCannotBeRead()

@@ -4,6 +4,7 @@
 #include "common/Identifier.h"
 #include "common/Logging.h"
 #include "core/AppCore.h"
+#include "files/AtomicFile.h"
 #include "files/FileAccess.h"
 #include "project/HistorySteps.h"
 #include "project/StationModels.h"
@@ -286,17 +287,33 @@ bool AppCore::exportStationsCsv(QString path)
     int keys = 0;
     for (const Station &s : qAsConst(listOfStations))
         keys += s.keys.size();
-    for (const auto &file : {std::make_pair(stationsPath, StationCsv::stationsFile(listOfStations, separator)),
-                             std::make_pair(keysPath, StationCsv::keysFile(listOfStations, separator))}) {
-        // A failed write leaves the old file as it was.
-        QString error;
-        if (!FileAccess::replaceFile(file.first, file.second, {}, &error)) {
-            qCCritical(lcProject, "Something went wrong: the stations were not exported to %s: %s",
-                       qUtf8Printable(file.first), qUtf8Printable(error));
-            emit stationsExportFailed(file.first, error);
-            return false;
-        }
-    }
+    // The stations file is the one the user chose (a link to a file is
+    // followed); the keys file is named by the program, so a link, a pipe or
+    // a device at its name is refused, and both names are looked at before
+    // either is written. A failed write leaves the old files as they were.
+    FileAccess::AtomicFile stationsOut(stationsPath, {FileAccess::Links::Follow});
+    FileAccess::AtomicFile keysOut(keysPath, {FileAccess::Links::Refuse});
+    const auto failed = [this](const QString &file, const QString &error) {
+        qCCritical(lcProject, "Something went wrong: the stations were not exported to %s: %s", qUtf8Printable(file),
+                   qUtf8Printable(error));
+        emit stationsExportFailed(file, error);
+        return false;
+    };
+    if (!stationsOut.open())
+        return failed(stationsPath, stationsOut.reason());
+    if (!keysOut.open())
+        return failed(keysPath, keysOut.reason());
+    // Both on the disk before either takes its name.
+    stationsOut.write(StationCsv::stationsFile(listOfStations, separator));
+    if (!stationsOut.flush())
+        return failed(stationsPath, stationsOut.reason());
+    keysOut.write(StationCsv::keysFile(listOfStations, separator));
+    if (!keysOut.flush())
+        return failed(keysPath, keysOut.reason());
+    if (!stationsOut.commit())
+        return failed(stationsPath, stationsOut.reason());
+    if (!keysOut.commit())
+        return failed(keysPath, keysOut.reason());
     qCDebug(lcProject, "Exported %d stations to %s and %d keys to %s", int(listOfStations.size()),
             qUtf8Printable(stationsPath), keys, qUtf8Printable(keysPath));
     emit stationsExported(stationsPath, keysPath, listOfStations.size(), keys);
