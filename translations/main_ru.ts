@@ -878,10 +878,6 @@
 <context>
     <name>CsvText</name>
     <message>
-        <source>The file is in UTF-16, which is not read here: save it as CSV in UTF-8.</source>
-        <translation>Файл в кодировке UTF-16, которая здесь не читается: сохраните его как CSV в UTF-8.</translation>
-    </message>
-    <message>
         <source>The file is not valid UTF-8, and this system cannot read Windows-1251.</source>
         <translation>Файл не в кодировке UTF-8, а Windows-1251 эта система прочитать не может.</translation>
     </message>
@@ -900,6 +896,10 @@
     <message>
         <source>The file has more than %1 lines; it is not read.</source>
         <translation>В файле больше %1 строк; он не читается.</translation>
+    </message>
+    <message>
+        <source>Save it as CSV in UTF-8.</source>
+        <translation>Сохраните его как CSV в кодировке UTF-8.</translation>
     </message>
 </context>
 <context>
