@@ -44,6 +44,12 @@ QString AppCore::defaultFirmwareFileUrl() const
     return QSettings().value(QStringLiteral("firmware/defaultFileUrl")).toString();
 }
 
+QString AppCore::firmwareVersionText() const
+{
+    const QVector<EncryptedFirmware> &made = runLog.encryptedFirmware();
+    return made.isEmpty() ? QString() : made.constLast().versionsShown();
+}
+
 QString AppCore::firmwareKeyProblem(QString key) const
 {
     const Firmware::KeyCheck check = Firmware::checkKey(key);
@@ -149,6 +155,8 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     record.fileName = fileName;
     record.version = firmwareVersion;
     record.subVersion = firmwareSubVersion;
+    record.versionMarked = version.position >= 0;
+    record.subVersionMarked = subVersion.position >= 0;
     record.alignedBytes = encrypted.aligned.size();
     record.md5 = md5;
     runLog.addEncryptedFirmware(record);

@@ -450,7 +450,7 @@ bool Builder::build()
     } else {
         tableStart({QCoreApplication::translate("CommissioningReport", "Time"), QCoreApplication::translate("CommissioningReport", "File"), QCoreApplication::translate("CommissioningReport", "Version"), QCoreApplication::translate("CommissioningReport", "Size, bytes"), QCoreApplication::translate("CommissioningReport", "MD5 of the aligned image")});
         for (const EncryptedFirmware &f : m_in.firmware)
-            row({when(f.when), f.fileName, f.version + QLatin1Char('.') + f.subVersion, QString::number(f.alignedBytes),
+            row({when(f.when), f.fileName, f.versionsShown(), QString::number(f.alignedBytes),
                  f.md5});
         tableEnd();
     }

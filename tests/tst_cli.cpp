@@ -192,6 +192,8 @@ private slots:
     void verifyCleanFindingsAndBadFiles();
     void documentIsTheCoresBytes();
     void encryptWritesBesideTheImage();
+    void encryptShowsVersionBytesEscaped_data();
+    void encryptShowsVersionBytesEscaped();
     void keyRules();
     void interfaceChecks_data();
     void interfaceChecks();
@@ -384,6 +386,40 @@ void TestCli::encryptWritesBesideTheImage()
     QVERIFY(!QFile::exists(even + ".add"));
     QCOMPARE(fromStdin.lines().filter(QRegularExpression("^add\t")).size(), 0);
     QCOMPARE(Kit::readFile(even + ".enc").size(), 4096);
+}
+
+void TestCli::encryptShowsVersionBytesEscaped_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("subversion");
+    QByteArray escapes = Kit::firmwareImage(4096);
+    escapes.replace(116, 2, "\x1b[");
+    escapes.replace(219, 2, "\x9b\x07");
+    QTest::newRow("markers") << Kit::firmwareImage(4096) << "01" << "07";
+    QTest::newRow("terminal escapes after the markers") << escapes << R"(\x1b[)" << R"(\x9b\x07)";
+    // Without markers the bytes at 15-16 and 18-19 are sent, as ever; a
+    // user is told there is no marker.
+    QByteArray none(4096, '\n');
+    QTest::newRow("no markers, line feeds") << none << "no version marker" << "no version marker";
+}
+
+// An image may hold any bytes after its markers: they never reach the
+// terminal raw, and the output keeps its six lines.
+void TestCli::encryptShowsVersionBytesEscaped()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QString, version);
+    QFETCH(QString, subversion);
+    const QString path = write("marks.bin", image);
+    const Run r = cli({"encrypt", path, "--key-file", write("key", firmwareKey)});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out.count('\n'), 5);
+    const QStringList lines = r.lines();
+    QCOMPARE(lines.value(2), "version\t" + version);
+    QCOMPARE(lines.value(3), "subversion\t" + subversion);
+    for (const char c : r.out)
+        QVERIFY2(uchar(c) >= 0x20 || c == '\n' || c == '\t', "a control byte reached the output");
 }
 
 void TestCli::keyRules()

@@ -84,6 +84,7 @@ private slots:
     void besideFilesAreReplacedWhole();
     void failedWriteIsAFailure_data();
     void failedWriteIsAFailure();
+    void versionsAreShownAsTheUserCanReadThem();
     void linkOrPipeBesideTheImageIsRefused_data();
     void linkOrPipeBesideTheImageIsRefused();
     void settingsGiveTheWindowDefaults();
@@ -164,15 +165,21 @@ void TestFirmwareEncryption::versionField_data()
     QTest::addColumn<bool>("sub");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("text");
-    QTest::newRow("version 01") << QByteArray("xxfirmwareVersion_01yy") << false << 2 << "01";
-    QTest::newRow("sub-version 07") << QByteArray("firmwareSubVersion_07") << true << 0 << "07";
-    QTest::newRow("first of two markers") << QByteArray("firmwareVersion_02 firmwareVersion_03") << false << 0 << "02";
-    QTest::newRow("00 31 gives nothing") << QByteArray("firmwareVersion_\x00\x31", 18) << false << 0 << "";
-    QTest::newRow("31 00 gives 1") << QByteArray("firmwareVersion_\x31\x00", 18) << false << 0 << "1";
-    QTest::newRow("no marker, offsets 15-16") << QByteArray("0123456789abcdefghijklmnop") << false << -1 << "fg";
-    QTest::newRow("no marker, offsets 18-19") << QByteArray("0123456789abcdefghijklmnop") << true << -1 << "ij";
-    QTest::newRow("short image, its last two bytes") << QByteArray("abcde") << false << -1 << "de";
-    QTest::newRow("marker at the end") << QByteArray("firmwareVersion_7") << false << 0 << "_7";
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("version 01") << QByteArray("xxfirmwareVersion_01yy") << false << 2 << "01" << "01";
+    QTest::newRow("sub-version 07") << QByteArray("firmwareSubVersion_07") << true << 0 << "07" << "07";
+    QTest::newRow("first of two markers") << QByteArray("firmwareVersion_02 firmwareVersion_03") << false << 0 << "02" << "02";
+    QTest::newRow("00 31 gives nothing") << QByteArray("firmwareVersion_\x00\x31", 18) << false << 0 << "" << "";
+    QTest::newRow("31 00 gives 1") << QByteArray("firmwareVersion_\x31\x00", 18) << false << 0 << "1" << "1";
+    QTest::newRow("no marker, offsets 15-16") << QByteArray("0123456789abcdefghijklmnop") << false << -1 << "fg" << "no version marker";
+    QTest::newRow("no marker, offsets 18-19") << QByteArray("0123456789abcdefghijklmnop") << true << -1 << "ij" << "no version marker";
+    QTest::newRow("short image, its last two bytes") << QByteArray("abcde") << false << -1 << "de" << "no version marker";
+    QTest::newRow("marker at the end") << QByteArray("firmwareVersion_7") << false << 0 << "_7" << "_7";
+    // What follows a marker is shown as the user can read it, and sent as it is.
+    QTest::newRow("a terminal escape") << QByteArray("firmwareVersion_\x1b[") << false << 0 << "\x1b[" << R"(\x1b[)";
+    QTest::newRow("bell and a C1 control") << QByteArray("firmwareSubVersion_\x07\x9b") << true << 0 << QString::fromLatin1("\x07\x9b")
+                                           << R"(\x07\x9b)";
+    QTest::newRow("line feed") << QByteArray("firmwareVersion_\n1") << false << 0 << "\n1" << R"(\x0a1)";
 }
 
 void TestFirmwareEncryption::versionField()
@@ -181,10 +188,12 @@ void TestFirmwareEncryption::versionField()
     QFETCH(bool, sub);
     QFETCH(int, position);
     QFETCH(QString, text);
+    QFETCH(QString, shown);
     const Firmware::VersionField field =
         Firmware::readVersionField(image, sub ? Firmware::kSubVersionMarker : Firmware::kVersionMarker);
     QCOMPARE(field.position, position);
     QCOMPARE(field.text, text);
+    QCOMPARE(Firmware::shownVersion(field), shown);
 }
 
 void TestFirmwareEncryption::alignment_data()
@@ -676,6 +685,36 @@ void TestFirmwareEncryption::failedWriteIsAFailure()
     else if (fault != WriteFault::AddIsAFolder)
         QCOMPARE(readFile(path + ".add"), QByteArray("old add"));
     QCOMPARE(core.runLog.encryptedFirmware().size(), 0);
+}
+
+// The window and the report show what the command line prints; the upload
+// still takes the bytes as they are.
+void TestFirmwareEncryption::versionsAreShownAsTheUserCanReadThem()
+{
+    QTemporaryDir dir;
+    AppCore core;
+    QCOMPARE(core.firmwareVersionText(), QString());
+    QByteArray image = firmwareImage(4096);
+    image.replace(116, 2, "\x1b[");
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QVERIFY(writeFile(path, image));
+    core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+    QCOMPARE(core.firmwareVersion, QStringLiteral("\x1b["));
+    QCOMPARE(core.firmwareVersionText(), QStringLiteral(R"(\x1b[.07)"));
+    QCOMPARE(core.runLog.encryptedFirmware().constLast().versionsShown(), QStringLiteral(R"(\x1b[.07)"));
+
+    const QString bare = dir.filePath(QStringLiteral("bare.bin"));
+    QVERIFY(writeFile(bare, QByteArray(4096, 'z')));
+    core.encryptionBinFile(QUrl::fromLocalFile(bare), kKey, QStringLiteral("now"));
+    QCOMPARE(core.firmwareVersion, QStringLiteral("zz"));
+    QCOMPARE(core.firmwareVersionText(), QStringLiteral("no version marker"));
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString russian = core.firmwareVersionText();
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(!russian.isEmpty() && russian != QStringLiteral("no version marker"));
 }
 
 void TestFirmwareEncryption::linkOrPipeBesideTheImageIsRefused_data()

@@ -1213,7 +1213,7 @@ void TestToolWindows::firmwareGeneratesOnlyWithSixteenCharacters()
 
     if (!generated) {
         QCOMPARE(m_core->calls, QStringList());
-        for (const char *value : {"sizeText", "md5Text", "timeStampText", "encPathText", "messageText"})
+        for (const char *value : {"sizeText", "md5Text", "versionText", "timeStampText", "encPathText", "messageText"})
             QCOMPARE(text(w, value), QString());
         return;
     }
@@ -1223,6 +1223,7 @@ void TestToolWindows::firmwareGeneratesOnlyWithSixteenCharacters()
     QVERIFY2(at.isValid() && at >= before && at <= after, qPrintable(stamp));
     QCOMPARE(text(w, "sizeText"), QStringLiteral("4112 bytes"));
     QCOMPARE(text(w, "md5Text").size(), 32);
+    QCOMPARE(text(w, "versionText"), QStringLiteral("no version marker")); // an image of "i" bytes
     QCOMPARE(text(w, "encPathText"), url + QStringLiteral(".enc"));
     // The key went to the encryption and nowhere else.
     for (const QString &line : logs.all())

@@ -1297,6 +1297,13 @@
     </message>
 </context>
 <context>
+    <name>Firmware</name>
+    <message>
+        <source>no version marker</source>
+        <translation>нет метки версии</translation>
+    </message>
+</context>
+<context>
     <name>JobIndicator</name>
     <message>
         <source>Stop now</source>
@@ -2597,6 +2604,10 @@
             <numerusform>%n байта</numerusform>
             <numerusform>%n байт</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Firmware version:</source>
+        <translation>Версия прошивки:</translation>
     </message>
 </context>
 <context>
