@@ -192,6 +192,8 @@ private slots:
     void verifyCleanFindingsAndBadFiles();
     void documentIsTheCoresBytes();
     void encryptWritesBesideTheImage();
+    void stationsFileIsQuotedShortAndEscaped_data();
+    void stationsFileIsQuotedShortAndEscaped();
     void encryptShowsVersionBytesEscaped_data();
     void encryptShowsVersionBytesEscaped();
     void keyRules();
@@ -386,6 +388,36 @@ void TestCli::encryptWritesBesideTheImage()
     QVERIFY(!QFile::exists(even + ".add"));
     QCOMPARE(fromStdin.lines().filter(QRegularExpression("^add\t")).size(), 0);
     QCOMPARE(Kit::readFile(even + ".enc").size(), 4096);
+}
+
+void TestCli::stationsFileIsQuotedShortAndEscaped_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("quoted");
+    QByteArray binary("\x7f" "ELF\x02\x01\x01\x1b[2J\x1b]0;owned\x07");
+    for (int i = 0; i < 300; ++i)
+        binary.append(char(i & 0x7f ? i & 0x7f : 1));
+    QTest::newRow("a binary file") << binary
+                                   << R"(\x7fELF\x02\x01\x01\x1b[2J\x1b]0;owned\x07\x01\x01\x02\x03\x04\x05\x06\x07\x08 is)";
+    const QByteArray header = "id,ip,name,mask,gateway,model,keys,comment,installed by,checked by,cabinet,floor,room";
+    QTest::newRow("a spreadsheet's stations file") << header + "\n105,10.0.0.5\n"
+                                                   << QString::fromLatin1(header.left(79)) + QChar(0x2026);
+}
+
+// A file given as --stations-file is quoted short and escaped when it is
+// not a list of stations: never its whole first line, never raw bytes.
+void TestCli::stationsFileIsQuotedShortAndEscaped()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, quoted);
+    const Run r = cli({"write", "--interface", "sta0", sitePath(), "--stations-file", write("tonight.txt", file)});
+    QCOMPARE(r.status, 2);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(quoted), r.err.constData());
+    QVERIFY2(err.contains("is not a station of the project"), r.err.constData());
+    QVERIFY2(err.size() < 200, r.err.constData());
+    for (const char c : r.err)
+        QVERIFY2(uchar(c) >= 0x20 || c == '\n', "a control byte reached the terminal");
 }
 
 void TestCli::encryptShowsVersionBytesEscaped_data()

@@ -19,6 +19,7 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -106,6 +107,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void exportGuardsFormulas();
+    void problemsQuoteCellsShortAndEscaped();
     void exportRefusesALinkAtTheKeysFile_data();
     void exportRefusesALinkAtTheKeysFile();
     void exportFollowsALinkTheUserChose();
@@ -662,6 +664,36 @@ void TestStationCsv::exportGuardsFormulas()
     const QByteArray keys = Kit::readFile(dir.filePath("s-keys.csv"));
     QVERIFY(keys.contains("\"'@SUM(1)\""));
     QVERIFY(keys.contains("\"Direct connection: duplex\""));
+}
+
+// A file that is no stations file (a binary one, a spreadsheet's own
+// columns) is quoted short and escaped in every problem and notice.
+void TestStationCsv::problemsQuoteCellsShortAndEscaped()
+{
+    const QByteArray longCell(300, 'w');
+    const QByteArray csv = "id,ip,mask,model,\x1b]0;owned\x07," + longCell + "\n"
+        "\x1b[2J" + longCell + ",10.0.0.\x07,255.\x1b.0.0,KVT\x9b" + longCell + ",x,y\n"
+        "105," + longCell + ",255.255.255.0,KVT16,x,y\n";
+    const StationCsv::ImportPlan plan = StationCsv::planImport(table(csv), nullptr, {});
+    QVector<StationCsv::Problem> all = plan.problems;
+    all += plan.notices;
+    QVERIFY(all.size() >= 6);
+    for (const StationCsv::Problem &p : qAsConst(all)) {
+        for (const QString &text : {p.column, p.text}) {
+            for (const QChar c : text)
+                QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() >= 0xa0), qPrintable(text));
+            QVERIFY2(!text.contains(QString(81, 'w')), qPrintable(text));
+        }
+        QVERIFY(p.column.size() <= 80);
+    }
+    const auto said = [&all](const QString &part) {
+        return std::any_of(all.cbegin(), all.cend(), [&part](const StationCsv::Problem &p) {
+            return p.text.contains(part) || p.column.contains(part);
+        });
+    };
+    QVERIFY(said(QStringLiteral("\\x1b]0;owned\\x07")));
+    QVERIFY(said(QStringLiteral("\"\\x1b[2J")));
+    QVERIFY(said(QStringLiteral("\"10.0.0.\\x07\"")));
 }
 
 void TestStationCsv::exportRefusesALinkAtTheKeysFile_data()
