@@ -4,11 +4,14 @@
 // reason, leave the old file as it was and leave no temporary file behind;
 // none may report success for a file cut short.
 #include "Builders.h"
+#include "bulk/StationIo.h"
 #include "core/AppCore.h"
 #include "Files.h"
 #include "LogCapture.h"
 #include "MountNamespace.h"
+#include "project/KeyTableEditor.h"
 #include "project/KeyTables.h"
+#include "project/Project.h"
 #include "report/CommissioningReport.h"
 #include "report/DiagramPainter.h"
 #include "report/GraphLayout.h"
@@ -113,7 +116,7 @@ void TestFileOutputs::failedWriteKeepsTheOldFile()
     if (output == "project") {
         kept = disk.file("site.json");
         write = [&] {
-            QSignalSpy failed(&core, &AppCore::projectSaveFailed);
+            QSignalSpy failed(core.project(), &Project::projectSaveFailed);
             core.saveListOfStationAndGroupsQJson(kept);
             return failed.isEmpty() ? QString() : failed.at(0).at(1).toString();
         };
@@ -144,8 +147,8 @@ void TestFileOutputs::failedWriteKeepsTheOldFile()
         alsoKept << disk.file(output == "stations CSV" ? "site-keys.csv" : "site.csv");
         QVERIFY(writeFile(alsoKept.first(), kOld));
         write = [&] {
-            QSignalSpy failed(&core, &AppCore::stationsExportFailed);
-            core.exportStationsCsv(disk.file("site.csv"));
+            QSignalSpy failed(core.stationIo(), &StationIo::stationsExportFailed);
+            core.stationIo()->exportStationsCsv(disk.file("site.csv"));
             return failed.isEmpty() ? QString() : failed.at(0).at(1).toString();
         };
     } else if (output == "results CSV") {
@@ -160,16 +163,16 @@ void TestFileOutputs::failedWriteKeepsTheOldFile()
         QVERIFY(QDir().mkpath(KeyTables::templateFolder()));
         kept = KeyTables::templatePath(QStringLiteral("Role"));
         write = [&] {
-            QSignalSpy failed(&core, &AppCore::keyTemplateFailed);
-            core.saveKeyTemplate(QStringLiteral("CID 100"), QStringLiteral("Role"));
+            QSignalSpy failed(core.keyTables(), &KeyTableEditor::keyTemplateFailed);
+            core.keyTables()->saveKeyTemplate(QStringLiteral("CID 100"), QStringLiteral("Role"));
             return failed.isEmpty() ? QString() : failed.at(0).at(1).toString();
         };
     } else if (output == "template export") {
-        QVERIFY(core.saveKeyTemplate(QStringLiteral("CID 100"), QStringLiteral("Role")));
+        QVERIFY(core.keyTables()->saveKeyTemplate(QStringLiteral("CID 100"), QStringLiteral("Role")));
         kept = disk.file("role.json");
         write = [&] {
-            QSignalSpy failed(&core, &AppCore::keyTemplateFailed);
-            core.exportKeyTemplate(QStringLiteral("Role"), kept);
+            QSignalSpy failed(core.keyTables(), &KeyTableEditor::keyTemplateFailed);
+            core.keyTables()->exportKeyTemplate(QStringLiteral("Role"), kept);
             return failed.isEmpty() ? QString() : failed.at(0).at(1).toString();
         };
     } else if (output == "PDF" || output == "HTML") {
