@@ -1606,6 +1606,22 @@
         <source>The folder %1 cannot be made.</source>
         <translation>Не удаётся создать папку %1.</translation>
     </message>
+    <message>
+        <source>A template needs a name.</source>
+        <translation>Шаблону нужно имя.</translation>
+    </message>
+    <message>
+        <source>A template&apos;s name may not hold control characters (line breaks, tabs and the like).</source>
+        <translation>Имя шаблона не может содержать управляющие символы (переводы строк, табуляции и подобные).</translation>
+    </message>
+    <message>
+        <source>The file of the template %1 holds another template.</source>
+        <translation>В файле шаблона %1 хранится другой шаблон.</translation>
+    </message>
+    <message>
+        <source>There is no template %1.</source>
+        <translation>Шаблона %1 нет.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideText</name>
