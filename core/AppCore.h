@@ -40,6 +40,8 @@
 
 class FindingsModel;
 class ProjectHistory;
+class Recovery;
+struct ProjectDocument;
 class QLoggingCategory;
 struct HistoryPlace;
 struct VerificationFinding;
@@ -66,6 +68,9 @@ class AppCore : public QObject
     // The undo history of the project (a ProjectHistory, HistorySteps.h):
     // canUndo, canRedo, undoText and redoText for the Edit menu, changed().
     Q_PROPERTY(QObject *history READ historyObject CONSTANT)
+    // Recovery of unsaved changes and backups of the file a save replaces
+    // (a Recovery, project/Recovery.h): the offers at start. Recovery.cpp.
+    Q_PROPERTY(QObject *recovery READ recoveryObject CONSTANT)
     // The findings of the last check (a FindingsModel), which every
     // verification window shows.
     Q_PROPERTY(QObject *findings READ findingsObject CONSTANT)
@@ -216,6 +221,9 @@ public:
     // is one step through a ProjectStep on it.
     ProjectHistory &projectHistory() { return *m_history; }
     QObject *historyObject() const;
+    // Inactive until the application starts it (Recovery::start).
+    Recovery &recovery() { return *m_recovery; }
+    QObject *recoveryObject() const;
     // --- findings and the address fields' check (Verification.cpp) ----------
     FindingsModel &findings() { return *m_findings; }
     QObject *findingsObject() const;
@@ -703,6 +711,14 @@ private:
     // Reads a project file; with highestStationCounter false the counter comes
     // from the last station ("configure.txt"). False when nothing was loaded.
     bool loadProjectFile(const QString &path, bool highestStationCounter);
+    // Its second half: the records read become the project and its saved copy.
+    void installProject(ProjectDocument document, bool highestStationCounter);
+
+    // --- recovery (private, Recovery.cpp) ---
+    void setUpRecovery();
+    // A recovered document as the unsaved project of `file`.
+    bool restoreRecoveredProject(QByteArray document, const QString &file, QString *reason);
+    Recovery *m_recovery = nullptr; // child
 
     // Where each station of listOfStationsStatus is, by identifier
     // (ProgrammerData.cpp).
