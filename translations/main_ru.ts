@@ -2985,6 +2985,14 @@ and alerts Orvesta</source>
         <source>Site diagram</source>
         <translation>Схема объекта</translation>
     </message>
+    <message>
+        <source>No unsaved changes of an earlier run are left</source>
+        <translation>Несохранённых изменений от прошлых запусков не осталось</translation>
+    </message>
+    <message>
+        <source>Recover unsaved changes…</source>
+        <translation>Восстановить изменения…</translation>
+    </message>
 </context>
 <context>
     <name>message_window</name>

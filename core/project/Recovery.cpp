@@ -147,7 +147,7 @@ void Recovery::findOffers()
             continue;
         }
         const QString run = runOf(name);
-        if (run.isEmpty() || run == m_lock.run() || RunLock::isRunning(m_folder, run))
+        if (run.isEmpty() || run == m_lock.run() || path == m_adopted || RunLock::isRunning(m_folder, run))
             continue;
         if (!name.endsWith(suffix)) {
             removeFile(path); // half a write of a program that ended in it
@@ -176,9 +176,17 @@ void Recovery::findOffers()
     }
     std::sort(offers.begin(), offers.end(),
               [](const Offer &a, const Offer &b) { return a.record.written > b.record.written; });
+    const bool had = !m_offers.isEmpty();
     m_offers = offers;
-    if (!m_offers.isEmpty())
+    if (had || !m_offers.isEmpty())
         emit offersChanged();
+}
+
+int Recovery::lookForOffers()
+{
+    if (isActive())
+        findOffers();
+    return m_offers.size();
 }
 
 void Recovery::arm()

@@ -137,8 +137,13 @@ public:
     Q_INVOKABLE bool restoreOffer();
     // Deletes the first offer's file; the next one, if any, is offered.
     Q_INVOKABLE void discardOffer();
-    // "Decide later": every offer waits for the next start.
+    // "Decide later": every offer waits for the next start, or for
+    // lookForOffers().
     Q_INVOKABLE void postponeOffers();
+    // Looks in the folder again (File > "Recover unsaved changes…"): what
+    // was put off, and what programs that ended since have left. The count
+    // of offers.
+    Q_INVOKABLE int lookForOffers();
 
     // --- backups --------------------------------------------------------------------
     // The backup of one save of `path`, when the setting allows: made ready
