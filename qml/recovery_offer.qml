@@ -12,10 +12,22 @@ ApplicationWindow {
     id: offerWindow
     objectName: "recoveryOffer"
     title: qsTr("Unsaved changes")
+    // Of fixed size, as a question is, and as tall as the offer shown needs:
+    // the bounds are let go while the height changes, or the old ones would
+    // hold it.
     width: 600
-    height: Math.max(170, content.implicitHeight + answers.height + 40)
-    minimumWidth: Math.min(600, answers.implicitWidth + 28)
-    minimumHeight: height
+    minimumWidth: width
+    maximumWidth: width
+    readonly property int fittedHeight: Math.max(150, content.implicitHeight + answers.height + 36)
+    function fit() {
+        minimumHeight = 0
+        maximumHeight = 16777215
+        height = fittedHeight
+        minimumHeight = fittedHeight
+        maximumHeight = fittedHeight
+    }
+    onFittedHeightChanged: fit()
+    Component.onCompleted: fit()
     flags: Qt.Dialog | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
     modality: Qt.WindowModal
     visible: true
