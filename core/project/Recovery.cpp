@@ -300,13 +300,20 @@ void Recovery::runTask(Task &task, Outcome &outcome)
         return;
     }
     RecoverySnapshot &s = task.snapshot;
+    // The project's lists are its own again at once: while they are shared
+    // with this task, the next edit would copy every record of them on the
+    // interface thread (a few milliseconds at 20,000 stations). A list still
+    // shared with the saved copy is shared anyway.
+    if (!s.stations.isSharedWith(s.savedStations))
+        s.stations = QVector<Station>(s.stations.cbegin(), s.stations.cend());
+    if (!s.groups.isSharedWith(s.savedGroups))
+        s.groups = QVector<Group>(s.groups.cbegin(), s.groups.cend());
     if (!projectsDiffer(s.stations, s.groups, s.savedStations, s.savedGroups)) {
         removeKept();
         return;
     }
     const RecoveryFile::Changes changes = RecoveryFile::countChanges(s.stations, s.groups, s.savedStations, s.savedGroups);
     QByteArray bytes = serializeProjectDocument(s.stations, s.groups);
-    // The records go at once: an edit meanwhile then copies nothing.
     s = RecoverySnapshot();
     task.record.changedStations = changes.stations;
     task.record.changedGroups = changes.groups;

@@ -122,6 +122,8 @@ public:
     // written.
     void projectClosed();
 
+    // A write asked for has not ended yet.
+    bool isWriting() const { return m_busy; }
     // The recovery file this run keeps now; empty when there is none.
     QString currentFile() const { return m_current; }
     // Blocks until the writes asked for so far are done (tests; the exit).
