@@ -65,7 +65,7 @@ protected:
                     [this] {
                         m_pending = false;
                         if (m_core)
-                            m_core->refreshProjectState();
+                            m_core->project()->refreshProjectState();
                     },
                     Qt::QueuedConnection);
             }
@@ -181,7 +181,7 @@ int runApplication(int argc, char *argv[])
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver);
     // Unsaved changes are kept from now on; the main window offers what an
     // earlier run left.
-    appCore.recovery().start(Recovery::defaultFolder());
+    appCore.recovery()->start(Recovery::defaultFolder());
     // What the stations report taken goes into this run's log for the report.
     QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &appCore, &AppCore::noteConfigurationAccepted);
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &appCore, &AppCore::noteFirmwareAccepted);

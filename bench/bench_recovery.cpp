@@ -125,7 +125,7 @@ int main(int argc, char *argv[])
     RuTranslator translator(&app);
     qmlRegisterType<RuLang>("RuLang", 1, 0, "RuLang");
     publishContextObjects(engine.rootContext(), &core, &translator, nullptr);
-    Recovery &recovery = core.recovery();
+    Recovery &recovery = *core.recovery();
     if (!recovery.start(dir.filePath(QStringLiteral("state/Zelmar/recovery"))))
         return 1;
     recovery.setDelays(kNever, kNever);

@@ -8,37 +8,34 @@
 
 #include <utility>
 
-QObject *AppCore::recoveryObject() const
-{
-    return m_recovery;
-}
-
 void AppCore::setUpRecovery()
 {
-    Recovery::Project project;
+    Project &project = *m_project;
+    Recovery::Source source;
     // Copies of implicitly shared lists: a few reference counts.
-    project.snapshot = [this] {
-        return RecoverySnapshot{listOfStations, listOfGroups, savedListOfStations, savedListOfGroups,
-                                projectFilePath()};
+    source.snapshot = [&project] {
+        return RecoverySnapshot{project.stations(), project.groups(), project.savedStations(), project.savedGroups(),
+                                project.projectFilePath()};
     };
-    project.restore = [this](QByteArray document, const QString &file, QString *reason) {
+    source.restore = [this](QByteArray document, const QString &file, QString *reason) {
         return restoreRecoveredProject(std::move(document), file, reason);
     };
-    m_recovery = new Recovery(std::move(project), this);
+    m_recovery = std::make_unique<Recovery>(std::move(source));
+    Recovery *recovery = m_recovery.get();
 
-    // Every change of the project goes through its history; a load and a
-    // new project start a history of their own.
-    connect(m_history.get(), &ProjectHistory::changed, m_recovery, [this] {
-        if (m_history->count() == 0)
-            m_recovery->projectReplaced();
+    // The project's change signal: a step recorded, undone or redone; a load
+    // or a new project starts a history of its own.
+    connect(&project, &Project::changed, recovery, [recovery, &project] {
+        if (project.history().count() == 0)
+            recovery->projectReplaced();
         else
-            m_recovery->projectChanged();
+            recovery->projectChanged();
     });
-    connect(this, &AppCore::projectLoaded, m_recovery, &Recovery::projectLoaded);
-    connect(this, &AppCore::projectSaved, m_recovery, &Recovery::projectSaved);
+    connect(&project, &Project::projectLoaded, recovery, &Recovery::projectLoaded);
+    connect(&project, &Project::projectSaved, recovery, &Recovery::projectSaved);
     // The window closes for good: the changes were saved, or the user chose
     // to close without saving them.
-    connect(this, &AppCore::closeMainWindow, m_recovery, &Recovery::projectClosed);
+    connect(this, &AppCore::closeMainWindow, recovery, &Recovery::projectClosed);
 }
 
 bool AppCore::restoreRecoveredProject(QByteArray document, const QString &file, QString *reason)
@@ -68,7 +65,7 @@ bool AppCore::restoreRecoveredProject(QByteArray document, const QString &file, 
         rememberRecentFile(file);
         updateInfoAboutListFiles();
     }
-    refreshProjectState();
-    emit projectLoaded(file);
+    m_project->refreshProjectState();
+    m_project->announceLoaded(file);
     return true;
 }

@@ -86,7 +86,7 @@ void TestBackup::saveKeepsThePreviousVersion()
     QVERIFY(writeFile(path(), first));
     AppCore core;
     core.loadListOfStationAndGroupsQJson(path());
-    QSignalSpy failed(&core.recovery(), &Recovery::backupFailed);
+    QSignalSpy failed(core.recovery(), &Recovery::backupFailed);
 
     core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("Second"));
     core.saveListOfStationAndGroupsQJson();
@@ -153,8 +153,8 @@ void TestBackup::aBackupThatCannotBeMadeStillSaves()
     QVERIFY(writeFile(path(), "{ }"));
     AppCore core;
     core.loadListOfStationAndGroupsQJson(path());
-    QSignalSpy failed(&core.recovery(), &Recovery::backupFailed);
-    QSignalSpy saved(&core, &AppCore::projectSaved);
+    QSignalSpy failed(core.recovery(), &Recovery::backupFailed);
+    QSignalSpy saved(core.project(), &Project::projectSaved);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Something went wrong: the previous version of .*site.json "
                                                            "was not kept as .*site.json~: .* is in the way"));
     for (int i = 0; i < 3; ++i) {
@@ -190,7 +190,7 @@ void TestBackup::aFailedSaveLeavesTheOldBackup()
     QCOMPARE(readFile(file + QLatin1Char('~')), QByteArray("{ \"first\" : \"\" }"));
 
     QVERIFY(disk.makeReadOnly());
-    QSignalSpy failed(&core.recovery(), &Recovery::backupFailed);
+    QSignalSpy failed(core.recovery(), &Recovery::backupFailed);
     core.listOfStations.removeLast();
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Something went wrong: the project was not written to "));
     core.saveListOfStationAndGroupsQJson();
@@ -215,7 +215,7 @@ void TestBackup::aCopyWhereNoLinkCanBeMade()
 
     AppCore core;
     core.loadListOfStationAndGroupsQJson(path());
-    QSignalSpy failed(&core.recovery(), &Recovery::backupFailed);
+    QSignalSpy failed(core.recovery(), &Recovery::backupFailed);
     core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("Second"));
     core.saveListOfStationAndGroupsQJson();
     QVERIFY(failed.isEmpty());
@@ -242,11 +242,11 @@ void TestBackup::aCopyThatTookTheRoomIsDropped()
     QVERIFY(old.size() < 30 * 1024);
 
     AppCore core;
-    core.recovery().copyBackups = true;
+    core.recovery()->copyBackups = true;
     core.loadListOfStationAndGroupsQJson(file);
     core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("Changed"));
-    QSignalSpy failed(&core.recovery(), &Recovery::backupFailed);
-    QSignalSpy saved(&core, &AppCore::projectSaved);
+    QSignalSpy failed(core.recovery(), &Recovery::backupFailed);
+    QSignalSpy saved(core.project(), &Project::projectSaved);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Something went wrong: the previous version of .* was not "
                                                            "kept as .*: No space left on device"));
     core.saveListOfStationAndGroupsQJson();

@@ -48,7 +48,7 @@ public:
     AppCore core;
     qint64 now = 0;
 
-    Recovery &recovery() { return core.recovery(); }
+    Recovery &recovery() { return *core.recovery(); }
     // Moves the clock, lets a write that fell due run and waits for it.
     void advance(qint64 ms)
     {
@@ -91,8 +91,8 @@ int childMain(int argc, char *argv[])
     const QString project = args.value(2);
     AppCore core;
     qint64 now = 0;
-    core.recovery().clock = [&now] { return now; };
-    if (!core.recovery().start(folder))
+    core.recovery()->clock = [&now] { return now; };
+    if (!core.recovery()->start(folder))
         return 3;
     core.loadListOfStationAndGroupsQJson(project);
     if (core.listOfStations.isEmpty())
@@ -103,9 +103,9 @@ int childMain(int argc, char *argv[])
         core.updateStationName(id, QStringLiteral("Renamed before the crash"));
         core.updateKeySubscriberPriorityOfKey(id, core.listOfStations.first().keys.first().uid, QStringLiteral("7"));
         now += 5000;
-        core.recovery().checkDue();
-        core.recovery().waitForWrites();
-        std::printf("written %s\n", qPrintable(core.recovery().currentFile()));
+        core.recovery()->checkDue();
+        core.recovery()->waitForWrites();
+        std::printf("written %s\n", qPrintable(core.recovery()->currentFile()));
         std::fflush(stdout);
         return app.exec();
     }
@@ -113,8 +113,8 @@ int childMain(int argc, char *argv[])
     for (int version = 1;; ++version) {
         core.updateStationName(id, QStringLiteral("version %1").arg(version));
         now += 5000;
-        core.recovery().checkDue();
-        core.recovery().waitForWrites();
+        core.recovery()->checkDue();
+        core.recovery()->waitForWrites();
         std::printf("wrote %d\n", version);
         std::fflush(stdout);
     }
@@ -381,7 +381,7 @@ void TestRecovery::whatTakesTheFileAway()
         QVERIFY(writeFile(other, serializeProjectDocument(Kit::site(3).stations, {})));
         run.core.loadListOfStationAndGroupsQJson(other);
     } else {
-        run.core.undo();
+        run.core.history()->undo();
     }
     // At once, not after the quiet time (an undo is a change like any other).
     run.recovery().waitForWrites();
@@ -446,11 +446,11 @@ void TestRecovery::anUnwritableFileIsSaidOnce()
 void TestRecovery::nothingIsWrittenBeforeStart()
 {
     AppCore core; // as the tests and the command line have it
-    QVERIFY(!core.recovery().isActive());
+    QVERIFY(!core.recovery()->isActive());
     core.loadListOfStationAndGroupsQJson(projectPath());
     core.updateStationName(core.listOfStations.first().id, QStringLiteral("Changed"));
-    core.recovery().checkDue();
-    core.recovery().waitForWrites();
+    core.recovery()->checkDue();
+    core.recovery()->waitForWrites();
     QVERIFY(!QFileInfo::exists(m_work->path() + QStringLiteral("/state")));
 }
 
@@ -547,8 +547,8 @@ void TestRecovery::restoreGivesAnUnsavedProjectOfItsFile()
     QCOMPARE(later.recovery().offerCount(), 0);
     QVERIFY(!offers.isEmpty());
     QCOMPARE(documentOf(later.core), changed);
-    QCOMPARE(later.core.projectFilePath(), projectPath());
-    QVERIFY(later.core.isProjectModified());
+    QCOMPARE(later.core.project()->projectFilePath(), projectPath());
+    QVERIFY(later.core.project()->isProjectModified());
     QVERIFY(!later.core.newProject);
     QCOMPARE(later.core.listOfRecentFiles.value(0), projectPath());
     // The file itself is as it was, until a save.
@@ -567,7 +567,7 @@ void TestRecovery::restoreGivesAnUnsavedProjectOfItsFile()
     QCOMPARE(readFile(projectPath() + QLatin1Char('~')), original);
     later.recovery().waitForWrites();
     QVERIFY(recoveryFiles(folder()).isEmpty());
-    QVERIFY(!later.core.isProjectModified());
+    QVERIFY(!later.core.project()->isProjectModified());
 }
 
 void TestRecovery::restoreOfANewProject()
@@ -583,8 +583,8 @@ void TestRecovery::restoreOfANewProject()
     QVERIFY(later.recovery().restoreOffer());
     QCOMPARE(documentOf(later.core), changed);
     QVERIFY(later.core.newProject);
-    QVERIFY(later.core.projectFilePath().isEmpty());
-    QVERIFY(later.core.isProjectModified());
+    QVERIFY(later.core.project()->projectFilePath().isEmpty());
+    QVERIFY(later.core.project()->isProjectModified());
 }
 
 void TestRecovery::discardAndDecideLater()

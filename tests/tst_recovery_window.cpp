@@ -114,21 +114,21 @@ QByteArray TestRecoveryWindow::leaveChanges(const QString &name)
 {
     AppCore core;
     qint64 now = 0;
-    core.recovery().clock = [&now] { return now; };
-    if (!core.recovery().start(folder()))
+    core.recovery()->clock = [&now] { return now; };
+    if (!core.recovery()->start(folder()))
         return QByteArray();
     core.loadListOfStationAndGroupsQJson(projectPath());
     core.updateStationName(QStringLiteral("CID 100"), name);
     now += 2000;
-    core.recovery().checkDue();
-    core.recovery().waitForWrites();
+    core.recovery()->checkDue();
+    core.recovery()->waitForWrites();
     return serializeProjectDocument(core.listOfStations, core.listOfGroups);
 }
 
 void TestRecoveryWindow::load()
 {
     m_core = std::make_unique<AppCore>();
-    QVERIFY(m_core->recovery().start(folder()));
+    QVERIFY(m_core->recovery()->start(folder()));
     m_translator = std::make_unique<RuTranslator>(QCoreApplication::instance());
     m_engine = std::make_unique<QQmlApplicationEngine>();
     publishContextObjects(m_engine->rootContext(), m_core.get(), m_translator.get(), nullptr);
@@ -165,13 +165,13 @@ void TestRecoveryWindow::restoreFromTheOffer()
     QCOMPARE(dialog->title(), QStringLiteral("Unsaved changes"));
     const QString text = Quick::item(dialog, QStringLiteral("recoveryOfferText"))->property("text").toString();
     QVERIFY2(text.startsWith(QLatin1String("Unsaved changes to site.json from ")), qPrintable(text));
-    QCOMPARE(text, m_core->recovery().offerText());
+    QCOMPARE(text, m_core->recovery()->offerText());
     QCOMPARE(Quick::item(dialog, QStringLiteral("recoveryOfferFile"))->property("text").toString(), projectPath());
 
     click(dialog, "recoveryRestore");
     QCOMPARE(serializeProjectDocument(m_core->listOfStations, m_core->listOfGroups), changed);
     QTRY_VERIFY(!offer());
-    QVERIFY(m_core->isProjectModified());
+    QVERIFY(m_core->project()->isProjectModified());
     QVERIFY2(m_window->title().startsWith(QLatin1String("site.json *")), qPrintable(m_window->title()));
     QCOMPARE(Quick::item(m_window, QStringLiteral("statusText"))->property("text").toString(),
              QStringLiteral("Unsaved changes restored: save the project to keep them"));
@@ -188,13 +188,13 @@ void TestRecoveryWindow::discardOneAfterAnother()
     load();
     QTRY_VERIFY(offer());
     QPointer<QQuickWindow> dialog = offer();
-    const QString first = m_core->recovery().offer(0).run;
+    const QString first = m_core->recovery()->offer(0).run;
     click(dialog, "recoveryDiscard");
     QVERIFY(dialog && dialog->isVisible());
-    QCOMPARE(m_core->recovery().offerCount(), 1);
+    QCOMPARE(m_core->recovery()->offerCount(), 1);
     QCOMPARE(Quick::item(dialog, QStringLiteral("recoveryOfferText"))->property("text").toString(),
-             m_core->recovery().offerText());
-    QVERIFY(m_core->recovery().offer(0).run != first);
+             m_core->recovery()->offerText());
+    QVERIFY(m_core->recovery()->offer(0).run != first);
     click(dialog, "recoveryDiscard");
     QTRY_VERIFY(!offer());
     QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.recovery")}, QDir::Files).size(), 0);
@@ -221,7 +221,7 @@ void TestRecoveryWindow::decideLaterAndRecoverFromTheMenu()
         click(offer(), "recoveryLater");
     }
     QTRY_VERIFY(!offer());
-    QCOMPARE(m_core->recovery().offerCount(), 0);
+    QCOMPARE(m_core->recovery()->offerCount(), 0);
     QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.recovery")}, QDir::Files).size(), 1);
     QVERIFY(m_core->listOfStations.isEmpty());
 
@@ -268,7 +268,7 @@ void TestRecoveryWindow::failuresAreShown()
     QFETCH(QString, file);
     load();
     const QString reason = QStringLiteral("No space left on device");
-    Recovery &recovery = m_core->recovery();
+    Recovery &recovery = *m_core->recovery();
     if (failure == QLatin1String("backup"))
         emit recovery.backupFailed(QStringLiteral("/home/u/site.json"), reason);
     else if (failure == QLatin1String("recovery"))

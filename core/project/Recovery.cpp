@@ -87,10 +87,10 @@ QString shortened(const QString &text, int most = 120)
 
 } // namespace
 
-Recovery::Recovery(Project project, QObject *parent)
+Recovery::Recovery(Source source, QObject *parent)
     : QObject(parent)
     , clock(steadyMs)
-    , m_project(std::move(project))
+    , m_source(std::move(source))
 {
     m_pool.setMaxThreadCount(1);
     m_timer.setSingleShot(true);
@@ -261,7 +261,7 @@ void Recovery::request()
         return;
     }
     auto task = std::make_shared<Task>();
-    task->snapshot = m_project.snapshot();
+    task->snapshot = m_source.snapshot();
     task->target = QDir(m_folder).filePath(RecoveryFile::fileName(task->snapshot.file, m_lock.run()));
     task->record.file = task->snapshot.file;
     task->record.base =
@@ -415,7 +415,7 @@ bool Recovery::restoreOffer()
     RecoveryFile::Record record;
     QString reason;
     if (!RecoveryFile::readDocument(offer.path, &document, &record, &reason)
-        || !m_project.restore(std::move(document), offer.record.file, &reason)) {
+        || !m_source.restore(std::move(document), offer.record.file, &reason)) {
         qCCritical(lcProject, "Something went wrong: the unsaved changes in %s were not restored: %s",
                    qUtf8Printable(offer.path), qUtf8Printable(reason));
         m_offers.removeFirst(); // the file stays, for whoever wants to look at it

@@ -75,7 +75,7 @@ class Recovery : public QObject
 
 public:
     // What the service asks of the project.
-    struct Project
+    struct Source
     {
         std::function<RecoverySnapshot()> snapshot;
         // Puts the recovered document in place as an unsaved project of
@@ -86,7 +86,7 @@ public:
 
     static constexpr const char *backupSetting = "project/keepBackup";
 
-    explicit Recovery(Project project, QObject *parent = nullptr);
+    explicit Recovery(Source source, QObject *parent = nullptr);
     ~Recovery() override;
 
     // $XDG_STATE_HOME/Zelmar/recovery, ~/.local/state/Zelmar/recovery when unset.
@@ -204,7 +204,7 @@ private:
     void finished(const Outcome &outcome);
     void runTask(Task &task, Outcome &outcome);
 
-    Project m_project;
+    Source m_source;
     QString m_folder;
     RecoveryFile::RunLock m_lock;
     RecoverySchedule m_schedule;
