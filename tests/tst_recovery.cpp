@@ -182,6 +182,7 @@ private slots:
     void aNewProjectIsKeptUnderAName();
     void anUnwritableFileIsSaidOnce();
     void nothingIsWrittenBeforeStart();
+    void aFolderThatCannotBeUsedIsSaid();
 
     void leftByAnEndedRunIsOffered();
     void offerTextCountsTheChanges();
@@ -452,6 +453,27 @@ void TestRecovery::nothingIsWrittenBeforeStart()
     core.recovery()->checkDue();
     core.recovery()->waitForWrites();
     QVERIFY(!QFileInfo::exists(m_work->path() + QStringLiteral("/state")));
+}
+
+void TestRecovery::aFolderThatCannotBeUsedIsSaid()
+{
+    // A file where the folder would be.
+    const QString blocked = m_work->path() + QStringLiteral("/blocked");
+    QVERIFY(writeFile(blocked, "a file"));
+    AppCore core;
+    QSignalSpy failed(core.recovery(), &Recovery::writeFailed);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Something went wrong: unsaved changes cannot be kept in "));
+    QVERIFY(!core.recovery()->start(blocked + QStringLiteral("/recovery")));
+    QVERIFY(!core.recovery()->isActive());
+    // Once the window can hear it.
+    QVERIFY(failed.isEmpty());
+    QTRY_COMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().value(0).toString(), blocked + QStringLiteral("/recovery"));
+    core.loadListOfStationAndGroupsQJson(projectPath());
+    core.updateStationName(core.listOfStations.first().id, QStringLiteral("Changed"));
+    core.recovery()->checkDue();
+    core.recovery()->waitForWrites();
+    QCOMPARE(failed.size(), 1);
 }
 
 QString TestRecovery::leaveRecoveryFile(QByteArray *document)

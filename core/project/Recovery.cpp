@@ -120,6 +120,10 @@ bool Recovery::start(const QString &folder)
     if (!makeFolder(folder, &reason) || !m_lock.take(folder, &reason)) {
         qCCritical(lcProject, "Something went wrong: unsaved changes cannot be kept in %s: %s", qUtf8Printable(folder),
                    qUtf8Printable(reason));
+        // Said once the window is up to hear it.
+        m_failureTold = true;
+        QMetaObject::invokeMethod(
+            this, [this, folder, reason] { emit writeFailed(folder, reason); }, Qt::QueuedConnection);
         return false;
     }
     m_folder = folder;
