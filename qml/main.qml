@@ -158,7 +158,8 @@ ApplicationWindow {
         }
     }
 
-    // What an earlier run left unsaved, once the window is up.
+    // What an earlier run left unsaved, once the window is up: one window
+    // for each offer, as long as the user answers them.
     function offerRecovery() {
         var recovery = appCore ? appCore.recovery : null
         if (!recovery || recovery.offerCount === 0 || RecoveryOfferScript.recoveryOfferObject())
@@ -169,7 +170,10 @@ ApplicationWindow {
         offer.restoreChosen.connect(function() {
             mainWindow.askBeforeReplacingProject(function() { appCore.recovery.restoreOffer() })
         })
-        offer.closing.connect(function() { Qt.callLater(RecoveryOfferScript.deleteRecoveryOfferObject) })
+        offer.closing.connect(function() {
+            RecoveryOfferScript.deleteRecoveryOfferObject(offer)
+        })
+        offer.nextOffer.connect(function() { Qt.callLater(mainWindow.offerRecovery) })
     }
 
     Connections {

@@ -12,8 +12,12 @@ function createRecoveryOfferObject(root) {
     return createdObject
 }
 
-function deleteRecoveryOfferObject() {
-    createdObject = Documents.release(createdObject)
+// Destroys this offer's window (closed by now), and forgets it when it is
+// the one remembered.
+function deleteRecoveryOfferObject(object) {
+    if (object === createdObject)
+        createdObject = null
+    Documents.release(object)
 }
 
 function recoveryOfferObject() {

@@ -12,25 +12,21 @@ ApplicationWindow {
     id: offerWindow
     objectName: "recoveryOffer"
     title: qsTr("Unsaved changes")
-    // Of fixed size, as a question is, and as tall as the offer shown needs:
-    // the bounds are let go while the height changes, or the old ones would
-    // hold it.
+    // Of fixed size, as a question is, as tall as its offer needs. Each
+    // offer has a window of its own, so the size never changes once shown;
+    // it is shown once its texts are laid out (a window manager holds a
+    // window to the bounds it had when first shown).
     width: 600
     minimumWidth: width
     maximumWidth: width
     readonly property int fittedHeight: Math.max(150, content.implicitHeight + answers.height + 36)
-    function fit() {
-        minimumHeight = 0
-        maximumHeight = 16777215
-        height = fittedHeight
-        minimumHeight = fittedHeight
-        maximumHeight = fittedHeight
-    }
-    onFittedHeightChanged: fit()
-    Component.onCompleted: fit()
+    height: fittedHeight
+    minimumHeight: fittedHeight
+    maximumHeight: fittedHeight
     flags: Qt.Dialog | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
     modality: Qt.WindowModal
-    visible: true
+    visible: false
+    Component.onCompleted: Qt.callLater(function() { if (!offerWindow.answered) offerWindow.visible = true })
 
     readonly property var recovery: appCore ? appCore.recovery : null
     // Hook for a language switch, as the main window's title has it.
@@ -39,25 +35,37 @@ ApplicationWindow {
     // The user chose to restore the offer; the main window asks about its
     // own changes first, if it has any.
     signal restoreChosen()
+    // The offer was answered and another one waits: it gets a window of its
+    // own, of its own size.
+    signal nextOffer()
 
-    property bool done: false
+    property bool answered: false
 
-    // Closed by its title bar: as "Decide later".
+    // Closed by its title bar or Escape: as "Decide later".
     onClosing: {
-        done = true
+        if (answered)
+            return
+        answered = true
         if (recovery && recovery.offerCount > 0)
             recovery.postponeOffers()
     }
 
-    // Restored, or the last one discarded: nothing more to offer.
+    // Restored, discarded, or not to be read: this window has done its part.
     Connections {
         target: offerWindow.recovery
         function onOffersChanged() {
-            if (!offerWindow.done && offerWindow.recovery.offerCount === 0) {
-                offerWindow.done = true
-                offerWindow.close()
-            }
+            if (offerWindow.answered)
+                return
+            offerWindow.answered = true
+            offerWindow.close()
+            if (offerWindow.recovery.offerCount > 0)
+                offerWindow.nextOffer()
         }
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        onActivated: offerWindow.close()
     }
 
     Column {
@@ -103,10 +111,15 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.margins: 8
         spacing: 8
+        // Without a mouse: Enter or Space restores (nothing is lost by it:
+        // the file stays as it is until a save), Escape decides later.
         Button {
             objectName: "recoveryRestore"
+            focus: true
             text: qsTr("Restore")
             onClicked: offerWindow.restoreChosen()
+            Keys.onReturnPressed: offerWindow.restoreChosen()
+            Keys.onEnterPressed: offerWindow.restoreChosen()
         }
         Button {
             objectName: "recoveryDiscard"

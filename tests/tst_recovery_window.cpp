@@ -62,6 +62,8 @@ private slots:
     void discardOneAfterAnother();
     void decideLaterAndRecoverFromTheMenu_data();
     void decideLaterAndRecoverFromTheMenu();
+    void answeredFromTheKeyboard_data();
+    void answeredFromTheKeyboard();
     void noOfferWithoutLeftChanges();
     void failuresAreShown_data();
     void failuresAreShown();
@@ -190,13 +192,17 @@ void TestRecoveryWindow::discardOneAfterAnother()
     QPointer<QQuickWindow> dialog = offer();
     const QString first = m_core->recovery()->offer(0).run;
     click(dialog, "recoveryDiscard");
-    QVERIFY(dialog && dialog->isVisible());
+    // The next offer, in a window of its own.
+    QTRY_VERIFY(offer() && offer() != dialog);
+    QTRY_VERIFY(!dialog);
     QCOMPARE(m_core->recovery()->offerCount(), 1);
-    QCOMPARE(Quick::item(dialog, QStringLiteral("recoveryOfferText"))->property("text").toString(),
-             m_core->recovery()->offerText());
     QVERIFY(m_core->recovery()->offer(0).run != first);
-    click(dialog, "recoveryDiscard");
+    QCOMPARE(Quick::item(offer(), QStringLiteral("recoveryOfferText"))->property("text").toString(),
+             m_core->recovery()->offerText());
+    click(offer(), "recoveryDiscard");
     QTRY_VERIFY(!offer());
+    QTest::qWait(50);
+    QVERIFY(!offer());
     QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.recovery")}, QDir::Files).size(), 0);
     QVERIFY(m_core->listOfStations.isEmpty());
 }
@@ -234,6 +240,36 @@ void TestRecoveryWindow::decideLaterAndRecoverFromTheMenu()
     QTRY_VERIFY(offer());
     click(offer(), "recoveryRestore");
     QCOMPARE(serializeProjectDocument(m_core->listOfStations, m_core->listOfGroups), changed);
+}
+
+void TestRecoveryWindow::answeredFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("Enter restores") << int(Qt::Key_Return) << true;
+    QTest::newRow("Space restores") << int(Qt::Key_Space) << true;
+    QTest::newRow("Escape decides later") << int(Qt::Key_Escape) << false;
+}
+
+void TestRecoveryWindow::answeredFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(bool, restored);
+    const QByteArray changed = leaveChanges(QStringLiteral("Renamed"));
+    load();
+    QTRY_VERIFY(offer());
+    QQuickWindow *dialog = offer();
+    dialog->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog, Qt::Key(key));
+    settle();
+    QTRY_VERIFY(!offer());
+    if (restored) {
+        QCOMPARE(serializeProjectDocument(m_core->listOfStations, m_core->listOfGroups), changed);
+    } else {
+        QVERIFY(m_core->listOfStations.isEmpty());
+        QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.recovery")}, QDir::Files).size(), 1);
+    }
 }
 
 void TestRecoveryWindow::noOfferWithoutLeftChanges()
