@@ -46,6 +46,7 @@
 #include <memory>
 #include <string>
 
+class SerialPortWatch;
 class QLoggingCategory;
 struct ProjectDocument;
 struct VerificationFinding;
@@ -80,6 +81,8 @@ class AppCore : public QObject, private ProjectViews
                    NOTIFY acknowledgementWaitSecondsChanged)
     // The jobs: the one running, the queue, Stop, progress (JobQueue.h).
     Q_PROPERTY(JobQueue *jobs READ jobsObject CONSTANT)
+    // The serial port's device going away (SerialPortWatch.h): deviceLost().
+    Q_PROPERTY(QObject *serialLine READ serialLineObject CONSTANT)
     // The programmer window's last round (ProgrammerRounds.cpp): its summary
     // once it has ended ("37 of 40 acknowledged; not acknowledged: CID 104"),
     // whether it runs, and what can follow it. roundChanged() also comes
@@ -111,6 +114,9 @@ public:
     // (jobs().setClock(): tests install one that records and returns at once).
     JobQueue &jobs() { return *m_jobs; }
     JobQueue *jobsObject() { return m_jobs.get(); }
+    // Closes serialPort when its device goes away (SerialLink.cpp).
+    SerialPortWatch &serialWatch() { return *m_serialWatch; }
+    QObject *serialLineObject();
 
     // The clock acknowledgements are timed by, in milliseconds that never go
     // back; tests replace it. Read from any thread.
@@ -655,6 +661,8 @@ private:
     std::unique_ptr<StationProtocol> m_protocol;
     std::unique_ptr<Recovery> m_recovery; // before the project it reads goes
 
+    // Before serialPort goes.
+    std::unique_ptr<SerialPortWatch> m_serialWatch;
     // Last: the jobs go before the state they use.
     std::unique_ptr<JobQueue> m_jobs;
 };

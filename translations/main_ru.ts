@@ -1572,6 +1572,10 @@
             <numerusform>Продолжить с %1 (осталось %Ln станций)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Nothing was sent: the sending lock cannot be used (%1).</source>
+        <translation>Ничего не отправлено: файл блокировки передачи недоступен (%1).</translation>
+    </message>
 </context>
 <context>
     <name>KeyTableEditor</name>
@@ -3767,6 +3771,10 @@ and alerts Orvesta</source>
     <message>
         <source>at most %1 s more</source>
         <translation>не более %1 с</translation>
+    </message>
+    <message>
+        <source>The device was disconnected, and the port is closed. Plug it in again, then open the port: %1</source>
+        <translation>Устройство отключено, порт закрыт. Подключите его снова и откройте порт: %1</translation>
     </message>
 </context>
 <context>
