@@ -65,7 +65,7 @@ ApplicationWindow {
 
     Shortcut {
         sequence: "Escape"
-        onActivated: offerWindow.close()
+        onActivated: Qt.callLater(offerWindow.close)
     }
 
     Column {
@@ -118,8 +118,9 @@ ApplicationWindow {
             focus: true
             text: qsTr("Restore")
             onClicked: offerWindow.restoreChosen()
-            Keys.onReturnPressed: offerWindow.restoreChosen()
-            Keys.onEnterPressed: offerWindow.restoreChosen()
+            // Once the key's event is over: the window goes with the answer.
+            Keys.onReturnPressed: Qt.callLater(offerWindow.restoreChosen)
+            Keys.onEnterPressed: Qt.callLater(offerWindow.restoreChosen)
         }
         Button {
             objectName: "recoveryDiscard"
