@@ -3,10 +3,10 @@
 // reaches, the run's writes and encrypted firmware, the device scan, both
 // languages, and the same content as HTML.
 #include "Builders.h"
-#include "Files.h"
 #include "checks/Findings.h"
 #include "common/ProjectDocument.h"
 #include "core/AppCore.h"
+#include "Files.h"
 #include "jobs/Job.h"
 #include "jobs/JobQueue.h"
 #include "project/Project.h"
@@ -79,6 +79,7 @@ private slots:
     void tableHeadersRepeatOnEveryPage();
     void runLogScanAndFirmwareAreReported();
     void anotherProjectBringsNoneOfTheLastOnesRecord();
+    void firmwareVersionsAreShownEscaped();
     void endedJobsGoIntoTheRunLog();
     void russianReport();
     void htmlCarriesTheSameContent();
@@ -276,10 +277,34 @@ void TestReport::anotherProjectBringsNoneOfTheLastOnesRecord()
     core.loadListOfStationAndGroupsQJson(file("missing.json"));
     QCOMPARE(core.runLog.operations().size(), 1);
     QCOMPARE(core.listOfStationsStatus.size(), 40);
-    // Any other way a project is replaced (a recovery) tells the same switch.
+    // Any other way a project is replaced (a recovery does so) tells the project the same.
     core.project()->announceReplaced();
     QVERIFY(core.runLog.operations().isEmpty());
     QVERIFY(core.listOfStationsStatus.isEmpty());
+}
+
+// The report shows an image's version bytes as the command line prints them.
+void TestReport::firmwareVersionsAreShownEscaped()
+{
+    AppCore core;
+    load(core, smallSite());
+    EncryptedFirmware fw;
+    fw.when = QDateTime::currentDateTime();
+    fw.fileName = "odd.bin";
+    fw.version = QString::fromLatin1("\x1b[");
+    fw.subVersion = "zz";
+    fw.subVersionMarked = false;
+    core.runLog.addEncryptedFirmware(fw);
+    EncryptedFirmware bare = fw;
+    bare.fileName = "bare.bin";
+    bare.versionMarked = false;
+    core.runLog.addEncryptedFirmware(bare);
+    QString error;
+    QVERIFY(Report::writeHtml(Report::gather(core, title()), file("versions.html"), &error));
+    const QByteArray html = Kit::readFile(file("versions.html"));
+    QVERIFY(!html.contains('\x1b'));
+    QVERIFY(html.contains(R"(\x1b[.no version marker)"));
+    QCOMPARE(html.count("no version marker"), 2); // the sub-version of the first, and the second
 }
 
 void TestReport::endedJobsGoIntoTheRunLog()
