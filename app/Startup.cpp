@@ -9,6 +9,7 @@
 #include "app/StartArguments.h"
 #include "bulk/AddressAssignment.h"
 #include "bulk/NavigatorModel.h"
+#include "site/OutsideReports.h"
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
@@ -120,6 +121,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
         QCoreApplication::instance()->installEventFilter(new EditWatcher(appCore));
     // The objects the documents create for themselves, each with the core.
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
+    qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");

@@ -43,6 +43,8 @@ public:
     // --- inputs --------------------------------------------------------------
     // Reads a project file into the core; false with the reason on the error stream.
     bool loadProject(const QString &path);
+    // The file last read has an array "stationsAll" at its root.
+    bool projectListsStations = false;
     // The project, and one of its stations (as stationId() reads it) into *id.
     bool loadProjectStation(const QString &path, const QString &station, QString *id);
     // --wait into *waitMs, and --project when given (*withProject says whether).

@@ -312,30 +312,6 @@
         <translation>станции --from %1 нет среди записываемых</translation>
     </message>
     <message>
-        <source>1 frame of %1 bytes, sent twice: %2 s</source>
-        <translation>1 кадр документа из %1 байт, отправляется дважды: %2 с</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n frames of %1 bytes, each sent twice: %2 s</source>
-        <translation>
-            <numerusform>%n кадр документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
-            <numerusform>%n кадра документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
-            <numerusform>%n кадров документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>1 station: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgement</source>
-        <translation>1 станция: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждения</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n stations: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgements</source>
-        <translation>
-            <numerusform>%n станция: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
-            <numerusform>%n станции: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
-            <numerusform>%n станций: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>write takes either --interface IF or --serial DEVICE, not both</source>
         <translation>write принимает либо --interface IF, либо --serial DEVICE, но не оба сразу</translation>
     </message>
@@ -370,10 +346,6 @@
     <message>
         <source>Start at this station of the list (to go on after a stop).</source>
         <translation>Начать с этой станции списка (чтобы продолжить после остановки).</translation>
-    </message>
-    <message>
-        <source>Asks every station on the card to report (&quot;who&quot;) and collects the reports for S seconds. One row per station: identifier, name, state (green, red, grey or not in project), version, firmware name, IP, MAC. Without a project every reporting station is listed. Exit status 1 when a station of the project is grey or red.</source>
-        <translation>Просит все станции за картой сообщить о себе («who») и собирает отчёты в течение S секунд. По строке на станцию: идентификатор, имя, состояние (зелёная, красная, серая или нет в проекте), версия, имя прошивки, IP, MAC. Без проекта перечисляются все ответившие станции. Код выхода 1, если станция проекта серая или красная.</translation>
     </message>
     <message>
         <source>Writes the stations&apos; configurations over Ethernet as the programmer window does: the next station when the previous one has acknowledged or its S seconds have passed. Ends with a table of the stations, acknowledged or not; exit status 1 when any did not acknowledge. With --serial, sends one station&apos;s configuration over RS232 as the RS232 window does and prints the station&apos;s answer.</source>
@@ -500,10 +472,6 @@
         <translation>сбой</translation>
     </message>
     <message>
-        <source>Checks the whole project as the verification window does. Prints each finding on a line (station or group, where, error or warning, what), then their count; --json gives an array of findings. Exit status 0 when the project is clean, 1 with findings, 2 when the file cannot be read.</source>
-        <translation>Проверяет весь проект, как окно проверки. Выводит каждую находку отдельной строкой (станция или группа, где, ошибка или предупреждение, что), затем их число; --json даёт массив находок. Код выхода 0, если проект чист, 1 при находках, 2, если файл не удаётся прочитать.</translation>
-    </message>
-    <message>
         <source>report takes a project file and --out FILE</source>
         <translation>report принимает файл проекта и --out ФАЙЛ</translation>
     </message>
@@ -538,6 +506,50 @@
     <message>
         <source>The author on the title page.</source>
         <translation>Автор на титульном листе.</translation>
+    </message>
+    <message>
+        <source>1 frame of %1 bytes, sent twice: %2</source>
+        <translation>1 кадр документа из %1 байт, отправляется дважды: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frames of %1 bytes, each sent twice: %2</source>
+        <translation>
+            <numerusform>%n кадр документа из %1 байт, каждый отправляется дважды: %2</numerusform>
+            <numerusform>%n кадра документа из %1 байт, каждый отправляется дважды: %2</numerusform>
+            <numerusform>%n кадров документа из %1 байт, каждый отправляется дважды: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 station: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgement</source>
+        <translation>1 станция: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждения</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgements</source>
+        <translation>
+            <numerusform>%n станция: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
+            <numerusform>%n станции: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
+            <numerusform>%n станций: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>warning: the file holds no list of stations</source>
+        <translation>предупреждение: в файле нет списка станций</translation>
+    </message>
+    <message>
+        <source>Checks the whole project as the verification window does. Prints each finding on a line (station or group, where, error or warning, what), then their count; --json gives an array of findings. Exit status 0 when the project is clean, 1 with findings or when the file holds no list of stations (&quot;stationsAll&quot;), 2 when the file cannot be read.</source>
+        <translation>Проверяет весь проект, как окно проверки. Выводит каждую находку отдельной строкой (станция или группа, где, ошибка или предупреждение, что), затем их число; --json даёт массив находок. Код выхода 0, если проект чист, 1 при находках или если в файле нет списка станций («stationsAll»), 2, если файл не удаётся прочитать.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 such stations are listed)</source>
+        <translation>
+            <numerusform>ещё %n отчёт станций не из проекта не показан (таких станций выводится не больше %1)</numerusform>
+            <numerusform>ещё %n отчёта станций не из проекта не показаны (таких станций выводится не больше %1)</numerusform>
+            <numerusform>ещё %n отчётов станций не из проекта не показаны (таких станций выводится не больше %1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Asks every station on the card to report (&quot;who&quot;) and collects the reports for S seconds. One row per station: identifier, name, state (green, red, grey or not in project), version, firmware name, IP, MAC. Without a project every reporting station is listed. Of the stations not in the project at most 1000 are listed; the reports of any others are counted. Exit status 1 when a station of the project is grey or red.</source>
+        <translation>Просит все станции за картой сообщить о себе («who») и собирает отчёты в течение S секунд. По строке на станцию: идентификатор, имя, состояние (зелёная, красная, серая или нет в проекте), версия, имя прошивки, IP, MAC. Без проекта перечисляются все ответившие станции. Из станций не из проекта перечисляется не больше 1000, отчёты остальных только подсчитываются. Код выхода 1, если станция проекта серая или красная.</translation>
     </message>
 </context>
 <context>
@@ -899,6 +911,33 @@
     <message>
         <source>Save it as CSV in UTF-8.</source>
         <translation>Сохраните его как CSV в кодировке UTF-8.</translation>
+    </message>
+</context>
+<context>
+    <name>DurationText</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 мин %2 с</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 дн.</translation>
+    </message>
+    <message>
+        <source>%1 d %2 h</source>
+        <translation>%1 дн. %2 ч</translation>
     </message>
 </context>
 <context>
@@ -1583,6 +1622,10 @@
         <source>Nothing was sent: the sending lock cannot be used (%1).</source>
         <translation>Ничего не отправлено: файл блокировки передачи недоступен (%1).</translation>
     </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>осталось около %1</translation>
+    </message>
 </context>
 <context>
     <name>KeyTableEditor</name>
@@ -1834,6 +1877,14 @@
         <source>add station %1 with the key template %2</source>
         <translation>добавление станции %1 с шаблоном клавиш %2</translation>
     </message>
+    <message numerus="yes">
+        <source>remove %n stations</source>
+        <translation>
+            <numerusform>удаление %n станции</numerusform>
+            <numerusform>удаление %n станций</numerusform>
+            <numerusform>удаление %n станций</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Receiver</name>
@@ -1942,22 +1993,6 @@
     <message>
         <source>%1; not acknowledged: %2</source>
         <translation>%1; не подтвердили: %2</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 с</translation>
-    </message>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 мин</translation>
-    </message>
-    <message>
-        <source>%1 min %2 s</source>
-        <translation>%1 мин %2 с</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 ч %2 мин</translation>
     </message>
     <message>
         <source>Stations: %1. Frames: %2, each sent twice: %3 at the pacing, and up to %4 s after each station for its acknowledgement.</source>
@@ -2294,6 +2329,22 @@ uploads firmware.</source>
     <message>
         <source>none</source>
         <translation>нет</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check reports it as an error.</source>
+        <translation>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта сочтёт это ошибкой.</numerusform>
+            <numerusform>%1: %n раза в этих станциях; проверка проекта сочтёт это ошибкой.</numerusform>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта сочтёт это ошибкой.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check warns of it.</source>
+        <translation>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта предупредит об этом.</numerusform>
+            <numerusform>%1: %n раза в этих станциях; проверка проекта предупредит об этом.</numerusform>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта предупредит об этом.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3298,6 +3349,30 @@ and alerts Orvesta</source>
         <source>Stop after this station</source>
         <translation>Остановить после этой станции</translation>
     </message>
+    <message numerus="yes">
+        <source>Not in the project: %n station(s) answered</source>
+        <translation>
+            <numerusform>Не из проекта: ответила %n станция</numerusform>
+            <numerusform>Не из проекта: ответили %n станции</numerusform>
+            <numerusform>Не из проекта: ответили %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 are listed)</source>
+        <translation>
+            <numerusform>ещё %n отчёт станций не из проекта не показан (в списке не больше %1)</numerusform>
+            <numerusform>ещё %n отчёта станций не из проекта не показаны (в списке не больше %1)</numerusform>
+            <numerusform>ещё %n отчётов станций не из проекта не показаны (в списке не больше %1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Скрыть</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показать</translation>
+    </message>
 </context>
 <context>
     <name>recovery_offer</name>
@@ -3677,6 +3752,18 @@ and alerts Orvesta</source>
         <source>Nothing to add.</source>
         <translation>Добавлять нечего.</translation>
     </message>
+    <message numerus="yes">
+        <source>The project check will find %n error(s) in them.</source>
+        <translation>
+            <numerusform>Проверка проекта найдёт в них %n ошибку.</numerusform>
+            <numerusform>Проверка проекта найдёт в них %n ошибки.</numerusform>
+            <numerusform>Проверка проекта найдёт в них %n ошибок.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>check</source>
+        <translation>проверка</translation>
+    </message>
 </context>
 <context>
     <name>station_reports</name>
@@ -3774,6 +3861,18 @@ and alerts Orvesta</source>
     <message>
         <source>Copy key table to the selected…</source>
         <translation>Копировать таблицу клавиш на выбранные…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove %n stations?</source>
+        <translation>
+            <numerusform>Удалить %n станцию?</numerusform>
+            <numerusform>Удалить %n станции?</numerusform>
+            <numerusform>Удалить %n станций?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
