@@ -58,6 +58,13 @@
             <numerusform>%n findings</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n conflicts: the merged project %1 keeps ours for them; they are listed in %2</source>
+        <translation>
+            <numerusform>%n conflict: the merged project %1 keeps ours for it; it is listed in %2</numerusform>
+            <numerusform>%n conflicts: the merged project %1 keeps ours for them; they are listed in %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CommissioningReport</name>
@@ -280,6 +287,23 @@
         <translation>
             <numerusform>give the key template %1 to %n station</numerusform>
             <numerusform>give the key template %1 to %n stations</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ProjectRevisions</name>
+    <message numerus="yes">
+        <source>%1, %2, %n keys</source>
+        <translation>
+            <numerusform>%1, %2, %n key</numerusform>
+            <numerusform>%1, %2, %n keys</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %n members</source>
+        <translation>
+            <numerusform>%1, %n member</numerusform>
+            <numerusform>%1, %n members</numerusform>
         </translation>
     </message>
 </context>
