@@ -149,7 +149,7 @@ int runMerge(Session &s, const QCommandLineParser &p)
     if (FileAccess::replaceFile(conflictsPath, Revision::conflictsFile(result.conflicts), own, &reason))
         s.note(CommandLine::tr("%n conflicts: the merged project %1 keeps ours for them; they are listed in %2", nullptr,
                                result.conflicts.size())
-                   .arg(out, conflictsPath));
+                   .arg(beside, conflictsPath));
     else
         s.error(CommandLine::tr("the conflicts were not written to %1: %2").arg(conflictsPath, reason));
     return CliExit::Failed;
