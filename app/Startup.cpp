@@ -10,6 +10,7 @@
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
+#include "project/ProjectCompare.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -117,6 +118,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
+    qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);

@@ -289,6 +289,13 @@
             <numerusform>give the key template %1 to %n stations</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>take %n changes from %1</source>
+        <translation>
+            <numerusform>take %n change from %1</numerusform>
+            <numerusform>take %n changes from %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ProjectRevisions</name>
@@ -389,6 +396,23 @@
         <translation>
             <numerusform>Stations to readdress: %n.</numerusform>
             <numerusform>Stations to readdress: %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>compare_window</name>
+    <message numerus="yes">
+        <source>Changes: %n</source>
+        <translation>
+            <numerusform>Changes: %n</numerusform>
+            <numerusform>Changes: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in stations and groups: %n.</source>
+        <translation>
+            <numerusform>in stations and groups: %n.</numerusform>
+            <numerusform>in stations and groups: %n.</numerusform>
         </translation>
     </message>
 </context>

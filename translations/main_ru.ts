@@ -1650,6 +1650,21 @@
     </message>
 </context>
 <context>
+    <name>ProjectCompare</name>
+    <message>
+        <source>%1 cannot be compared: %2</source>
+        <translation>%1 не удаётся сравнить: %2</translation>
+    </message>
+    <message>
+        <source>The project changed meanwhile: the list shows it as it is now.</source>
+        <translation>Проект тем временем изменился: список показывает его таким, какой он сейчас.</translation>
+    </message>
+    <message>
+        <source>the saved file</source>
+        <translation>сохранённого файла</translation>
+    </message>
+</context>
+<context>
     <name>ProjectDocument</name>
     <message>
         <source>The file is not valid JSON (%1 at byte %2).</source>
@@ -1842,6 +1857,14 @@
         <source>add station %1 with the key template %2</source>
         <translation>добавление станции %1 с шаблоном клавиш %2</translation>
     </message>
+    <message numerus="yes">
+        <source>take %n changes from %1</source>
+        <translation>
+            <numerusform>принятие %n изменения из %1</numerusform>
+            <numerusform>принятие %n изменений из %1</numerusform>
+            <numerusform>принятие %n изменений из %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ProjectRevisions</name>
@@ -1911,7 +1934,7 @@
     </message>
     <message>
         <source>first</source>
-        <translation>первым</translation>
+        <translation>в начале</translation>
     </message>
     <message>
         <source>key with uid %1</source>
@@ -2030,6 +2053,18 @@
         <source>%1 removed</source>
         <comment>a group member</comment>
         <translation>%1 удалён</translation>
+    </message>
+    <message>
+        <source>after member %1</source>
+        <translation>после участника %1</translation>
+    </message>
+    <message>
+        <source>after the key with uid %1</source>
+        <translation>после клавиши с uid %1</translation>
+    </message>
+    <message>
+        <source>after key %1</source>
+        <translation>после клавиши %1</translation>
     </message>
 </context>
 <context>
@@ -2683,6 +2718,101 @@
     </message>
 </context>
 <context>
+    <name>compare_window</name>
+    <message>
+        <source>Saved file</source>
+        <translation>Сохранённый файл</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Их версия</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>Compare with the saved file</source>
+        <translation>Сравнить с сохранённым файлом</translation>
+    </message>
+    <message>
+        <source>Compare with %1</source>
+        <translation>Сравнение с %1</translation>
+    </message>
+    <message>
+        <source>No changes since the project was loaded or saved.</source>
+        <translation>С тех пор как проект был открыт или сохранён, изменений нет.</translation>
+    </message>
+    <message>
+        <source>The projects are the same.</source>
+        <translation>Проекты одинаковы.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Changes: %n</source>
+        <translation>
+            <numerusform>Изменений: %n</numerusform>
+            <numerusform>Изменений: %n</numerusform>
+            <numerusform>Изменений: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in stations and groups: %n.</source>
+        <translation>
+            <numerusform>в станциях и группах: %n.</numerusform>
+            <numerusform>в станциях и группах: %n.</numerusform>
+            <numerusform>в станциях и группах: %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Сравнить с</translation>
+    </message>
+    <message>
+        <source>Projects and conflicts (*.json *.conflicts)</source>
+        <translation>Проекты и конфликты (*.json *.conflicts)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>Принять</translation>
+    </message>
+    <message>
+        <source>Take the chosen change into the project (Space)</source>
+        <translation>Принять выбранное изменение в проект (пробел)</translation>
+    </message>
+    <message>
+        <source>Take group</source>
+        <translation>Принять группу</translation>
+    </message>
+    <message>
+        <source>Take station</source>
+        <translation>Принять станцию</translation>
+    </message>
+    <message>
+        <source>Take all</source>
+        <translation>Принять всё</translation>
+    </message>
+    <message>
+        <source>Compare with…</source>
+        <translation>Сравнить с…</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменение</translation>
+    </message>
+    <message>
+        <source>This project</source>
+        <translation>Этот проект</translation>
+    </message>
+    <message>
+        <source>The project holds theirs for every conflict of the file.</source>
+        <translation>Для каждого конфликта файла в проекте их версия.</translation>
+    </message>
+</context>
+<context>
     <name>firmware</name>
     <message>
         <source>Software Update</source>
@@ -3162,6 +3292,22 @@ and alerts Orvesta</source>
     <message>
         <source>Site diagram</source>
         <translation>Схема объекта</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Сравнить с</translation>
+    </message>
+    <message>
+        <source>Projects and conflicts (*.json *.conflicts)</source>
+        <translation>Проекты и конфликты (*.json *.conflicts)</translation>
+    </message>
+    <message>
+        <source>Compare with…</source>
+        <translation>Сравнить с…</translation>
+    </message>
+    <message>
+        <source>Compare with the saved file</source>
+        <translation>Сравнить с сохранённым файлом</translation>
     </message>
 </context>
 <context>

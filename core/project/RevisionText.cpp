@@ -92,11 +92,11 @@ QString memberLabel(const Station &m)
     return ProjectRevisions::tr("member %1").arg(recordLabel(m.id));
 }
 
-// "after CID 103", "first": where a record stands in its list.
-template <typename Record, typename Label>
-QString placeText(const QVector<Record> &list, int at, const Label &label)
+// "after CID 103", "after key 6", "first": where a record stands in its list.
+template <typename Record, typename After>
+QString placeText(const QVector<Record> &list, int at, const After &after)
 {
-    return at > 0 ? ProjectRevisions::tr("after %1").arg(label(list.at(at - 1))) : ProjectRevisions::tr("first");
+    return at > 0 ? after(list.at(at - 1)) : ProjectRevisions::tr("first");
 }
 
 // The record a change belongs to, and the key or member, on the side that has it.
@@ -143,10 +143,16 @@ QString placeOf(const Change &c, const ProjectDocument &p, bool sideA)
 {
     const int at = sideA ? c.a : c.b;
     const int item = sideA ? c.itemA : c.itemB;
-    const auto station = [](const Station &s) { return recordLabel(s.id); };
-    const auto member = [](const Station &m) { return memberLabel(m); };
-    const auto group = [](const Group &g) { return recordLabel(g.id); };
-    const auto key = [](const StationKey &k) { return keyLabel(k); };
+    // Each its own text: the word after "after" takes its own form in Russian.
+    const auto station = [](const Station &s) { return ProjectRevisions::tr("after %1").arg(recordLabel(s.id)); };
+    const auto member = [](const Station &m) {
+        return ProjectRevisions::tr("after member %1").arg(recordLabel(m.id));
+    };
+    const auto group = [](const Group &g) { return ProjectRevisions::tr("after %1").arg(recordLabel(g.id)); };
+    const auto key = [](const StationKey &k) {
+        return k.number.isEmpty() ? ProjectRevisions::tr("after the key with uid %1").arg(shownValue(k.uid))
+                                  : ProjectRevisions::tr("after key %1").arg(shownValue(k.number));
+    };
     switch (c.level) {
     case Level::Station:
         return placeText(p.stations, at, station);
