@@ -196,7 +196,8 @@ void TestCompareWindow::takesRowsStationsAndEverything()
     QCOMPARE(m_compare->changeCount(), 4);
 
     // Its station's other rows: the station's name; then everything.
-    list->setProperty("currentIndex", 1);
+    QCOMPARE(list->property("currentIndex").toInt(), 1); // where the list was
+    list->setProperty("currentIndex", 0);
     clickButton("compareTakeRecord");
     QCOMPARE(m_compare->changeCount(), 3);
     QCOMPARE(m_core->listOfStations[7].ip, QStringLiteral("10.0.0.8"));
