@@ -75,14 +75,6 @@
         <translation>Файл прошивки пуст.</translation>
     </message>
     <message>
-        <source>The station %1 is not in the project.</source>
-        <translation>Станции %1 нет в проекте.</translation>
-    </message>
-    <message>
-        <source>A template needs a name and a station.</source>
-        <translation>Для шаблона нужны имя и станция.</translation>
-    </message>
-    <message>
         <source>Cannot write %1: %2</source>
         <translation>Не удаётся записать %1: %2</translation>
     </message>
@@ -1624,6 +1616,17 @@
             <numerusform>Продолжить с %1 (осталось %Ln станции)</numerusform>
             <numerusform>Продолжить с %1 (осталось %Ln станций)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>KeyTableEditor</name>
+    <message>
+        <source>The station %1 is not in the project.</source>
+        <translation>Станции %1 нет в проекте.</translation>
+    </message>
+    <message>
+        <source>A template needs a name and a station.</source>
+        <translation>Для шаблона нужны имя и станция.</translation>
     </message>
 </context>
 <context>

@@ -38,11 +38,11 @@ void FirmwareUploadJob::prepare()
     m_header.dateTime = m_core.firmwareDateTime;
     m_header.nameFwBin = m_core.firmwareFileName;
     // The target is looked up once, in the project as it is now.
-    m_targetKnown = m_toEveryStation || m_core.findStation(m_stationID) != nullptr;
+    m_targetKnown = m_toEveryStation || m_core.project()->findStation(m_stationID) != nullptr;
     // Every project station for an upload to everyone.
     m_awaited = !m_targetKnown      ? QVector<int>()
         : m_toEveryStation ? AppCore::stationNumbers(m_core.listOfStations)
-                           : AppCore::stationNumbers({*m_core.findStation(m_stationID)});
+                           : AppCore::stationNumbers({*m_core.project()->findStation(m_stationID)});
 }
 
 qint64 FirmwareUploadJob::msLeft() const
