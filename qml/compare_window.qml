@@ -98,7 +98,7 @@ ApplicationWindow {
     ProjectCompare {
         id: compare
         objectName: "projectCompare"
-        core: appCore
+        project: appCore.project
     }
 
     FileChooser {

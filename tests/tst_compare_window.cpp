@@ -9,6 +9,7 @@
 #include "DocumentHost.h"
 #include "NetNamespace.h"
 #include "project/HistorySteps.h"
+#include "project/Project.h"
 #include "project/ProjectCompare.h"
 #include "project/ProjectMerge.h"
 #include "project/RevisionText.h"
@@ -79,7 +80,7 @@ private:
         m_core->listOfGroups = p.groups;
         m_core->savedListOfGroups = p.groups;
         m_core->newProject = false;
-        m_core->projectHistory().clear();
+        m_core->project()->history().clear();
         m_core->updateAllViews();
         QCoreApplication::processEvents();
     }
@@ -191,8 +192,8 @@ void TestCompareWindow::takesRowsStationsAndEverything()
     clickButton("compareTake");
     QCOMPARE(m_core->listOfStations[3].keys[1].function, QStringLiteral("6"));
     QCOMPARE(m_core->listOfStations[3].name, QStringLiteral("KVT32 Hall 4"));
-    QCOMPARE(m_core->projectHistory().count(), 1);
-    QCOMPARE(m_core->projectHistory().undoText(), QStringLiteral("Undo take 1 change from monday.json"));
+    QCOMPARE(m_core->project()->history().count(), 1);
+    QCOMPARE(m_core->project()->history().undoText(), QStringLiteral("Undo take 1 change from monday.json"));
     QCOMPARE(m_compare->changeCount(), 4);
 
     // Its station's other rows: the station's name; then everything.
@@ -206,14 +207,14 @@ void TestCompareWindow::takesRowsStationsAndEverything()
     QCOMPARE(m_compare->changeCount(), 0);
     QCOMPARE(bytesOf(m_core->listOfStations, m_core->listOfGroups), bytesOf(other.stations, other.groups));
     QVERIFY(views.count() >= 1); // the navigator shows the new station
-    QCOMPARE(m_core->projectHistory().count(), 3);
+    QCOMPARE(m_core->project()->history().count(), 3);
     QVERIFY(!item(m_window, "compareTakeAll")->isEnabled());
 
     // Undone: the list shows the changes again, after the pause it waits for edits.
-    m_core->undo();
+    m_core->project()->history().undo();
     QTRY_COMPARE(m_compare->changeCount(), 3);
-    m_core->undo();
-    m_core->undo();
+    m_core->project()->history().undo();
+    m_core->project()->history().undo();
     QTRY_COMPARE(m_compare->changeCount(), 5);
     QCOMPARE(bytesOf(m_core->listOfStations, m_core->listOfGroups), bytesOf(site().stations, site().groups));
 }
@@ -239,7 +240,7 @@ void TestCompareWindow::followsEditsAndTheSavedFile()
     // Taking the saved file's side is putting the unsaved changes back.
     clickButton("compareTakeAll");
     QCOMPARE(bytesOf(m_core->listOfStations, m_core->listOfGroups), bytesOf(site().stations, site().groups));
-    QVERIFY(!m_core->isProjectModified());
+    QVERIFY(!m_core->project()->isProjectModified());
     QVERIFY(m_compare->error().isEmpty());
 }
 
@@ -249,8 +250,8 @@ void TestCompareWindow::doubleClickShowsTheStationAndKey()
     ProjectDocument other = site();
     other.stations[12].keys[2].priority = "8";
     QVERIFY(openFromMenu("actionCompareWith", write("other.json", other)));
-    QSignalSpy station(m_core.get(), &AppCore::showStationRequested);
-    QSignalSpy key(m_core.get(), &AppCore::showKeyRequested);
+    QSignalSpy station(m_core->project(), &Project::showStationRequested);
+    QSignalSpy key(m_core->project(), &Project::showKeyRequested);
     QSignalSpy shown(m_core.get(), &AppCore::sendNameOfStation);
     QQuickItem *row = waitForItem(m_window, "compareRow0");
     QVERIFY(row);

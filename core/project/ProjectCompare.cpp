@@ -2,9 +2,9 @@
 
 #include "common/Identifier.h"
 #include "common/Logging.h"
-#include "core/AppCore.h"
 #include "files/FileAccess.h"
 #include "project/HistorySteps.h"
+#include "project/Project.h"
 #include "project/ProjectModel.h"
 #include "project/RevisionText.h"
 #include "project/StationModels.h"
@@ -57,17 +57,6 @@ bool sameOwner(const Change &x, const Change &y)
 QString localPath(const QString &file)
 {
     return file.startsWith(QLatin1String("file:")) ? QUrl(file).toLocalFile() : file;
-}
-
-int highestGroupNumber(const QVector<Group> &groups)
-{
-    int highest = -1;
-    for (const Group &g : groups) {
-        const Identifier id = splitIdentifier(g.id);
-        if (id.isWellFormed())
-            highest = qMax(highest, id.number());
-    }
-    return highest;
 }
 
 } // namespace
@@ -152,21 +141,21 @@ ProjectCompare::ProjectCompare(QObject *parent) : QObject(parent), m_model(new C
 
 ProjectCompare::~ProjectCompare() = default;
 
-void ProjectCompare::setCore(AppCore *core)
+void ProjectCompare::setProject(Project *project)
 {
-    if (m_core == core)
+    if (m_project == project)
         return;
     for (const auto &c : qAsConst(m_connections))
         disconnect(c);
     m_connections.clear();
-    m_core = core;
-    if (core) {
+    m_project = project;
+    if (project) {
+        // Every change of the records, and a save (the saved file's side).
         const auto follow = [this] { m_followEdits.start(); };
-        m_connections << connect(&core->projectHistory(), &ProjectHistory::changed, this, follow)
-                      << connect(core, &AppCore::projectLoaded, this, follow)
-                      << connect(core, &AppCore::projectSaved, this, follow);
+        m_connections << connect(project, &Project::changed, this, follow)
+                      << connect(project, &Project::projectSaved, this, follow);
     }
-    emit coreChanged();
+    emit projectChanged();
     refresh();
 }
 
@@ -188,9 +177,9 @@ int ProjectCompare::recordCount() const
 ProjectDocument ProjectCompare::current() const
 {
     ProjectDocument p;
-    if (m_core) {
-        p.stations = m_core->listOfStations;
-        p.groups = m_core->listOfGroups;
+    if (m_project) {
+        p.stations = m_project->stations();
+        p.groups = m_project->groups();
     }
     return p;
 }
@@ -199,9 +188,9 @@ ProjectDocument ProjectCompare::otherNow(const ProjectDocument &project) const
 {
     if (m_source == QLatin1String("saved")) {
         ProjectDocument saved;
-        if (m_core) {
-            saved.stations = m_core->savedListOfStations;
-            saved.groups = m_core->savedListOfGroups;
+        if (m_project) {
+            saved.stations = m_project->savedStations();
+            saved.groups = m_project->savedGroups();
         }
         return saved;
     }
@@ -288,7 +277,7 @@ int ProjectCompare::takeAll()
 
 int ProjectCompare::takeRows(int first, int last)
 {
-    if (!m_core || first < 0 || last >= m_model->count() || first > last)
+    if (!m_project || first < 0 || last >= m_model->count() || first > last)
         return 0;
     const ProjectDocument now = current();
     if (!sameStationList(now.stations, m_model->ours().stations) || !sameGroupList(now.groups, m_model->ours().groups)) {
@@ -301,12 +290,10 @@ int ProjectCompare::takeRows(int first, int last)
     const Diff &diff = m_model->diff();
     QVector<bool> chosen(diff.changes.size(), false);
     bool stationsAdded = false;
-    bool groupsAdded = false;
     for (int i = first; i <= last; ++i) {
         chosen[i] = true;
         const Change &c = diff.changes.at(i);
         stationsAdded |= c.level == Level::Station && c.kind == Change::Kind::Added;
-        groupsAdded |= c.level == Level::Group && c.kind == Change::Kind::Added;
     }
     const int count = last - first + 1;
     const bool everything = count == diff.changes.size();
@@ -317,79 +304,81 @@ int ProjectCompare::takeRows(int first, int last)
     const QString from = m_source == QLatin1String("saved")
         ? QCoreApplication::translate("ProjectCompare", "the saved file")
         : QFileInfo(m_otherPath).fileName();
-    const QString selected = m_core->selectedStation();
+    ProjectViews &views = m_project->views();
+    const QString editorStation = views.editorStation();
     {
-        ProjectStep step(m_core->projectHistory(), QT_TRANSLATE_N_NOOP("ProjectHistory", "take %n changes from %1"),
+        ProjectStep step(m_project->history(), QT_TRANSLATE_N_NOOP("ProjectHistory", "take %n changes from %1"),
                          count, from);
-        m_core->listOfStations = result.stations;
-        m_core->listOfGroups = result.groups;
+        m_project->stations() = result.stations;
+        m_project->groups() = result.groups;
     }
     qCDebug(lcProject, "Took %d changes from %s", count, qUtf8Printable(from));
     // The step is ours: the list is made again now, not after the pause for edits.
     m_error.clear();
     compare();
 
-    m_core->updateAllViews();
+    // The views as after an undo of a step of many records.
+    views.refillStations();
+    views.refillGroups();
     if (stationsAdded)
-        emit m_core->setCounterDigitalStation(highestStationNumber(m_core->listOfStations));
-    if (groupsAdded)
-        emit m_core->setCounterGroup(highestGroupNumber(m_core->listOfGroups));
+        views.stationsAppended({}); // the navigator numbers new stations above them all
     // The editors show what was taken; after everything, what they showed.
-    if (everything)
-        showStation(selected, QString(), selected);
-    else if (shown.level == Level::Group || shown.level == Level::Member)
+    if (!everything && (shown.level == Level::Group || shown.level == Level::Member)) {
         showGroup(shown.b >= 0 ? other.groups.at(shown.b).id : before.groups.at(shown.a).id);
-    else
+    } else if (!everything) {
         showStation(shown.b >= 0 ? other.stations.at(shown.b).id : before.stations.at(shown.a).id,
                     shown.level == Level::Key && shown.itemB >= 0 ? other.stations.at(shown.b).keys.at(shown.itemB).uid
-                                                                  : QString(),
-                    selected);
-    m_core->refreshProjectState();
+                                                                  : QString());
+    } else if (!editorStation.isEmpty()) {
+        showStation(editorStation, QString());
+    } else if (views.groupsEditorShown()) {
+        views.showGroupsEditor();
+    }
+    m_project->refreshProjectState();
     emit taken(count);
     return count;
 }
 
-void ProjectCompare::showStation(const QString &id, const QString &keyUid, const QString &selected)
+void ProjectCompare::showStation(const QString &id, const QString &keyUid)
 {
-    for (int i = 0; i < m_core->listOfStations.size(); ++i) {
-        if (m_core->listOfStations.at(i).id == id) {
-            emit m_core->showStationRequested(i, id);
-            if (!keyUid.isEmpty())
-                emit m_core->showKeyRequested(id, keyUid);
-            return;
-        }
+    const int at = m_project->indexOfStation(id);
+    if (at >= 0) {
+        m_project->showStation(at, id);
+        if (!keyUid.isEmpty())
+            m_project->showKey(id, keyUid);
+    } else if (!m_project->views().editorStation().isEmpty() && m_project->views().editorStation() == id) {
+        // The station the editor showed is gone.
+        m_project->views().hideStationEditor();
     }
-    // The station the editor showed is gone.
-    if (!selected.isEmpty() && selected == id)
-        emit m_core->clearVisibleSubsriber();
 }
 
 void ProjectCompare::showGroup(const QString &id)
 {
-    for (int i = 0; i < m_core->listOfGroups.size(); ++i)
-        if (m_core->listOfGroups.at(i).id == id) {
-            emit m_core->showGroupRequested(i, id);
+    const QVector<Group> &groups = m_project->groups();
+    for (int i = 0; i < groups.size(); ++i)
+        if (groups.at(i).id == id) {
+            m_project->showGroup(i, id);
             return;
         }
 }
 
 void ProjectCompare::show(int row)
 {
-    if (!m_core || row < 0 || row >= m_model->count())
+    if (!m_project || row < 0 || row >= m_model->count())
         return;
     const Change &c = m_model->diff().changes.at(row);
     const ProjectDocument &ours = m_model->ours();
     if (c.a < 0)
         return; // only the other file has it
     if (c.level == Level::Group || c.level == Level::Member) {
-        if (c.a < m_core->listOfGroups.size())
-            emit m_core->showGroupRequested(c.a, ours.groups.at(c.a).id);
+        if (c.a < m_project->groups().size())
+            m_project->showGroup(c.a, ours.groups.at(c.a).id);
         return;
     }
-    if (c.a >= m_core->listOfStations.size())
+    if (c.a >= m_project->stations().size())
         return;
     const QString id = ours.stations.at(c.a).id;
-    emit m_core->showStationRequested(c.a, id);
+    m_project->showStation(c.a, id);
     if (c.level == Level::Key && c.itemA >= 0)
-        emit m_core->showKeyRequested(id, ours.stations.at(c.a).keys.at(c.itemA).uid);
+        m_project->showKey(id, ours.stations.at(c.a).keys.at(c.itemA).uid);
 }

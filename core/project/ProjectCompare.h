@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
-class AppCore;
+class Project;
 
 // The changes, one row each, grouped by station and then group, in the
 // comparison's order. Rows are made from the two projects when a view asks.
@@ -66,7 +66,8 @@ private:
 class ProjectCompare : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AppCore *core READ core WRITE setCore NOTIFY coreChanged)
+    // The open project (appCore.project).
+    Q_PROPERTY(Project *project READ project WRITE setProject NOTIFY projectChanged)
     // The changes (a CompareModel).
     Q_PROPERTY(QObject *changes READ changes CONSTANT)
     // What the project is compared with: "" (nothing yet), "file", "saved"
@@ -84,8 +85,8 @@ public:
     explicit ProjectCompare(QObject *parent = nullptr);
     ~ProjectCompare() override;
 
-    AppCore *core() const { return m_core; }
-    void setCore(AppCore *core);
+    Project *project() const { return m_project; }
+    void setProject(Project *project);
     QObject *changes() const;
     QString source() const { return m_source; }
     QString otherPath() const { return m_otherPath; }
@@ -113,7 +114,7 @@ public:
     Q_INVOKABLE void show(int row);
 
 signals:
-    void coreChanged();
+    void projectChanged();
     void changed();
     // Changes were taken into the project.
     void taken(int count);
@@ -124,10 +125,10 @@ private:
     void compare();
     int takeRows(int first, int last);
     // After a take: the station (and key) or group in the editors.
-    void showStation(const QString &id, const QString &keyUid, const QString &selected);
+    void showStation(const QString &id, const QString &keyUid);
     void showGroup(const QString &id);
 
-    QPointer<AppCore> m_core;
+    QPointer<Project> m_project;
     CompareModel *m_model;
     QString m_source;
     QString m_otherPath;
