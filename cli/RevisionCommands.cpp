@@ -12,31 +12,52 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 enum class EmptyFile { Refused, EmptyProject };
 
-// A project file into *document; false with the reason on the error stream.
-// The file's bytes are let go once its records exist.
-bool readProject(Session &s, const QString &path, ProjectDocument *document, EmptyFile empty = EmptyFile::Refused)
+// Project files into *documents, each read and parsed on a thread of its
+// own (two or three files of a site take as long as one); false with the
+// reasons on the error stream. Each file's bytes are let go once its
+// records exist.
+bool readProjects(Session &s, const QStringList &paths, QVector<ProjectDocument> *documents,
+                  EmptyFile emptyFirst = EmptyFile::Refused)
 {
-    FileAccess::ReadResult file = FileAccess::readRegularFile(path, kMaxProjectFileBytes);
-    if (!file.ok) {
-        s.error(CommandLine::tr("cannot read the project file %1: %2").arg(path, file.reason));
-        return false;
+    const int n = paths.size();
+    QVector<QString> errors(n);
+    documents->resize(n);
+    const auto read = [&](int i) {
+        FileAccess::ReadResult file = FileAccess::readRegularFile(paths[i], kMaxProjectFileBytes);
+        if (!file.ok) {
+            errors[i] = CommandLine::tr("cannot read the project file %1: %2").arg(paths[i], file.reason);
+            return;
+        }
+        // git hands a merge driver an empty base when both sides added the file.
+        if (i == 0 && emptyFirst == EmptyFile::EmptyProject && file.bytes.trimmed().isEmpty())
+            return;
+        ParsedProject parsed = parseProjectDocument(std::exchange(file.bytes, {}));
+        if (!parsed.ok)
+            errors[i] = CommandLine::tr("%1 is not a project file: %2").arg(paths[i], parsed.error);
+        else
+            (*documents)[i] = std::move(parsed.document);
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < n; ++i)
+        threads.emplace_back(read, i);
+    read(0);
+    for (std::thread &t : threads)
+        t.join();
+    bool ok = true;
+    for (const QString &e : qAsConst(errors)) {
+        if (!e.isEmpty()) {
+            s.error(e);
+            ok = false;
+        }
     }
-    // git hands a merge driver an empty base when both sides added the file.
-    if (empty == EmptyFile::EmptyProject && file.bytes.trimmed().isEmpty()) {
-        *document = ProjectDocument();
-        return true;
-    }
-    ParsedProject parsed = parseProjectDocument(std::exchange(file.bytes, {}));
-    if (!parsed.ok) {
-        s.error(CommandLine::tr("%1 is not a project file: %2").arg(path, parsed.error));
-        return false;
-    }
-    *document = std::move(parsed.document);
-    return true;
+    return ok;
 }
 
 // --- diff -----------------------------------------------------------------------------------
@@ -48,9 +69,11 @@ int runDiff(Session &s, const QCommandLineParser &p)
         s.error(CommandLine::tr("diff takes two project files"));
         return CliExit::Usage;
     }
-    ProjectDocument a, b;
-    if (!readProject(s, args[0], &a) || !readProject(s, args[1], &b))
+    QVector<ProjectDocument> read;
+    if (!readProjects(s, args, &read))
         return CliExit::Usage;
+    const ProjectDocument &a = read[0];
+    const ProjectDocument &b = read[1];
     const Revision::Diff diff = Revision::compareProjects(a, b);
     if (p.isSet(QStringLiteral("json"))) {
         JsonWriter w;
@@ -118,12 +141,11 @@ int runMerge(Session &s, const QCommandLineParser &p)
         s.error(CommandLine::tr("merge takes three project files: the base, ours and theirs"));
         return CliExit::Usage;
     }
-    ProjectDocument base, ours, theirs;
-    if (!readProject(s, args[0], &base, EmptyFile::EmptyProject) || !readProject(s, args[1], &ours)
-        || !readProject(s, args[2], &theirs))
+    QVector<ProjectDocument> read;
+    if (!readProjects(s, args, &read, EmptyFile::EmptyProject))
         return CliExit::Usage;
-    const Revision::MergeResult result = Revision::mergeProjects(base, ours, theirs);
-    base = ours = theirs = ProjectDocument();
+    const Revision::MergeResult result = Revision::mergeProjects(read[0], read[1], read[2]);
+    read.clear();
 
     const QString out = p.isSet(QStringLiteral("o")) ? p.value(QStringLiteral("o")) : args[1];
     QString reason;

@@ -8,13 +8,13 @@
 #include "common/ProjectDocument.h"
 #include "project/ProjectDiff.h"
 #include "project/ProjectMerge.h"
+#include "project/Project.h"
 
 #include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
-class Project;
 
 // The changes, one row each, grouped by station and then group, in the
 // comparison's order. Rows are made from the two projects when a view asks.

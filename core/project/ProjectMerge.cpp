@@ -375,6 +375,33 @@ void reorder(QVector<Record> &list, const QStringList &order, const Name &nameOf
             list[i] = before.at(named.at(next++));
 }
 
+// The first place of each name in a list, found again once the list has
+// changed its shape: a conflicts file of thousands of conflicts on a site of
+// thousands of stations costs no search of the site per conflict.
+template <typename Record, typename Name>
+class Places
+{
+public:
+    Places(const QVector<Record> &list, const Name &name) : m_list(list), m_name(name) {}
+    int of(const QString &name)
+    {
+        if (m_stale) {
+            m_places.clear();
+            for (int i = m_list.size() - 1; i >= 0; --i)
+                m_places.insert(m_name(m_list.at(i)), i);
+            m_stale = false;
+        }
+        return m_places.value(name, -1);
+    }
+    void reshaped() { m_stale = true; }
+
+private:
+    const QVector<Record> &m_list;
+    const Name &m_name;
+    QHash<QString, int> m_places;
+    bool m_stale = true;
+};
+
 template <typename Record, typename Name>
 void putTheirs(QVector<Record> &list, const Conflict &c, const QString &name, const Record &theirs, const Name &nameOf)
 {
@@ -419,22 +446,26 @@ ProjectDocument withTheirs(const ProjectDocument &project, const QVector<Conflic
     const auto stationName = [](const Station &s) -> const QString & { return s.id; };
     const auto keyName = [](const StationKey &k) -> const QString & { return k.uid; };
     const auto groupName = [](const Group &g) -> const QString & { return g.id; };
+    Places<Station, decltype(stationName)> stations(out.stations, stationName);
+    Places<Group, decltype(groupName)> groups(out.groups, groupName);
     for (const Conflict &c : conflicts) {
         switch (c.level) {
         case Level::Station:
             if (c.kind == Conflict::Kind::Order) {
                 reorder(out.stations, c.theirsOrder, stationName);
+                stations.reshaped();
             } else if (c.kind == Conflict::Kind::Field) {
-                const int s = findIn(out.stations, c.owner, stationName);
+                const int s = stations.of(c.owner);
                 if (s >= 0)
                     if (QString Station::*m = memberOf<Station>(c.field))
                         out.stations[s].*m = c.theirs;
             } else {
                 putTheirs(out.stations, c, c.owner, c.station, stationName);
+                stations.reshaped();
             }
             break;
         case Level::Key: {
-            const int s = findIn(out.stations, c.owner, stationName);
+            const int s = stations.of(c.owner);
             if (s < 0)
                 break;
             QVector<StationKey> &keys = out.stations[s].keys;
@@ -453,17 +484,19 @@ ProjectDocument withTheirs(const ProjectDocument &project, const QVector<Conflic
         case Level::Group:
             if (c.kind == Conflict::Kind::Order) {
                 reorder(out.groups, c.theirsOrder, groupName);
+                groups.reshaped();
             } else if (c.kind == Conflict::Kind::Field) {
-                const int g = findIn(out.groups, c.owner, groupName);
+                const int g = groups.of(c.owner);
                 if (g >= 0)
                     if (QString Group::*m = memberOf<Group>(c.field))
                         out.groups[g].*m = c.theirs;
             } else {
                 putTheirs(out.groups, c, c.owner, c.group, groupName);
+                groups.reshaped();
             }
             break;
         case Level::Member: {
-            const int g = findIn(out.groups, c.owner, groupName);
+            const int g = groups.of(c.owner);
             if (g < 0)
                 break;
             QVector<Station> &members = out.groups[g].stations;
