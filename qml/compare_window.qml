@@ -241,6 +241,9 @@ ApplicationWindow {
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
             focus: true
+            // Rows leaving the view are used again for those coming in: a
+            // page of 10,000 changes costs no new delegates.
+            reuseItems: true
             // Fixed widths for the rows' columns: each delegate lays out alike.
             readonly property real rowWidth: width - (scrollBar.visible ? scrollBar.width : 0)
             readonly property real subjectWidth: Math.max(160, rowWidth * 0.34 - 12)

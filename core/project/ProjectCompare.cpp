@@ -79,6 +79,8 @@ void CompareModel::setComparison(const ProjectDocument &ours, const ProjectDocum
             m_recordStarts.append(i);
         m_recordOfRow[i] = m_recordStarts.size() - 1;
     }
+    m_parts = QVector<ChangeParts>(m_diff.changes.size());
+    m_partsMade = QVector<bool>(m_diff.changes.size(), false);
     endResetModel();
     if (count() != before)
         emit countChanged();
@@ -116,7 +118,11 @@ QVariant CompareModel::data(const QModelIndex &index, int role) const
     case OursRole:
     case OtherRole:
     case NoteRole: {
-        const ChangeParts p = changeParts(c, m_ours, m_other);
+        if (!m_partsMade.at(index.row())) {
+            m_parts[index.row()] = changeParts(c, m_ours, m_other);
+            m_partsMade[index.row()] = true;
+        }
+        const ChangeParts &p = m_parts.at(index.row());
         return role == SubjectRole ? p.subject : role == OursRole ? p.before : role == OtherRole ? p.after : p.note;
     }
     default:

@@ -7,8 +7,9 @@
 
 #include "common/ProjectDocument.h"
 #include "project/ProjectDiff.h"
-#include "project/ProjectMerge.h"
 #include "project/Project.h"
+#include "project/ProjectMerge.h"
+#include "project/RevisionText.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -61,6 +62,9 @@ private:
     Revision::Diff m_diff;
     QVector<int> m_recordOfRow;
     QVector<int> m_recordStarts; // the first row of each record
+    // A row's texts, made when a view first asks for one of them.
+    mutable QVector<Revision::ChangeParts> m_parts;
+    mutable QVector<bool> m_partsMade;
 };
 
 class ProjectCompare : public QObject
