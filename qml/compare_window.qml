@@ -62,8 +62,10 @@ ApplicationWindow {
             return compare.source === "saved" ? qsTr("No changes since the project was loaded or saved.")
                  : compare.source === "conflicts" ? qsTr("The project holds theirs for every conflict of the file.")
                  : qsTr("The projects are the same.")
-        return qsTr("Changes: %n", "", compare.changeCount) + ", "
+        var counts = qsTr("Changes: %n", "", compare.changeCount) + ", "
                 + qsTr("in stations and groups: %n.", "", compare.recordCount)
+        return compare.source === "conflicts"
+                ? qsTr("The merged project keeps ours; take theirs where it is right.") + " " + counts : counts
     }
 
     // Takes, keeping the list at the same place.
@@ -164,6 +166,8 @@ ApplicationWindow {
             }
             Label {
                 objectName: "compareSummary"
+                // An empty list says it in its middle.
+                visible: compare.changeCount > 0
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
                 Layout.rightMargin: 8
@@ -203,7 +207,8 @@ ApplicationWindow {
                 spacing: 8
                 Label {
                     Layout.preferredWidth: changeList.subjectWidth
-                    text: qsTr("Change")
+                    // What taking the row does to the open project.
+                    text: qsTr("Change when taken")
                     font.bold: true
                     elide: Text.ElideRight
                 }

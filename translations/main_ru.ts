@@ -2803,16 +2803,20 @@
         <translation>Сравнить с…</translation>
     </message>
     <message>
-        <source>Change</source>
-        <translation>Изменение</translation>
-    </message>
-    <message>
         <source>This project</source>
         <translation>Этот проект</translation>
     </message>
     <message>
         <source>The project holds theirs for every conflict of the file.</source>
         <translation>Для каждого конфликта файла в проекте их версия.</translation>
+    </message>
+    <message>
+        <source>The merged project keeps ours; take theirs where it is right.</source>
+        <translation>В объединённом проекте оставлено наше; примите их версию там, где она верна.</translation>
+    </message>
+    <message>
+        <source>Change when taken</source>
+        <translation>Изменение при принятии</translation>
     </message>
 </context>
 <context>

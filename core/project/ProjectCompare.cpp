@@ -320,6 +320,7 @@ int ProjectCompare::takeRows(int first, int last)
     }
     qCDebug(lcProject, "Took %d changes from %s", count, qUtf8Printable(from));
     // The step is ours: the list is made again now, not after the pause for edits.
+    m_followEdits.stop();
     m_error.clear();
     compare();
 
