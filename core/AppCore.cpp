@@ -1,5 +1,6 @@
 #include "core/AppCore.h"
 #include "common/Logging.h"
+#include "delivery/SerialPortWatch.h"
 #include "files/FileAccess.h"
 #include "project/RecentFiles.h"
 
@@ -34,6 +35,7 @@ AppCore::AppCore(QObject *parent)
     , m_stationIo(std::make_unique<StationIo>(*m_project))
     , m_addresses(std::make_unique<StationAddresses>(*m_project))
     , m_protocol(std::make_unique<StationProtocol>())
+    , m_serialWatch(std::make_unique<SerialPortWatch>(serialPort))
     , m_jobs(std::make_unique<JobQueue>(*this))
 {
     m_project->setViews(this);
@@ -41,6 +43,8 @@ AppCore::AppCore(QObject *parent)
     connect(m_findings, &FindingsModel::showStationRequested, m_project.get(), &Project::showStation);
     connect(m_findings, &FindingsModel::showKeyRequested, m_project.get(), &Project::showKey);
     connect(m_findings, &FindingsModel::showGroupRequested, m_project.get(), &Project::showGroup);
+    // The window's port line goes empty as after "Close port".
+    connect(m_serialWatch.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
     setUpAcknowledgements();
     setUpRounds();
     // The recent files of the last run; the file is rewritten by every save
@@ -64,6 +68,11 @@ AppCore::AppCore(QObject *parent)
     // Each ended job's per-station results go into this run's log (the report).
     connect(m_jobs.get(), &JobQueue::jobFinished, this,
             [this](int, QString operation) { runLog.addJobResult(operation, m_jobs->lastResult()); });
+}
+
+QObject *AppCore::serialLineObject()
+{
+    return m_serialWatch.get();
 }
 
 AppCore::~AppCore()

@@ -45,6 +45,7 @@
 #include <memory>
 #include <string>
 
+class SerialPortWatch;
 class QLoggingCategory;
 struct VerificationFinding;
 struct VerificationRanges;
@@ -78,6 +79,8 @@ class AppCore : public QObject, private ProjectViews
                    NOTIFY acknowledgementWaitSecondsChanged)
     // The jobs: the one running, the queue, Stop, progress (JobQueue.h).
     Q_PROPERTY(JobQueue *jobs READ jobsObject CONSTANT)
+    // The serial port's device going away (SerialPortWatch.h): deviceLost().
+    Q_PROPERTY(QObject *serialLine READ serialLineObject CONSTANT)
     // The programmer window's last round (ProgrammerRounds.cpp): its summary
     // once it has ended ("37 of 40 acknowledged; not acknowledged: CID 104"),
     // whether it runs, and what can follow it. roundChanged() also comes
@@ -106,6 +109,9 @@ public:
     // (jobs().setClock(): tests install one that records and returns at once).
     JobQueue &jobs() { return *m_jobs; }
     JobQueue *jobsObject() { return m_jobs.get(); }
+    // Closes serialPort when its device goes away (SerialLink.cpp).
+    SerialPortWatch &serialWatch() { return *m_serialWatch; }
+    QObject *serialLineObject();
 
     // The clock acknowledgements are timed by, in milliseconds that never go
     // back; tests replace it. Read from any thread.
@@ -238,6 +244,9 @@ public:
     // Why this text cannot be the firmware key (16 printable ASCII
     // characters), for the user; empty when it can. Never contains the key.
     Q_INVOKABLE QString firmwareKeyProblem(QString key) const;
+    // The versions of the image encrypted last, as the firmware window shows
+    // them ("01.07"; Firmware::shownVersions); empty before the first.
+    Q_INVOKABLE QString firmwareVersionText() const;
 
 public slots:
     // --- language (AppCore.cpp) ---------------------------------------------
@@ -640,6 +649,8 @@ private:
     std::unique_ptr<StationAddresses> m_addresses;
     std::unique_ptr<StationProtocol> m_protocol;
 
+    // Before serialPort goes.
+    std::unique_ptr<SerialPortWatch> m_serialWatch;
     // Last: the jobs go before the state they use.
     std::unique_ptr<JobQueue> m_jobs;
 };

@@ -113,6 +113,7 @@ private slots:
     void rs232OpensAtTheChosenSpeedAndCloses();
     void rs232OpenWithoutAPortOnlyLogs();
     void rs232ReportsAPortThatCannotBeOpened();
+    void rs232SaysTheDeviceWasDisconnected();
     void rs232SendShowsProgressAndTheAnswer();
     void rs232SaysWhyNothingWasSent_data();
     void rs232SaysWhyNothingWasSent();
@@ -588,6 +589,23 @@ void TestToolWindows::rs232ReportsAPortThatCannotBeOpened()
              qPrintable(message));
     // The port text stays as it was.
     QCOMPARE(text(w, "portText"), QStringLiteral("Open port:"));
+}
+
+void TestToolWindows::rs232SaysTheDeviceWasDisconnected()
+{
+    Pty pty;
+    QVERIFY(pty.isValid());
+    m_core->serialPortNames = [&] { return QStringList{pty.slavePath()}; };
+    QQuickWindow *w = open("update_rs232.qml");
+    click(item(w, "openPortButton"));
+    QVERIFY(m_core->serialPort.isOpen());
+    pty.closeMaster(); // the adapter is unplugged
+    QTRY_COMPARE(text(w, "portText"), QStringLiteral("Open port: "));
+    QVERIFY(!m_core->serialPort.isOpen());
+    QCOMPARE(text(w, "messageText"), QStringLiteral("The device was disconnected, and the port is closed. Plug it in "
+                                                    "again, then open the port: ")
+                                         + pty.slavePath());
+    QVERIFY(item(w, "openPortButton")->isEnabled());
 }
 
 void TestToolWindows::rs232SendShowsProgressAndTheAnswer()
@@ -1213,7 +1231,7 @@ void TestToolWindows::firmwareGeneratesOnlyWithSixteenCharacters()
 
     if (!generated) {
         QCOMPARE(m_core->calls, QStringList());
-        for (const char *value : {"sizeText", "md5Text", "timeStampText", "encPathText", "messageText"})
+        for (const char *value : {"sizeText", "md5Text", "versionText", "timeStampText", "encPathText", "messageText"})
             QCOMPARE(text(w, value), QString());
         return;
     }
@@ -1223,6 +1241,7 @@ void TestToolWindows::firmwareGeneratesOnlyWithSixteenCharacters()
     QVERIFY2(at.isValid() && at >= before && at <= after, qPrintable(stamp));
     QCOMPARE(text(w, "sizeText"), QStringLiteral("4112 bytes"));
     QCOMPARE(text(w, "md5Text").size(), 32);
+    QCOMPARE(text(w, "versionText"), QStringLiteral("no version marker")); // an image of "i" bytes
     QCOMPARE(text(w, "encPathText"), url + QStringLiteral(".enc"));
     // The key went to the encryption and nowhere else.
     for (const QString &line : logs.all())
@@ -1247,7 +1266,7 @@ void TestToolWindows::firmwareReportsAnImageThatCannotBeRead_data()
     QTest::newRow("named pipe") << "fifo" << "Cannot read the firmware file: It is a named pipe, not a regular file.";
     QTest::newRow("/dev/zero") << "/dev/zero" << "Cannot read the firmware file: It is a device, not a regular file.";
     // Read and encrypted, but its .enc cannot be written: no path is shown as written.
-    QTest::newRow(".enc is a folder") << "enc folder" << "Cannot write %1.enc: Filename refers to a directory";
+    QTest::newRow(".enc is a folder") << "enc folder" << "Cannot write %1.enc: It is a folder, not a file.";
 }
 
 void TestToolWindows::firmwareReportsAnImageThatCannotBeRead()
