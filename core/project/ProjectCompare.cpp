@@ -2,6 +2,7 @@
 
 #include "common/Identifier.h"
 #include "common/Logging.h"
+#include "common/OutsideText.h"
 #include "files/FileAccess.h"
 #include "project/HistorySteps.h"
 #include "project/Project.h"
@@ -230,7 +231,7 @@ bool ProjectCompare::compareWithFile(const QString &file)
     }
     if (!error.isEmpty()) {
         m_error = QCoreApplication::translate("ProjectCompare", "%1 cannot be compared: %2")
-                      .arg(QFileInfo(path).fileName(), error);
+                      .arg(OutsideText::excerpt(QFileInfo(path).fileName()), error);
         emit changed();
         return false;
     }
@@ -318,7 +319,7 @@ int ProjectCompare::takeRows(int first, int last)
         m_project->stations() = result.stations;
         m_project->groups() = result.groups;
     }
-    qCDebug(lcProject, "Took %d changes from %s", count, qUtf8Printable(from));
+    qCDebug(lcProject, "Took %d changes from %s", count, qUtf8Printable(OutsideText::forLog(from)));
     // The step is ours: the list is made again now, not after the pause for edits.
     m_followEdits.stop();
     m_error.clear();
