@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <limits>
+
 namespace Revision {
 
 namespace {
@@ -54,14 +56,26 @@ QString fieldTitle(Field field)
 
 bool plain(const QString &value)
 {
-    if (value.isEmpty() || value.front().isSpace() || value.back().isSpace())
+    const int n = value.size();
+    if (n == 0)
         return false;
-    if (value.contains(QLatin1String(", ")) || value.contains(kArrow.trimmed()))
+    const QChar *d = value.constData();
+    if (d[0].isSpace() || d[n - 1].isSpace())
         return false;
-    for (const QChar c : value)
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control
-            || c.category() == QChar::Other_Format || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+    // One pass; most texts of a site are short ASCII.
+    for (int i = 0; i < n; ++i) {
+        const ushort c = d[i].unicode();
+        if (c >= 0x20 && c < 0x7f) {
+            if (c == '"' || c == '\\' || (c == ',' && i + 1 < n && d[i + 1] == QLatin1Char(' ')))
+                return false;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7f || c == 0x2192 || c == 0x2028 || c == 0x2029)
             return false;
+        const QChar::Category category = d[i].category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
+            return false;
+    }
     return true;
 }
 
@@ -508,37 +522,61 @@ QByteArray projectLines(const ProjectDocument &p)
     for (int f = 0; f <= int(Field::MemberName); ++f)
         fieldText[f] = fieldTitle(Field(f));
     QByteArray out;
+    // About 110 bytes a line of a key, 40 of a field or member.
+    qsizetype keys = 0, members = 0;
+    for (const Station &s : p.stations)
+        keys += s.keys.size();
+    for (const Group &g : p.groups)
+        members += g.stations.size();
+    out.reserve(int(qMin<qsizetype>(keys * 120 + (p.stations.size() * 4 + members + p.groups.size()) * 48,
+                                    std::numeric_limits<int>::max() / 2)));
     QString line;
+    line.reserve(512);
     const auto put = [&out, &line] {
         line += QLatin1Char('\n');
         out += line.toUtf8();
         line.clear();
     };
+    const QString separator = QStringLiteral(": ");
+    const QString comma = QStringLiteral(", ");
     for (const Group &g : p.groups) {
         const QString head = group.arg(recordLabel(g.id)) + QLatin1Char(' ');
-        line = head + fieldText[int(Field::GroupName)] + QStringLiteral(": ") + shownValue(g.name);
+        line += head;
+        line += fieldText[int(Field::GroupName)];
+        line += separator;
+        line += shownValue(g.name);
         put();
         for (const Station &m : g.stations) {
-            line = head + memberLabel(m) + QStringLiteral(": ") + shownValue(m.name);
+            line += head;
+            line += memberLabel(m);
+            line += separator;
+            line += shownValue(m.name);
             put();
         }
     }
     for (const Station &s : p.stations) {
         const QString head = station.arg(recordLabel(s.id)) + QLatin1Char(' ');
         for (const FieldOf<Station> &f : stationFields) {
-            line = head + fieldText[int(f.field)] + QStringLiteral(": ") + shownValue(s.*f.member);
+            line += head;
+            line += fieldText[int(f.field)];
+            line += separator;
+            line += shownValue(s.*f.member);
             put();
         }
         for (const StationKey &k : s.keys) {
-            line = head + keyLabel(k) + QStringLiteral(": ");
+            line += head;
+            line += keyLabel(k);
+            line += separator;
             bool first = true;
             for (const FieldOf<StationKey> &f : keyFields) {
                 if (f.field == Field::KeyNumber)
                     continue;
                 if (!first)
-                    line += QStringLiteral(", ");
+                    line += comma;
                 first = false;
-                line += fieldText[int(f.field)] + QLatin1Char(' ') + shownValue(k.*f.member);
+                line += fieldText[int(f.field)];
+                line += QLatin1Char(' ');
+                line += shownValue(k.*f.member);
             }
             put();
         }
