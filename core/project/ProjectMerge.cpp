@@ -111,7 +111,7 @@ private:
         mergeFields<StationKind>(&r, b, o, t, stationFields, QString(), conflicts);
         r.keys = mergeList<KeyKind>(
             b.keys, o.keys, t.keys, o.id,
-            [this, &o](const StationKey &kb, const StationKey &ko, const StationKey &kt, QVector<Conflict> *c) {
+            [&o](const StationKey &kb, const StationKey &ko, const StationKey &kt, QVector<Conflict> *c) {
                 StationKey k = ko;
                 mergeFields<KeyKind>(&k, kb, ko, kt, keyFields, o.id, c);
                 return k;
