@@ -12,6 +12,7 @@
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
+#include "project/Recovery.h"
 #include "project/ProjectCompare.h"
 
 #include <QCoreApplication>
@@ -206,6 +207,9 @@ int runApplication(int argc, char *argv[])
     }
 
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver, &session);
+    // Unsaved changes are kept from now on; the main window offers what an
+    // earlier run left.
+    appCore.recovery()->start(Recovery::defaultFolder());
     // What the stations report taken goes into this run's log for the report.
     QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &appCore, &AppCore::noteConfigurationAccepted);
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &appCore, &AppCore::noteFirmwareAccepted);
