@@ -14,6 +14,7 @@
 #include "core/AppCore.h"
 #include "net/Receiver.h"
 #include "project/Recovery.h"
+#include "project/ProjectCompare.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -124,6 +125,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
+    qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);

@@ -93,7 +93,7 @@ QCommandLineOption allOption(const QString &text);
 QCommandLineOption dryRunOption();
 QCommandLineOption keyFileOption();
 
-// The commands (OfflineCommands.cpp, NetworkCommands.cpp, SerialCommand.cpp).
+// The commands (OfflineCommands.cpp, NetworkCommands.cpp, SerialCommand.cpp, RevisionCommands.cpp).
 struct CommandEntry
 {
     QString name;
@@ -112,6 +112,9 @@ CommandEntry writeCommand();
 CommandEntry rebootCommand();
 CommandEntry deleteCommand();
 CommandEntry uploadCommand();
+CommandEntry diffCommand();
+CommandEntry textconvCommand();
+CommandEntry mergeCommand();
 
 // write --serial (SerialCommand.cpp), reached through writeCommand().
 int runSerialWrite(Session &s, const QCommandLineParser &p);

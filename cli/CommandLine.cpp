@@ -82,7 +82,8 @@ private:
 QList<CommandEntry> commands()
 {
     return {verifyCommand(), documentCommand(), encryptCommand(), reportCommand(), scanCommand(),
-            writeCommand(),  rebootCommand(),   deleteCommand(),  uploadCommand()};
+            writeCommand(),  rebootCommand(),   deleteCommand(),  uploadCommand(), diffCommand(),
+            textconvCommand(), mergeCommand()};
 }
 
 QCommandLineOption langOption()

@@ -65,6 +65,13 @@
             <numerusform>%n more reports of stations not in the project left out (at most %1 such stations are listed)</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n conflicts: the merged project %1 keeps ours for them; they are listed in %2</source>
+        <translation>
+            <numerusform>%n conflict: the merged project %1 keeps ours for it; it is listed in %2</numerusform>
+            <numerusform>%n conflicts: the merged project %1 keeps ours for them; they are listed in %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CommissioningReport</name>
@@ -296,6 +303,30 @@
             <numerusform>remove %n stations</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>take %n changes from %1</source>
+        <translation>
+            <numerusform>take %n change from %1</numerusform>
+            <numerusform>take %n changes from %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ProjectRevisions</name>
+    <message numerus="yes">
+        <source>%1, %2, %n keys</source>
+        <translation>
+            <numerusform>%1, %2, %n key</numerusform>
+            <numerusform>%1, %2, %n keys</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %n members</source>
+        <translation>
+            <numerusform>%1, %n member</numerusform>
+            <numerusform>%1, %n members</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Receiver</name>
@@ -420,6 +451,23 @@
         <translation>
             <numerusform>Stations to readdress: %n.</numerusform>
             <numerusform>Stations to readdress: %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>compare_window</name>
+    <message numerus="yes">
+        <source>Changes: %n</source>
+        <translation>
+            <numerusform>Changes: %n</numerusform>
+            <numerusform>Changes: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in stations and groups: %n.</source>
+        <translation>
+            <numerusform>in stations and groups: %n.</numerusform>
+            <numerusform>in stations and groups: %n.</numerusform>
         </translation>
     </message>
 </context>
