@@ -13,6 +13,7 @@
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
+#include "project/GroupMembers.h"
 #include "project/Recovery.h"
 #include "project/ProjectCompare.h"
 
@@ -127,6 +128,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
     qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
+    qmlRegisterType<GroupMembers>("Configurator", 1, 0, "GroupMembers");
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);
     context->setContextProperty(QStringLiteral("rusTrans"), rusTrans);

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
+import Configurator 1.0
+
 import "components"
 
 // The groups editor: the group calls with their identifiers and names, the
@@ -30,6 +32,30 @@ Rectangle {
     height: 600
     color: Theme.canvasColor
     visible: false
+
+    // Why the selected member is red, and its update to its station as it is now.
+    GroupMembers {
+        id: memberCheck
+        project: appCore ? appCore.project : null
+        onMemberUpdated: {
+            endRefills()
+            var row = includedRow
+            appCore.updateViewListOfGroups(nameOfGroup)
+            endRefills()
+            includedRow = moveSelection(listModelIncluded, -1, row)
+            membersRevision++
+        }
+    }
+    // Counts the refills and marks of the member lists: what is said about
+    // the selected member is read again after each.
+    property int membersRevision: 0
+    readonly property bool selectedMemberRed: membersRevision >= 0 && includedRow >= 0
+                                              && includedRow < listModelIncluded.count
+                                              && listModelIncluded.get(includedRow).isColor === Theme.badColor
+    readonly property string selectedMemberProblem: selectedMemberRed
+                                                    ? memberCheck.memberProblem(groupName(), includedRow) : ""
+    readonly property bool selectedMemberUpdatable: selectedMemberRed
+                                                    && memberCheck.canUpdateMember(groupName(), includedRow)
 
     RefillListModel {
         id: listModelGroups
@@ -66,6 +92,14 @@ Rectangle {
 
     function groupName() {
         return groupRow >= 0 && groupRow < listModelGroups.count ? listModelGroups.get(groupRow).name : ""
+    }
+
+    function hasRedMember() {
+        var rows = listModelIncluded.shown
+        for (var i = 0; i < rows.length; ++i)
+            if (rows[i].isColor === Theme.badColor)
+                return true
+        return false
     }
 
     function clearMembers() {
@@ -213,7 +247,10 @@ Rectangle {
         listModelPossible.endRefill()
         if (row >= 0 && row < listModelIncluded.count)
             listModelIncluded.setRole(row, "isColor", colour)
+        // Once after the marks of a refill, not for each of its members.
+        Qt.callLater(noteMembersChanged)
     }
+    function noteMembersChanged() { membersRevision++ }
 
     Connections {
         target: appCore
@@ -518,7 +555,7 @@ Rectangle {
             x: 10
             y: membersLabel.height
             width: 360
-            height: parent.height - y - 10
+            height: parent.height - y - memberProblemRow.height - 15
             title: qsTr("Participants Included")
             rows: listModelIncluded
             rowName: "includedRow"
@@ -526,6 +563,39 @@ Rectangle {
             onRowClicked: {
                 endRefills()
                 includedRow = moveSelection(listModelIncluded, includedRow, row)
+            }
+        }
+
+        // The selected red member: why, and its update in one step.
+        Row {
+            id: memberProblemRow
+            objectName: "memberProblemRow"
+            x: 10
+            y: parent.height - height - 10
+            height: 34
+            spacing: 10
+            Text {
+                objectName: "memberProblem"
+                width: Math.min(implicitWidth, membersPanel.width - x - 30
+                                - (updateMemberButton.visible ? updateMemberButton.width + 10 : 0))
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.badColor
+                font.pointSize: Theme.pointSize
+                text: selectedMemberProblem !== "" ? selectedMemberProblem
+                      : listModelIncluded.count > 0 && membersRevision >= 0 && hasRedMember()
+                        ? qsTr("Select a red member to see why it differs from its station.") : ""
+            }
+            Button {
+                id: updateMemberButton
+                objectName: "updateMemberButton"
+                height: parent.height
+                visible: selectedMemberUpdatable
+                text: qsTr("Update to the station")
+                font.pointSize: Theme.pointSize
+                onClicked: memberCheck.updateMember(groupName(), includedRow)
             }
         }
 

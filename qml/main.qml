@@ -131,12 +131,17 @@ ApplicationWindow {
     // One handler for the whole switch, so the order is fixed: every view
     // exists again before the core refills the lists and the counters.
     function rebuildViews(langState) {
+        // The navigator's key template, selection and numbering outlive it.
+        var navigation = SubscriberNavigationScript.createdObject
+        var kept = navigation ? navigation.keptState() : null
         itemSubscriber.rebuild()
         itemGroups.rebuild()
         itemSubscriberNavigation.rebuild()
         itemMainMenu.rebuild(langState)
         appCore.updateAllViews()
         appCore.getCurrentIndexInList()
+        if (SubscriberNavigationScript.createdObject)
+            SubscriberNavigationScript.createdObject.restoreState(kept)
     }
 
     // The groups editor and the station editor are hidden at start: they are
@@ -238,6 +243,12 @@ ApplicationWindow {
             MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The project could not be saved"),
                                                           path, reason)
         }
+    }
+
+    // Key-table copies and bulk edits say what they changed.
+    Connections {
+        target: appCore ? appCore.keyTables : null
+        function onKeysEdited(confirmation) { mainWindow.showStatus(confirmation) }
     }
 
     Connections {
@@ -381,7 +392,7 @@ ApplicationWindow {
         }
     }
 
-    // A save is confirmed here for a few seconds.
+    // A save, a key-table copy or a bulk edit is confirmed here for a few seconds.
     Rectangle {
         id: statusLine
         objectName: "statusLine"

@@ -14,6 +14,7 @@
 #include "Builders.h"
 #include "common/ProjectDocument.h"
 #include "core/AppCore.h"
+#include "project/KeyTables.h"
 #include "FakeWaits.h"
 #include "Files.h"
 #include "ProgramSettings.h"
@@ -214,6 +215,8 @@ private slots:
     void languageSwitchRebuildsEveryView_data();
     void languageSwitchRebuildsEveryView();
     void languageSwitchClosesTheToolWindows();
+    void languageSwitchKeepsTheNavigatorsChoices();
+    void newStationsGoOnFromAnOpenedProject();
     void theJobIndicatorFollowsALanguageSwitch();
     void aboutBox_data();
     void aboutBox();
@@ -1194,7 +1197,7 @@ void TestMainWindow::verificationAndFirmwareWindowsAddUp()
     for (QQuickWindow *w : windowsNamed(QStringLiteral("verification"))) {
         QCOMPARE(static_cast<QObject *>(w)->parent(), find("mainMenu"));
         QCOMPARE(w->title(), QStringLiteral("Verification"));
-        QCOMPARE(w->size(), QSize(400, 400));
+        QCOMPARE(w->size(), QSize(640, 560)); // room for findings with their hints
     }
     QCOMPARE(windowsNamed(QStringLiteral("firmware")).first()->size(), QSize(900, 680));
     QCOMPARE(m_core->callsOf({QStringLiteral("startVerificationStations"), QStringLiteral("startVerificationStation")}),
@@ -1364,6 +1367,64 @@ void TestMainWindow::languageSwitchRebuildsEveryView()
     QCOMPARE(m_core->languageState, langState);
     QCOMPARE(m_window->title(), langState ? QString::fromUtf8("Программный конфигуратор (версия от 01.2023)")
                                           : QStringLiteral("Software configurator (version from 01.2023)"));
+}
+
+// The navigator made anew by a language switch keeps the key template of
+// "Add device", the stations selected and the numbering of new stations.
+void TestMainWindow::languageSwitchKeepsTheNavigatorsChoices()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(KeyTables::templateFolder()).removeRecursively();
+    load();
+    m_core->listOfStations = {Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")),
+                              Kit::station(QStringLiteral("KVT32-1"), QStringLiteral("CID 105")),
+                              Kit::station(QStringLiteral("Desk"), QStringLiteral("CID 106"))};
+    m_core->updateAllViews();
+    m_core->getCurrentIndexInList();
+    m_core->project()->announceReplaced(); // as a load ends
+    QVERIFY(m_core->keyTables()->saveKeyTemplate(QStringLiteral("CID 100"), QStringLiteral("Dispatcher")));
+    auto navigator = [this] { return findAs<QQuickItem>("itemSubscriberNavigation")->childItems().first(); };
+    auto model = [&] { return navigator()->findChild<QObject *>(QStringLiteral("navigatorModel")); };
+    QObject *box = navigator()->findChild<QObject *>(QStringLiteral("templateBox"));
+    QVERIFY(box);
+    box->setProperty("currentIndex", 1);
+    QVERIFY(QMetaObject::invokeMethod(model(), "selectIds", Q_ARG(QStringList, (QStringList{"CID 100", "CID 106"}))));
+    QTRY_COMPARE(navigator()->property("counterKVT16").toInt(), 2);
+    QVERIFY(QMetaObject::invokeMethod(navigator(), "addDevice"));
+    QCOMPARE(m_core->listOfStations.last().name, QStringLiteral("KVT16-2"));
+
+    trigger("actionRussian");
+    QObject *after = navigator()->findChild<QObject *>(QStringLiteral("templateBox"));
+    QVERIFY(after && after != box);
+    QCOMPARE(after->property("currentText").toString(), QStringLiteral("Dispatcher"));
+    QStringList selected;
+    QVERIFY(QMetaObject::invokeMethod(model(), "selectedIds", Q_RETURN_ARG(QStringList, selected)));
+    QCOMPARE(selected, (QStringList{"CID 100", "CID 106"}));
+    QVERIFY(QMetaObject::invokeMethod(navigator(), "addDevice"));
+    QCOMPARE(m_core->listOfStations.last().name, QStringLiteral("KVT16-3"));
+    // The template's keys, not the model's.
+    QCOMPARE(m_core->listOfStations.last().keys.size(), m_core->listOfStations.first().keys.size());
+    QDir(KeyTables::templateFolder()).removeRecursively();
+}
+
+// A project opened goes on with its own names and addresses, rather than
+// "KVT16-1" at 192.168.108.1 again.
+void TestMainWindow::newStationsGoOnFromAnOpenedProject()
+{
+    load();
+    const QString path = m_dir.filePath(QStringLiteral("numbered.json"));
+    ProjectDocument site;
+    site.stations = {Kit::station(QStringLiteral("KVT16-4"), QStringLiteral("CID 100"), QStringLiteral("10.2.3.40")),
+                     Kit::station(QStringLiteral("KVT16-9"), QStringLiteral("CID 101"), QStringLiteral("10.2.3.41"))};
+    QVERIFY(Kit::writeFile(path, serializeProjectDocument(site.stations, site.groups)));
+    m_core->AppCore::loadListOfStationAndGroupsQJson(path);
+    QTRY_COMPARE(m_core->listOfStations.size(), 2);
+    QObject *navigator = findAs<QQuickItem>("itemSubscriberNavigation")->childItems().first();
+    QTRY_COMPARE(navigator->property("counterKVT16").toInt(), 10);
+    QVERIFY(QMetaObject::invokeMethod(navigator, "addDevice"));
+    QCOMPARE(m_core->listOfStations.last().name, QStringLiteral("KVT16-10"));
+    QCOMPARE(m_core->listOfStations.last().ip, QStringLiteral("10.2.3.42"));
+    QCOMPARE(m_core->listOfStations.last().id, QStringLiteral("CID 102"));
 }
 
 void TestMainWindow::languageSwitchClosesTheToolWindows()

@@ -99,6 +99,7 @@ private slots:
     void aCheckWritesItsLinesAtOnce();
     void everyVerificationWindowTakesEveryFinding();
     void verificationWindowListsFindingsByStation();
+    void verificationKeepsItsSizeAndChipsFilter();
     void doubleClickShowsTheFindingInTheEditor();
     void checkDeviceWithoutASelectionSaysSo();
 
@@ -258,7 +259,7 @@ void TestToolWindows::verificationLines()
     QQuickWindow *w = open("verification.qml");
     QVERIFY(w);
     QCOMPARE(w->title(), QStringLiteral("Verification"));
-    QCOMPARE(w->size(), QSize(400, 400));
+    QCOMPARE(w->size(), QSize(640, 560)); // room for findings with their hints
     if (line.startsWith(QLatin1String("KVT16-1 ")))
         QVERIFY(QMetaObject::invokeMethod(m_core.get(), signal.toLatin1().constData(),
                                           Q_ARG(QString, QStringLiteral("KVT16-1"))));
@@ -356,7 +357,9 @@ void TestToolWindows::verificationWindowListsFindingsByStation()
     QCOMPARE(text(first, "findingPlace"), QStringLiteral("Row 1, key block 1"));
     QCOMPARE(text(first, "findingHint"),
              QStringLiteral("Choose a function with the \"...\" button of the Key function cell."));
-    QCOMPARE(text(waitForItem(w, "finding3"), "findingPlace"), QStringLiteral("IP address · Same address as CID 102"));
+    // Within a station its warnings come first.
+    QCOMPARE(text(waitForItem(w, "finding2"), "findingPlace"), QStringLiteral("IP address · Same address as CID 102"));
+    QCOMPARE(text(waitForItem(w, "finding3"), "findingPlace"), QStringLiteral("Network mask"));
     // A heading per station, the counts per kind.
     QStringList sections = textsOf(list, "findingsSectionTitle");
     sections.sort();
@@ -380,6 +383,33 @@ void TestToolWindows::verificationWindowListsFindingsByStation()
     m_core->startVerificationStations();
     QCOMPARE(text(w, "findingsSummary"), QStringLiteral("Project \u2014 no errors"));
     QCOMPARE(list->property("count").toInt(), 0);
+}
+
+// The size the user gives a verification window is the next one's; a
+// kind's chip shows that kind alone, a second click everything again.
+void TestToolWindows::verificationKeepsItsSizeAndChipsFilter()
+{
+    fillFaultyProject();
+    QQuickWindow *w = open("verification.qml");
+    QVERIFY(w);
+    w->resize(700, 610);
+    QVERIFY(!m_core->startVerificationStations());
+    QQuickItem *list = item(w, "findingsList");
+    QCOMPARE(list->property("count").toInt(), 5);
+    click(waitForItem(w, "kindCount_duplicate-ip"));
+    QTRY_COMPARE(list->property("count").toInt(), 2);
+    QVERIFY(item(w, "kindCountAll")->isVisible());
+    click(waitForItem(w, "kindCount_duplicate-ip"));
+    QTRY_COMPARE(list->property("count").toInt(), 5);
+    click(waitForItem(w, "kindCount_mask"));
+    QTRY_COMPARE(list->property("count").toInt(), 1);
+    click(item(w, "kindCountAll"));
+    QTRY_COMPARE(list->property("count").toInt(), 5);
+    w->close();
+
+    QQuickWindow *next = open("verification.qml");
+    QVERIFY(next && next != w);
+    QCOMPARE(next->size(), QSize(700, 610));
 }
 
 // A double click, or Enter, on a finding shows its station and key in the

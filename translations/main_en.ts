@@ -233,6 +233,58 @@
     </message>
 </context>
 <context>
+    <name>KeyTableEditor</name>
+    <message numerus="yes">
+        <source>Function set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Function set for %n key of %1.</numerusform>
+            <numerusform>Function set for %n keys of %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Mode set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Mode set for %n key of %1.</numerusform>
+            <numerusform>Mode set for %n keys of %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Priority set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Priority set for %n key of %1.</numerusform>
+            <numerusform>Priority set for %n keys of %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Assignment set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Assignment set for %n key of %1.</numerusform>
+            <numerusform>Assignment set for %n keys of %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s) of %1 filled down, %2 to %3.</source>
+        <translation>
+            <numerusform>%n key of %1 filled down, %2 to %3.</numerusform>
+            <numerusform>%n keys of %1 filled down, %2 to %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s) copied</source>
+        <translation>
+            <numerusform>%n key copied</numerusform>
+            <numerusform>%n keys copied</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>to %n station(s).</source>
+        <translation>
+            <numerusform>to %n station.</numerusform>
+            <numerusform>to %n stations.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>KeyTables</name>
     <message numerus="yes">
         <source>Fill down stopped at %1, the end of the range: %n selected key(s) after it kept their assignment.</source>
@@ -441,6 +493,13 @@
         <translation>
             <numerusform>Assignment of the %n selected key:</numerusform>
             <numerusform>Assignment of the %n selected keys:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not in the project (%n of the targets): %1</source>
+        <translation>
+            <numerusform>Not in the project (%n of the targets): %1</numerusform>
+            <numerusform>Not in the project (%n of the targets): %1</numerusform>
         </translation>
     </message>
 </context>

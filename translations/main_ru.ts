@@ -1385,12 +1385,75 @@
         <source>Group %1</source>
         <translation>Группа %1</translation>
     </message>
+    <message>
+        <source>Appointment names no station or group of the project</source>
+        <translation>Назначение указывает на станцию или группу, которой нет в проекте</translation>
+    </message>
+    <message>
+        <source>%1 is not in the project</source>
+        <translation>%1 нет в проекте</translation>
+    </message>
+    <message>
+        <source>The station %1 is named &quot;%2&quot; now: update the member to its current name in the groups editor, or remove it from the group.</source>
+        <translation>Станция %1 теперь называется «%2»: обновите участника до её нынешнего имени в редакторе групп или удалите его из группы.</translation>
+    </message>
+    <message>
+        <source>The station &quot;%1&quot; has the number %2 now: update the member to it in the groups editor, or remove it from the group.</source>
+        <translation>У станции «%1» теперь номер %2: обновите участника в редакторе групп или удалите его из группы.</translation>
+    </message>
+    <message>
+        <source>Add %1 to the project, or choose a station or group that is there with the &quot;...&quot; button of the Appointment cell.</source>
+        <translation>Добавьте %1 в проект или выберите имеющуюся станцию или группу кнопкой «...» в ячейке назначения.</translation>
+    </message>
+    <message>
+        <source>name differs from the station: %1</source>
+        <translation>имя отличается от станции: %1</translation>
+    </message>
+    <message>
+        <source>number differs from the station: %1</source>
+        <translation>номер отличается от станции: %1</translation>
+    </message>
+    <message>
+        <source>no station of the project has this name or number</source>
+        <translation>ни у одной станции проекта нет такого имени или номера</translation>
+    </message>
 </context>
 <context>
     <name>Firmware</name>
     <message>
         <source>no version marker</source>
         <translation>нет метки версии</translation>
+    </message>
+</context>
+<context>
+    <name>FunctionChoices</name>
+    <message>
+        <source>Direct connection: duplex</source>
+        <translation>Прямая связь: дуплекс</translation>
+    </message>
+    <message>
+        <source>Direct connection: simplex</source>
+        <translation>Прямая связь: симплекс</translation>
+    </message>
+    <message>
+        <source>Group communication</source>
+        <translation>Групповая связь</translation>
+    </message>
+    <message>
+        <source>Circular bond</source>
+        <translation>Циркулярная связь</translation>
+    </message>
+    <message>
+        <source>Conference call</source>
+        <translation>Конференц-связь</translation>
+    </message>
+    <message>
+        <source>Telephone communications</source>
+        <translation>Телефонная связь</translation>
+    </message>
+    <message>
+        <source>Hang up</source>
+        <translation>Отбой</translation>
     </message>
 </context>
 <context>
@@ -1689,6 +1752,70 @@
         <source>A template needs a name and a station.</source>
         <translation>Для шаблона нужны имя и станция.</translation>
     </message>
+    <message>
+        <source>No key changed: the selected keys have this value already.</source>
+        <translation>Ни одна клавиша не изменена: у выбранных клавиш уже это значение.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Function set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Функция задана для %n клавиши станции %1.</numerusform>
+            <numerusform>Функция задана для %n клавиш станции %1.</numerusform>
+            <numerusform>Функция задана для %n клавиш станции %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Mode set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Режим задан для %n клавиши станции %1.</numerusform>
+            <numerusform>Режим задан для %n клавиш станции %1.</numerusform>
+            <numerusform>Режим задан для %n клавиш станции %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Priority set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Приоритет задан для %n клавиши станции %1.</numerusform>
+            <numerusform>Приоритет задан для %n клавиш станции %1.</numerusform>
+            <numerusform>Приоритет задан для %n клавиш станции %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Assignment set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Назначение задано для %n клавиши станции %1.</numerusform>
+            <numerusform>Назначение задано для %n клавиш станции %1.</numerusform>
+            <numerusform>Назначение задано для %n клавиш станции %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s) of %1 filled down, %2 to %3.</source>
+        <translation>
+            <numerusform>%n клавиша станции %1 заполнена по порядку, от %2 до %3.</numerusform>
+            <numerusform>%n клавиши станции %1 заполнены по порядку, от %2 до %3.</numerusform>
+            <numerusform>%n клавиш станции %1 заполнено по порядку, от %2 до %3.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No key copied: the stations have these keys already.</source>
+        <translation>Ни одна клавиша не скопирована: у станций уже эти клавиши.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s) copied</source>
+        <translation>
+            <numerusform>%n клавиша скопирована</numerusform>
+            <numerusform>%n клавиши скопированы</numerusform>
+            <numerusform>%n клавиш скопировано</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>to %n station(s).</source>
+        <translation>
+            <numerusform>на %n станцию.</numerusform>
+            <numerusform>на %n станции.</numerusform>
+            <numerusform>на %n станций.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>KeyTables</name>
@@ -1959,6 +2086,10 @@
             <numerusform>принятие %n изменений из %1</numerusform>
             <numerusform>принятие %n изменений из %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>update %2 in group %1</source>
+        <translation>обновить %2 в группе %1</translation>
     </message>
 </context>
 <context>
@@ -2764,6 +2895,18 @@ uploads firmware.</source>
         <source>Copy key table to the stations selected in the navigator…</source>
         <translation>Копировать таблицу клавиш на станции, выбранные в навигаторе…</translation>
     </message>
+    <message numerus="yes">
+        <source>Not in the project (%n of the targets): %1</source>
+        <translation>
+            <numerusform>Нет в проекте (%n из назначений): %1</numerusform>
+            <numerusform>Нет в проекте (%n из назначений): %1</numerusform>
+            <numerusform>Нет в проекте (%n из назначений): %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not in the project: %1</source>
+        <translation>Нет в проекте: %1</translation>
+    </message>
 </context>
 <context>
     <name>StationNetworkPanel</name>
@@ -3218,6 +3361,14 @@ uploads firmware.</source>
     <message>
         <source>Possible participants</source>
         <translation>Возможные участники</translation>
+    </message>
+    <message>
+        <source>Select a red member to see why it differs from its station.</source>
+        <translation>Выберите красного участника, чтобы увидеть, чем он отличается от своей станции.</translation>
+    </message>
+    <message>
+        <source>Update to the station</source>
+        <translation>Обновить по станции</translation>
     </message>
 </context>
 <context>
@@ -4273,34 +4424,6 @@ and alerts Orvesta</source>
         <translation>Функция клавиши</translation>
     </message>
     <message>
-        <source>Direct connection: duplex</source>
-        <translation>Прямая связь: дуплекс</translation>
-    </message>
-    <message>
-        <source>Direct connection: simplex</source>
-        <translation>Прямая связь: симплекс</translation>
-    </message>
-    <message>
-        <source>Group communication</source>
-        <translation>Групповая связь</translation>
-    </message>
-    <message>
-        <source>Circular bond</source>
-        <translation>Циркулярная связь</translation>
-    </message>
-    <message>
-        <source>Conference call</source>
-        <translation>Конференц-связь</translation>
-    </message>
-    <message>
-        <source>Telephone communications</source>
-        <translation>Телефонная связь</translation>
-    </message>
-    <message>
-        <source>Hang up</source>
-        <translation>Положить трубку</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
@@ -4493,6 +4616,10 @@ and alerts Orvesta</source>
     <message>
         <source>Messages</source>
         <translation>Сообщения</translation>
+    </message>
+    <message>
+        <source>All findings</source>
+        <translation>Все находки</translation>
     </message>
 </context>
 </TS>
