@@ -79,7 +79,7 @@ void AppCore::saveListOfStationAndGroupsQJson()
         return;
     savedListOfStations = listOfStations;
     savedListOfGroups = listOfGroups;
-    m_project->refreshProjectState();
+    m_project->noteChanged();
     m_project->announceSaved(current);
 }
 
@@ -96,7 +96,7 @@ void AppCore::saveListOfStationAndGroupsQJson(QString nameSave)
     newProject = false;
     rememberRecentFile(nameSave); // also when it is entry 0 already
     updateInfoAboutListFiles();
-    m_project->refreshProjectState();
+    m_project->noteChanged();
     m_project->announceSaved(nameSave);
 }
 
