@@ -157,9 +157,16 @@ Rectangle {
         selectRow(currentRow)
     }
 
-    // The core removes the first station with the row's identifier, and the
-    // list follows it.
+    // With several stations selected, those (after a question), as one undo
+    // step; else the station the editor shows. The core removes the first
+    // station with the row's identifier, and the list follows it.
     function removeDevice() {
+        var ids = navigatorModel.selectedIds()
+        if (ids.length > 1) {
+            removeQuestion.ask(qsTr("Remove %n stations?", "", ids.length), qsTr("Remove"),
+                               function() { removeStations(ids) })
+            return
+        }
         if (currentRow < 0)
             return
         var removed = currentRow
@@ -173,6 +180,45 @@ Rectangle {
         }
         selectRow(Math.min(removed, listModelDigitalStation.count - 1))
         appCore.sendCurrentIndexOfDigitalStation(currentRow, cidOf(currentRow))
+    }
+
+    function removeStations(ids) {
+        var current = currentRow
+        // The rows that go above the current one: for each identifier its
+        // first rows, as the core takes the first stations.
+        var left = {}
+        for (var i = 0; i < ids.length; ++i)
+            left[ids[i]] = (left[ids[i]] || 0) + 1
+        var before = 0
+        for (var r = 0; r < current; ++r) {
+            var id = cidOf(r)
+            if (left[id] > 0) {
+                left[id]--
+                ++before
+            }
+        }
+        if (navigatorModel.removeStations(ids) === 0)
+            return
+        if (current < 0) {
+            selectRow(-1)
+            return
+        }
+        if (listModelDigitalStation.count === 0) {
+            selectRow(-1)
+            appCore.clearVisibleSubsriber()
+            return
+        }
+        // The list kept the current station where it now is; gone, the one
+        // that took its place is shown.
+        var currentGone = currentRow < 0
+        selectRow(currentGone ? Math.min(current - before, listModelDigitalStation.count - 1) : currentRow)
+        if (currentGone || before > 0)
+            appCore.sendCurrentIndexOfDigitalStation(currentRow, cidOf(currentRow))
+    }
+
+    ConfirmDialog {
+        id: removeQuestion
+        objectName: "removeStationsQuestion"
     }
 
     function openStation(row) {
@@ -571,6 +617,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Text {
+                    objectName: "stationRowName"
                     // A long name ends in "…" and leaves the identifier in view.
                     width: Math.min(implicitWidth, 330)
                     elide: Text.ElideRight
@@ -584,6 +631,7 @@ Rectangle {
                     font.pointSize: Theme.largePointSize
                 }
                 Text {
+                    objectName: "stationRowId"
                     text: model.cidName
                     font.family: Theme.fontFamily
                     font.pointSize: Theme.largePointSize

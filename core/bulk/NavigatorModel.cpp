@@ -4,6 +4,7 @@
 #include "common/Identifier.h"
 #include "project/Project.h"
 #include "project/ProjectLists.h"
+#include "project/StationRemoval.h"
 
 #include <algorithm>
 
@@ -101,6 +102,8 @@ void NavigatorModel::setProject(Project *project)
             if (!m_terms.isEmpty())
                 setSearchText(m_searchText);
         });
+        // Another project: the same identifiers are other stations.
+        connect(m_project, &Project::replaced, this, &NavigatorModel::clearSelection);
     }
     emit projectChanged();
 }
@@ -431,6 +434,12 @@ QStringList NavigatorModel::selectedIds() const
             ids.append(id);
     }
     return ids;
+}
+
+int NavigatorModel::removeStations(const QStringList &ids)
+{
+    Project *p = project();
+    return p ? ::removeStations(*p, ids) : 0;
 }
 
 bool NavigatorModel::sourceRowShown(int row) const

@@ -79,6 +79,10 @@ public:
     Q_INVOKABLE bool isSelected(const QString &id) const { return m_selected.contains(id); }
     // The selected stations, in project order.
     Q_INVOKABLE QStringList selectedIds() const;
+    // "Remove device" with several selected: these stations out of the
+    // project as one undo step (StationRemoval.h); their rows go with them.
+    // How many went.
+    Q_INVOKABLE int removeStations(const QStringList &ids);
 
 signals:
     void projectChanged();
