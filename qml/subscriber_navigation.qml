@@ -508,6 +508,16 @@ Rectangle {
         objectName: "navigatorMenu"
         font.family: Theme.fontFamily
         font.pointSize: Theme.pointSize
+        // As wide as its longest entry, in either language.
+        width: {
+            var widest = 0
+            for (var i = 0; i < count; ++i) {
+                var entry = itemAt(i)
+                if (entry)
+                    widest = Math.max(widest, entry.implicitWidth)
+            }
+            return Math.max(implicitWidth, widest + leftPadding + rightPadding)
+        }
         MenuItem {
             objectName: "selectAllEntry"
             text: qsTr("Select all")
