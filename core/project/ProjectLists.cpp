@@ -80,7 +80,7 @@ StationListModel::StationListModel(QObject *parent)
 void StationListModel::followProject(const Project *project)
 {
     if (!project) {
-        follow(0, {});
+        follow(0, Cell());
         return;
     }
     const QVector<Station> &stations = project->stations();
@@ -132,7 +132,7 @@ GroupListModel::GroupListModel(QObject *parent)
 void GroupListModel::followProject(const Project *project)
 {
     if (!project) {
-        follow(0, {});
+        follow(0, Cell());
         return;
     }
     const QVector<Group> &groups = project->groups();
@@ -159,7 +159,7 @@ void AssignmentListModel::setWithGroups(bool on)
 void AssignmentListModel::followProject(const Project *project)
 {
     if (!project) {
-        follow(0, {});
+        follow(0, Cell());
         return;
     }
     const QVector<Station> &stations = project->stations();
@@ -199,7 +199,7 @@ void GroupMembersModel::followProject(const Project *project)
 {
     const Group *group = groupOf(project, this->group());
     if (!group) {
-        follow(0, {});
+        follow(0, Cell());
         return;
     }
     const QVector<bool> valid = membersNamingStations(*group, project->stations());
@@ -222,7 +222,7 @@ void GroupCandidatesModel::followProject(const Project *project)
 {
     const Group *group = groupOf(project, this->group());
     if (!group) {
-        follow(0, {});
+        follow(0, Cell());
         return;
     }
     const QVector<int> outside = stationsOutsideGroup(*group, project->stations());

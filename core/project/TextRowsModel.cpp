@@ -79,21 +79,9 @@ QHash<int, QByteArray> TextRowsModel::roleNames() const
     return names;
 }
 
-// The same texts: the same string (shared with the record), else the same
-// characters, in which case the row takes the record's string so that the
-// next comparison is one of pointers.
 bool TextRowsModel::rowIs(int row, const Cell &cell, int newRow) const
 {
-    QString *cells = const_cast<QString *>(m_cells.constData()) + row * m_columns;
-    for (int c = 0; c < m_columns; ++c) {
-        const QString &now = cell(newRow, c);
-        if (cells[c].data_ptr() == const_cast<QString &>(now).data_ptr())
-            continue;
-        if (cells[c] != now)
-            return false;
-        cells[c] = now;
-    }
-    return true;
+    return sameRow(row, cell, newRow);
 }
 
 void TextRowsModel::setRow(int row, const Cell &cell, int newRow)
@@ -218,21 +206,10 @@ bool TextRowsModel::insertToMatch(int first, int oldN, const Cell &cell, int new
     return true;
 }
 
-void TextRowsModel::follow(int count, const Cell &cell)
+void TextRowsModel::followMiddle(int count, int same, int tail, const Cell &cell)
 {
-    count = std::max(count, 0);
-    const int n = m_rows;
-    const int both = std::min(n, count);
-    int same = 0;
-    while (same < both && rowIs(same, cell, same))
-        ++same;
-    int tail = 0;
-    while (tail < both - same && rowIs(n - 1 - tail, cell, count - 1 - tail))
-        ++tail;
-    const int oldN = n - same - tail;
+    const int oldN = m_rows - same - tail;
     const int newN = count - same - tail;
-    if (oldN == 0 && newN == 0)
-        return;
     if (oldN == newN) {
         changeRows(same, oldN, cell, same);
     } else if (oldN == 0) {

@@ -46,10 +46,27 @@ signals:
     void countChanged();
 
 protected:
-    // The texts of the new rows: cell(row, column) for row < count. The
-    // reference must stay valid during the call.
+    // The texts of the new rows: cell(row, column) for row < count, a
+    // reference that stays valid during the call. The rows both ends keep
+    // are found inline (a keystroke on a site of 20,000 compares them all);
+    // what lies between them goes through followMiddle().
     using Cell = std::function<const QString &(int row, int column)>;
-    void follow(int count, const Cell &cell);
+    template<typename CellOf>
+    void follow(int count, const CellOf &cell)
+    {
+        count = count < 0 ? 0 : count;
+        const int n = m_rows;
+        const int both = n < count ? n : count;
+        int same = 0;
+        while (same < both && sameRow(same, cell, same))
+            ++same;
+        int tail = 0;
+        while (tail < both - same && sameRow(n - 1 - tail, cell, count - 1 - tail))
+            ++tail;
+        if (same + tail == n && same + tail == count)
+            return;
+        followMiddle(count, same, tail, Cell(cell));
+    }
     // Called for every text a row takes or gives up, so that a subclass can
     // keep an index of them (a count per identifier).
     virtual void textsTaken(int row) { Q_UNUSED(row) }
@@ -57,6 +74,24 @@ protected:
     virtual void textsCleared() {}
 
 private:
+    // The same texts: the same string (shared with the record), else the
+    // same characters, in which case the row takes the record's string so
+    // that the next comparison is one of pointers.
+    template<typename CellOf>
+    bool sameRow(int row, const CellOf &cell, int newRow) const
+    {
+        QString *cells = const_cast<QString *>(m_cells.constData()) + row * m_columns;
+        for (int c = 0; c < m_columns; ++c) {
+            const QString &now = cell(newRow, c);
+            if (cells[c].data_ptr() == const_cast<QString &>(now).data_ptr())
+                continue;
+            if (cells[c] != now)
+                return false;
+            cells[c] = now;
+        }
+        return true;
+    }
+    void followMiddle(int count, int same, int tail, const Cell &cell);
     int roleColumn(int role) const;
     bool rowIs(int row, const Cell &cell, int newRow) const;
     void setRow(int row, const Cell &cell, int newRow);
