@@ -21,6 +21,7 @@
 #include <thread>
 
 #include <sys/socket.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -140,6 +141,10 @@ QString TestFileAccess::make(const QString &kind)
         made = makeSocket(path);
     else if (kind == "/dev/zero" || kind == "/dev/null")
         return kind;
+    else if (kind == "device node")
+        // A node of the test's own, never the machine's /dev/null: a replace
+        // that went wrong would leave a regular file in its place.
+        made = ::mknod(nativePath.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     else if (kind == "missing")
         ;
     else
@@ -280,7 +285,7 @@ void TestFileAccess::replace_data()
                                                                  << false << -1 << "It is a named pipe, not a regular file.";
     QTest::newRow("socket, following: left alone") << "socket" << Links::Follow << -1 << -1 << false << -1
                                                    << "It is a socket, not a regular file.";
-    QTest::newRow("/dev/null, following: left alone") << "/dev/null" << Links::Follow << -1 << -1 << false << -1
+    QTest::newRow("device, following: left alone") << "device node" << Links::Follow << -1 << -1 << false << -1
                                                       << "It is a device, not a regular file.";
 }
 
@@ -293,6 +298,8 @@ void TestFileAccess::replace()
     QFETCH(bool, ok);
     QFETCH(int, newMode);
     QFETCH(QString, reason);
+    if (kind == "device node" && ::geteuid() != 0)
+        QSKIP("only root can make a device node of its own");
     const QString path = make(kind);
     QVERIFY(!path.isEmpty());
     if (oldMode >= 0)
