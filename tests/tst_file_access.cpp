@@ -80,6 +80,10 @@ private slots:
     void replace();
     void replaceKeepsOldBytesUnderAnotherName_data();
     void replaceKeepsOldBytesUnderAnotherName();
+    void replacementInPieces_data();
+    void replacementInPieces();
+    void readerInPieces_data();
+    void readerInPieces();
     void reasons_data();
     void reasons();
 
@@ -327,6 +331,93 @@ void TestFileAccess::replaceKeepsOldBytesUnderAnotherName()
     QVERIFY(FileAccess::replaceFile(path, "new bytes", {links, -1}, &why));
     QCOMPARE(readFile(path), QByteArray("new bytes"));
     QCOMPARE(readFile(other), QByteArray("old bytes"));
+}
+
+void TestFileAccess::replacementInPieces_data()
+{
+    QTest::addColumn<Links>("links");
+    QTest::addColumn<bool>("flushFirst"); // flush() before commit()
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("following") << Links::Follow << false << true;
+    QTest::newRow("following, flushed first") << Links::Follow << true << true;
+    QTest::newRow("not following") << Links::Refuse << false << true;
+    QTest::newRow("not following, flushed first") << Links::Refuse << true << true;
+    QTest::newRow("following, given up") << Links::Follow << true << false;
+    QTest::newRow("not following, given up") << Links::Refuse << false << false;
+}
+
+// Written a piece at a time, megabytes of them: the name keeps the old bytes
+// until the commit, and a replacement given up leaves nothing behind.
+void TestFileAccess::replacementInPieces()
+{
+    QFETCH(Links, links);
+    QFETCH(bool, flushFirst);
+    QFETCH(bool, committed);
+    const QString path = m_dir->filePath(QStringLiteral("file"));
+    QVERIFY(writeFile(path, "old bytes"));
+    QByteArray bytes(3 * 1024 * 1024 + 11, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + (i >> 16));
+    {
+        FileAccess::FileReplacement file(path, {links, 0640});
+        QString why;
+        QVERIFY2(file.open(&why), qPrintable(why));
+        for (int at = 0; at < bytes.size(); at += 100 * 1000)
+            QVERIFY2(file.write(bytes.constData() + at, std::min(100 * 1000, bytes.size() - at), &why), qPrintable(why));
+        if (flushFirst)
+            QVERIFY2(file.flush(&why), qPrintable(why));
+        QCOMPARE(readFile(path), QByteArray("old bytes"));
+        if (committed)
+            QVERIFY2(file.commit(&why), qPrintable(why));
+    }
+    QCOMPARE(readFile(path), committed ? bytes : QByteArray("old bytes"));
+    if (committed)
+        QCOMPARE(Kit::permissionsOf(path), 0640);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{"file"});
+}
+
+void TestFileAccess::readerInPieces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::newRow("regular") << "regular" << qint64(64);
+    QTest::newRow("past the bound") << "regular" << qint64(9);
+    QTest::newRow("sparse 2 GiB") << "sparse, 2 GiB" << qint64(64);
+    QTest::newRow("link to a regular file") << "link to a regular file" << qint64(64);
+    QTest::newRow("named pipe") << "named pipe" << qint64(64);
+    QTest::newRow("/dev/zero") << "/dev/zero" << qint64(64);
+    QTest::newRow("folder") << "folder" << qint64(64);
+    QTest::newRow("missing") << "missing" << qint64(64);
+}
+
+// A file read a piece at a time is refused for the same reasons, without
+// blocking, and gives the same bytes as one read whole.
+void TestFileAccess::readerInPieces()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, maxBytes);
+    const QString path = make(kind);
+    QVERIFY(!path.isEmpty());
+    Watchdog watchdog("opening " + kind.toStdString(), 5000,
+                      Watchdog::feedPipe(QFile::encodeName(m_dir->filePath(kind == "named pipe" ? "entry" : "target"))
+                                             .toStdString()));
+    FileAccess::FileReader reader(path, maxBytes);
+    QVERIFY2(watchdog.stop(), "the opening blocked");
+    const FileAccess::ReadResult whole = FileAccess::readRegularFile(path, maxBytes);
+    QCOMPARE(reader.isOpen(), whole.ok);
+    QCOMPARE(reader.reason(), whole.reason);
+    if (!whole.ok)
+        return;
+    QCOMPARE(reader.size(), qint64(whole.bytes.size()));
+    QCOMPARE(reader.permissions(), whole.permissions);
+    QByteArray pieces;
+    char piece[3];
+    qint64 n;
+    while ((n = reader.read(piece, sizeof piece)) > 0)
+        pieces.append(piece, int(n));
+    QCOMPARE(n, qint64(0));
+    QCOMPARE(pieces, whole.bytes);
 }
 
 void TestFileAccess::reasons_data()

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace FileAccess {
 
 enum class Links {
@@ -54,6 +56,64 @@ struct ReplaceOptions
 // else that is not a regular file, is left alone and refused. On failure
 // *reason says why, for the user.
 bool replaceFile(const QString &path, const QByteArray &bytes, const ReplaceOptions &options, QString *reason);
+
+// A file replaced whole as replaceFile does (which is built on it), its new
+// content written a piece at a time: open(), write() as often as needed,
+// commit() (and flush() before it, where the flush can overlap other work). Nothing takes the name before commit() has flushed the content
+// to the disk; a failure at any step, or the object destroyed before the
+// commit, leaves the old file as it was and no temporary file behind. Each
+// step returns false with the reason for the user, and after a failure
+// every later step fails too.
+class FileReplacement
+{
+public:
+    FileReplacement(const QString &path, const ReplaceOptions &options);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement &) = delete;
+    FileReplacement &operator=(const FileReplacement &) = delete;
+
+    bool open(QString *reason);
+    // Appends the bytes; a long piece starts on its way to the disk at once,
+    // so that the commit's flush has less to wait for.
+    bool write(const char *data, qint64 size, QString *reason);
+    // Puts what was written on the disk now, so that commit() has only the
+    // name to take (it flushes whatever was written since).
+    bool flush(QString *reason);
+    bool commit(QString *reason);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// A regular file opened for reading a piece at a time, after the checks of
+// readRegularFile (with the same reasons): for a file worked on as it is
+// read rather than held whole.
+class FileReader
+{
+public:
+    FileReader(const QString &path, qint64 maxBytes, Links links = Links::Follow);
+    ~FileReader();
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // Why it could not be opened, or why the last read failed.
+    QString reason() const { return m_reason; }
+    int errorNumber() const { return m_errorNumber; }
+    qint64 size() const { return m_size; } // when it was opened
+    int permissions() const { return m_permissions; }
+    // The next `size` bytes into `into`; fewer only where the file ends, -1
+    // on a read error (see reason()).
+    qint64 read(char *into, qint64 size);
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    int m_permissions = 0;
+    QString m_reason;
+    int m_errorNumber = 0;
+};
 
 // The user's text for a system error: our own words for the common ones (no
 // space, permission denied, read-only file system, quota, input/output error,
