@@ -33,8 +33,10 @@ PACKAGES=(
     libgraphviz-dev libqt5svg5-dev poppler-utils
     iproute2 openssl socat
 )
-# The AES benchmark's peer; nothing else links OpenSSL.
-[ "${1:-run}" = bench ] && PACKAGES+=(libssl-dev)
+# The AES benchmark's peer; nothing else links OpenSSL. The end-to-end
+# figures drive the real windows on a screen of their own (Xvfb, openbox)
+# through XTest and XDamage; glxinfo names the OpenGL renderer measured on.
+[ "${1:-run}" = bench ] && PACKAGES+=(libssl-dev xvfb openbox libxtst-dev libxdamage-dev mesa-utils)
 # CPack's Debian generator: dpkg-shlibdeps computes the library dependencies
 # of the binaries that file(1) finds.
 [ "${1:-run}" = package ] && PACKAGES+=(dpkg-dev file)

@@ -45,7 +45,13 @@ Figures measure(int stations, const QString &path)
                 if (!writeFile(path, doc))
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             },
-            [&] { Bench::keep(json.toJson(QJsonDocument::Compact)); }, Bench::evictCaches);
+            [&] { Bench::keep(json.toJson(QJsonDocument::Compact)); },
+            // The last run's file goes outside the clock: replacing it would
+            // time freeing its blocks, which the peer never pays.
+            [&] {
+                QFile::remove(path);
+                Bench::evictCaches();
+            });
     }
     const QByteArray bytes = readFile(path);
     ParsedProject parsed;
