@@ -343,7 +343,7 @@ void SiteDiagramItem::handleClick(const QPointF &at)
     case Diagram::NodeKind::Station:
         emit stationClicked(node.id);
         if (m_core)
-            m_core->selectStationInNavigator(node.id);
+            m_core->project()->selectStationInNavigator(node.id);
         break;
     case Diagram::NodeKind::Group:
         showStation(node.id);

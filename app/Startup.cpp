@@ -64,7 +64,7 @@ protected:
                     [this] {
                         m_pending = false;
                         if (m_core)
-                            m_core->refreshProjectState();
+                            m_core->project()->refreshProjectState();
                     },
                     Qt::QueuedConnection);
             }

@@ -48,7 +48,7 @@ void fieldEdit(AppCore &core, int i)
     case 2: core.updateStationIp(id, QStringLiteral("10.%1.%2.1").arg(i / 250).arg(i % 250)); break;
     default: core.updateKeySubscriberPriorityOfKey(id, uid, QString::number((i + 3) % 8 + 1)); break;
     }
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
 }
 
 // An import of 2,000 stations through the import's own slot (one step):
@@ -63,7 +63,7 @@ void importStations(AppCore &core, int round)
                                    QStringLiteral("10.%1.%2.%3").arg(round).arg(i / 250).arg(i % 250 + 1),
                                    StationModel::KVT32));
     }
-    core.importStations(stations);
+    core.stationIo()->importStations(stations);
 }
 
 // A key table copied to 2,000 stations through the slot the copy window
@@ -88,7 +88,7 @@ int copyKeyTable(AppCore &core, int round, KeyCopy how)
     int source = kStations - kSources + round;
     if (how == KeyCopy::EveryKey && round % 4 == 1)
         source = kStations + kSources + round; // an imported station, not a target
-    return core.copyKeyTable(core.listOfStations.at(source).id, targets, true);
+    return core.keyTables()->copyKeyTable(core.listOfStations.at(source).id, targets, true);
 }
 struct Memory
 {
@@ -118,9 +118,9 @@ Memory measure(const QString &sitePath, KeyCopy how)
                 out.keysCopied += copyKeyTable(core, round, how);
         }
     }
-    out.steps = core.projectHistory().count();
+    out.steps = core.history()->count();
     const double withHistory = heapMb();
-    core.projectHistory().clear();
+    core.history()->clear();
     const double without = heapMb();
     out.history = withHistory - without;
     out.grown = without - loaded;

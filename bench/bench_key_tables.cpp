@@ -53,7 +53,7 @@ Window {
 void copyKeyByKey(AppCore &core, const QVector<StationKey> &source, const QStringList &targets)
 {
     for (const QString &id : targets) {
-        const Station *s = core.findStation(id);
+        const Station *s = core.project()->findStation(id);
         for (const StationKey &from : source) {
             QString uid;
             for (const StationKey &k : s->keys)
@@ -63,7 +63,7 @@ void copyKeyByKey(AppCore &core, const QVector<StationKey> &source, const QStrin
                 }
             if (uid.isEmpty()) {
                 core.addNewKeyBlock(id);
-                uid = core.findStation(id)->keys.last().uid;
+                uid = core.project()->findStation(id)->keys.last().uid;
                 core.updateKeySubscriberNumberOfKey(id, uid, from.number);
             }
             core.updateKeySubscriberNameOfKey(id, uid, from.name);
@@ -71,7 +71,7 @@ void copyKeyByKey(AppCore &core, const QVector<StationKey> &source, const QStrin
             core.updateKeySubscriberAssignedOfKey(id, uid, from.assigned);
             core.updateKeySubscriberPriorityOfKey(id, uid, from.priority);
             core.updateKeySubscriberModeOfKey(id, uid, from.mode);
-            s = core.findStation(id);
+            s = core.project()->findStation(id);
         }
     }
 }
@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
         const int before = frames;
         QElapsedTimer t;
         t.start();
-        const int keys = core.copyKeyTable(sourceId, targets, true);
+        const int keys = core.keyTables()->copyKeyTable(sourceId, targets, true);
         returned.push_back(t.nsecsElapsed() / 1e6);
         while (frames == before && t.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

@@ -82,7 +82,7 @@ Import importFiles(AppCore &core, QObject *navigator, const QVariantList &files,
         core.resetCurrentStateForProject();
         QCoreApplication::processEvents();
         StationImportPreview preview;
-        preview.setCore(&core);
+        preview.setStationIo(core.stationIo());
         samples.push_back(Bench::timedMs([&] {
             preview.open(files);
             result.checked = preview.importAll() && result.checked;
@@ -193,7 +193,7 @@ int main(int argc, char *argv[])
     std::vector<double> exports;
     bool exported = true;
     for (int i = 0; i < runs; ++i)
-        exports.push_back(Bench::timedMs([&] { exported = core.exportStationsCsv(exportPath) && exported; }));
+        exports.push_back(Bench::timedMs([&] { exported = core.stationIo()->exportStationsCsv(exportPath) && exported; }));
     const Bench::Spread exportTime = Bench::spreadOf(exports);
     const QVariantList both{exportPath, StationCsv::keysPathFor(exportPath)};
     const Import fromExport = importFiles(core, navigator, both, stations, stations * 32, runs);

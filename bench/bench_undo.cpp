@@ -59,8 +59,8 @@ Window {
     Item { id: itemGroups; x: 610; y: 145; width: 1000; height: 1000 }
     Item { id: itemSubscriber; x: 610; y: 230; width: 1000; height: 1000 }
     // The Edit menu's keys, outside a text field (a field takes them itself).
-    Shortcut { sequence: "Ctrl+Z"; onActivated: appCore.undo() }
-    Shortcut { sequence: "Ctrl+Shift+Z"; onActivated: appCore.redo() }
+    Shortcut { sequence: "Ctrl+Z"; onActivated: appCore.history()->undo() }
+    Shortcut { sequence: "Ctrl+Shift+Z"; onActivated: appCore.history()->redo() }
     Component.onCompleted: {
         Qt.createComponent("qrc:/subscriber_navigation.qml").createObject(itemSubscriberNavigation)
         Qt.createComponent("qrc:/groups.qml").createObject(itemGroups)
@@ -143,17 +143,17 @@ struct Measured
     int runs = 0;
 };
 
-// Times `act` (run i of `runs`) from a settled window: until the core emits
-// `lastSignal`, whose view handlers are the action's last, and until the next
-// frame. `prepare` runs untimed before each run.
-template<typename Signal>
-Measured timeAction(Views &views, AppCore &core, Signal lastSignal, int runs, const char *label,
+// Times `act` (run i of `runs`) from a settled window: until the core (or
+// its history) emits `lastSignal`, whose view handlers are the action's
+// last, and until the next frame. `prepare` runs untimed before each run.
+template<typename Sender, typename Signal>
+Measured timeAction(Views &views, Sender *sender, Signal lastSignal, int runs, const char *label,
                     const std::function<void()> &prepare, const std::function<void(int)> &act)
 {
     QElapsedTimer clock;
     double handled = 0;
     // Connected after the documents: runs after their handlers.
-    const auto connection = QObject::connect(&core, lastSignal, [&] { handled = clock.nsecsElapsed() / 1e6; });
+    const auto connection = QObject::connect(sender, lastSignal, [&] { handled = clock.nsecsElapsed() / 1e6; });
     Measured out;
     QVector<double> frames;
     QVector<double> handledRuns;
@@ -220,12 +220,12 @@ QByteArray projectBytes(const AppCore &core)
 void measureUndoRedo(Views &views, AppCore &core, int runs, const char *label, Measured &undo, Measured &redo,
                      bool &checked)
 {
-    ProjectHistory &history = core.projectHistory();
+    ProjectHistory &history = *core.history();
     const int top = history.index(); // the step's own; steps below it stay done
     const QByteArray done = projectBytes(core);
-    core.undo();
+    core.history()->undo();
     const QByteArray undone = projectBytes(core);
-    core.redo();
+    core.history()->redo();
     views.settle(250);
     if (done == undone || !history.canUndo()) {
         std::fprintf(stderr, "%s: no step to undo\n", label);
@@ -235,10 +235,10 @@ void measureUndoRedo(Views &views, AppCore &core, int runs, const char *label, M
     const std::string undoLabel = std::string(label) + " undo";
     const std::string redoLabel = std::string(label) + " redo";
     undo = timeAction(
-        views, core, &AppCore::historyStepApplied, runs, undoLabel.c_str(),
+        views, core.history(), &ProjectHistory::historyStepApplied, runs, undoLabel.c_str(),
         [&] {
             if (history.index() != top)
-                core.redo();
+                core.history()->redo();
             views.settle(150);
         },
         [&](int) { QTest::keyClick(views.window(), Qt::Key_Z, Qt::ControlModifier); });
@@ -247,10 +247,10 @@ void measureUndoRedo(Views &views, AppCore &core, int runs, const char *label, M
         checked = false;
     }
     redo = timeAction(
-        views, core, &AppCore::historyStepApplied, runs, redoLabel.c_str(),
+        views, core.history(), &ProjectHistory::historyStepApplied, runs, redoLabel.c_str(),
         [&] {
             if (history.index() == top)
-                core.undo();
+                core.history()->undo();
             views.settle(150);
         },
         [&](int) { QTest::keyClick(views.window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); });
@@ -295,7 +295,7 @@ SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool wi
     if (withSelection) {
         // From the station of row 0 (32 keys) to that of row 1 (128 keys).
         out.selection = timeAction(
-            views, core, &AppCore::sendListNameOfElements, runs, "selection",
+            views, &core, &AppCore::sendListNameOfElements, runs, "selection",
             [&] {
                 views.click(views.item(QStringLiteral("stationRow0")));
                 views.settle(250);
@@ -323,7 +323,7 @@ SiteFigures measureSite(QQmlEngine &engine, AppCore &core, int stations, bool wi
     // A keystroke ends with the navigator restoring its selected row.
     const QString before = core.listOfStations.at(0).name;
     out.keystroke = timeAction(
-        views, core, &AppCore::restoreCurrentPositionListOfStation, runs, "keystroke", [&] { views.settle(100); },
+        views, &core, &AppCore::restoreCurrentPositionListOfStation, runs, "keystroke", [&] { views.settle(100); },
         [&](int i) { QTest::keyClick(views.window(), char('a' + i % 26)); });
     if (core.listOfStations.at(0).name.size() != before.size() + runs) {
         std::fprintf(stderr, "the keystrokes did not reach the core\n");

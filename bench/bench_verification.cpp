@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
     bool passed = true;
     const Bench::Spread warned = Bench::spreadMs(
         runs, [&] { passed = core.startVerificationStations() && passed; }, Bench::evictCaches);
-    const int warnings = core.findings().warningCount();
+    const int warnings = core.findings()->warningCount();
     std::fprintf(stderr, "  2000 stations, %d warnings: %s\n", warnings, qPrintable(Bench::spreadText(warned)));
     Bench::figureRow(QStringLiteral("whole-project verification, 2,000 stations, %1 warnings in the findings model")
                          .arg(warnings),

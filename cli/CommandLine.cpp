@@ -319,7 +319,7 @@ bool Session::loadProjectStation(const QString &path, const QString &station, QS
     if (!loadProject(path))
         return false;
     *id = stationId(station);
-    if (!core.findStation(*id)) {
+    if (!core.project()->stationWithId(*id)) {
         error(CommandLine::tr("%1 is not a station of the project").arg(*id));
         return false;
     }
@@ -431,7 +431,7 @@ bool Session::pickStations(const QStringList &ids, const QString &stationsFile, 
             wanted << stationId(id);
     }
     for (const QString &id : qAsConst(wanted)) {
-        if (inProject && !core.findStation(id)) {
+        if (inProject && !core.project()->stationWithId(id)) {
             error(CommandLine::tr("%1 is not a station of the project").arg(id));
             return false;
         }

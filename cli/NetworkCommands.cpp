@@ -100,7 +100,7 @@ int runScan(Session &s, const QCommandLineParser &p)
             continue;
         const QString id = Protocol::identifier(Protocol::Kind::Station, number);
         const QString state = s.core.reportState(QString::number(number), r.ip);
-        const Station *st = s.core.findStation(id);
+        const Station *st = s.core.project()->stationWithId(id);
         rows.append({id, st ? st->name : QString(), state, r.version, r.fwName, r.ip, st ? st->ip : QString(), r.mac});
     }
 
@@ -232,7 +232,7 @@ void printResults(Session &s, const QVector<ResultRow> &rows, bool json)
 
 QString stationName(const Session &s, const QString &id)
 {
-    const Station *st = s.core.findStation(id);
+    const Station *st = s.core.project()->stationWithId(id);
     return st ? st->name : QString();
 }
 

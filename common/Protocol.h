@@ -54,6 +54,9 @@ inline constexpr Range stationNumbers{100, 65000};
 inline constexpr Range keyNumbers{1, 128};
 inline constexpr Range keyPriorities{1, 8};
 inline constexpr Range keyModes{1, 2}; // 1 latching, 2 non-latching
+// Keys numbered from this up are the station's fixed telephone block: the
+// editor lets no one change their function.
+inline constexpr int firstFixedKey = 51;
 
 // --- identifiers ---------------------------------------------------------------------------
 // A station is "CID n", a group "GR n"; a key's assignment names its target

@@ -1,8 +1,7 @@
 #include "core/AppCore.h"
-#include "checks/FindingsModel.h"
 #include "common/Logging.h"
+#include "delivery/SerialPortWatch.h"
 #include "files/FileAccess.h"
-#include "project/HistorySteps.h"
 #include "project/RecentFiles.h"
 
 #include <QSerialPortInfo>
@@ -28,10 +27,24 @@ QStringList presentSerialPortNames()
 AppCore::AppCore(QObject *parent)
     : QObject(parent)
     , serialPortNames(presentSerialPortNames)
-    , m_history(std::make_unique<ProjectHistory>(listOfStations, listOfGroups))
+    , m_project(std::make_unique<Project>(ProjectFields{listOfStations, listOfGroups, savedListOfStations,
+                                                        savedListOfGroups, listOfRecentFiles, newProject,
+                                                        languageState}))
     , m_findings(new FindingsModel(this))
+    , m_keyTables(std::make_unique<KeyTableEditor>(*m_project))
+    , m_stationIo(std::make_unique<StationIo>(*m_project))
+    , m_addresses(std::make_unique<StationAddresses>(*m_project))
+    , m_protocol(std::make_unique<StationProtocol>())
+    , m_serialWatch(std::make_unique<SerialPortWatch>(serialPort))
     , m_jobs(std::make_unique<JobQueue>(*this))
 {
+    m_project->setViews(this);
+    // A row of the findings is shown as any other request to show one.
+    connect(m_findings, &FindingsModel::showStationRequested, m_project.get(), &Project::showStation);
+    connect(m_findings, &FindingsModel::showKeyRequested, m_project.get(), &Project::showKey);
+    connect(m_findings, &FindingsModel::showGroupRequested, m_project.get(), &Project::showGroup);
+    // The window's port line goes empty as after "Close port".
+    connect(m_serialWatch.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
     setUpAcknowledgements();
     setUpRounds();
     // The recent files of the last run; the file is rewritten by every save
@@ -57,6 +70,11 @@ AppCore::AppCore(QObject *parent)
             [this](int, QString operation) { runLog.addJobResult(operation, m_jobs->lastResult()); });
 }
 
+QObject *AppCore::serialLineObject()
+{
+    return m_serialWatch.get();
+}
+
 AppCore::~AppCore()
 {
     // Before the serial port and the project: no job step may outlive them.
@@ -64,20 +82,19 @@ AppCore::~AppCore()
     flushUnexpectedAcknowledgements();
 }
 
-Station *AppCore::findStation(const QString &id)
+ProjectHistory *AppCore::history() const
 {
-    for (Station &s : listOfStations)
-        if (s.id == id)
-            return &s;
-    return nullptr;
+    return m_project->historyObject();
 }
 
-const Station *AppCore::findStation(const QString &id) const
+Station *AppCore::findStation(const QString &id)
 {
-    for (const Station &s : listOfStations)
-        if (s.id == id)
-            return &s;
-    return nullptr;
+    return m_project->findStation(id);
+}
+
+const Station *AppCore::stationWithId(const QString &id) const
+{
+    return m_project->stationWithId(id);
 }
 
 void AppCore::setCurrentLanguage(int lang)

@@ -14,8 +14,15 @@
 #pragma once
 
 #include "common/Protocol.h"
+#include "bulk/AddressAssignment.h"
+#include "bulk/StationIo.h"
+#include "checks/FindingsModel.h"
 #include "common/Records.h"
 #include "jobs/JobQueue.h"
+#include "project/HistorySteps.h"
+#include "project/KeyTableEditor.h"
+#include "project/Project.h"
+#include "project/StationProtocol.h"
 #include "site/Acknowledgements.h"
 #include "site/RoundResults.h"
 #include "site/RunLog.h"
@@ -38,10 +45,8 @@
 #include <memory>
 #include <string>
 
-class FindingsModel;
-class ProjectHistory;
+class SerialPortWatch;
 class QLoggingCategory;
-struct HistoryPlace;
 struct VerificationFinding;
 struct VerificationRanges;
 enum class VerificationRun : unsigned char;
@@ -50,25 +55,22 @@ enum class VerificationRun : unsigned char;
 // separated by ':', in CONFIGURATOR_EXTRA_SERIAL_PORTS.
 QStringList presentSerialPortNames();
 
-class AppCore : public QObject
+class AppCore : public QObject, private ProjectViews
 {
     Q_OBJECT
     // True while a job runs: an operation that paces the line or the network
     // (the RS232 send, the Ethernet write, reboot, delete, the firmware
     // upload). Another one started meanwhile waits in the queue.
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
-    // The file the project was loaded from or last saved to; empty for a
-    // new project. Save writes there without asking.
-    Q_PROPERTY(QString projectFilePath READ projectFilePath NOTIFY projectStateChanged)
-    // The project differs from its file (or, when new, from an empty one),
-    // as of the last refreshProjectState().
-    Q_PROPERTY(bool projectModified READ isProjectModified NOTIFY projectStateChanged)
-    // The undo history of the project (a ProjectHistory, HistorySteps.h):
-    // canUndo, canRedo, undoText and redoText for the Edit menu, changed().
-    Q_PROPERTY(QObject *history READ historyObject CONSTANT)
-    // The findings of the last check (a FindingsModel), which every
-    // verification window shows.
-    Q_PROPERTY(QObject *findings READ findingsObject CONSTANT)
+    // The project as the services reach it: its file, the modified mark,
+    // the change signal, the rows and places to show (project/Project.h).
+    Q_PROPERTY(Project *project READ project CONSTANT)
+    // The undo history of the project (project/HistorySteps.h): undo, redo,
+    // canUndo, canRedo, undoText and redoText for the Edit menu.
+    Q_PROPERTY(ProjectHistory *history READ history CONSTANT)
+    // The findings of the last check, which every verification window shows
+    // (checks/FindingsModel.h).
+    Q_PROPERTY(FindingsModel *findings READ findings CONSTANT)
     // The rows of the "Station reports" window (StationReports.h).
     Q_PROPERTY(StationReports *stationReports READ stationReports CONSTANT)
     // How long a station's acknowledgement is awaited after the last frame
@@ -77,6 +79,8 @@ class AppCore : public QObject
                    NOTIFY acknowledgementWaitSecondsChanged)
     // The jobs: the one running, the queue, Stop, progress (JobQueue.h).
     Q_PROPERTY(JobQueue *jobs READ jobsObject CONSTANT)
+    // The serial port's device going away (SerialPortWatch.h): deviceLost().
+    Q_PROPERTY(QObject *serialLine READ serialLineObject CONSTANT)
     // The programmer window's last round (ProgrammerRounds.cpp): its summary
     // once it has ended ("37 of 40 acknowledged; not acknowledged: CID 104"),
     // whether it runs, and what can follow it. roundChanged() also comes
@@ -85,6 +89,15 @@ class AppCore : public QObject
     Q_PROPERTY(bool roundRunning READ roundRunning NOTIFY roundChanged)
     Q_PROPERTY(bool roundCanRetry READ roundCanRetry NOTIFY roundChanged)
     Q_PROPERTY(bool roundCanContinue READ roundCanContinue NOTIFY roundChanged)
+    // Key tables in bulk and the kept templates (project/KeyTableEditor.h).
+    Q_PROPERTY(KeyTableEditor *keyTables READ keyTables CONSTANT)
+    // Stations from and to a spreadsheet (bulk/StationIo.h).
+    Q_PROPERTY(StationIo *stationIo READ stationIo CONSTANT)
+    // Addresses of many stations, the check of an address field (bulk/AddressAssignment.h).
+    Q_PROPERTY(StationAddresses *addresses READ addresses CONSTANT)
+    // What the documents ask of the station protocol: the function codes, the
+    // identifiers (project/StationProtocol.h).
+    Q_PROPERTY(StationProtocol *protocol READ protocol CONSTANT)
 
 public:
     explicit AppCore(QObject *parent = nullptr);
@@ -96,6 +109,9 @@ public:
     // (jobs().setClock(): tests install one that records and returns at once).
     JobQueue &jobs() { return *m_jobs; }
     JobQueue *jobsObject() { return m_jobs.get(); }
+    // Closes serialPort when its device goes away (SerialLink.cpp).
+    SerialPortWatch &serialWatch() { return *m_serialWatch; }
+    QObject *serialLineObject();
 
     // The clock acknowledgements are timed by, in milliseconds that never go
     // back; tests replace it. Read from any thread.
@@ -153,8 +169,6 @@ public:
     RunLog runLog;
 
     bool isBusy() const { return m_jobs && m_jobs->isBusy(); }
-    QString projectFilePath() const;
-    bool isProjectModified() const { return m_projectModified; }
 
     // NetworkSending.cpp: the IPv4 addresses of the interface with this name,
     // joined by ", "; empty when it has none or there is no such interface.
@@ -201,10 +215,6 @@ public:
     Q_INVOKABLE int acknowledgementState(QString stationId, bool firmware) const;
     AcknowledgementTracker::Status acknowledgementStatus(AckKind kind, const QString &stationId) const;
 
-    // Views.cpp: the station the navigator last opened (sendCurrentIndexOfDigitalStation);
-    // empty when none or when it is no longer in the project.
-    Q_INVOKABLE QString selectedStation() const;
-
     // --- ticks of the programmer window (ProgrammerData.cpp) ------------------
     // Kept here by station identifier.
     Q_INVOKABLE bool isStationTicked(QString nameOfStation) const { return stationMarks.isTicked(nameOfStation); }
@@ -212,38 +222,17 @@ public:
     // ticked once counts once).
     Q_INVOKABLE QStringList tickedStations() const;
 
-    // Every change of the project goes through it; a change of many records
-    // is one step through a ProjectStep on it.
-    ProjectHistory &projectHistory() { return *m_history; }
-    QObject *historyObject() const;
-    // --- findings and the address fields' check (Verification.cpp) ----------
-    FindingsModel &findings() { return *m_findings; }
-    QObject *findingsObject() const;
-
-    // The editor's check of an address field while the user types: field is
-    // "ip", "gateway" or "mask". Gives { state: "valid", "incomplete" or
-    // "invalid", hint: what is wrong and how to fix it (a valid mask: "/24") }.
-    // The rule is verification's own: "valid" exactly when it would pass.
-    Q_INVOKABLE QVariantMap checkAddressField(QString field, QString text) const;
-    // Shows the station (and key) or the group of a row of the findings in
-    // the editor: emits showStationRequested and showKeyRequested, or
-    // showGroupRequested; the navigator then selects it as a click would.
-    Q_INVOKABLE void showFinding(int row);
-
-    // --- import, export and addresses of many stations (StationImport.cpp) ---
-    // Adds the stations, in this order, as one operation: they are change
-    // tracked like stations added by hand; the navigator appends their rows.
-    // Never changes a station of the project. The plan comes from
-    // StationImportPreview (StationCsv::planImport).
-    void importStations(const QVector<Station> &stations);
-
-    // AppCore.cpp: finds the first station with this id; nullptr when none.
-    // The one that changes the station detaches the list from every copy that
-    // shares it (the saved project, the history): a lookup that only reads
-    // takes stationWithId, which never does.
-    Station *findStation(const QString &id);
-    const Station *findStation(const QString &id) const;
-    const Station *stationWithId(const QString &id) const { return findStation(id); }
+    // --- the services ------------------------------------------------------------
+    // The project's records, file and change signal for the services; every
+    // change of the project goes through its history.
+    Project *project() const { return m_project.get(); }
+    ProjectHistory *history() const;
+    // The findings of the last check (Verification.cpp fills them).
+    FindingsModel *findings() const { return m_findings; }
+    KeyTableEditor *keyTables() const { return m_keyTables.get(); }
+    StationIo *stationIo() const { return m_stationIo.get(); }
+    StationAddresses *addresses() const { return m_addresses.get(); }
+    StationProtocol *protocol() const { return m_protocol.get(); }
 
     // --- firmware window defaults (FirmwareEncryption.cpp) --------------------
     // Settings, empty when unset.
@@ -256,20 +245,6 @@ public:
     // characters), for the user; empty when it can. Never contains the key.
     Q_INVOKABLE QString firmwareKeyProblem(QString key) const;
 
-    // --- key function codes (Verification.cpp) -------------------------------
-    // Whether a key of this function calls a station or group and so needs an
-    // assignment (Protocol.h): false only for a code that calls nothing; a
-    // text that is no function code needs one, as the checks say.
-    Q_INVOKABLE bool functionTakesAssignment(QString code) const;
-    // The priority and mode a key takes when the user chooses this function
-    // (Protocol.h); empty for a text that is no function code.
-    Q_INVOKABLE QString functionDefaultPriority(QString code) const;
-    Q_INVOKABLE QString functionDefaultMode(QString code) const;
-    // "CID n" and "GR n" as the documents make them for new stations and
-    // groups: the same writing as the core's (Protocol::identifier).
-    Q_INVOKABLE QString stationIdentifier(int number) const;
-    Q_INVOKABLE QString groupIdentifier(int number) const;
-
 public slots:
     // --- language (AppCore.cpp) ---------------------------------------------
     void setCurrentLanguage(int lang);
@@ -279,11 +254,6 @@ public slots:
     void needCloseMainWindow();
     void exitActionFromMenu();
     void resetCurrentStateForProject();
-    // Compares the project with its saved copy again and announces
-    // projectStateChanged() when the file or the modified mark changed.
-    // The loads, saves and the reset call it; edits are picked up by the
-    // caller after user input (publishContextObjects arranges that).
-    void refreshProjectState();
 
     // --- station and key editing (StationEditing.cpp) ---------------------------
     void saveStation(QString nameOfStation, QString idOfStation, QString ipOfStation);
@@ -302,15 +272,6 @@ public slots:
     void updateKeySubscriberPriorityOfKey(QString nameOfStation, QString uidOfKey, QString priorityOfKey);
     void updateKeySubscriberModeOfKey(QString nameOfStation, QString uidOfKey, QString modeOfKey);
     void saveIP(QString newIpFromQml);
-
-    // --- undo and redo (History.cpp) ---------------------------------------------
-    // Undo or redo one step of the project's changes; the views then show
-    // the restored state, on the station or group the step changed.
-    void undo();
-    void redo();
-    // A field visit ended (the field lost the focus, Enter): the next edit of
-    // the same field is a step of its own.
-    void endFieldVisit();
 
     // --- views and relays (Views.cpp) -------------------------------------------
     void getListOfStations();
@@ -395,9 +356,6 @@ public slots:
     // start-up); idDevice is the decimal device number. Only recorded in runLog.
     void noteConfigurationAccepted(QString idDevice);
     void noteFirmwareAccepted(QString idDevice);
-    // The site diagram asks for a station to be shown: the navigator selects it
-    // as if clicked (showStationRequested).
-    void selectStationInNavigator(QString nameOfStation);
     // How a device report stands against the project: "green" (a project
     // station at its address), "red" (a project station reporting another
     // address) or "not in project". The programmer window's colours.
@@ -412,10 +370,6 @@ public slots:
     // Ticks or unticks every station of the project; announced once, with
     // stationTicksChanged().
     void setAllStationsTicked(bool ticked);
-    // A station's record was edited (updateStationName, updateStationId,
-    // updateStationIp): announces its row to the views with stationChanged().
-    // previousId is the identifier the views list it under.
-    void updateStationRow(QString previousId, QString nameOfId);
 
     // --- acknowledgements (Acknowledging.cpp) --------------------------------------------
     // The status receiver's statusConfigurationLoad and statusFirmwareLoad
@@ -436,58 +390,6 @@ public slots:
     QByteArray strHex(std::string data);
     void startLoadFirmware(QString stationID, bool state);
 
-    // --- CSV export (StationImport.cpp), addresses of many stations
-    //     (AddressAssignment.cpp) -------------------------------------------------
-    // Writes the stations to path and their keys beside it (StationCsv::
-    // keysPathFor), comma-separated in English, semicolon-separated in
-    // Russian, as spreadsheets of either expect. path may be a file URL.
-    bool exportStationsCsv(QString path);
-    // Gives the listed stations consecutive addresses from first, with one
-    // mask and gateway, as one operation (Address::planRange); false, and
-    // nothing changed, when the plan is refused.
-    bool assignAddresses(QStringList ids, QString first, QString mask, QString gateway);
-
-    // --- many keys at once, key-table templates (KeyTables.cpp) --------------------
-    // Each is one change of the project and one undo step; keyTablesChanged names the stations
-    // whose keys changed. field is "function", "mode", "priority" or
-    // "assignment" (KeyTables::setField); returns the count of keys changed.
-    int setFieldOfKeys(QString nameOfStation, QStringList uids, QString field, QString value);
-    // The selected keys get first, first + 1, ... (KeyTables::planFillDown).
-    // Returns what the user should read: why nothing changed, or where the
-    // count stopped at the range's end; empty when every key was filled.
-    QString fillDownAssignments(QString nameOfStation, QStringList uids, QString first);
-    // The source station's keys onto the targets (the source itself is
-    // skipped), replace or fill (KeyTables::copyKeys); returns the keys set.
-    int copyKeyTable(QString sourceId, QStringList targetIds, bool replace);
-    // The same from a kept template.
-    int applyKeyTemplate(QString templateName, QStringList targetIds, bool replace);
-    // Keeps the station's key table as a template of this name (replacing one
-    // of the same name).
-    bool saveKeyTemplate(QString nameOfStation, QString templateName);
-    bool deleteKeyTemplate(QString templateName);
-    // A kept template to a file the user chose, and a template file into the
-    // kept ones (returns its name, empty on failure). path may be a file URL.
-    bool exportKeyTemplate(QString templateName, QString path);
-    QString importKeyTemplate(QString path);
-    // "Add device" with a template: saveStation, with the template's keys
-    // (new uids) in place of the model's; an empty name is saveStation.
-    void saveStationWithKeyTemplate(QString nameOfStation, QString idOfStation, QString ipOfStation,
-                                    QString templateName);
-    // Relay: the station editor asks the navigator, which keeps the
-    // selection, to open the copy window for the station it shows.
-    void requestKeyTableCopy(QString nameOfStation);
-
-public:
-    // What copyKeyTable (sourceId) or applyKeyTemplate (templateName not
-    // empty) would do: "keys" changed, "stations" changed, "missing" key
-    // numbers (fill), "sourceKeys"; or only "error".
-    Q_INVOKABLE QVariantMap previewKeyTableCopy(QString sourceId, QString templateName, QStringList targetIds,
-                                                bool replace);
-    // The kept templates' names, sorted.
-    Q_INVOKABLE QStringList keyTemplateNames() const;
-
-public slots:
-
 signals:
     // The signals are grouped as the slots are, by the source that emits them.
     // project model (ProjectModel.cpp; the counters also ProjectFile.cpp, Views.cpp)
@@ -495,7 +397,6 @@ signals:
     void windowChangesBeforeSave();
     void windowChangesMenuSave();
     void exitFromMenu();
-    void projectStateChanged();
     void clearListOfStations();
     void clearListOfGroups();
     void clearVisibleSubsriber();
@@ -528,31 +429,6 @@ signals:
     void sendClearAllListOfGroups();
     void sendUpdateListOfGroupsFromFile(QString nameOfGroup, QString nameOfId);
 
-    // --- row updates (Views.cpp) ----------------------------------------------
-    // One station's row after an edit of it, so that an edit costs the same
-    // on a site of 20 stations or of 20,000 (the refills above stay for
-    // loading, a language switch and the views that ask). A view finds the
-    // row by previousId, the identifier it lists (the new one differs after
-    // updateStationId); indexOfStation is the station's place in
-    // listOfStations, a hint a view may try first.
-    void stationChanged(int indexOfStation, QString previousId, QString nameOfStation, QString nameOfId,
-                        QString ipOfStation);
-
-    // undo and redo, first the one navigator row a step changed, in place of
-    // a refill of them all: a station put back at indexOfStation, taken
-    // away, or listed under another name or number (previousId: the number
-    // the row shows). A step of many records refills the lists instead.
-    void historyStationInserted(int indexOfStation, QString nameOfStation, QString nameOfId);
-    void historyStationRemoved(int indexOfStation, QString nameOfId);
-    void historyStationChanged(int indexOfStation, QString previousId, QString nameOfStation, QString nameOfId);
-    // Then, after the lists were refilled: the station, with the key
-    // to select (empty: the one selected before, where it is still there), or
-    // the group (-1: the one selected before) where the step happened; then
-    // historyStepApplied() for every other view (the open pickers).
-    void historyStationShown(int indexOfStation, QString nameOfStation, QString uidOfKey);
-    void historyGroupShown(int indexOfGroup);
-    void historyStepApplied();
-
     // groups (Groups.cpp)
     void sendClearListOfStations();
     void sendUpdateListOfStations(QString nameOfStation, QString nameOfId);
@@ -571,25 +447,6 @@ signals:
 
     // project file and recent files (ProjectFile.cpp)
     void historyOfFiles(QString file1, QString file2, QString file3);
-    void projectLoadFailed(QString path, QString reason);
-    void projectSaveFailed(QString path, QString reason);
-    // A project file was read and replaced the project (after the views were refilled).
-    void projectLoaded(QString path);
-    // The project was written to this file.
-    void projectSaved(QString path);
-
-    // CSV import and export (StationImport.cpp), addresses of many stations
-    // (AddressAssignment.cpp)
-    void stationsImported(int count);
-    void stationsExported(QString stationsPath, QString keysPath, int stations, int keys);
-    void stationsExportFailed(QString path, QString reason);
-    void stationAddressesChanged(QStringList ids);
-
-    // many keys at once, templates (KeyTables.cpp)
-    void keyTablesChanged(QStringList ids);
-    void keyTemplatesChanged();
-    void keyTemplateFailed(QString templateName, QString reason);
-    void keyTableCopyRequested(QString nameOfStation);
 
     // verification (Verification.cpp)
     void sendWrongGeneric();
@@ -608,11 +465,6 @@ signals:
     void sendWrongPriority(QString nameOfStation);
     void sendWrongNameInGroupsId(QString nameOfGroup);
     void getStartVerificationStation();
-    // A finding asks to be shown: index is the station's (group's) position
-    // in the project, for when several share the identifier.
-    void showStationRequested(int indexOfStation, QString nameOfStation);
-    void showKeyRequested(QString nameOfStation, QString uidOfKey);
-    void showGroupRequested(int indexOfGroup, QString nameOfGroup);
 
     // serial link (SerialLink.cpp; createWindowStatus also ProgrammerData.cpp)
     void sendToQmlPortSerial(QString portSerialTxt);
@@ -685,8 +537,20 @@ signals:
     void firmwareEncryptionFailed(QString path, QString reason);
 
 private:
-    // --- project model (private, ProjectModel.cpp) ---
-    bool projectDiffersFromSaved() const;
+    // --- the views, as the services reach them (Views.cpp, History.cpp) ---
+    void addStation(const QString &name, const QString &id, const QString &ip) override;
+    void stationsAppended(const QVector<Station> &stations) override;
+    void newKeysAnnounced(const QVector<StationKey> &keys) override;
+    void refillStations() override { refillStationViews(); }
+    void refillGroups() override { refillGroupViews(); }
+    QString editorStation() const override { return m_editorStation; }
+    bool groupsEditorShown() const override { return m_groupsEditorShown; }
+    void showGroupsEditor() override { enableVisibleGroups(); }
+    void showStation(int index, bool fieldsOnly) override;
+    void hideStationEditor() override;
+
+    Station *findStation(const QString &id);
+    const Station *stationWithId(const QString &id) const;
 
     // The station whose key rows sendCurrentIndexOfDigitalStation is
     // sending (its place in listOfStations), -1 otherwise: the key table
@@ -714,9 +578,8 @@ private:
     void refillStationViews();
     void refillGroupViews();
 
-    // --- undo and redo (private, History.cpp) ---
+    // --- what the editors show (private, History.cpp) ---
     void followShownViews();
-    void showHistoryPlace(const HistoryPlace &place);
 
     // --- verification (private, Verification.cpp) ---
     VerificationRanges verificationRanges() const;
@@ -751,11 +614,6 @@ private:
     qint64 m_roundStartMs = 0;
     bool m_roundCanContinue = false;
 
-    // --- many keys (private, KeyTables.cpp) ---
-    // One undo step; templateName names the step when the keys come from one.
-    int copyKeysToStations(const QVector<StationKey> &source, const QString &sourceId, const QStringList &targetIds,
-                           const QString &templateName, bool replace);
-
     // --- firmware (private, FirmwareEncryption.cpp) ---
     // Forgets the image made before and emits firmwareEncryptionFailed.
     void encryptionFailed(const QString &path, const QString &reason);
@@ -764,9 +622,6 @@ private:
 
     // --- Ethernet and network (private) ---
 
-    QString m_selectedStation; // Views.cpp
-    QString m_shownProjectFile;
-    bool m_projectModified = false;
 
     // --- programmer data (private, ProgrammerData.cpp) ---
     // The programmer window shows listOfStationsStatus (rather than the
@@ -776,7 +631,7 @@ private:
 
     // --- firmware (private) ---
 
-    std::unique_ptr<ProjectHistory> m_history;
+    std::unique_ptr<Project> m_project;
     // What the editors show, for the views after an undo or redo: the
     // station editor's station (empty when hidden), the groups editor.
     QString m_editorStation;
@@ -786,6 +641,13 @@ private:
     FindingsModel *m_findings; // child
     int m_stationChecks = 0;   // single-station runs that found their station
 
+    std::unique_ptr<KeyTableEditor> m_keyTables;
+    std::unique_ptr<StationIo> m_stationIo;
+    std::unique_ptr<StationAddresses> m_addresses;
+    std::unique_ptr<StationProtocol> m_protocol;
+
+    // Before serialPort goes.
+    std::unique_ptr<SerialPortWatch> m_serialWatch;
     // Last: the jobs go before the state they use.
     std::unique_ptr<JobQueue> m_jobs;
 };

@@ -29,7 +29,7 @@ void AppCore::createGroup(QString nameOfGroup, QString idOfGroup)
     g.name = nameOfGroup;
     g.id = idOfGroup;
     listOfGroups.append(g);
-    m_history->groupAdded(listOfGroups.size() - 1);
+    history()->groupAdded(listOfGroups.size() - 1);
 }
 
 void AppCore::deleteGroup(QString nameOfGroup)
@@ -39,7 +39,7 @@ void AppCore::deleteGroup(QString nameOfGroup)
         return;
     const Group removed = listOfGroups.at(index);
     listOfGroups.removeAt(index);
-    m_history->groupRemoved(index, removed);
+    history()->groupRemoved(index, removed);
 }
 
 void AppCore::addNewStationToGroup(QString nameOfGroup, QString nameOfStation)
@@ -55,7 +55,7 @@ void AppCore::addNewStationToGroup(QString nameOfGroup, QString nameOfStation)
         return;
     const Group before = group;
     group.stations.append(*station);
-    m_history->groupEdited(index, before, GroupPart::AddMember, nameOfStation);
+    history()->groupEdited(index, before, GroupPart::AddMember, nameOfStation);
     updateViewListOfGroups(index);
 }
 
@@ -69,7 +69,7 @@ void AppCore::deleteStationFromGroup(QString nameOfGroup, QString nameOfStation)
         return;
     const Group before = listOfGroups.at(index);
     listOfGroups[index].stations.removeAt(member);
-    m_history->groupEdited(index, before, GroupPart::RemoveMember, nameOfStation);
+    history()->groupEdited(index, before, GroupPart::RemoveMember, nameOfStation);
     updateViewListOfGroups(index);
 }
 
@@ -132,7 +132,7 @@ void AppCore::upgradeListOfGroupsIdent(int indexOfGroup, QString ident)
     }
     const Group before = listOfGroups.at(indexOfGroup);
     listOfGroups[indexOfGroup].id = ident;
-    m_history->groupEdited(indexOfGroup, before, GroupPart::Id);
+    history()->groupEdited(indexOfGroup, before, GroupPart::Id);
     emit sendIndexCorrectDataIdentListOfGroups(indexOfGroup, ident);
 }
 
@@ -148,7 +148,7 @@ void AppCore::upgradeListOfGroupsName(int indexOfGroup, QString name)
     }
     const Group before = listOfGroups.at(indexOfGroup);
     listOfGroups[indexOfGroup].name = name;
-    m_history->groupEdited(indexOfGroup, before, GroupPart::Name);
+    history()->groupEdited(indexOfGroup, before, GroupPart::Name);
     emit sendIndexCorrectDataNameListOfGroups(indexOfGroup, name);
 }
 
@@ -164,7 +164,7 @@ void AppCore::getListOfStationsAndGroups()
 
 void AppCore::enableVisibleGroups()
 {
-    m_history->endVisit();
+    history()->endVisit();
     emit sendVisibleSubsriber(false);
     emit sendVisibleGroups(true);
 }

@@ -161,17 +161,6 @@ void AppCore::noteFirmwareAccepted(QString idDevice)
                         true);
 }
 
-void AppCore::selectStationInNavigator(QString nameOfStation)
-{
-    // The same request a row of the findings makes: the navigator selects it as a click would.
-    for (int i = 0; i < listOfStations.size(); ++i) {
-        if (listOfStations.at(i).id == nameOfStation) {
-            emit showStationRequested(i, nameOfStation);
-            return;
-        }
-    }
-}
-
 QString AppCore::reportState(QString idJson, QString ipJson) const
 {
     const Station *s = stationWithId(Protocol::identifier(Protocol::Kind::Station, idJson));

@@ -31,7 +31,7 @@ bool AppCore::writeProjectFile(const QString &path, const QByteArray &document)
     }
     qCCritical(lcProject, "Something went wrong: the project was not written to %s: %s", qUtf8Printable(path),
                qUtf8Printable(error));
-    emit projectSaveFailed(path, error);
+    m_project->announceSaveFailed(path, error);
     return false;
 }
 
@@ -65,7 +65,7 @@ void AppCore::writeHistory()
 
 void AppCore::saveListOfStationAndGroupsQJson()
 {
-    m_history->endVisit();
+    history()->endVisit();
     const QString current = listOfRecentFiles.value(0);
     if (current.isEmpty() || newProject) {
         if (lcDocument().isDebugEnabled())
@@ -79,13 +79,13 @@ void AppCore::saveListOfStationAndGroupsQJson()
         return;
     savedListOfStations = listOfStations;
     savedListOfGroups = listOfGroups;
-    refreshProjectState();
-    emit projectSaved(current);
+    m_project->refreshProjectState();
+    m_project->announceSaved(current);
 }
 
 void AppCore::saveListOfStationAndGroupsQJson(QString nameSave)
 {
-    m_history->endVisit();
+    history()->endVisit();
     const QByteArray document = serializeProjectDocument(listOfStations, listOfGroups);
     qCDebug(lcDocument, "%s", document.constData());
     if (!writeProjectFile(nameSave, document))
@@ -96,8 +96,8 @@ void AppCore::saveListOfStationAndGroupsQJson(QString nameSave)
     newProject = false;
     rememberRecentFile(nameSave); // also when it is entry 0 already
     updateInfoAboutListFiles();
-    refreshProjectState();
-    emit projectSaved(nameSave);
+    m_project->refreshProjectState();
+    m_project->announceSaved(nameSave);
 }
 
 bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
@@ -115,7 +115,7 @@ bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
         // project over a file that merely failed to read.
         qCDebug(lcProject, "%s", parseErrorLine); // once for the stations,
         qCDebug(lcProject, "%s", parseErrorLine); // once for the groups
-        emit projectLoadFailed(path, parsed.error);
+        m_project->announceLoadFailed(path, parsed.error);
         return false;
     }
 
@@ -130,7 +130,7 @@ bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
         stationMarks.clear();
         emit stationTicksChanged();
     }
-    m_history->clear(); // nothing of the old project can be undone into this one
+    history()->clear(); // nothing of the old project can be undone into this one
     const QVector<Station> stations = listOfStations;
     const QVector<Group> groups = listOfGroups;
 
@@ -167,16 +167,16 @@ void AppCore::loadListOfStationAndGroupsQJson(QString nameLoad)
         rememberRecentFile(nameLoad);
         updateInfoAboutListFiles();
     }
-    refreshProjectState();
-    emit projectLoaded(nameLoad);
+    m_project->refreshProjectState();
+    m_project->announceLoaded(nameLoad);
 }
 
 void AppCore::loadListOfStationAndGroupsQJson()
 {
     const QString path = QStringLiteral("configure.txt");
     if (loadProjectFile(path, false)) {
-        refreshProjectState();
-        emit projectLoaded(path);
+        m_project->refreshProjectState();
+        m_project->announceLoaded(path);
     }
 }
 

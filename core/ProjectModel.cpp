@@ -56,14 +56,9 @@ bool projectsDiffer(const QVector<Station> &stations, const QVector<Group> &grou
     return !sameGroupList(groups, otherGroups) || !sameStationList(stations, otherStations);
 }
 
-bool AppCore::projectDiffersFromSaved() const
-{
-    return projectsDiffer(listOfStations, listOfGroups, savedListOfStations, savedListOfGroups);
-}
-
 void AppCore::checkChanges(bool state)
 {
-    if (projectDiffersFromSaved()) {
+    if (m_project->differsFromSaved()) {
         if (state)
             emit windowChangesBeforeSave();
         else
@@ -83,22 +78,6 @@ void AppCore::exitActionFromMenu()
     emit exitFromMenu();
 }
 
-QString AppCore::projectFilePath() const
-{
-    return newProject ? QString() : listOfRecentFiles.value(0);
-}
-
-void AppCore::refreshProjectState()
-{
-    const QString file = projectFilePath();
-    const bool modified = projectDiffersFromSaved();
-    if (file == m_shownProjectFile && modified == m_projectModified)
-        return;
-    m_shownProjectFile = file;
-    m_projectModified = modified;
-    emit projectStateChanged();
-}
-
 void AppCore::resetCurrentStateForProject()
 {
     savedListOfStations.clear();
@@ -115,8 +94,8 @@ void AppCore::resetCurrentStateForProject()
     emit clearListOfGroups();
     emit clearVisibleSubsriber();
     newProject = true;
-    m_history->clear(); // nothing of the old project can be undone into the new one
+    history()->clear(); // nothing of the old project can be undone into the new one
     emit setCounterDigitalStation(99); // the next station is CID 100
     emit setCounterGroup(-1);          // the next group is GR 0
-    refreshProjectState();
+    m_project->refreshProjectState();
 }

@@ -6,6 +6,7 @@
 #include "core/AppCore.h"
 #include "delivery/SerialFraming.h"
 #include "delivery/SerialLinkJob.h"
+#include "delivery/SerialPortWatch.h"
 
 void AppCore::receiveFromQmlOpenPort(QString dev, int speed)
 {
@@ -23,6 +24,7 @@ void AppCore::receiveFromQmlOpenPort(QString dev, int speed)
     }
     openedPortName = dev;
     serialSpeed = speed;
+    m_serialWatch->opened(dev);
     emit sendToQmlPortOpenedPort(serialPortDescription(dev, speed));
 }
 

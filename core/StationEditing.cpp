@@ -73,7 +73,7 @@ void AppCore::saveStation(QString nameOfStation, QString idOfStation, QString ip
     const QVector<StationKey> keys = listOfStations.last().keys;
     for (const StationKey &key : keys)
         emit sendListNameOfElements(key.uid, QString(), QString(), QString(), QString());
-    m_history->stationAdded(listOfStations.size() - 1);
+    history()->stationAdded(listOfStations.size() - 1);
 }
 
 void AppCore::addNewKeyBlock(QString nameOfStation)
@@ -83,7 +83,7 @@ void AppCore::addNewKeyBlock(QString nameOfStation)
         return;
     const Station before = listOfStations.at(i);
     const StationKey key = appendNewKey(listOfStations[i]);
-    m_history->stationEdited(i, before, StationPart::AddKey, key.uid);
+    history()->stationEdited(i, before, StationPart::AddKey, key.uid);
     emit sendListNameOfElements(key.uid, QString(), QString(), QString(), QString());
 }
 
@@ -97,7 +97,7 @@ void AppCore::deleteBlock(QString nameOfStation, QString uidOfKey)
         return;
     const Station before = listOfStations.at(i);
     listOfStations[i].keys.removeAt(k);
-    m_history->stationEdited(i, before, StationPart::RemoveKey, uidOfKey);
+    history()->stationEdited(i, before, StationPart::RemoveKey, uidOfKey);
 }
 
 void AppCore::deleteStation(QString nameOfStation)
@@ -107,18 +107,18 @@ void AppCore::deleteStation(QString nameOfStation)
         return;
     const Station removed = listOfStations.at(i);
     listOfStations.removeAt(i);
-    m_history->stationRemoved(i, removed);
+    history()->stationRemoved(i, removed);
 }
 
 void AppCore::updateStationName(QString currentNameOfStation, QString newNameOfStation)
 {
-    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Name,
+    editStation(listOfStations, *history(), currentNameOfStation, StationPart::Name,
                 [&](Station &s) { s.name = newNameOfStation; });
 }
 
 void AppCore::updateStationId(QString currentNameOfStation, QString newNameOfId)
 {
-    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Id,
+    editStation(listOfStations, *history(), currentNameOfStation, StationPart::Id,
                 [&](Station &s) { s.id = newNameOfId; });
     // The editor follows the identifier of the station it shows.
     if (!m_editorStation.isEmpty() && m_editorStation == currentNameOfStation)
@@ -127,19 +127,19 @@ void AppCore::updateStationId(QString currentNameOfStation, QString newNameOfId)
 
 void AppCore::updateStationIp(QString currentNameOfStation, QString newIP)
 {
-    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Ip,
+    editStation(listOfStations, *history(), currentNameOfStation, StationPart::Ip,
                 [&](Station &s) { s.ip = newIP; });
 }
 
 void AppCore::updateStationMaskNetwork(QString currentNameOfStation, QString newMaskNetwork)
 {
-    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Mask,
+    editStation(listOfStations, *history(), currentNameOfStation, StationPart::Mask,
                 [&](Station &s) { s.mask = newMaskNetwork; });
 }
 
 void AppCore::updateStationGateway(QString currentNameOfStation, QString newGateway)
 {
-    editStation(listOfStations, *m_history, currentNameOfStation, StationPart::Gateway,
+    editStation(listOfStations, *history(), currentNameOfStation, StationPart::Gateway,
                 [&](Station &s) { s.gateway = newGateway; });
 }
 
@@ -148,37 +148,37 @@ void AppCore::updateKeySubscriberNumberOfKey(QString nameOfStation, QString uidO
     const int value = decimalOrZero(numberOfKey);
     if (value < minNumberOfKey || value > maxNumberOfKey)
         return; // the key keeps its number
-    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyNumber,
+    editKey(listOfStations, *history(), nameOfStation, uidOfKey, StationPart::KeyNumber,
             [&](StationKey &k) { k.number = QString::number(value); }); // "007" is kept as "7"
 }
 
 void AppCore::updateKeySubscriberNameOfKey(QString nameOfStation, QString uidOfKey, QString nameOfKey)
 {
-    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyName,
+    editKey(listOfStations, *history(), nameOfStation, uidOfKey, StationPart::KeyName,
             [&](StationKey &k) { k.name = nameOfKey; });
 }
 
 void AppCore::updateKeySubscriberFunctionOfKey(QString nameOfStation, QString uidOfKey, QString functionOfKey)
 {
-    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyFunction,
+    editKey(listOfStations, *history(), nameOfStation, uidOfKey, StationPart::KeyFunction,
             [&](StationKey &k) { k.function = functionOfKey; });
 }
 
 void AppCore::updateKeySubscriberAssignedOfKey(QString nameOfStation, QString uidOfKey, QString assignedOfKey)
 {
-    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyAssigned,
+    editKey(listOfStations, *history(), nameOfStation, uidOfKey, StationPart::KeyAssigned,
             [&](StationKey &k) { k.assigned = assignedOfKey; });
 }
 
 void AppCore::updateKeySubscriberPriorityOfKey(QString nameOfStation, QString uidOfKey, QString priorityOfKey)
 {
-    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyPriority,
+    editKey(listOfStations, *history(), nameOfStation, uidOfKey, StationPart::KeyPriority,
             [&](StationKey &k) { k.priority = priorityOfKey; });
 }
 
 void AppCore::updateKeySubscriberModeOfKey(QString nameOfStation, QString uidOfKey, QString modeOfKey)
 {
-    editKey(listOfStations, *m_history, nameOfStation, uidOfKey, StationPart::KeyMode,
+    editKey(listOfStations, *history(), nameOfStation, uidOfKey, StationPart::KeyMode,
             [&](StationKey &k) { k.mode = modeOfKey; });
 }
 

@@ -1,6 +1,6 @@
 #include "common/Identifier.h"
 #include "core/AppCore.h"
-#include "project/HistorySteps.h"
+#include "project/StationModels.h"
 
 #include <utility>
 
@@ -44,12 +44,12 @@ void AppCore::sendPositionInListOfStation()
 
 void AppCore::sendCurrentIndexOfDigitalStation(int index, QString nameOfStation)
 {
-    m_history->endVisit(); // another station: what was typed so far is a step
+    history()->endVisit(); // another station: what was typed so far is a step
     emit sendVisibleSubsriber(true);
     emit sendVisibleGroups(false);
     emit sendUpdateListOfStationResize();
     emit sendNameOfStation(index, nameOfStation);
-    m_selectedStation = nameOfStation;
+    m_project->setSelectedStation(nameOfStation);
     const Station *station = stationWithId(nameOfStation);
     if (!station)
         return;
@@ -120,18 +120,21 @@ void AppCore::getCurrentIndexInList()
     }
 }
 
-QString AppCore::selectedStation() const
+void AppCore::addStation(const QString &name, const QString &id, const QString &ip)
 {
-    return findStation(m_selectedStation) ? m_selectedStation : QString();
+    saveStation(name, id, ip);
 }
 
-void AppCore::updateStationRow(QString previousId, QString nameOfId)
+void AppCore::stationsAppended(const QVector<Station> &stations)
 {
-    for (int i = 0; i < listOfStations.size(); ++i) {
-        if (listOfStations.at(i).id == nameOfId) {
-            const Station s = listOfStations.at(i);
-            emit stationChanged(i, previousId, s.name, s.id, s.ip);
-            return;
-        }
-    }
+    // The navigator appends the rows and numbers new stations above them all.
+    emit setCounterDigitalStation(highestStationNumber(listOfStations));
+    for (const Station &s : stations)
+        emit sendUpdateListOfStationsFromFile(s.name, s.id);
+}
+
+void AppCore::newKeysAnnounced(const QVector<StationKey> &keys)
+{
+    for (const StationKey &key : keys)
+        emit sendListNameOfElements(key.uid, QString(), QString(), QString(), QString());
 }

@@ -159,8 +159,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
                      [s](const QString &name, const QString &id) { s->stationRows << name + QLatin1Char('\n') + id; });
     QObject::connect(core, &AppCore::sendUpdateListOfGroupsFromFile,
                      [s](const QString &name, const QString &id) { s->groupRows << name + QLatin1Char('\n') + id; });
-    QObject::connect(core, &AppCore::projectLoadFailed, [s] { ++s->loadFailures; });
-    QObject::connect(core, &AppCore::projectLoaded, [s] { ++s->loads; });
+    QObject::connect(core->project(), &Project::projectLoadFailed, [s] { ++s->loadFailures; });
+    QObject::connect(core->project(), &Project::projectLoaded, [s] { ++s->loads; });
 
     for (const QString id : {QStringLiteral("CID 100"), QStringLiteral("CID 101")})
         session->oldStations.append(Kit::withKeys(

@@ -29,7 +29,7 @@ ApplicationWindow {
     AddressRangePreview {
         id: preview
         objectName: "addressRangePreview"
-        core: appCore
+        addresses: appCore ? appCore.addresses : null
     }
 
     Component.onCompleted: {
@@ -47,7 +47,7 @@ ApplicationWindow {
     }
 
     function apply() {
-        if (appCore.assignAddresses(ids, firstField.text, maskField.text, gatewayField.text))
+        if (appCore.addresses.assignAddresses(ids, firstField.text, maskField.text, gatewayField.text))
             close()
         else
             update() // the project changed meanwhile: show why

@@ -34,7 +34,7 @@ ApplicationWindow {
     property bool answered: false
     property bool saveFailed: false
     // The project has a file of its own: "Save" writes it there.
-    readonly property bool canSave: (flagCloseWindow || discarding) && appCore && appCore.projectFilePath !== ""
+    readonly property bool canSave: (flagCloseWindow || discarding) && appCore && appCore.project.projectFilePath !== ""
 
     // The changes are saved or may go: close the application, or go on
     // with what replaces the project.
@@ -84,7 +84,7 @@ ApplicationWindow {
     }
 
     Connections {
-        target: appCore
+        target: appCore ? appCore.project : null
         function onProjectSaveFailed(path, reason) { changeWindow.saveFailed = true }
     }
 

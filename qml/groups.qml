@@ -90,11 +90,11 @@ Rectangle {
     function addGroup() {
         endRefills()
         var name = qsTr("Group call") + " " + counter
-        var ident = appCore.groupIdentifier(counter)
+        var ident = appCore.protocol.groupIdentifier(counter)
         while (isGroupUsed(name, ident)) {
             counter++
             name = qsTr("Group call") + " " + counter
-            ident = appCore.groupIdentifier(counter)
+            ident = appCore.protocol.groupIdentifier(counter)
         }
         listModelGroups.add({ "name": name, "ident": ident, "borderSize": 1 })
         appCore.createGroup(name, ident)
@@ -229,17 +229,6 @@ Rectangle {
                 }
             }
         }
-        function onStationChanged(indexOfStation, previousId, nameOfStation, nameOfId, ipOfStation) {
-            if (groupRow < 0)
-                return
-            if (groups.visible) {
-                endRefills()
-                appCore.updateViewListOfGroups(groupName())
-                endRefills()
-            } else {
-                membersStale = true
-            }
-        }
         function onSendClearAllListOfGroups() {
             endRefills()
             // A refill replaces the groups: no group is selected afterwards,
@@ -257,7 +246,6 @@ Rectangle {
             keptGroup = ""
             clearMembers()
         }
-        function onHistoryGroupShown(indexOfGroup) { showHistoryGroup(indexOfGroup) }
         function onSendIndexCorrectDataIdentListOfGroups(index, dataIdent) { showGroupValue(index, "ident", dataIdent) }
         function onSendIndexCorrectDataNameListOfGroups(index, dataName) { showGroupValue(index, "name", dataName) }
         function onSendClearListOfStations() {
@@ -280,11 +268,31 @@ Rectangle {
         function onSendListOfStations(nameOfStation, nameOfId) {
             listModelPossible.put({ "nameOfStation": nameOfStation, "identOfStation": nameOfId, "borderSize": 1 })
         }
-        function onShowGroupRequested(indexOfGroup, nameOfGroup) { showGroup(indexOfGroup, nameOfGroup) }
         function onSetCounterGroup(idSetStaion) {
             listModelGroups.endRefill()
             counter = idSetStaion + 1
         }
+    }
+
+    Connections {
+        target: appCore ? appCore.project : null
+        function onStationChanged(indexOfStation, previousId, nameOfStation, nameOfId, ipOfStation) {
+            if (groupRow < 0)
+                return
+            if (groups.visible) {
+                endRefills()
+                appCore.updateViewListOfGroups(groupName())
+                endRefills()
+            } else {
+                membersStale = true
+            }
+        }
+        function onShowGroupRequested(indexOfGroup, nameOfGroup) { showGroup(indexOfGroup, nameOfGroup) }
+    }
+
+    Connections {
+        target: appCore ? appCore.history : null
+        function onHistoryGroupShown(indexOfGroup) { showHistoryGroup(indexOfGroup) }
     }
 
     // --- cells ---------------------------------------------------------------------

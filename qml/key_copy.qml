@@ -46,7 +46,7 @@ ApplicationWindow {
     readonly property var targets: fromTemplate ? ids : ids.filter(function(id) { return id !== sourceId })
 
     function fillSources(chosen) {
-        var names = appCore.keyTemplateNames()
+        var names = appCore.keyTables.keyTemplateNames()
         var entries = sourceId !== "" ? [qsTr("Station %1 (%2)").arg(sourceId).arg(sourceName)] : []
         sourceBox.model = entries.concat(names)
         var at = chosen !== "" ? entries.length + names.indexOf(chosen) : 0
@@ -59,19 +59,20 @@ ApplicationWindow {
             preview = { "error": qsTr("There is no station shown and no template kept.") }
             return
         }
-        preview = appCore.previewKeyTableCopy(fromTemplate ? "" : sourceId, templateName, ids, replaceButton.checked)
+        preview = appCore.keyTables.previewKeyTableCopy(fromTemplate ? "" : sourceId, templateName, ids,
+                                                        replaceButton.checked)
     }
 
     function apply() {
         if (fromTemplate)
-            appCore.applyKeyTemplate(templateName, ids, replaceButton.checked)
+            appCore.keyTables.applyKeyTemplate(templateName, ids, replaceButton.checked)
         else
-            appCore.copyKeyTable(sourceId, ids, replaceButton.checked)
+            appCore.keyTables.copyKeyTable(sourceId, ids, replaceButton.checked)
         close()
     }
 
     Connections {
-        target: appCore
+        target: appCore ? appCore.keyTables : null
         function onKeyTemplatesChanged() { fillSources(copyWindow.templateName) }
         function onKeyTemplateFailed(templateName, reason) { copyWindow.message = templateName + ": " + reason }
     }
@@ -191,7 +192,7 @@ ApplicationWindow {
         nameFilters: [qsTr("Key templates (*.json)"), qsTr("All files (*)")]
         onAccepted: {
             copyWindow.message = ""
-            var name = appCore.importKeyTemplate(FileDialogs.localPath(fileUrl))
+            var name = appCore.keyTables.importKeyTemplate(FileDialogs.localPath(fileUrl))
             if (name !== "")
                 fillSources(name)
         }
@@ -205,7 +206,7 @@ ApplicationWindow {
         nameFilters: [qsTr("Key templates (*.json)")]
         onAccepted: {
             copyWindow.message = ""
-            appCore.exportKeyTemplate(copyWindow.templateName, FileDialogs.localPath(fileUrl))
+            appCore.keyTables.exportKeyTemplate(copyWindow.templateName, FileDialogs.localPath(fileUrl))
         }
     }
 }

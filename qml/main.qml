@@ -25,7 +25,7 @@ ApplicationWindow {
                                         + (rusTrans ? rusTrans.emptyString : "")
     // "site.json * — Software configurator ...": the project's file and a
     // mark while there are unsaved changes. The core goes first at exit.
-    title: decoratedTitle(baseTitle, appCore ? appCore.projectFilePath : "", appCore ? appCore.projectModified : false)
+    title: decoratedTitle(baseTitle, appCore ? appCore.project.projectFilePath : "", appCore ? appCore.project.projectModified : false)
 
     function decoratedTitle(base, path, modified) {
         if (path === "" && !modified)
@@ -114,8 +114,8 @@ ApplicationWindow {
     // lost; otherwise only after the changes dialog has saved or discarded
     // the changes.
     function askBeforeReplacingProject(action) {
-        appCore.refreshProjectState()
-        if (appCore.projectModified)
+        appCore.project.refreshProjectState()
+        if (appCore.project.projectModified)
             showChangesDialog(false, action)
         else
             action()
@@ -176,10 +176,6 @@ ApplicationWindow {
             if (!mainWindow.closeWindow)
                 mainWindow.askToClose()
         }
-        function onProjectLoadFailed(path, reason) {
-            MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The project could not be loaded"),
-                                                          path, reason)
-        }
         // Stopped as asked, or ended by itself while the question was open:
         // the close goes on.
         function onBusyChanged(busy) {
@@ -187,7 +183,23 @@ ApplicationWindow {
                 && (mainWindow.closeAfterJobs || JobsQuestionScript.jobsQuestionObject()))
                 mainWindow.jobsStopped()
         }
+    }
+
+    Connections {
+        target: appCore ? appCore.project : null
+        function onProjectLoadFailed(path, reason) {
+            MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The project could not be loaded"),
+                                                          path, reason)
+        }
         function onProjectSaved(path) { mainWindow.showStatus(qsTr("Saved to %1").arg(path)) }
+        function onProjectSaveFailed(path, reason) {
+            MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The project could not be saved"),
+                                                          path, reason)
+        }
+    }
+
+    Connections {
+        target: appCore ? appCore.stationIo : null
         function onStationsExportFailed(path, reason) {
             MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The stations could not be exported"),
                                                           path, reason)
@@ -197,10 +209,6 @@ ApplicationWindow {
             var window = Documents.instantiate(component, mainWindow, { "stationsPath": stationsPath,
                                                    "keysPath": keysPath, "stations": stations, "keys": keys })
             Documents.centreOver(window, mainWindow, 0)
-        }
-        function onProjectSaveFailed(path, reason) {
-            MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The project could not be saved"),
-                                                          path, reason)
         }
     }
 

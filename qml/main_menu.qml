@@ -216,7 +216,7 @@ MenuBar {
         // A name typed without its suffix gets ".csv", as the filter shows.
         if (!/\.[^\/.]+$/.test(path))
             path += ".csv"
-        appCore.exportStationsCsv(path)
+        appCore.stationIo.exportStationsCsv(path)
     }
 
     Menu {
@@ -314,14 +314,14 @@ MenuBar {
             text: (mainMenuBar.history ? mainMenuBar.history.undoText : "") + "\t\t" + shortcut
             shortcut: "Ctrl+Z"
             enabled: mainMenuBar.history !== null && mainMenuBar.history.canUndo
-            onTriggered: appCore.undo()
+            onTriggered: appCore.history.undo()
         }
         Action {
             objectName: "actionRedo"
             text: (mainMenuBar.history ? mainMenuBar.history.redoText : "") + "\t\t" + shortcut
             shortcut: "Ctrl+Shift+Z"
             enabled: mainMenuBar.history !== null && mainMenuBar.history.canRedo
-            onTriggered: appCore.redo()
+            onTriggered: appCore.history.redo()
         }
     }
     // The other redo key, as many editors have it.
@@ -329,7 +329,7 @@ MenuBar {
         objectName: "redoShortcutCtrlY"
         sequence: "Ctrl+Y"
         enabled: mainMenuBar.history !== null && mainMenuBar.history.canRedo
-        onActivated: appCore.redo()
+        onActivated: appCore.history.redo()
     }
 
     Menu {

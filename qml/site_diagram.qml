@@ -21,7 +21,7 @@ ApplicationWindow {
 
     Component.onCompleted: {
         Documents.placeOverOwner(diagramWindow, Documents.nextCascadeOffset())
-        var selected = appCore.selectedStation()
+        var selected = appCore.project.selectedStation()
         if (selected !== "")
             diagram.showStation(selected)
     }

@@ -35,7 +35,7 @@ ApplicationWindow {
     StationImportPreview {
         id: preview
         objectName: "stationImportPreview"
-        core: appCore
+        stationIo: appCore ? appCore.stationIo : null
     }
 
     FileDialog {

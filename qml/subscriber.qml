@@ -45,7 +45,6 @@ Rectangle {
             keyTablePanel.clearKeys()
         }
         function onClearVisibleSubsriber() { hideAndEmpty() }
-        function onProjectLoaded(path) { hideAndEmpty() }
         function onSendNameOfStation(indexOfStationFromList, nameOfStationList) {
             nameOfStation = nameOfStationList
             indexOfStation = indexOfStationFromList
@@ -63,6 +62,22 @@ Rectangle {
             keyInformationPanel.fillKeyPanel(modeKeyStation, prioriryKeyStation)
         }
         function onSendToQmlSubscriber(str, number) { keyTablePanel.applyChosenFunction(str) }
+        function onSendToQmlSubscriberAssignment(strAssignmentName) {
+            keyTablePanel.applyChosenAssignment(strAssignmentName)
+        }
+    }
+
+    Connections {
+        target: appCore ? appCore.project : null
+        function onProjectLoaded(path) { hideAndEmpty() }
+        function onShowKeyRequested(nameOfStation, uidOfKey) {
+            if (nameOfStation === subscriber.nameOfStation)
+                keyTablePanel.showKey(uidOfKey)
+        }
+    }
+
+    Connections {
+        target: appCore ? appCore.keyTables : null
         // Keys changed by an operation on many keys or stations: the rows of
         // the station shown are filled again.
         function onKeyTablesChanged(ids) {
@@ -72,13 +87,10 @@ Rectangle {
             appCore.sendCurrentIndexOfDigitalStation(indexOfStation, nameOfStation)
             keyTablePanel.endReload()
         }
-        function onShowKeyRequested(nameOfStation, uidOfKey) {
-            if (nameOfStation === subscriber.nameOfStation)
-                keyTablePanel.showKey(uidOfKey)
-        }
-        function onSendToQmlSubscriberAssignment(strAssignmentName) {
-            keyTablePanel.applyChosenAssignment(strAssignmentName)
-        }
+    }
+
+    Connections {
+        target: appCore ? appCore.history : null
         // After an undo or redo the core has shown the station again.
         function onHistoryStationShown(indexOfStation, nameOfStation, uidOfKey) { keyTablePanel.showKey(uidOfKey) }
     }

@@ -133,7 +133,7 @@ Rectangle {
 
     function fillTemplates() {
         var chosen = templateBox.currentIndex > 0 ? templateBox.currentText : ""
-        var names = appCore.keyTemplateNames()
+        var names = appCore.keyTables.keyTemplateNames()
         templateBox.model = [qsTr("the model's default keys")].concat(names)
         templateBox.currentIndex = Math.max(0, names.indexOf(chosen) + 1)
     }
@@ -154,14 +154,14 @@ Rectangle {
 
     function addDevice() {
         endRefill()
-        var id = appCore.stationIdentifier(counterDigitalStation)
+        var id = appCore.protocol.stationIdentifier(counterDigitalStation)
         var ip = ip1 + "." + ip2 + "." + ip3 + "." + counterIpStation
         var name = nextStationName()
         appendRow(name, id)
         counterDigitalStation++
         counterIpStation++
-        appCore.saveStationWithKeyTemplate(name, id, ip,
-                                           templateBox.currentIndex > 0 ? templateBox.currentText : "")
+        appCore.keyTables.saveStationWithKeyTemplate(name, id, ip,
+                                                     templateBox.currentIndex > 0 ? templateBox.currentText : "")
         // The core announced the new keys to the editor; showing the selected
         // station again replaces those rows. The new station stays unselected.
         if (currentRow >= 0)
@@ -243,17 +243,10 @@ Rectangle {
         function onSendUpdateListOfStationsFromFile(nameOfStation, nameOfId) {
             listModelDigitalStation.put({ "name": nameOfStation, "cidName": nameOfId })
         }
-        function onStationChanged(indexOfStation, previousId, nameOfStation, nameOfId, ipOfStation) {
-            endRefill()
-            var r = listModelDigitalStation.find("cidName", previousId, indexOfStation)
-            if (r >= 0)
-                listModelDigitalStation.setRow(r, { "name": nameOfStation, "cidName": nameOfId })
-        }
         function onClearListOfStations() { clearStations() }
         function onSendClearAllListOfStations() { beginRefill() }
         // The core sends the groups right after the stations of a refill.
         function onSendClearAllListOfGroups() { endRefill() }
-        function onProjectLoaded(path) { endRefill() }
         function onGetCurrentPositionListOfStation() {
             endRefill()
             currentPosition = currentRow
@@ -268,6 +261,23 @@ Rectangle {
                 appCore.startVerificationStation(cidOf(currentRow))
         }
         function onSetCounterDigitalStation(idSetStaion) { counterDigitalStation = idSetStaion + 1 }
+    }
+
+    Connections {
+        target: appCore ? appCore.project : null
+        function onStationChanged(indexOfStation, previousId, nameOfStation, nameOfId, ipOfStation) {
+            endRefill()
+            var r = listModelDigitalStation.find("cidName", previousId, indexOfStation)
+            if (r >= 0)
+                listModelDigitalStation.setRow(r, { "name": nameOfStation, "cidName": nameOfId })
+        }
+        function onProjectLoaded(path) { endRefill() }
+        function onShowStationRequested(indexOfStation, nameOfStation) { showStation(indexOfStation, nameOfStation) }
+        function onShowGroupRequested(indexOfGroup, nameOfGroup) { openGroups() }
+    }
+
+    Connections {
+        target: appCore ? appCore.history : null
         // After an undo or redo: the station the editor now shows, or the
         // groups editor.
         function onHistoryStationShown(indexOfStation, nameOfStation, uidOfKey) {
@@ -310,11 +320,17 @@ Rectangle {
             groupsActive = true
             selectRow(-1)
         }
-        function onShowStationRequested(indexOfStation, nameOfStation) { showStation(indexOfStation, nameOfStation) }
-        function onShowGroupRequested(indexOfGroup, nameOfGroup) { openGroups() }
+    }
+
+    Connections {
+        target: appCore ? appCore.keyTables : null
         // From the station editor's key table: its station's keys onto the
         // selected stations (the editor shows the current row's station).
         function onKeyTableCopyRequested(nameOfStation) { openKeyCopy() }
+    }
+
+    Connections {
+        target: appCore ? appCore.addresses : null
         // The editor shows the new address of its station.
         function onStationAddressesChanged(ids) {
             if (currentRow >= 0 && ids.indexOf(cidOf(currentRow)) >= 0)
@@ -327,7 +343,7 @@ Rectangle {
     NavigatorModel {
         id: navigatorModel
         objectName: "navigatorModel"
-        core: appCore
+        project: appCore ? appCore.project : null
         sourceModel: listModelDigitalStation
         searchText: searchField.text
         onCountsChanged: subscriberNavigation.showCurrentRow()
@@ -397,7 +413,7 @@ Rectangle {
             font.pointSize: Theme.pointSize
             Component.onCompleted: fillTemplates()
             Connections {
-                target: appCore
+                target: appCore ? appCore.keyTables : null
                 function onKeyTemplatesChanged() { fillTemplates() }
             }
         }

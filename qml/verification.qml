@@ -70,7 +70,7 @@ ApplicationWindow {
 
     function show(row) {
         if (row >= 0 && appCore)
-            appCore.showFinding(row)
+            appCore.findings.showFinding(row)
     }
 
     // The findings of a check come after its lines.

@@ -142,8 +142,8 @@ void TestAddressRange::assigningIsOneChange()
     core.listOfStations = project();
     core.savedListOfStations = core.listOfStations;
     SignalLog log(&core, {"windowChangesBeforeSave"});
-    QSignalSpy changed(&core, &AppCore::stationAddressesChanged);
-    QVERIFY(core.assignAddresses({"CID 103", "CID 101"}, "10.1.0.20", "255.255.0.0", "10.1.0.1"));
+    QSignalSpy changed(core.addresses(), &StationAddresses::stationAddressesChanged);
+    QVERIFY(core.addresses()->assignAddresses({"CID 103", "CID 101"}, "10.1.0.20", "255.255.0.0", "10.1.0.1"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toStringList(), (QStringList{"CID 101", "CID 103"}));
     for (int i : {1, 3}) {
@@ -161,8 +161,8 @@ void TestAddressRange::refusedChangesNothing()
 {
     AppCore core;
     core.listOfStations = project();
-    QSignalSpy changed(&core, &AppCore::stationAddressesChanged);
-    QVERIFY(!core.assignAddresses({"CID 100", "CID 101"}, "192.168.1.49", "255.255.255.0", "0.0.0.0"));
+    QSignalSpy changed(core.addresses(), &StationAddresses::stationAddressesChanged);
+    QVERIFY(!core.addresses()->assignAddresses({"CID 100", "CID 101"}, "192.168.1.49", "255.255.255.0", "0.0.0.0"));
     QCOMPARE(changed.count(), 0);
     QVERIFY(Kit::sameStations(core.listOfStations, project()));
 }
@@ -172,7 +172,7 @@ void TestAddressRange::previewForTheWindow()
     AppCore core;
     core.listOfStations = project();
     AddressRangePreview preview;
-    preview.setCore(&core);
+    preview.setAddresses(core.addresses());
     QSignalSpy changed(&preview, &AddressRangePreview::changed);
     preview.preview({"CID 100", "CID 105"}, "192.168.1.100", "255.255.255.0", "192.168.1.1");
     QVERIFY(preview.ok());

@@ -402,7 +402,7 @@ void TestFindings::faultySiteSignalsWhatTheModelLists()
     QVERIFY(!core.startVerificationStations());
 
     QStringList expected;
-    const QVector<VerificationFinding> &listed = core.findings().findings();
+    const QVector<VerificationFinding> &listed = core.findings()->findings();
     for (const VerificationFinding &f : listed) {
         if (!f.isError() || f.aboutGroup)
             continue;
@@ -415,7 +415,7 @@ void TestFindings::faultySiteSignalsWhatTheModelLists()
     }
     QCOMPARE(emitted.entries, expected);
     QCOMPARE(textForms(listed), faultySiteForms);
-    QCOMPARE(core.findings().scope(), QStringLiteral("project"));
+    QCOMPARE(core.findings()->scope(), QStringLiteral("project"));
 }
 
 void TestFindings::singleStationFindings()
@@ -441,11 +441,11 @@ void TestFindings::singleStationFindings()
     SignalLog emitted(&core, {"sendWrongNameInGroupsId", "sendOkGeneric"});
     core.startVerificationStation("CID 103");
     QVERIFY(emitted.entries.isEmpty());
-    QCOMPARE(core.findings().scope(), QStringLiteral("station"));
-    QCOMPARE(core.findings().checkedStation(), QStringLiteral("CID 103"));
-    QCOMPARE(core.findings().findings().first().index, 3);
-    QCOMPARE(core.findings().errorCount(), 6 + 4);
-    QCOMPARE(core.findings().warningCount(), 2);
+    QCOMPARE(core.findings()->scope(), QStringLiteral("station"));
+    QCOMPARE(core.findings()->checkedStation(), QStringLiteral("CID 103"));
+    QCOMPARE(core.findings()->findings().first().index, 3);
+    QCOMPARE(core.findings()->errorCount(), 6 + 4);
+    QCOMPARE(core.findings()->warningCount(), 2);
 }
 
 void TestFindings::warnings_data()
@@ -537,8 +537,8 @@ void TestFindings::warningsDoNotStopASend()
     QVERIFY(core.startVerificationStations());
     QCOMPARE(emitted.entries, QStringList{"sendOkGeneric()"});
     QVERIFY(log.lines().isEmpty());
-    QCOMPARE(core.findings().errorCount(), 0);
-    QCOMPARE(core.findings().warningCount(), 2 * 5); // each: number, address, name, gateway, network address
+    QCOMPARE(core.findings()->errorCount(), 0);
+    QCOMPARE(core.findings()->warningCount(), 2 * 5); // each: number, address, name, gateway, network address
 }
 
 void TestFindings::textFormEscapesAndJson()
@@ -575,7 +575,7 @@ void TestFindings::modelGroupsByStationAndCounts()
     core.listOfStations = site.stations;
     core.listOfGroups = site.groups;
     core.startVerificationStations();
-    const FindingsModel &model = core.findings();
+    const FindingsModel &model = *core.findings();
     QCOMPARE(model.rowCount(), faultySiteForms.size());
 
     // Rows of one station or group are together, in project order.
@@ -619,7 +619,7 @@ void TestFindings::modelGroupsByStationAndCounts()
 void TestFindings::modelFollowsTheChecks()
 {
     AppCore core;
-    FindingsModel &model = core.findings();
+    FindingsModel &model = *core.findings();
     QCOMPARE(model.scope(), QStringLiteral("none"));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     core.listOfStations = {station("A", "CID 100", "10.0.0.1"), station("B", "CID 101", "10.0.0.1")};
@@ -663,23 +663,23 @@ void TestFindings::showFindingAsksForItsStationKeyOrGroup()
                            withKeys(station("B", "CID 101", "10.0.0.2"), {withUid(key("1", "9"), "uid-1")})};
     core.listOfGroups = {group("G", "GR", {})};
     core.startVerificationStations();
-    QCOMPARE(core.findings().rowCount(), 3); // key function, assignment, group id
+    QCOMPARE(core.findings()->rowCount(), 3); // key function, assignment, group id
     SignalLog emitted(&core, {"showStationRequested", "showKeyRequested", "showGroupRequested"});
-    core.showFinding(0);
+    core.findings()->showFinding(0);
     QCOMPARE(emitted.entries,
              (QStringList{"showStationRequested(1, CID 101)", "showKeyRequested(CID 101, uid-1)"}));
     emitted.clear();
-    core.showFinding(2);
+    core.findings()->showFinding(2);
     QCOMPARE(emitted.entries, QStringList{"showGroupRequested(0, GR)"});
     emitted.clear();
-    core.showFinding(3);
-    core.showFinding(-1);
+    core.findings()->showFinding(3);
+    core.findings()->showFinding(-1);
     QVERIFY(emitted.entries.isEmpty());
 
     // A station finding without a key asks for the station alone.
     core.listOfStations[0].ip = QString();
     core.startVerificationStations();
-    core.showFinding(0);
+    core.findings()->showFinding(0);
     QCOMPARE(emitted.entries, QStringList{"showStationRequested(0, CID 100)"});
 }
 
@@ -688,18 +688,18 @@ void TestFindings::addressFieldCheckFromTheDocuments()
 {
     AppCore core;
     QVariantMap result;
-    QVERIFY(QMetaObject::invokeMethod(&core, "checkAddressField", Q_RETURN_ARG(QVariantMap, result),
+    QVERIFY(QMetaObject::invokeMethod(core.addresses(), "checkAddressField", Q_RETURN_ARG(QVariantMap, result),
                                       Q_ARG(QString, "mask"), Q_ARG(QString, "255.0.255.0")));
     QCOMPARE(result["state"].toString(), QStringLiteral("invalid"));
     QVERIFY(!result["hint"].toString().isEmpty());
-    QVERIFY(QMetaObject::invokeMethod(&core, "checkAddressField", Q_RETURN_ARG(QVariantMap, result),
+    QVERIFY(QMetaObject::invokeMethod(core.addresses(), "checkAddressField", Q_RETURN_ARG(QVariantMap, result),
                                       Q_ARG(QString, "gateway"), Q_ARG(QString, "192.168")));
     QCOMPARE(result["state"].toString(), QStringLiteral("incomplete"));
-    QVERIFY(QMetaObject::invokeMethod(&core, "checkAddressField", Q_RETURN_ARG(QVariantMap, result),
+    QVERIFY(QMetaObject::invokeMethod(core.addresses(), "checkAddressField", Q_RETURN_ARG(QVariantMap, result),
                                       Q_ARG(QString, "ip"), Q_ARG(QString, "10.0.0.1")));
     QCOMPARE(result["state"].toString(), QStringLiteral("valid"));
     QCOMPARE(result["hint"].toString(), QString());
-    QCOMPARE(core.property("findings").value<QObject *>(), static_cast<QObject *>(&core.findings()));
+    QCOMPARE(core.property("findings").value<QObject *>(), static_cast<QObject *>(core.findings()));
 }
 
 // --- languages --------------------------------------------------------------------------------

@@ -260,7 +260,7 @@ void TestGroupsEditor::stationEditsReachTheShownGroupWhenShownAgain()
     QVERIFY(!m_view->isVisible());
     SignalLog log(m_core.get(), {"sendClearAllListOfGroups", "sendClearListOfParts", "stationChanged"});
     m_core->updateStationName(QStringLiteral("CID 101"), QStringLiteral("Gate"));
-    m_core->updateStationRow(QStringLiteral("CID 101"), QStringLiteral("CID 101"));
+    m_core->project()->updateStationRow(QStringLiteral("CID 101"), QStringLiteral("CID 101"));
     QCOMPARE(log.entries, QStringList{"stationChanged(1, CID 101, Gate, CID 101, 192.168.108.1)"});
     QCOMPARE(m_view->property("groupRow").toInt(), 0);
 

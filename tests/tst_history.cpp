@@ -29,7 +29,7 @@ const QString kKey2 = QStringLiteral("00000000-0000-4000-8000-000000000002");
 
 ProjectHistory &history(AppCore &core)
 {
-    return core.projectHistory();
+    return *core.history();
 }
 
 } // namespace
@@ -179,24 +179,24 @@ void TestHistory::undoAndRedoGiveBackTheRecords_data()
     row("remove member", "Undo remove CID 101 from group GR 1",
         [](AppCore &c) { c.deleteStationFromGroup("All", "CID 101"); });
     row("import of stations", "Undo import 2 stations", [](AppCore &c) {
-        c.importStations({station("Yard", "CID 200"), station("Dock", "CID 201")});
+        c.stationIo()->importStations({station("Yard", "CID 200"), station("Dock", "CID 201")});
     });
     row("addresses given to many stations", "Undo give addresses to 2 stations", [](AppCore &c) {
-        QVERIFY(c.assignAddresses({"CID 100", "CID 102"}, "10.1.0.10", "255.255.0.0", "10.1.0.1"));
+        QVERIFY(c.addresses()->assignAddresses({"CID 100", "CID 102"}, "10.1.0.10", "255.255.0.0", "10.1.0.1"));
     });
     row("a station removed and one added in one step", "Undo import 1 stations", [](AppCore &c) {
         // The same length, each row after the removed one another record.
-        ProjectStep step(c.projectHistory(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 1);
+        ProjectStep step(*c.history(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 1);
         c.deleteStation("CID 101");
         c.updateStationName("CID 100", "Dispatcher 2");
         c.saveStation("KVT16-1", "CID 200", "10.0.0.1");
     });
     row("a station removed in the middle in one step", "Undo import 1 stations", [](AppCore &c) {
-        ProjectStep step(c.projectHistory(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 1);
+        ProjectStep step(*c.history(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 1);
         c.deleteStation("CID 101");
     });
     row("whole-site step", "Undo import 2 stations", [](AppCore &c) {
-        ProjectStep step(c.projectHistory(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 2);
+        ProjectStep step(*c.history(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 2);
         c.saveStation("KVT16-1", "CID 200", "10.0.0.1");
         c.saveStation("RM1-1", "CID 201", "10.0.0.2");
         c.updateStationIp("CID 100", "10.0.0.100");
@@ -220,16 +220,16 @@ void TestHistory::undoAndRedoGiveBackTheRecords()
     QCOMPARE(history(core).undoText(), undoText);
     QCOMPARE(history(core).redoText(), QStringLiteral("Redo"));
 
-    core.undo();
+    core.history()->undo();
     QCOMPARE(saved(core), before);
     QVERIFY(!history(core).canUndo());
     QCOMPARE(history(core).redoText(), QString(undoText).replace(0, 4, QStringLiteral("Redo")));
-    core.redo();
+    core.history()->redo();
     QCOMPARE(saved(core), after);
     // And once more, both ways.
-    core.undo();
+    core.history()->undo();
     QCOMPARE(saved(core), before);
-    core.redo();
+    core.history()->redo();
     QCOMPARE(saved(core), after);
     QCOMPARE(history(core).count(), 1);
 }
@@ -242,11 +242,11 @@ void TestHistory::unsetFieldsComeBackUnset()
     load(core);
     core.addNewKeyBlock(QStringLiteral("CID 102"));
     const QString uid = core.listOfStations[2].keys.first().uid;
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
     core.updateKeySubscriberPriorityOfKey(QStringLiteral("CID 102"), uid, QStringLiteral("3"));
-    core.undo();
+    core.history()->undo();
     QVERIFY(core.listOfStations[2].keys.first().priority.isNull());
-    core.redo();
+    core.history()->redo();
     QCOMPARE(core.listOfStations[2].keys.first().priority, QStringLiteral("3"));
 }
 
@@ -271,26 +271,26 @@ void TestHistory::changeDetectionFollows()
         return log.entries == QStringList{QStringLiteral("windowChangesBeforeSave()")};
     };
     core.updateStationName(QStringLiteral("CID 101"), QStringLiteral("Gate 2"));
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
     core.deleteStation(QStringLiteral("CID 102"));
     if (saveAfterTheEdit) {
         saved(core);
         QVERIFY(!asks());
-        core.undo(); // the station is back: not what was saved
+        core.history()->undo(); // the station is back: not what was saved
         QVERIFY(asks());
-        core.redo();
+        core.history()->redo();
         QVERIFY(!asks());
         return;
     }
     QVERIFY(asks());
-    core.undo();
+    core.history()->undo();
     QVERIFY(asks()); // the name is still changed
-    core.undo();
+    core.history()->undo();
     QVERIFY(!asks());
     QCOMPARE(log.entries, QStringList{QStringLiteral("closeMainWindow()")});
-    core.redo();
+    core.history()->redo();
     QVERIFY(asks());
-    core.undo();
+    core.history()->undo();
     QVERIFY(!asks());
 }
 
@@ -308,7 +308,7 @@ void TestHistory::editsThatChangeNothingAreNoSteps()
     core.deleteStation(QStringLiteral("CID 999"));
     core.deleteBlock(QStringLiteral("CID 100"), QStringLiteral("no-such-uid"));
     core.createGroup(QStringLiteral("Other"), QStringLiteral("GR 2"));
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
     core.upgradeListOfGroupsName(1, QStringLiteral("All"));   // in use: refused
     core.upgradeListOfGroupsIdent(1, QStringLiteral("GR 1")); // in use: refused
     core.addNewStationToGroup(QStringLiteral("All"), QStringLiteral("CID 100")); // a member already
@@ -359,19 +359,19 @@ void TestHistory::keystrokesInOneFieldAreOneStep()
     }
     QCOMPARE(history(core).count(), 0);
     type(core, original + QStringLiteral("xy"));
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
     type(core, original + QStringLiteral("xyz"));
     QCOMPARE(history(core).count(), 2);
-    core.undo();
+    core.history()->undo();
     QCOMPARE(read(core), original + QStringLiteral("xy"));
-    core.undo();
+    core.history()->undo();
     QCOMPARE(read(core), original);
 }
 
 void TestHistory::aFieldVisitEnds_data()
 {
     QTest::addColumn<Change>("end");
-    QTest::newRow("focus lost or Enter") << Change([](AppCore &c) { c.endFieldVisit(); });
+    QTest::newRow("focus lost or Enter") << Change([](AppCore &c) { c.history()->endFieldVisit(); });
     QTest::newRow("Save") << Change([](AppCore &c) { c.saveListOfStationAndGroupsQJson(); });
     QTest::newRow("Save as") << Change([](AppCore &c) {
         c.saveListOfStationAndGroupsQJson(QDir::current().filePath(QStringLiteral("visit.json")));
@@ -405,15 +405,15 @@ void TestHistory::aChosenFunctionIsOneStep()
     load(core);
     const QString cid = QStringLiteral("CID 100");
     const StationKey before = core.listOfStations[0].keys[0];
-    core.endFieldVisit(); // the picker's button took the focus
+    core.history()->endFieldVisit(); // the picker's button took the focus
     core.updateKeySubscriberFunctionOfKey(cid, kKey1, QStringLiteral("3"));
     core.updateKeySubscriberAssignedOfKey(cid, kKey1, QString());
     core.updateKeySubscriberPriorityOfKey(cid, kKey1, QStringLiteral("4"));
     core.updateKeySubscriberModeOfKey(cid, kKey1, QStringLiteral("2"));
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
     QCOMPARE(history(core).count(), 1);
     QCOMPARE(history(core).undoText(), QStringLiteral("Undo change key function on station CID 100"));
-    core.undo();
+    core.history()->undo();
     QVERIFY(core.listOfStations[0].keys[0] == before);
     // Another key, or a field of the station, is a step of its own.
     core.updateKeySubscriberNameOfKey(cid, kKey1, QStringLiteral("a"));
@@ -427,15 +427,15 @@ void TestHistory::newEditAfterUndoDropsTheRedo()
     AppCore core;
     load(core);
     core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("One"));
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
     core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("Two"));
-    core.undo();
+    core.history()->undo();
     QVERIFY(history(core).canRedo());
     // Undo ended the visit: this is a new step, not a merge into "One".
     core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("Three"));
     QVERIFY(!history(core).canRedo());
     QCOMPARE(history(core).count(), 2);
-    core.undo();
+    core.history()->undo();
     QCOMPARE(core.listOfStations[0].name, QStringLiteral("One"));
 }
 
@@ -451,15 +451,15 @@ void TestHistory::loadAndNewProjectClearTheHistory()
     QVERIFY(!history(core).canRedo());
     QCOMPARE(history(core).undoText(), QStringLiteral("Undo"));
     core.deleteStation(QStringLiteral("CID 100"));
-    core.undo();
+    core.history()->undo();
     QVERIFY(history(core).canRedo());
     core.resetCurrentStateForProject();
     QCOMPARE(history(core).count(), 0);
     QVERIFY(changed.count() >= 5);
     // Nothing left to undo or redo: both do nothing.
     SignalLog log(&core);
-    core.undo();
-    core.redo();
+    core.history()->undo();
+    core.history()->redo();
     QVERIFY(log.entries.isEmpty());
 }
 
@@ -470,7 +470,7 @@ void TestHistory::aFailedLoadKeepsTheHistory()
     core.deleteStation(QStringLiteral("CID 100"));
     core.loadListOfStationAndGroupsQJson(m_dir.filePath(QStringLiteral("missing.json")));
     QVERIFY(history(core).canUndo());
-    core.undo();
+    core.history()->undo();
     QCOMPARE(core.listOfStations.first().id, QStringLiteral("CID 100"));
 }
 
@@ -495,12 +495,12 @@ void TestHistory::theOldestStepsAreDropped()
     const int steps = cap + 2;
     for (int i = 1; i <= steps; ++i) {
         core.updateStationIp(QStringLiteral("CID 101"), QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250));
-        core.endFieldVisit();
+        core.history()->endFieldVisit();
     }
     QCOMPARE(history(core).count(), cap);
     int undone = 0;
     while (history(core).canUndo()) {
-        core.undo();
+        core.history()->undo();
         ++undone;
     }
     QCOMPARE(undone, cap);
@@ -534,27 +534,27 @@ void TestHistory::projectStepIsOneStep()
     load(core);
     const QByteArray before = saved(core);
     {
-        ProjectStep outer(core.projectHistory(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 3);
+        ProjectStep outer(*core.history(), QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), 3);
         for (int i = 0; i < 3; ++i)
             core.saveStation(QStringLiteral("KVT16-%1").arg(i), QStringLiteral("CID %1").arg(300 + i),
                              QStringLiteral("10.0.0.%1").arg(i));
         {
             // A step inside a step is part of it.
-            ProjectStep inner(core.projectHistory(), "inner");
+            ProjectStep inner(*core.history(), "inner");
             core.deleteStation(QStringLiteral("CID 101"));
         }
         core.upgradeListOfGroupsName(0, QStringLiteral("Site"));
         QCOMPARE(history(core).count(), 0);
         // No undo in the middle of a step.
-        core.undo();
+        core.history()->undo();
         QCOMPARE(core.listOfStations.size(), 5);
     }
     QCOMPARE(history(core).count(), 1);
     QCOMPARE(history(core).undoText(), QStringLiteral("Undo import 3 stations"));
     const QByteArray after = saved(core);
-    core.undo();
+    core.history()->undo();
     QCOMPARE(saved(core), before);
-    core.redo();
+    core.history()->redo();
     QCOMPARE(saved(core), after);
 }
 
@@ -619,28 +619,28 @@ void TestHistory::packedKeyTablesComeBackExact()
     QVector<QByteArray> states{bytes()};
     const QVector<StationKey> expected = ownKeys();
 
-    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QVERIFY(core.keyTables()->copyKeyTable(source, targets, true) > 0);
     QCOMPARE(history(core).packedKeyTables(), 2); // the targets' own tables, in the copy's step
     states.append(bytes());
     if (keyAdded) {
         core.addNewKeyBlock(QStringLiteral("CID 102"));
         const QString added = core.listOfStations[2].keys.last().uid;
-        core.endFieldVisit();
+        core.history()->endFieldVisit();
         states.append(bytes());
         core.updateKeySubscriberNameOfKey(QStringLiteral("CID 102"), added, QStringLiteral("Added"));
-        core.endFieldVisit();
+        core.history()->endFieldVisit();
         states.append(bytes());
     }
     // Another table to copy, so that the first copy's tables go too.
     core.updateKeySubscriberNameOfKey(source, kKey1, QStringLiteral("Gate call"));
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
     states.append(bytes());
-    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QVERIFY(core.keyTables()->copyKeyTable(source, targets, true) > 0);
     states.append(bytes());
     QVERIFY(history(core).packedKeyTables() > 2);
 
     for (int i = states.size() - 2; i >= 0; --i) {
-        core.undo();
+        core.history()->undo();
         QCOMPARE(bytes(), states.at(i));
     }
     QVERIFY(!history(core).canUndo());
@@ -654,12 +654,12 @@ void TestHistory::packedKeyTablesComeBackExact()
         }
     }
     for (int i = 1; i < states.size(); ++i) {
-        core.redo();
+        core.history()->redo();
         QCOMPARE(bytes(), states.at(i));
     }
     // And down again once the tables were unpacked and put back.
     for (int i = states.size() - 2; i >= 0; --i) {
-        core.undo();
+        core.history()->undo();
         QCOMPARE(bytes(), states.at(i));
     }
 }
@@ -673,26 +673,26 @@ void TestHistory::tablesHeldElsewhereAreNotPacked()
     const QByteArray before = saved(core);
     const QString source = QStringLiteral("CID 100");
     const QStringList targets{QStringLiteral("CID 101")};
-    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QVERIFY(core.keyTables()->copyKeyTable(source, targets, true) > 0);
     QCOMPARE(history(core).packedKeyTables(), 0); // the loaded table: the saved copy's
     // A group's member is a copy of the station, its keys too.
     core.createGroup(QStringLiteral("Gate only"), QStringLiteral("GR 2"));
     core.addNewStationToGroup(QStringLiteral("Gate only"), QStringLiteral("CID 101"));
     core.updateKeySubscriberNameOfKey(source, kKey1, QStringLiteral("Gate call"));
-    core.endFieldVisit();
-    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    core.history()->endFieldVisit();
+    QVERIFY(core.keyTables()->copyKeyTable(source, targets, true) > 0);
     QCOMPARE(history(core).packedKeyTables(), 0);
     // The removed group, which the history keeps, still holds the first
     // copy's table.
     core.deleteGroup(QStringLiteral("Gate only"));
     core.updateKeySubscriberNameOfKey(source, kKey1, QStringLiteral("Gate"));
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
     // Packed: the second copy's table (in its step and in the next one's)
     // and the source's between its two edits (in both edits' steps).
-    QVERIFY(core.copyKeyTable(source, targets, true) > 0);
+    QVERIFY(core.keyTables()->copyKeyTable(source, targets, true) > 0);
     QCOMPARE(history(core).packedKeyTables(), 4);
     while (history(core).canUndo())
-        core.undo();
+        core.history()->undo();
     QCOMPARE(saved(core), before);
 }
 
@@ -702,11 +702,11 @@ void TestHistory::projectStepWithoutChangesOrDiscarded()
     load(core);
     const QByteArray before = saved(core);
     {
-        ProjectStep step(core.projectHistory(), "nothing");
+        ProjectStep step(*core.history(), "nothing");
         core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("Dispatcher")); // as it was
     }
     {
-        ProjectStep step(core.projectHistory(), "failed import");
+        ProjectStep step(*core.history(), "failed import");
         core.saveStation(QStringLiteral("KVT16-9"), QStringLiteral("CID 900"), QStringLiteral("10.0.0.9"));
         core.deleteStation(QStringLiteral("CID 100"));
         step.discard();
@@ -723,7 +723,7 @@ void TestHistory::changesBehindTheHistoryAreNotPutBack()
     load(core);
     core.updateStationName(QStringLiteral("CID 102"), QStringLiteral("Store"));
     core.listOfStations.clear();
-    core.undo();
+    core.history()->undo();
     QVERIFY(core.listOfStations.isEmpty());
     QCOMPARE(history(core).count(), 0);
 }
@@ -762,7 +762,7 @@ void TestHistory::texts()
     QStringList seen = texts();
     core.deleteStation(QStringLiteral("CID 101"));
     seen << texts();
-    core.undo();
+    core.history()->undo();
     seen << texts();
     core.upgradeListOfGroupsName(0, QStringLiteral("Everyone"));
     seen << h->property("undoText").toString();
@@ -853,12 +853,12 @@ void TestHistory::viewsAfterUndo_data()
         << QStringList{"historyStationRemoved(2, CID 102)"} + show(1, "CID 101");
     QTest::newRow("whole-site step with the groups editor up: it keeps its group")
         << Change([](AppCore &c) { c.enableVisibleGroups(); }) << Change([](AppCore &c) {
-               ProjectStep step(c.projectHistory(), "bulk");
+               ProjectStep step(*c.history(), "bulk");
                c.updateStationIp(QStringLiteral("CID 100"), QStringLiteral("10.0.0.1"));
            })
         << true << refill + QStringList{"historyGroupShown(-1)", "historyStepApplied()"};
     QTest::newRow("whole-site step, nothing shown") << nothing << Change([](AppCore &c) {
-        ProjectStep step(c.projectHistory(), "bulk");
+        ProjectStep step(*c.history(), "bulk");
         c.deleteStation(QStringLiteral("CID 100"));
     }) << true << refill + QStringList{"historyStepApplied()"};
 }
@@ -874,12 +874,12 @@ void TestHistory::viewsAfterUndo()
     prepare(core);
     change(core);
     if (!undo)
-        core.undo();
+        core.history()->undo();
     SignalLog log(&core, kViewSignals);
     if (undo)
-        core.undo();
+        core.history()->undo();
     else
-        core.redo();
+        core.history()->redo();
     QCOMPARE(log.entries, told);
 }
 
@@ -891,15 +891,15 @@ void TestHistory::theEditorFollowsWhatItShows()
     load(core);
     core.sendCurrentIndexOfDigitalStation(2, QStringLiteral("CID 102"));
     core.updateStationId(QStringLiteral("CID 102"), QStringLiteral("CID 150"));
-    core.endFieldVisit();
+    core.history()->endFieldVisit();
     core.saveStation(QStringLiteral("Yard"), QStringLiteral("CID 103"), QStringLiteral("10.0.0.3"));
     SignalLog log(&core, {QStringLiteral("sendNameOfStation"), QStringLiteral("clearVisibleSubsriber")});
-    core.undo(); // the added station goes; the editor stays on CID 150
+    core.history()->undo(); // the added station goes; the editor stays on CID 150
     QCOMPARE(log.entries, QStringList{"sendNameOfStation(2, CID 150)"});
     log.clear();
     core.setCurrentLanguage(96);
     core.saveStation(QStringLiteral("Yard"), QStringLiteral("CID 103"), QStringLiteral("10.0.0.3"));
-    core.undo();
+    core.history()->undo();
     QVERIFY(log.entries.isEmpty());
 }
 

@@ -237,14 +237,14 @@ void TestHistoryWindow::aFieldVisitIsOneStepAndCtrlZInTheFieldUndoesIt()
     QQuickItem *name = item(QStringLiteral("stationNameField"));
     typeInto(name, QStringLiteral("Yard"));
     QCOMPARE(m_core->listOfStations[0].name, QStringLiteral("Yard"));
-    QCOMPARE(m_core->projectHistory().count(), 1);
+    QCOMPARE(m_core->history()->count(), 1);
     QCOMPARE(menuText("actionUndo"), QStringLiteral("Undo rename station CID 100\t\tCtrl+Z"));
 
     // Ctrl+Z in the field undoes the project's step, not the field's text alone.
     QVERIFY(name->hasActiveFocus());
     press(Qt::Key_Z);
     QCOMPARE(m_core->listOfStations[0].name, QStringLiteral("Dispatcher"));
-    QVERIFY(m_core->projectHistory().canRedo()); // the core undid it, not the text field
+    QVERIFY(m_core->history()->canRedo()); // the core undid it, not the text field
     QCOMPARE(name->property("text").toString(), QStringLiteral("Dispatcher"));
     QCOMPARE(stations().first(), QStringLiteral("Dispatcher/CID 100"));
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -253,11 +253,11 @@ void TestHistoryWindow::aFieldVisitIsOneStepAndCtrlZInTheFieldUndoesIt()
 
     // Typing in the IP address field ends the name's visit: a second step.
     typeInto(item(QStringLiteral("ipField")), QStringLiteral("10.0.0.7"));
-    QCOMPARE(m_core->projectHistory().count(), 2);
+    QCOMPARE(m_core->history()->count(), 2);
     // Enter ends a visit too: more typing in the same field is a third step.
     press(Qt::Key_Return, Qt::NoModifier);
     typeInto(item(QStringLiteral("ipField")), QStringLiteral("10.0.0.8"));
-    QCOMPARE(m_core->projectHistory().count(), 3);
+    QCOMPARE(m_core->history()->count(), 3);
     press(Qt::Key_Z);
     press(Qt::Key_Z);
     QCOMPARE(m_core->listOfStations[0].ip, QStringLiteral("192.168.0.100"));
@@ -360,7 +360,7 @@ void TestHistoryWindow::aGroupRenameUndoneShowsTheGroup()
     QQuickItem *row = Quick::waitForItem(m_window, QStringLiteral("groupRow0"));
     typeInto(Quick::item(row, QStringLiteral("nameCell")), QStringLiteral("Everyone"));
     QCOMPARE(m_core->listOfGroups[0].name, QStringLiteral("Everyone"));
-    QCOMPARE(m_core->projectHistory().count(), 1);
+    QCOMPARE(m_core->history()->count(), 1);
     QCOMPARE(menuText("actionUndo"), QStringLiteral("Undo rename group GR 1\t\tCtrl+Z"));
     // Back to the station editor, then undo: the groups editor on the group.
     Quick::click(revealed(Quick::waitForItem(m_window, QStringLiteral("stationRow0"))));
@@ -396,7 +396,7 @@ void TestHistoryWindow::anOpenPickerListsAgain()
     QCOMPARE(Quick::rows(rows, {QStringLiteral("nameOfAssignment")}), (QStringList{"CID 100", "CID 102"}));
     Quick::call(picker, "select", 1);
 
-    m_core->undo();
+    m_core->history()->undo();
     settle();
     QCOMPARE(Quick::rows(rows, {QStringLiteral("nameOfAssignment")}), (QStringList{"CID 100", "CID 101", "CID 102"}));
     // Still on the station chosen before.
@@ -440,7 +440,7 @@ void TestHistoryWindow::editMenu()
     QVERIFY(find(QStringLiteral("actionUndo"))->property("enabled").toBool());
     QVERIFY(!find(QStringLiteral("actionRedo"))->property("enabled").toBool());
     // The menu is wide enough for a long step, in both languages.
-    m_core->undo();
+    m_core->history()->undo();
     m_core->updateKeySubscriberAssignedOfKey(QStringLiteral("CID 100"), QStringLiteral("00000000-0000-4000-8000-000000000001"),
                                              QStringLiteral("CID 102"));
     settle();

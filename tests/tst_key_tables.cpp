@@ -154,9 +154,9 @@ void TestKeyTables::setFieldForSelected()
     }
     core.savedListOfStations = core.listOfStations;
     const Station before = core.listOfStations.at(0);
-    QSignalSpy changed(&core, &AppCore::keyTablesChanged);
+    QSignalSpy changed(core.keyTables(), &KeyTableEditor::keyTablesChanged);
 
-    const int count = core.setFieldOfKeys("CID 100", uidsOf(before.keys, rows), field, value);
+    const int count = core.keyTables()->setFieldOfKeys("CID 100", uidsOf(before.keys, rows), field, value);
 
     const QVector<StationKey> &after = core.listOfStations.at(0).keys;
     QCOMPARE(after.size(), before.keys.size());
@@ -216,7 +216,7 @@ void TestKeyTables::fillDown()
     core.listOfStations << editedStation();
     const Station before = core.listOfStations.at(0);
 
-    const QString said = core.fillDownAssignments("CID 100", uidsOf(before.keys, rows), first);
+    const QString said = core.keyTables()->fillDownAssignments("CID 100", uidsOf(before.keys, rows), first);
 
     if (message.isEmpty())
         QVERIFY2(said.isEmpty(), qPrintable(said));
@@ -237,10 +237,10 @@ void TestKeyTables::copyToManyStations()
     core.listOfStations << Kit::withKeys(Kit::station("Dispatcher", "CID 100"), KeyTables::withNewUids(layout()));
     addTargets(core, 500);
     const QStringList targets = idsFrom(core, 1);
-    const QVariantMap preview = core.previewKeyTableCopy("CID 100", QString(), targets, true);
-    QSignalSpy changed(&core, &AppCore::keyTablesChanged);
+    const QVariantMap preview = core.keyTables()->previewKeyTableCopy("CID 100", QString(), targets, true);
+    QSignalSpy changed(core.keyTables(), &KeyTableEditor::keyTablesChanged);
 
-    const int keys = core.copyKeyTable("CID 100", targets, true);
+    const int keys = core.keyTables()->copyKeyTable("CID 100", targets, true);
 
     QCOMPARE(preview.value("keys").toInt(), keys);
     QCOMPARE(preview.value("stations").toInt(), 500);
@@ -260,7 +260,7 @@ void TestKeyTables::copyToManyStations()
     QCOMPARE(uids.size(), all);
     // Copying again changes nothing and keeps the uids.
     const QVector<Station> once = core.listOfStations;
-    QCOMPARE(core.copyKeyTable("CID 100", targets, true), 0);
+    QCOMPARE(core.keyTables()->copyKeyTable("CID 100", targets, true), 0);
     QVERIFY(Kit::sameStations(core.listOfStations, once));
 }
 
@@ -273,10 +273,10 @@ void TestKeyTables::fillKeepsChosenFunctions()
     core.listOfStations[1].id = "CID 101";
     const Station before = core.listOfStations.at(1);
 
-    const QVariantMap preview = core.previewKeyTableCopy("CID 100", QString(), {"CID 101"}, false);
+    const QVariantMap preview = core.keyTables()->previewKeyTableCopy("CID 100", QString(), {"CID 101"}, false);
     QCOMPARE(preview.value("keys").toInt(), 1);      // key 2, the only one without a function
     QCOMPARE(preview.value("missing").toInt(), 26);  // keys 7 to 32
-    QCOMPARE(core.copyKeyTable("CID 100", {"CID 101"}, false), 1);
+    QCOMPARE(core.keyTables()->copyKeyTable("CID 100", {"CID 101"}, false), 1);
 
     const QVector<StationKey> &after = core.listOfStations.at(1).keys;
     QCOMPARE(after.size(), 6);
@@ -289,7 +289,7 @@ void TestKeyTables::fillKeepsChosenFunctions()
         }
     }
     // Replace adds the numbers the target lacks.
-    QCOMPARE(core.copyKeyTable("CID 100", {"CID 101"}, true), 32 - 1);
+    QCOMPARE(core.keyTables()->copyKeyTable("CID 100", {"CID 101"}, true), 32 - 1);
     QCOMPARE(blankUids(core.listOfStations.at(1).keys), blankUids(core.listOfStations.at(0).keys));
 }
 
@@ -312,7 +312,7 @@ void TestKeyTables::copyEqualsKeyByKey()
     AppCore byHand;
     byHand.listOfStations = bulk.listOfStations;
 
-    bulk.copyKeyTable("CID 100", idsFrom(bulk, 1), replace);
+    bulk.keyTables()->copyKeyTable("CID 100", idsFrom(bulk, 1), replace);
 
     // The same through the editor's slots, one key and one field at a time.
     const QVector<StationKey> source = byHand.listOfStations.at(0).keys;
@@ -356,16 +356,16 @@ void TestKeyTables::templateSavedAndApplied()
     core.listOfStations << Kit::withKeys(Kit::station("Dispatcher", "CID 100"), layout());
     core.listOfStations[0].keys[4].name = QString::fromUtf8("Пульт \"A\"");
     addTargets(core, 3);
-    QSignalSpy kept(&core, &AppCore::keyTemplatesChanged);
+    QSignalSpy kept(core.keyTables(), &KeyTableEditor::keyTemplatesChanged);
 
-    QVERIFY(core.saveKeyTemplate("CID 100", " Gatehouse "));
-    QVERIFY(core.saveKeyTemplate("CID 101", "Default KVT32"));
+    QVERIFY(core.keyTables()->saveKeyTemplate("CID 100", " Gatehouse "));
+    QVERIFY(core.keyTables()->saveKeyTemplate("CID 101", "Default KVT32"));
     QCOMPARE(kept.size(), 2);
-    QCOMPARE(core.keyTemplateNames(), QStringList({"Default KVT32", "Gatehouse"}));
+    QCOMPARE(core.keyTables()->keyTemplateNames(), QStringList({"Default KVT32", "Gatehouse"}));
 
-    const QVariantMap preview = core.previewKeyTableCopy(QString(), "Gatehouse", {"CID 101", "CID 102"}, true);
+    const QVariantMap preview = core.keyTables()->previewKeyTableCopy(QString(), "Gatehouse", {"CID 101", "CID 102"}, true);
     QCOMPARE(preview.value("sourceKeys").toInt(), 32);
-    QCOMPARE(core.applyKeyTemplate("Gatehouse", {"CID 101", "CID 102"}, true), preview.value("keys").toInt());
+    QCOMPARE(core.keyTables()->applyKeyTemplate("Gatehouse", {"CID 101", "CID 102"}, true), preview.value("keys").toInt());
     const QVector<StationKey> source = blankUids(core.listOfStations.at(0).keys);
     QCOMPARE(blankUids(core.listOfStations.at(1).keys), source);
     QCOMPARE(blankUids(core.listOfStations.at(2).keys), source);
@@ -374,16 +374,16 @@ void TestKeyTables::templateSavedAndApplied()
     // Exported and imported again under its own name, the same table.
     QTemporaryDir dir;
     const QString file = dir.filePath("gatehouse.json");
-    QVERIFY(core.exportKeyTemplate("Gatehouse", QUrl::fromLocalFile(file).toString()));
+    QVERIFY(core.keyTables()->exportKeyTemplate("Gatehouse", QUrl::fromLocalFile(file).toString()));
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
     QVERIFY(text.startsWith("{ \"keys\" : [ { \"assignedKey\" : \"CID 100\", \"functionOfKey\" : \"1\""));
     QVERIFY(text.endsWith("\"name\" : \"Gatehouse\" }"));
-    QVERIFY(core.deleteKeyTemplate("Gatehouse"));
-    QCOMPARE(core.keyTemplateNames(), QStringList({"Default KVT32"}));
-    QCOMPARE(core.importKeyTemplate(file), QString("Gatehouse"));
-    core.applyKeyTemplate("Gatehouse", {"CID 103"}, true);
+    QVERIFY(core.keyTables()->deleteKeyTemplate("Gatehouse"));
+    QCOMPARE(core.keyTables()->keyTemplateNames(), QStringList({"Default KVT32"}));
+    QCOMPARE(core.keyTables()->importKeyTemplate(file), QString("Gatehouse"));
+    core.keyTables()->applyKeyTemplate("Gatehouse", {"CID 103"}, true);
     QCOMPARE(blankUids(core.listOfStations.at(3).keys), source);
 }
 
@@ -391,11 +391,11 @@ void TestKeyTables::addDeviceWithTemplate()
 {
     AppCore core;
     core.listOfStations << Kit::withKeys(Kit::station("Dispatcher", "CID 100"), layout());
-    QVERIFY(core.saveKeyTemplate("CID 100", "Role"));
+    QVERIFY(core.keyTables()->saveKeyTemplate("CID 100", "Role"));
     QSignalSpy rows(&core, &AppCore::sendListNameOfElements);
 
-    core.saveStationWithKeyTemplate("KVT16-1", "CID 101", "192.168.108.2", "Role");
-    core.saveStationWithKeyTemplate("KVT16-2", "CID 102", "192.168.108.3", QString());
+    core.keyTables()->saveStationWithKeyTemplate("KVT16-1", "CID 101", "192.168.108.2", "Role");
+    core.keyTables()->saveStationWithKeyTemplate("KVT16-2", "CID 102", "192.168.108.3", QString());
 
     QCOMPARE(core.listOfStations.size(), 3);
     const Station &made = core.listOfStations.at(1);
@@ -439,16 +439,16 @@ void TestKeyTables::importedTemplatesAreChecked()
     f.write(bytes);
     f.close();
     AppCore core;
-    QSignalSpy failed(&core, &AppCore::keyTemplateFailed);
+    QSignalSpy failed(core.keyTables(), &KeyTableEditor::keyTemplateFailed);
 
-    QCOMPARE(core.importKeyTemplate(file), QString());
+    QCOMPARE(core.keyTables()->importKeyTemplate(file), QString());
 
     QCOMPARE(failed.size(), 1);
     const QString said = failed.at(0).at(1).toString();
     QVERIFY2(!said.isEmpty() && said.contains(reason), qPrintable(said));
-    QVERIFY(core.keyTemplateNames().isEmpty());
+    QVERIFY(core.keyTables()->keyTemplateNames().isEmpty());
     // A folder is refused too.
-    QCOMPARE(core.importKeyTemplate(dir.path()), QString());
+    QCOMPARE(core.keyTables()->importKeyTemplate(dir.path()), QString());
 }
 
 void TestKeyTables::templateNameStaysInItsFolder()
@@ -456,11 +456,11 @@ void TestKeyTables::templateNameStaysInItsFolder()
     AppCore core;
     core.listOfStations << Kit::withKeys(Kit::station("Dispatcher", "CID 100"), layout());
     for (const QString &name : {QStringLiteral("../../escape"), QStringLiteral(".."), QStringLiteral("a/b")}) {
-        QVERIFY(core.saveKeyTemplate("CID 100", name));
+        QVERIFY(core.keyTables()->saveKeyTemplate("CID 100", name));
         QCOMPARE(QFileInfo(KeyTables::templatePath(name)).absolutePath(), KeyTables::templateFolder());
     }
-    QCOMPARE(core.keyTemplateNames(), QStringList({"..", "../../escape", "a/b"}));
-    QVERIFY(!core.saveKeyTemplate("CID 100", "  "));
+    QCOMPARE(core.keyTables()->keyTemplateNames(), QStringList({"..", "../../escape", "a/b"}));
+    QVERIFY(!core.keyTables()->saveKeyTemplate("CID 100", "  "));
 }
 
 void TestKeyTables::eachIsOneUndoStep_data()
@@ -481,34 +481,34 @@ void TestKeyTables::eachIsOneUndoStep()
     AppCore core;
     core.listOfStations << Kit::withKeys(Kit::station("Dispatcher", "CID 100"), layout());
     addTargets(core, 3);
-    QVERIFY(core.saveKeyTemplate("CID 100", "Role"));
+    QVERIFY(core.keyTables()->saveKeyTemplate("CID 100", "Role"));
     core.savedListOfStations = core.listOfStations;
-    core.projectHistory().clear();
+    core.history()->clear();
     const QVector<Station> before = core.listOfStations;
     const QStringList uids = uidsOf(before.at(1).keys, {0, 1, 2});
 
     if (operation == "field")
-        QCOMPARE(core.setFieldOfKeys("CID 101", uids, "function", "6"), 3);
+        QCOMPARE(core.keyTables()->setFieldOfKeys("CID 101", uids, "function", "6"), 3);
     else if (operation == "fill")
-        QVERIFY(core.fillDownAssignments("CID 101", uids, "CID 300").isEmpty());
+        QVERIFY(core.keyTables()->fillDownAssignments("CID 101", uids, "CID 300").isEmpty());
     else if (operation == "copy")
-        QCOMPARE(core.copyKeyTable("CID 100", idsFrom(core, 1), true), 3 * 32);
+        QCOMPARE(core.keyTables()->copyKeyTable("CID 100", idsFrom(core, 1), true), 3 * 32);
     else if (operation == "template")
-        QCOMPARE(core.applyKeyTemplate("Role", idsFrom(core, 1), true), 3 * 32);
+        QCOMPARE(core.keyTables()->applyKeyTemplate("Role", idsFrom(core, 1), true), 3 * 32);
     else
-        core.saveStationWithKeyTemplate("KVT32-9", "CID 200", "10.0.9.1", "Role");
+        core.keyTables()->saveStationWithKeyTemplate("KVT32-9", "CID 200", "10.0.9.1", "Role");
 
     const QVector<Station> after = core.listOfStations;
     QVERIFY(!Kit::sameStations(after, before));
-    QCOMPARE(core.projectHistory().count(), 1);
-    QCOMPARE(core.projectHistory().undoText(), undoText);
-    core.undo();
+    QCOMPARE(core.history()->count(), 1);
+    QCOMPARE(core.history()->undoText(), undoText);
+    core.history()->undo();
     QVERIFY(Kit::sameStations(core.listOfStations, before));
     // Undone, nothing is left to save.
     QSignalSpy asked(&core, &AppCore::windowChangesBeforeSave);
     core.checkChanges(true);
     QCOMPARE(asked.size(), 0);
-    core.redo();
+    core.history()->redo();
     QVERIFY(Kit::sameStations(core.listOfStations, after));
     core.checkChanges(true);
     QCOMPARE(asked.size(), 1);

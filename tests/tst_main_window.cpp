@@ -75,7 +75,7 @@ public slots:
     {
         calls << QStringLiteral("save(%1)").arg(nameSave);
         if (!failSaveWith.isEmpty())
-            emit projectSaveFailed(nameSave, failSaveWith);
+            project()->announceSaveFailed(nameSave, failSaveWith);
     }
     void loadListOfStationAndGroupsQJson() { calls << QStringLiteral("load()"); }
     void loadListOfStationAndGroupsQJson(QString nameLoad) { calls << QStringLiteral("load(%1)").arg(nameLoad); }
@@ -478,7 +478,7 @@ void TestMainWindow::closeHandshake()
     }
     if (changed)
         makeChanges();
-    m_core->refreshProjectState();
+    m_core->project()->refreshProjectState();
     SignalLog log(m_core.get(), {QStringLiteral("closeMainWindow"), QStringLiteral("windowChangesBeforeSave")});
 
     // The title-bar button: refused until the core has answered.
@@ -1538,9 +1538,9 @@ void TestMainWindow::projectFileFailuresAreShown()
     const QString path = QStringLiteral("/home/u/<b>site</b>.json");
     const QString reason = QStringLiteral("No such file or directory");
     if (load)
-        emit m_core->projectLoadFailed(path, reason);
+        m_core->project()->announceLoadFailed(path, reason);
     else
-        emit m_core->projectSaveFailed(path, reason);
+        m_core->project()->announceSaveFailed(path, reason);
     settle();
     const QList<QQuickWindow *> windows = windowsNamed(QStringLiteral("messageWindow"));
     QCOMPARE(windows.size(), 1);

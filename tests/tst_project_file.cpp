@@ -811,39 +811,39 @@ void TestProjectFile::projectStateFollowsLoadEditSaveAndNew()
     QVERIFY(writeFile("a.json", threeStationsTwoGroups));
     AppCore core;
     SignalLog log(&core, {QStringLiteral("projectStateChanged"), QStringLiteral("projectSaved")});
-    QCOMPARE(core.projectFilePath(), QString());
-    QVERIFY(!core.isProjectModified());
+    QCOMPARE(core.project()->projectFilePath(), QString());
+    QVERIFY(!core.project()->isProjectModified());
 
     core.loadListOfStationAndGroupsQJson(QStringLiteral("a.json"));
-    QCOMPARE(core.projectFilePath(), QStringLiteral("a.json"));
-    QVERIFY(!core.isProjectModified());
+    QCOMPARE(core.project()->projectFilePath(), QStringLiteral("a.json"));
+    QVERIFY(!core.project()->isProjectModified());
     QCOMPARE(log.entries, QStringList{"projectStateChanged()"});
 
     // An edit shows after the next refresh, and once only.
     log.clear();
     core.updateStationName(core.listOfStations[0].id, QStringLiteral("renamed"));
-    core.refreshProjectState();
-    core.refreshProjectState();
-    QVERIFY(core.isProjectModified());
+    core.project()->refreshProjectState();
+    core.project()->refreshProjectState();
+    QVERIFY(core.project()->isProjectModified());
     QCOMPARE(log.entries, QStringList{"projectStateChanged()"});
 
     log.clear();
     core.saveListOfStationAndGroupsQJson();
-    QVERIFY(!core.isProjectModified());
+    QVERIFY(!core.project()->isProjectModified());
     QCOMPARE(log.entries, (QStringList{"projectStateChanged()", "projectSaved(a.json)"}));
 
     // A failed save keeps the mark and confirms nothing.
     log.clear();
     core.listOfStations[1].name = QStringLiteral("again");
     core.saveListOfStationAndGroupsQJson(QStringLiteral("no/such/folder/b.json"));
-    core.refreshProjectState();
-    QVERIFY(core.isProjectModified());
+    core.project()->refreshProjectState();
+    QVERIFY(core.project()->isProjectModified());
     QCOMPARE(log.entries, QStringList{"projectStateChanged()"});
 
     log.clear();
     core.resetCurrentStateForProject();
-    QCOMPARE(core.projectFilePath(), QString());
-    QVERIFY(!core.isProjectModified());
+    QCOMPARE(core.project()->projectFilePath(), QString());
+    QVERIFY(!core.project()->isProjectModified());
     QCOMPARE(log.entries, QStringList{"projectStateChanged()"});
 }
 

@@ -331,7 +331,7 @@ void TestProjectModel::saveStationWithADuplicateIdFillsTheNewStation()
     QCOMPARE(core.listOfStations.size(), 2);
     QCOMPARE(core.listOfStations[0].keys.size(), 0);
     QCOMPARE(core.listOfStations[1].keys.size(), 16);
-    QCOMPARE(core.findStation(QStringLiteral("CID 100"))->ip, QStringLiteral("10.0.0.1"));
+    QCOMPARE(core.project()->findStation(QStringLiteral("CID 100"))->ip, QStringLiteral("10.0.0.1"));
 }
 
 void TestProjectModel::addNewKeyBlockMakesDistinctVersion4Uids()
@@ -524,8 +524,8 @@ void TestProjectModel::readingAStationKeepsTheListSharedWithTheSavedCopy()
     core.sendCurrentIndexOfDigitalStation(1, QStringLiteral("CID 100"));
     core.getSubscriberListPriorityOfKeys(QStringLiteral("CID 100"), QStringLiteral("u1"));
     QVERIFY(core.keyVerification(QStringLiteral("CID 100"), QStringLiteral("3")));
-    core.updateStationRow(QStringLiteral("CID 100"), QStringLiteral("CID 100"));
-    core.selectStationInNavigator(QStringLiteral("CID 100"));
+    core.project()->updateStationRow(QStringLiteral("CID 100"), QStringLiteral("CID 100"));
+    core.project()->selectStationInNavigator(QStringLiteral("CID 100"));
     QCOMPARE(core.listOfStations.constData(), shared);
     // An edit does copy, once.
     core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("renamed"));

@@ -87,7 +87,7 @@ void TestSiteDiagramWindow::opensOnTheSelectedStationAndSelectsOnClick()
     QVERIFY(diagram->nodeCount() >= 3);
     shoot(window, "diagram-small");
 
-    QSignalSpy selected(&core, &AppCore::showStationRequested);
+    QSignalSpy selected(core.project(), &Project::showStationRequested);
     const QPointF gate = diagram->nodePosition("CID 101");
     QVERIFY(gate.x() >= 0);
     Quick::click(diagram, gate);

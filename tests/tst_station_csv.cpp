@@ -418,7 +418,7 @@ void TestStationCsv::previewChoosesFilesByHeader()
     QVERIFY(Kit::writeFile(dir.filePath("k.csv"), "station,number,label\n105,1,a\n"));
     AppCore core;
     StationImportPreview preview;
-    preview.setCore(&core);
+    preview.setStationIo(core.stationIo());
     QVariantList urls;
     for (const QString &f : files)
         urls << QUrl::fromLocalFile(dir.filePath(f));
@@ -445,7 +445,7 @@ void TestStationCsv::importAddsOnlyWithoutProblems()
     core.listOfStations = {Kit::station("KVT16-4", "CID 100", "192.168.1.100")};
     core.savedListOfStations = core.listOfStations;
     StationImportPreview preview;
-    preview.setCore(&core);
+    preview.setStationIo(core.stationIo());
     preview.open({QStringLiteral("s.csv")});
     QCOMPARE(preview.lineCount(), 2);
 
@@ -472,7 +472,7 @@ void TestStationCsv::importValidLinesOnly()
     QVERIFY(Kit::writeFile("s.csv", "id,ip\n105,10.0.0.5\n106,10.0.0.300\n107,10.0.0.7\n105,10.0.0.8\n"));
     AppCore core;
     StationImportPreview preview;
-    preview.setCore(&core);
+    preview.setStationIo(core.stationIo());
     preview.open({QStringLiteral("s.csv")});
     QCOMPARE(preview.stationCount(), 2);
     QCOMPARE(preview.problemCount(), 2);
@@ -493,7 +493,7 @@ void TestStationCsv::windows1251IsReadOnlyWhenConfirmed()
     QVERIFY(Kit::writeFile("s.csv", "id;name;ip\n105;" + Kit::cp1251(QString::fromUtf8("Проходная")) + ";10.0.0.5\n"));
     AppCore core;
     StationImportPreview preview;
-    preview.setCore(&core);
+    preview.setStationIo(core.stationIo());
     preview.open({QStringLiteral("s.csv")});
     QVERIFY(preview.windows1251());
     auto *rows = static_cast<TextTableModel *>(preview.stations());
@@ -512,7 +512,7 @@ void TestStationCsv::projectChangedSincePreview()
     QVERIFY(Kit::writeFile("s.csv", "id,ip\n105,10.0.0.5\n"));
     AppCore core;
     StationImportPreview preview;
-    preview.setCore(&core);
+    preview.setStationIo(core.stationIo());
     preview.open({QStringLiteral("s.csv")});
     QVERIFY(preview.canImportAll());
     core.saveStation("KVT16-1", "CID 105", "10.0.0.9"); // added while the window stood open
@@ -532,7 +532,7 @@ void TestStationCsv::boundedFiles()
     QDir().mkdir("folder.csv");
     AppCore core;
     StationImportPreview preview;
-    preview.setCore(&core);
+    preview.setStationIo(core.stationIo());
     auto firstProblem = [&] { return static_cast<TextTableModel *>(preview.problems())->rows().value(0).value(3); };
     preview.open({QStringLiteral("big.csv")});
     QVERIFY2(firstProblem().contains("larger than 64 MiB"), qPrintable(firstProblem()));
@@ -623,7 +623,7 @@ void TestStationCsv::roundTrip()
     source.languageState = language;
     source.listOfStations = stations;
     SignalLog exported(&source, {"stationsExported"});
-    QVERIFY(source.exportStationsCsv(QUrl::fromLocalFile(dir.filePath("site.csv")).toString()));
+    QVERIFY(source.stationIo()->exportStationsCsv(QUrl::fromLocalFile(dir.filePath("site.csv")).toString()));
     QCOMPARE(exported.entries.value(0), QStringLiteral("stationsExported(%1, %2, 30, %3)")
                                             .arg(dir.filePath("site.csv"), dir.filePath("site-keys.csv"))
                                             .arg(8 * 29));
@@ -633,7 +633,7 @@ void TestStationCsv::roundTrip()
 
     AppCore target;
     StationImportPreview preview;
-    preview.setCore(&target);
+    preview.setStationIo(target.stationIo());
     preview.open({dir.filePath("site-keys.csv"), dir.filePath("site.csv")});
     QCOMPARE(preview.problemCount(), 0);
     QVERIFY(preview.importAll());
@@ -649,7 +649,7 @@ void TestStationCsv::exportGuardsFormulas()
     AppCore core;
     core.listOfStations = {Kit::withKeys(Kit::station("=cmd|' /C calc'!A0", "CID 100"),
                                          {Kit::keyNamed(Kit::key("1", "1", "CID 101"), "@SUM(1)")})};
-    QVERIFY(core.exportStationsCsv(dir.filePath("s.csv")));
+    QVERIFY(core.stationIo()->exportStationsCsv(dir.filePath("s.csv")));
     QVERIFY(Kit::readFile(dir.filePath("s.csv")).contains("\"'=cmd|' /C calc'!A0\""));
     const QByteArray keys = Kit::readFile(dir.filePath("s-keys.csv"));
     QVERIFY(keys.contains("\"'@SUM(1)\""));

@@ -51,7 +51,7 @@ struct Navigator
 {
     Navigator() : list(filled(core))
     {
-        model.setCore(&core);
+        model.setProject(core.project());
         model.setSourceModel(&list);
     }
     AppCore core;
@@ -170,7 +170,7 @@ void TestStationSearch::followsTheList()
     // Addresses given by the core are searched as they are now.
     m.setSearchText("10.9.");
     QCOMPARE(m.shownCount(), 0);
-    QVERIFY(core.assignAddresses({"CID 200"}, "10.9.0.7", "255.255.255.0", "0.0.0.0"));
+    QVERIFY(core.addresses()->assignAddresses({"CID 200"}, "10.9.0.7", "255.255.255.0", "0.0.0.0"));
     QCOMPARE(shown(m), QStringList{"CID 200"});
 
     // An address typed in the editor during a search counts from the next key

@@ -1139,7 +1139,7 @@ void TestStationViews::findingsShowTheirStationAndKey()
         addDevice(2); // KVT32: 32 keys, none with a function yet
     m_core->listOfStations[2].keys[25].function = QStringLiteral("4"); // takes no assignment: only K2 is gone
     m_core->startVerificationStations();
-    const FindingsModel &model = m_core->findings();
+    const FindingsModel &model = *m_core->findings();
     int wanted = -1;
     for (int row = 0; row < model.rowCount() && wanted < 0; ++row) {
         const VerificationFinding *f = model.finding(row);
@@ -1148,7 +1148,7 @@ void TestStationViews::findingsShowTheirStationAndKey()
     }
     QVERIFY(wanted >= 0);
 
-    m_core->showFinding(wanted);
+    m_core->findings()->showFinding(wanted);
     QCOMPARE(get("currentRow", m_navigator).toInt(), 2);
     QTRY_COMPARE(item(QStringLiteral("stationList"))->property("currentIndex").toInt(), 2);
     QCOMPARE(get("nameOfStation", m_editor).toString(), QStringLiteral("CID 102"));
@@ -1165,7 +1165,7 @@ void TestStationViews::findingsShowTheirStationAndKey()
     for (int row = 0; row < model.rowCount(); ++row) {
         const VerificationFinding *f = model.finding(row);
         if (f->kind == FindingKind::DuplicateId && f->index == 1) {
-            m_core->showFinding(row);
+            m_core->findings()->showFinding(row);
             break;
         }
     }
@@ -1177,7 +1177,7 @@ void TestStationViews::findingsShowTheirStationAndKey()
     for (int row = 0; row < model.rowCount(); ++row) {
         const VerificationFinding *f = model.finding(row);
         if (f->kind == FindingKind::DuplicateId && f->index == 1) {
-            m_core->showFinding(row);
+            m_core->findings()->showFinding(row);
             break;
         }
     }
@@ -1189,7 +1189,7 @@ void TestStationViews::findingsShowTheirStationAndKey()
     m_core->listOfGroups = {Kit::group(QStringLiteral("All"), QStringLiteral("GR"))};
     m_core->startVerificationStations();
     const int requests = m_core->groupsRequests;
-    m_core->showFinding(model.rowCount() - 1);
+    m_core->findings()->showFinding(model.rowCount() - 1);
     QCOMPARE(m_core->groupsRequests, requests + 1);
     QVERIFY(get("groupsActive", m_navigator).toBool());
     QCOMPARE(get("currentRow", m_navigator).toInt(), -1);
@@ -1200,7 +1200,7 @@ void TestStationViews::loadingOrRemovingTheLastStationHidesTheEditor()
     addDevice(0);
     selectStation(0);
     QVERIFY(get("visible", m_editor).toBool());
-    QMetaObject::invokeMethod(m_core.get(), "projectLoaded", Q_ARG(QString, QStringLiteral("x")));
+    QMetaObject::invokeMethod(m_core->project(), "projectLoaded", Q_ARG(QString, QStringLiteral("x")));
     QVERIFY(!get("visible", m_editor).toBool());
     QCOMPARE(get("nameOfStation", m_editor).toString(), QString());
     QCOMPARE(item(QStringLiteral("keyTable"))->property("count").toInt(), 0);

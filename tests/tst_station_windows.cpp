@@ -591,7 +591,7 @@ void TestStationWindows::exportWritesBothFiles()
 {
     m_core->listOfStations = fiveStations();
     QObject *menu = openMenu();
-    QSignalSpy exported(m_core.get(), &AppCore::stationsExported);
+    QSignalSpy exported(m_core->stationIo(), &StationIo::stationsExported);
     // Typed without its suffix.
     call(menu, "exportStations", QUrl::fromLocalFile(m_dir->filePath("site")).toString());
     QCOMPARE(exported.count(), 1);

@@ -557,10 +557,10 @@ void TestVerification::functionTakesAssignment()
     QFETCH(QString, function);
     QFETCH(bool, takes);
     AppCore core;
-    QCOMPARE(core.functionTakesAssignment(function), takes);
+    QCOMPARE(core.protocol()->functionTakesAssignment(function), takes);
     // By name, as the documents call it.
     bool answer = !takes;
-    QVERIFY(QMetaObject::invokeMethod(&core, "functionTakesAssignment", Q_RETURN_ARG(bool, answer),
+    QVERIFY(QMetaObject::invokeMethod(core.protocol(), "functionTakesAssignment", Q_RETURN_ARG(bool, answer),
                                       Q_ARG(QString, function)));
     QCOMPARE(answer, takes);
 }
@@ -591,9 +591,9 @@ void TestVerification::functionDefaults()
     QFETCH(QString, mode);
     AppCore core;
     QString p, m;
-    QVERIFY(QMetaObject::invokeMethod(&core, "functionDefaultPriority", Q_RETURN_ARG(QString, p),
+    QVERIFY(QMetaObject::invokeMethod(core.protocol(), "functionDefaultPriority", Q_RETURN_ARG(QString, p),
                                       Q_ARG(QString, function)));
-    QVERIFY(QMetaObject::invokeMethod(&core, "functionDefaultMode", Q_RETURN_ARG(QString, m),
+    QVERIFY(QMetaObject::invokeMethod(core.protocol(), "functionDefaultMode", Q_RETURN_ARG(QString, m),
                                       Q_ARG(QString, function)));
     QCOMPARE(p, priority);
     QCOMPARE(m, mode);

@@ -75,14 +75,6 @@
         <translation>Файл прошивки пуст.</translation>
     </message>
     <message>
-        <source>The station %1 is not in the project.</source>
-        <translation>Станции %1 нет в проекте.</translation>
-    </message>
-    <message>
-        <source>A template needs a name and a station.</source>
-        <translation>Для шаблона нужны имя и станция.</translation>
-    </message>
-    <message>
         <source>Cannot write %1: %2</source>
         <translation>Не удаётся записать %1: %2</translation>
     </message>
@@ -1576,6 +1568,21 @@
             <numerusform>Продолжить с %1 (осталось %Ln станции)</numerusform>
             <numerusform>Продолжить с %1 (осталось %Ln станций)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the sending lock cannot be used (%1).</source>
+        <translation>Ничего не отправлено: файл блокировки передачи недоступен (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>KeyTableEditor</name>
+    <message>
+        <source>The station %1 is not in the project.</source>
+        <translation>Станции %1 нет в проекте.</translation>
+    </message>
+    <message>
+        <source>A template needs a name and a station.</source>
+        <translation>Для шаблона нужны имя и станция.</translation>
     </message>
 </context>
 <context>
@@ -3674,6 +3681,10 @@ and alerts Orvesta</source>
     <message>
         <source>at most %1 s more</source>
         <translation>не более %1 с</translation>
+    </message>
+    <message>
+        <source>The device was disconnected, and the port is closed. Plug it in again, then open the port: %1</source>
+        <translation>Устройство отключено, порт закрыт. Подключите его снова и откройте порт: %1</translation>
     </message>
 </context>
 <context>

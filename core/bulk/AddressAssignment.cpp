@@ -3,8 +3,9 @@
 #include "bulk/AddressRange.h"
 #include "bulk/TextTableModel.h"
 #include "common/Logging.h"
-#include "core/AppCore.h"
+#include "checks/AddressRules.h"
 #include "project/HistorySteps.h"
+#include "project/Project.h"
 
 #include <QSet>
 
@@ -15,12 +16,12 @@ AddressRangePreview::AddressRangePreview(QObject *parent)
 {
 }
 
-void AddressRangePreview::setCore(AppCore *core)
+void AddressRangePreview::setAddresses(StationAddresses *addresses)
 {
-    if (m_core == core)
+    if (m_addresses == addresses)
         return;
-    m_core = core;
-    emit coreChanged();
+    m_addresses = addresses;
+    emit addressesChanged();
 }
 
 int AddressRangePreview::count() const
@@ -37,7 +38,7 @@ void AddressRangePreview::preview(const QStringList &ids, const QString &first, 
                                   const QString &gateway)
 {
     const Address::RangePlan plan =
-        Address::planRange(m_core ? m_core->listOfStations : QVector<Station>(), ids, first, mask, gateway);
+        Address::planRange(m_addresses ? m_addresses->project().stations() : QVector<Station>(), ids, first, mask, gateway);
     QVector<QStringList> rows;
     rows.reserve(plan.entries.size());
     for (const Address::RangeEntry &e : plan.entries)
@@ -50,29 +51,47 @@ void AddressRangePreview::preview(const QStringList &ids, const QString &first, 
 
 QVariantMap AddressRangePreview::stationNetwork(const QString &id) const
 {
-    const Station *s = m_core ? m_core->stationWithId(id) : nullptr;
+    const Station *s = m_addresses ? m_addresses->project().stationWithId(id) : nullptr;
     if (!s)
         return {};
     return {{QStringLiteral("ip"), s->ip}, {QStringLiteral("mask"), s->mask}, {QStringLiteral("gateway"), s->gateway}};
 }
 
-// --- AppCore ---------------------------------------------------------------------
+// --- the assignment ---------------------------------------------------------------
 
-bool AppCore::assignAddresses(QStringList ids, QString first, QString mask, QString gateway)
+StationAddresses::StationAddresses(Project &project, QObject *parent)
+    : QObject(parent)
+    , m_project(project)
 {
-    const Address::RangePlan plan = Address::planRange(listOfStations, ids, first, mask, gateway);
+}
+
+QVariantMap StationAddresses::checkAddressField(QString field, QString text) const
+{
+    const Address::FieldKind kind =
+        field == QLatin1String("mask") ? Address::FieldKind::Mask : Address::FieldKind::Address;
+    const Address::FieldCheck check = Address::checkField(text, kind);
+    const char *state = check.state == Address::FieldState::Valid        ? "valid"
+                        : check.state == Address::FieldState::Incomplete ? "incomplete"
+                                                                         : "invalid";
+    return {{QStringLiteral("state"), QLatin1String(state)},
+            {QStringLiteral("hint"), Address::fieldHint(check, kind)}};
+}
+
+bool StationAddresses::assignAddresses(QStringList ids, QString first, QString mask, QString gateway)
+{
+    const Address::RangePlan plan = Address::planRange(m_project.stations(), ids, first, mask, gateway);
     if (!plan.ok) {
         qCDebug(lcProject, "Addresses not given: %s", qUtf8Printable(plan.reason));
         return false;
     }
     // Every address given is one step of the history.
-    ProjectStep step(*m_history, QT_TRANSLATE_N_NOOP("ProjectHistory", "give addresses to %n stations"),
+    ProjectStep step(m_project.history(), QT_TRANSLATE_N_NOOP("ProjectHistory", "give addresses to %n stations"),
                      plan.entries.size());
     // The plan lists the stations in the order of the project.
     const QSet<QString> listed(ids.cbegin(), ids.cend());
     QStringList changed;
     int next = 0;
-    for (Station &s : listOfStations) {
+    for (Station &s : m_project.stations()) {
         if (!listed.contains(s.id) || next >= plan.entries.size())
             continue;
         s.ip = plan.entries.at(next++).newIp;
@@ -83,5 +102,6 @@ bool AppCore::assignAddresses(QStringList ids, QString first, QString mask, QStr
     qCDebug(lcProject, "Gave %d stations the addresses %s to %s", int(plan.entries.size()),
             qUtf8Printable(plan.entries.first().newIp), qUtf8Printable(plan.entries.last().newIp));
     emit stationAddressesChanged(changed);
+    m_project.announceStationsChanged();
     return true;
 }

@@ -1,7 +1,7 @@
 #include "bulk/NavigatorModel.h"
 
 #include "bulk/StationSearch.h"
-#include "core/AppCore.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -45,25 +45,23 @@ NavigatorModel::NavigatorModel(QObject *parent) : QSortFilterProxyModel(parent)
     });
 }
 
-void NavigatorModel::setCore(AppCore *core)
+void NavigatorModel::setProject(Project *project)
 {
-    if (m_core == core)
+    if (m_project == project)
         return;
-    if (m_core)
-        disconnect(m_core, nullptr, this, nullptr);
-    m_core = core;
+    if (m_project)
+        disconnect(m_project, nullptr, this, nullptr);
+    m_project = project;
     m_places.clear();
-    if (m_core) {
-        // Addresses changed in the core are searched anew.
-        auto again = [this] {
+    if (m_project) {
+        // Addresses given and stations imported are searched anew.
+        connect(m_project, &Project::stationsChanged, this, [this] {
             m_places.clear();
             if (!m_terms.isEmpty())
                 setSearchText(m_searchText);
-        };
-        connect(m_core, &AppCore::stationAddressesChanged, this, again);
-        connect(m_core, &AppCore::stationsImported, this, again);
+        });
     }
-    emit coreChanged();
+    emit projectChanged();
     if (!m_terms.isEmpty())
         setSearchText(m_searchText);
 }
@@ -78,10 +76,10 @@ void NavigatorModel::setSearchText(const QString &text)
     const bool narrowing = changed && text.startsWith(m_searchText);
     m_searchText = text;
     m_terms = searchTerms(text);
-    if (m_terms.isEmpty() || !m_core) {
+    if (m_terms.isEmpty() || !m_project) {
         m_places.clear();
     } else if (m_places.isEmpty()) {
-        const QVector<Station> &stations = m_core->listOfStations;
+        const QVector<Station> &stations = m_project->stations();
         m_places.reserve(stations.size());
         for (int i = stations.size() - 1; i >= 0; --i)
             m_places.insert(stations.at(i).id, i); // the first station with an id is found
@@ -120,13 +118,13 @@ QString NavigatorModel::sourceText(int row, const char *role) const
 QString NavigatorModel::addressOf(const QString &id) const
 {
     const auto known = m_places.constFind(id);
-    if (m_core && known != m_places.constEnd()) {
-        const QVector<Station> &stations = m_core->listOfStations;
+    if (m_project && known != m_places.constEnd()) {
+        const QVector<Station> &stations = m_project->stations();
         const int i = known.value();
         if (i < stations.size() && stations.at(i).id == id)
             return stations.at(i).ip;
     }
-    const Station *s = m_core ? m_core->stationWithId(id) : nullptr;
+    const Station *s = m_project ? m_project->stationWithId(id) : nullptr;
     return s ? s->ip : QString();
 }
 

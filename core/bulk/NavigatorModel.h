@@ -12,6 +12,8 @@
 // shows (the navigator's current row), which it never changes.
 #pragma once
 
+#include "project/Project.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -19,13 +21,12 @@
 #include <QStringList>
 #include <QVector>
 
-class AppCore;
 
 class NavigatorModel : public QSortFilterProxyModel
 {
     Q_OBJECT
     // The station's address comes from the core, the list has none.
-    Q_PROPERTY(AppCore *core READ core WRITE setCore NOTIFY coreChanged)
+    Q_PROPERTY(Project *project READ project WRITE setProject NOTIFY projectChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY countsChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY countsChanged)
@@ -39,8 +40,8 @@ public:
 
     explicit NavigatorModel(QObject *parent = nullptr);
 
-    AppCore *core() const { return m_core; }
-    void setCore(AppCore *core);
+    Project *project() const { return m_project; }
+    void setProject(Project *project);
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     int shownCount() const { return rowCount(); }
@@ -69,7 +70,7 @@ public:
     Q_INVOKABLE QStringList selectedIds() const;
 
 signals:
-    void coreChanged();
+    void projectChanged();
     void searchTextChanged();
     void countsChanged();
     void selectionChanged();
@@ -98,7 +99,7 @@ private:
     int shownSelectedCount() const;
 
     mutable int m_roles[2] = {-1, -1}; // of "name" and "cidName" in the list
-    QPointer<AppCore> m_core;
+    QPointer<Project> m_project;
     QString m_searchText;
     QStringList m_terms;
     // Where each identifier's station is in the core, taken when a search

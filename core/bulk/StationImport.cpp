@@ -3,9 +3,9 @@
 #include "bulk/TextTableModel.h"
 #include "common/Identifier.h"
 #include "common/Logging.h"
-#include "core/AppCore.h"
+#include "bulk/StationIo.h"
 #include "files/FileAccess.h"
-#include "project/HistorySteps.h"
+#include "project/Project.h"
 #include "project/StationModels.h"
 
 #include <QCoreApplication>
@@ -68,12 +68,12 @@ StationImportPreview::StationImportPreview(QObject *parent)
 
 StationImportPreview::~StationImportPreview() = default;
 
-void StationImportPreview::setCore(AppCore *core)
+void StationImportPreview::setStationIo(StationIo *stationIo)
 {
-    if (m_core == core)
+    if (m_stationIo == stationIo)
         return;
-    m_core = core;
-    emit coreChanged();
+    m_stationIo = stationIo;
+    emit stationIoChanged();
     if (m_loaded)
         replan();
 }
@@ -187,12 +187,12 @@ void StationImportPreview::open(const QVariantList &files)
 
 void StationImportPreview::replan()
 {
-    if (!m_fileProblems.isEmpty() || !m_core) {
+    if (!m_fileProblems.isEmpty() || !m_stationIo) {
         m_plan = StationCsv::ImportPlan();
         m_plan.fatal = true;
         m_plan.problems = m_fileProblems;
     } else {
-        m_plan = StationCsv::planImport(m_stationsTable, m_hasKeys ? &m_keysTable : nullptr, m_core->listOfStations);
+        m_plan = StationCsv::planImport(m_stationsTable, m_hasKeys ? &m_keysTable : nullptr, m_stationIo->project().stations());
     }
     show();
 }
@@ -235,7 +235,7 @@ bool StationImportPreview::importValid()
 
 bool StationImportPreview::importStations(bool validOnly)
 {
-    if (!(validOnly ? canImportValid() : canImportAll()) || !m_core)
+    if (!(validOnly ? canImportValid() : canImportAll()) || !m_stationIo)
         return false;
     const StationCsv::ImportPlan before = m_plan;
     replan();
@@ -246,7 +246,7 @@ bool StationImportPreview::importStations(bool validOnly)
     stations.reserve(m_plan.stations.size());
     for (const StationCsv::ImportedStation &s : qAsConst(m_plan.stations))
         stations.append(s.station);
-    m_core->importStations(stations);
+    m_stationIo->importStations(stations);
     QStringList skipped;
     for (int line : qAsConst(m_plan.skippedLines))
         skipped.append(QString::number(line));
@@ -255,50 +255,5 @@ bool StationImportPreview::importStations(bool validOnly)
     m_done = true;
     emit changed();
     emit imported(m_importedCount);
-    return true;
-}
-
-// --- AppCore: the import and the export ------------------------------------------
-
-void AppCore::importStations(const QVector<Station> &stations)
-{
-    if (stations.isEmpty())
-        return;
-    // The whole import is one step of the history.
-    ProjectStep step(*m_history, QT_TRANSLATE_N_NOOP("ProjectHistory", "import %n stations"), stations.size());
-    listOfStations.reserve(listOfStations.size() + stations.size());
-    for (const Station &s : stations)
-        listOfStations.append(s);
-    qCDebug(lcProject, "Imported %d stations", int(stations.size()));
-    // The navigator appends the rows and numbers new stations above them all.
-    emit setCounterDigitalStation(highestStationNumber(listOfStations));
-    for (const Station &s : stations)
-        emit sendUpdateListOfStationsFromFile(s.name, s.id);
-    emit stationsImported(stations.size());
-}
-
-bool AppCore::exportStationsCsv(QString path)
-{
-    const QString stationsPath = localPath(path);
-    const QString keysPath = StationCsv::keysPathFor(stationsPath);
-    // A Russian spreadsheet separates by semicolons, an English one by commas.
-    const char separator = languageState == 1 ? ';' : ',';
-    int keys = 0;
-    for (const Station &s : qAsConst(listOfStations))
-        keys += s.keys.size();
-    for (const auto &file : {std::make_pair(stationsPath, StationCsv::stationsFile(listOfStations, separator)),
-                             std::make_pair(keysPath, StationCsv::keysFile(listOfStations, separator))}) {
-        // A failed write leaves the old file as it was.
-        QString error;
-        if (!FileAccess::replaceFile(file.first, file.second, {}, &error)) {
-            qCCritical(lcProject, "Something went wrong: the stations were not exported to %s: %s",
-                       qUtf8Printable(file.first), qUtf8Printable(error));
-            emit stationsExportFailed(file.first, error);
-            return false;
-        }
-    }
-    qCDebug(lcProject, "Exported %d stations to %s and %d keys to %s", int(listOfStations.size()),
-            qUtf8Printable(stationsPath), keys, qUtf8Printable(keysPath));
-    emit stationsExported(stationsPath, keysPath, listOfStations.size(), keys);
     return true;
 }

@@ -1,24 +1,24 @@
 // The preview of a station import, for the import window: the files
 // chosen, what they would add and every problem, until the user imports.
 // Created by the window (QML type StationImportPreview) and gone with it;
-// the import itself is AppCore::importStations, one operation.
+// the import itself is StationIo::importStations, one operation.
 #pragma once
 
 #include "bulk/CsvText.h"
 #include "bulk/StationCsv.h"
+#include "bulk/StationIo.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 
-class AppCore;
 class TextTableModel;
 
 class StationImportPreview : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AppCore *core READ core WRITE setCore NOTIFY coreChanged)
+    Q_PROPERTY(StationIo *stationIo READ stationIo WRITE setStationIo NOTIFY stationIoChanged)
     Q_PROPERTY(QString stationsPath READ stationsPath NOTIFY changed)
     Q_PROPERTY(QString keysPath READ keysPath NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
@@ -48,8 +48,8 @@ public:
     explicit StationImportPreview(QObject *parent = nullptr);
     ~StationImportPreview() override;
 
-    AppCore *core() const { return m_core; }
-    void setCore(AppCore *core);
+    StationIo *stationIo() const { return m_stationIo; }
+    void setStationIo(StationIo *stationIo);
 
     // Reads the chosen files (file URLs or paths): a stations file and, if
     // wanted, its keys file, told apart by their headers.
@@ -84,7 +84,7 @@ public:
     const StationCsv::ImportPlan &plan() const { return m_plan; }
 
 signals:
-    void coreChanged();
+    void stationIoChanged();
     void changed();
     void imported(int count);
 
@@ -93,7 +93,7 @@ private:
     void replan();
     void show();
 
-    QPointer<AppCore> m_core;
+    QPointer<StationIo> m_stationIo;
     QString m_stationsPath;
     QString m_keysPath;
     Csv::Table m_stationsTable;

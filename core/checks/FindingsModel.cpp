@@ -130,3 +130,19 @@ QString FindingsModel::textForm() const
         out += findingTextForm(f) + QLatin1Char('\n');
     return out;
 }
+
+void FindingsModel::showFinding(int row)
+{
+    const VerificationFinding *f = finding(row);
+    if (!f)
+        return;
+    // A copy: the handlers may run another check, which replaces the rows.
+    const VerificationFinding shown = *f;
+    if (shown.aboutGroup) {
+        emit showGroupRequested(shown.index, shown.id);
+        return;
+    }
+    emit showStationRequested(shown.index, shown.id);
+    if (!shown.keyUid.isEmpty())
+        emit showKeyRequested(shown.id, shown.keyUid);
+}

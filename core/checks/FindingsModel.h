@@ -65,9 +65,18 @@ public:
 
     // Every finding in its text form, one per line.
     Q_INVOKABLE QString textForm() const;
+    // Asks for the station (and key) or the group of a row to be shown in
+    // the editor: showStationRequested and showKeyRequested, or
+    // showGroupRequested (the owner hands them to the navigator).
+    Q_INVOKABLE void showFinding(int row);
 
 signals:
     void changed();
+    // index is the station's (group's) position in the project, for when
+    // several share the identifier.
+    void showStationRequested(int indexOfStation, QString nameOfStation);
+    void showKeyRequested(QString nameOfStation, QString uidOfKey);
+    void showGroupRequested(int indexOfGroup, QString nameOfGroup);
 
 private:
     void replace(const QVector<VerificationFinding> &findings, const QString &scope, const QString &checkedStation);

@@ -38,11 +38,11 @@ void FirmwareUploadJob::prepare()
     m_header.dateTime = m_core.firmwareDateTime;
     m_header.nameFwBin = m_core.firmwareFileName;
     // The target is looked up once, in the project as it is now.
-    m_targetKnown = m_toEveryStation || m_core.findStation(m_stationID) != nullptr;
+    m_targetKnown = m_toEveryStation || m_core.project()->findStation(m_stationID) != nullptr;
     // Every project station for an upload to everyone.
     m_awaited = !m_targetKnown      ? QVector<int>()
         : m_toEveryStation ? AppCore::stationNumbers(m_core.listOfStations)
-                           : AppCore::stationNumbers({*m_core.findStation(m_stationID)});
+                           : AppCore::stationNumbers({*m_core.project()->findStation(m_stationID)});
 }
 
 qint64 FirmwareUploadJob::msLeft() const
@@ -85,12 +85,21 @@ JobStep FirmwareUploadJob::step(JobWake how)
             continue;
 
         case Phase::Lock:
-            if (woke == JobWake::Stop) {
+            // Stopped before its first chunk, however the wait ended: nothing goes out.
+            if (woke == JobWake::Stop || stopRequested() != Stop::None) {
                 onGui([core] { emit core->operationFinished(kOperation, false); });
                 return end(JobResult::Stopped);
             }
-            if (const std::optional<JobStep> wait = holdTheCard())
-                return *wait;
+            switch (holdTheCard()) {
+            case Hold::Wait:
+                return waitForLock();
+            case Hold::Failed:
+                noteLockFailed();
+                onGui([core] { emit core->operationFinished(kOperation, false); });
+                return end(JobResult::Failed, QStringLiteral("lockFailed"));
+            case Hold::Held:
+                break;
+            }
             m_progress.state = JobProgress::State::Sending;
             m_phase = Phase::Chunk;
             continue;
@@ -132,7 +141,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
         }
 
         case Phase::Send:
-            if (woke == JobWake::Stop) {
+            if (stoppedWhileWaiting(woke)) {
                 onGui([core] { emit core->operationFinished(kOperation, false); });
                 return end(JobResult::Stopped);
             }

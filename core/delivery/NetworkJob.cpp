@@ -1,7 +1,9 @@
 #include "delivery/NetworkJob.h"
 
+#include "common/Logging.h"
 #include "core/AppCore.h"
 #include "delivery/NetworkSending.h"
+#include "jobs/JobQueue.h"
 
 NetworkJob::NetworkJob(AppCore &core, QString operation, QStringList stations)
     : Job(std::move(operation), std::move(stations))
@@ -14,20 +16,39 @@ void NetworkJob::prepare()
     m_card = m_core.currentNetworkCard;
     m_group = QHostAddress(m_core.multicastAddress);
     m_port = m_core.udpPort;
-    m_lockFolder = m_core.jobs().lockFolder();
+    if (!m_card.isEmpty())
+        m_lock = m_core.jobs().makeLock(SendingLocks::Kind::Card, m_card);
 }
 
-std::optional<JobStep> NetworkJob::holdTheCard()
+NetworkJob::Hold NetworkJob::holdTheCard()
 {
+    // Without a card the first send says so; there is nothing to lock.
     if (!m_lock)
-        m_lock = std::make_unique<SendingLock>(m_lockFolder, SendingLocks::Kind::Card, m_card);
-    if (m_card.isEmpty() || m_lock->tryLock())
-        return std::nullopt;
+        return Hold::Held;
+    switch (m_lock->tryLock()) {
+    case SendingLock::Attempt::Held:
+        if (m_progress.state == JobProgress::State::WaitingForLock) {
+            m_progress.state = JobProgress::State::Sending;
+            m_progress.holder.clear();
+        }
+        return Hold::Held;
+    case SendingLock::Attempt::Failed:
+        return Hold::Failed;
+    case SendingLock::Attempt::Busy:
+        break;
+    }
     m_progress.state = JobProgress::State::WaitingForLock;
     m_progress.resource = m_card;
     m_progress.holder = m_lock->holder();
     publish();
-    return JobStep::untilWoken(kCardPollMs);
+    return Hold::Wait;
+}
+
+void NetworkJob::noteLockFailed()
+{
+    const QString problem = m_lock ? m_lock->problem() : QString();
+    qCCritical(lcNet).noquote() << "Something went wrong: the sending lock of" << m_card << "cannot be used:" << problem;
+    m_result.detail = problem;
 }
 
 NetworkJob::Send NetworkJob::send(const QByteArray &data, const QHostAddress &to, bool joinGroup)

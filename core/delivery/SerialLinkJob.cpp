@@ -4,6 +4,7 @@
 #include "common/Protocol.h"
 #include "core/AppCore.h"
 #include "delivery/NetworkJob.h"
+#include "delivery/SerialPortWatch.h"
 #include "delivery/StationConfig.h"
 #include "jobs/JobQueue.h"
 
@@ -31,17 +32,15 @@ SerialConfigJob::SerialConfigJob(AppCore &core, QString stationID)
     m_progress.stationId = m_stationID;
 }
 
-// An unplugged adapter shows as a resource error; the send ends there and
-// the port is let go, so that it can be opened again once it is back.
+// The adapter went away (SerialPortWatch): the send ends there and the port
+// is let go, so that it can be opened again once it is back.
 bool SerialConfigJob::deviceLost()
 {
-    QSerialPort &port = m_core.serialPort;
-    if (port.error() != QSerialPort::ResourceError)
+    SerialPortWatch &watch = m_core.serialWatch();
+    if (!watch.isLost())
         return false;
-    qCDebug(lcSerial).noquote() << "Serial device lost in sendConfigJsonToStation:" << port.errorString();
-    port.close();
-    emit m_core.sendToQmlPortOpenedPort(QString());
-    emit m_core.operationFinished(kOperation, false);
+    qCDebug(lcSerial).noquote() << "Serial device lost in sendConfigJsonToStation:" << watch.lostReason();
+    watch.closeLostPort();
     return true;
 }
 
@@ -73,23 +72,35 @@ JobStep SerialConfigJob::step(JobWake how)
             if (!port.isOpen())
                 return end(JobResult::NothingToDo, StationOutcome::Failed, QStringLiteral("portClosed"));
             m_frames = makeConfigFrames(document, m_stationID, Protocol::serialPieceBytes);
-            m_lock = std::make_unique<SendingLock>(m_core.jobs().lockFolder(), SendingLocks::Kind::SerialDevice,
-                                                   m_core.openedPortName);
+            m_lock = m_core.jobs().makeLock(SendingLocks::Kind::SerialDevice, m_core.openedPortName);
             m_phase = Phase::Lock;
             continue;
         }
 
         case Phase::Lock:
-            if (woke == JobWake::Stop)
+            // Stopped before its first frame, however the wait ended: nothing goes out.
+            if (woke == JobWake::Stop || stopRequested() != Stop::None)
                 return end(JobResult::Stopped, StationOutcome::Stopped);
-            if (!m_lock->tryLock()) {
+            if (!port.isOpen() || deviceLost()) // gone while the lock was awaited
+                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
+            switch (m_lock->tryLock()) {
+            case SendingLock::Attempt::Busy:
                 m_progress.state = JobProgress::State::WaitingForLock;
                 m_progress.resource = m_core.openedPortName;
                 m_progress.holder = m_lock->holder();
                 publish();
                 return JobStep::untilWoken(NetworkJob::kCardPollMs);
+            case SendingLock::Attempt::Failed:
+                qCCritical(lcSerial).noquote() << "Something went wrong: the sending lock of" << m_core.openedPortName
+                                               << "cannot be used:" << m_lock->problem();
+                m_result.detail = m_lock->problem();
+                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("lockFailed"));
+            case SendingLock::Attempt::Held:
+                break;
             }
             port.clearError(); // an old timeout or error must not be taken for this send's
+            // Nothing that came before the first frame can be the answer to it.
+            port.clear(QSerialPort::Input);
             emit m_core.operationStarted(kOperation, m_frames.size());
             m_writer.emplace(port, m_frames);
             m_progress.state = JobProgress::State::Sending;
@@ -103,8 +114,10 @@ JobStep SerialConfigJob::step(JobWake how)
             const JobStep next = m_writer->step(woke);
             if (next.kind != JobStep::Done)
                 return next;
-            if (deviceLost())
+            if (deviceLost()) {
+                emit m_core.operationFinished(kOperation, false);
                 return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
+            }
             const int done = m_writer->framesDone();
             const int total = m_writer->frames();
             const int left = (total - done) * 2 * Protocol::serialWrittenWaitMs + Protocol::serialAnswerWaitMs;
@@ -138,16 +151,22 @@ JobStep SerialConfigJob::step(JobWake how)
             const QByteArray &answer = m_reader->answer();
             qCDebug(lcSerial) << answer.left(1024); // quoted: a device may send anything
             emit m_core.serialAnswerReceived(answer);
-            if (deviceLost())
-                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
             const bool confirmed = serialAnswerConfirms(answer, m_core.minCidId);
+            // A station that confirmed and was unplugged at once has its
+            // configuration all the same.
+            if (!confirmed && deviceLost()) {
+                emit m_core.operationFinished(kOperation, false);
+                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
+            }
             if (confirmed) {
                 m_core.addSerialOkReport(m_stationID);
                 emit m_core.createWindowStatus(m_stationID, QStringLiteral("Ok"));
             }
             emit m_core.operationFinished(kOperation, confirmed);
+            deviceLost();
             if (m_reader->stopped()) {
-                clearAfterStop(port);
+                if (port.isOpen())
+                    clearAfterStop(port);
                 return end(JobResult::Stopped, confirmed ? StationOutcome::Confirmed : StationOutcome::Stopped);
             }
             return end(JobResult::Completed, confirmed ? StationOutcome::Confirmed : StationOutcome::NotConfirmed);

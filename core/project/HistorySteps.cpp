@@ -1,4 +1,5 @@
 #include "project/HistorySteps.h"
+#include "project/Project.h"
 #include "project/ProjectModel.h"
 
 #include <QByteArray>
@@ -885,6 +886,79 @@ bool ProjectHistory::redo(HistoryPlace *place)
     *place = m_target.place;
     emit changed();
     return true;
+}
+
+void ProjectHistory::undo()
+{
+    HistoryPlace place;
+    if (undo(&place))
+        showPlace(place);
+}
+
+void ProjectHistory::redo()
+{
+    HistoryPlace place;
+    if (redo(&place))
+        showPlace(place);
+}
+
+// After an undo or redo every view shows the restored project: the one
+// navigator row a step of one station changed, or the lists refilled after a
+// step of many records, then the editor of the place the step happened in.
+void ProjectHistory::showPlace(const HistoryPlace &place)
+{
+    if (!m_views) {
+        emit historyStepApplied();
+        return;
+    }
+    const QVector<Station> &stations = m_target.stations;
+    // Only the lists the step changed: a station's name leaves the 200
+    // groups as they are.
+    if (place.stationList) {
+        m_views->refillStations();
+    } else if (place.stationRow == HistoryPlace::Row::Removed) {
+        // One row, as an edit of one station costs: not 2,000 of them.
+        emit historyStationRemoved(place.row, place.rowId);
+    } else if (place.stationRow != HistoryPlace::Row::None) {
+        if (place.row < 0 || place.row >= stations.size()) {
+            m_views->refillStations();
+        } else {
+            const Station &s = stations.at(place.row);
+            if (place.stationRow == HistoryPlace::Row::Inserted)
+                emit historyStationInserted(place.row, s.name, s.id);
+            else
+                emit historyStationChanged(place.row, place.rowId, s.name, s.id);
+        }
+    }
+    if (place.groupList)
+        m_views->refillGroups();
+
+    if (place.view == HistoryPlace::View::Groups) {
+        m_views->showGroupsEditor();
+        emit historyGroupShown(place.group < m_target.groups.size() ? place.group : -1);
+    } else {
+        const QString editorStation = m_views->editorStation();
+        int row = -1;
+        if (place.view == HistoryPlace::View::Station && place.station < stations.size())
+            row = place.station;
+        else if (!editorStation.isEmpty())
+            for (int i = 0; i < stations.size() && row < 0; ++i)
+                if (stations.at(i).id == editorStation)
+                    row = i;
+        if (row >= 0) {
+            const QString id = stations.at(row).id;
+            // The editor shows that station already and its keys are as
+            // they were: only its fields are shown again, not 32 key rows.
+            m_views->showStation(row, place.fieldsOnly && !m_views->groupsEditorShown() && editorStation == place.shownAs);
+            emit historyStationShown(row, id, place.key);
+        } else if (!editorStation.isEmpty()) {
+            // The station it showed is gone.
+            m_views->hideStationEditor();
+        } else if (m_views->groupsEditorShown()) {
+            emit historyGroupShown(-1);
+        }
+    }
+    emit historyStepApplied();
 }
 
 ProjectStep::ProjectStep(ProjectHistory &history, const char *text, int n, const QString &arg1, const QString &arg2)

@@ -87,6 +87,7 @@ struct StepText
 };
 
 class ProjectCommand;
+class ProjectViews;
 
 class ProjectHistory : public QObject
 {
@@ -138,9 +139,36 @@ public:
     bool undo(HistoryPlace *place);
     bool redo(HistoryPlace *place);
 
+    // The views that show the restored project after undo() and redo().
+    void setViews(ProjectViews *views) { m_views = views; }
+
+public slots:
+    // Undo or redo one step of the project's changes; the views then show
+    // the restored state, on the station or group the step changed.
+    void undo();
+    void redo();
+    // A field visit ended (the field lost the focus, Enter): the next edit of
+    // the same field is a step of its own.
+    void endFieldVisit() { endVisit(); }
+
 signals:
     // The texts or the enabled state may have changed.
     void changed();
+
+    // After an undo or redo, first the one navigator row a step changed, in
+    // place of a refill of them all: a station put back at indexOfStation,
+    // taken away, or listed under another name or number (previousId: the
+    // number the row shows). A step of many records refills the lists instead.
+    void historyStationInserted(int indexOfStation, QString nameOfStation, QString nameOfId);
+    void historyStationRemoved(int indexOfStation, QString nameOfId);
+    void historyStationChanged(int indexOfStation, QString previousId, QString nameOfStation, QString nameOfId);
+    // Then, after the lists were refilled: the station, with the key to
+    // select (empty: the one selected before, where it is still there), or
+    // the group (-1: the one selected before) where the step happened; then
+    // historyStepApplied() for every other view (the open pickers).
+    void historyStationShown(int indexOfStation, QString nameOfStation, QString uidOfKey);
+    void historyGroupShown(int indexOfGroup);
+    void historyStepApplied();
 
 public:
     // What the commands work on (HistorySteps.cpp).
@@ -158,8 +186,11 @@ private:
     const ProjectCommand *commandAt(int index) const;
     // Packs the key tables no longer in the project that only the steps hold.
     void packSuperseded();
+    // Brings the views to the restored project.
+    void showPlace(const HistoryPlace &place);
 
     Target m_target;
+    ProjectViews *m_views = nullptr;
     std::unique_ptr<QUndoStack> m_stack;
     int m_visit = 0;
     int m_stepDepth = 0; // ProjectSteps open; their slots record nothing of their own

@@ -3,7 +3,9 @@
 // copied onto other stations, and the user's key-table templates.
 #pragma once
 
+#include "common/Identifier.h"
 #include "common/ProjectDocument.h"
+#include "common/Protocol.h"
 #include "common/Records.h"
 
 #include <QSet>
@@ -18,9 +20,12 @@ enum class Field { Function, Mode, Priority, Assignment };
 // "function", "mode", "priority", "assignment"; false for any other text.
 bool fieldNamed(const QString &text, Field *field);
 
-// Keys numbered from this up are the fixed telephone block: the editor lets
-// no one change their function.
-inline constexpr int kFirstFixedKey = 51;
+// The key of this number belongs to the station's fixed telephone block
+// (Protocol::firstFixedKey and up).
+inline bool isFixedKey(const QString &number)
+{
+    return decimalOrZero(number) >= Protocol::firstFixedKey;
+}
 
 // Sets the field of every key whose uid is listed; returns how many keys
 // changed. Choosing a function that calls nothing empties the assignment, and

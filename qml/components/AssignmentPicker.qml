@@ -60,6 +60,10 @@ Window {
                 listModelAssignment.append({ "nameOfAssignment": itemForAdding, "nameStation": nameStationAdding,
                                              "borderSize": 1 })
         }
+    }
+
+    Connections {
+        target: appCore ? appCore.history : null
         // An undo or redo may have changed the stations and groups: an open
         // picker lists them again, on the same choice where it is still there.
         function onHistoryStepApplied() {

@@ -62,7 +62,7 @@ Column {
                 model: [qsTr("fixation"), qsTr("no fixation")]
                 currentIndex: -1
                 // A choice is a step of its own once the box loses the focus.
-                onActiveFocusChanged: if (!activeFocus) appCore.endFieldVisit()
+                onActiveFocusChanged: if (!activeFocus) appCore.history.endFieldVisit()
                 background: Rectangle {
                     color: keyModeBox.down ? Theme.buttonDownColor : Theme.buttonColor
                     border.width: 1

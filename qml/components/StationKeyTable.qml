@@ -55,11 +55,11 @@ Item {
     // Read by bindings, which run once more when the core goes before the
     // documents at exit.
     function takesNoAssignment(code) {
-        return appCore ? !appCore.functionTakesAssignment(code) : true
+        return appCore ? !appCore.protocol.functionTakesAssignment(code) : true
     }
-    // Keys numbered 51 and above belong to the station's fixed telephone block.
+    // The station's fixed telephone block, as the core counts it.
     function isFixedKey(number) {
-        return /^\s*\+?\d+\s*$/.test(number) && parseInt(number, 10) >= 51
+        return appCore ? appCore.protocol.isFixedKey(number) : false
     }
     function colourOf(ok) {
         return ok ? Theme.okColor : Theme.badColor
@@ -136,10 +136,10 @@ Item {
     // field: "function", "mode", "priority" or "assignment".
     function setSelectedField(field, value) {
         bulkMessage = ""
-        appCore.setFieldOfKeys(nameOfStation, selectedUids(), field, value)
+        appCore.keyTables.setFieldOfKeys(nameOfStation, selectedUids(), field, value)
     }
     function fillDownSelected(first) {
-        bulkMessage = appCore.fillDownAssignments(nameOfStation, selectedUids(), first)
+        bulkMessage = appCore.keyTables.fillDownAssignments(nameOfStation, selectedUids(), first)
     }
 
     // The core changed this station's keys: the rows are filled again, the
@@ -416,13 +416,13 @@ Item {
         if (text !== keyModel.get(row).functionName)
             editFunction(row, text)
         // The function's default priority and mode come from the core.
-        var priority = appCore.functionDefaultPriority(code)
+        var priority = appCore.protocol.functionDefaultPriority(code)
         if (priority !== "") {
             appCore.updateKeySubscriberPriorityOfKey(nameOfStation, uidOf(row), priority)
-            appCore.updateKeySubscriberModeOfKey(nameOfStation, uidOf(row), appCore.functionDefaultMode(code))
+            appCore.updateKeySubscriberModeOfKey(nameOfStation, uidOf(row), appCore.protocol.functionDefaultMode(code))
         }
         // The function with its priority and mode is one step.
-        appCore.endFieldVisit()
+        appCore.history.endFieldVisit()
     }
 
     function applyChosenAssignment(text) {
@@ -431,7 +431,7 @@ Item {
             return
         if (text !== keyModel.get(currentRow).assignedName)
             editAssignment(currentRow, text)
-        appCore.endFieldVisit()
+        appCore.history.endFieldVisit()
     }
 
     // The "..." of a cell. Drawn like the other buttons but without a full
@@ -550,7 +550,7 @@ Item {
             objectName: "copyKeyTableEntry"
             text: qsTr("Copy key table to the stations selected in the navigator…")
             enabled: keyModel.count > 0
-            onTriggered: appCore.requestKeyTableCopy(nameOfStation)
+            onTriggered: appCore.keyTables.requestKeyTableCopy(nameOfStation)
         }
         MenuItem {
             objectName: "saveTemplateEntry"
@@ -561,7 +561,7 @@ Item {
     }
 
     Connections {
-        target: appCore
+        target: appCore ? appCore.keyTables : null
         function onKeyTemplateFailed(templateName, reason) {
             if (bulkDialog.opened)
                 bulkMessage = reason
@@ -604,7 +604,7 @@ Item {
                 if (bulkMessage !== "")
                     return // stays open with the message
             } else if (action === "template") {
-                if (!appCore.saveKeyTemplate(nameOfStation, bulkField.text))
+                if (!appCore.keyTables.saveKeyTemplate(nameOfStation, bulkField.text))
                     return
             }
             close()

@@ -37,7 +37,7 @@ Column {
 
     // The field's text was set (typing is false) or changed by the user.
     function recheck(field, typing) {
-        field.check = appCore.checkAddressField(field.checkKind, field.text)
+        field.check = appCore.addresses.checkAddressField(field.checkKind, field.text)
         field.typing = typing
         return colourOf(field.check, typing)
     }
@@ -130,7 +130,7 @@ Column {
                 appCore.sendPositionInListOfStation()
                 appCore.updateStationName(nameOfStation, text)
                 // The station's own row, not the whole site, on every keystroke.
-                appCore.updateStationRow(nameOfStation, nameOfStation)
+                appCore.project.updateStationRow(nameOfStation, nameOfStation)
             }
         }
     }

@@ -5,13 +5,13 @@
 
 function focusChanged(activeFocus) {
     if (!activeFocus)
-        appCore.endFieldVisit()
+        appCore.history.endFieldVisit()
 }
 
 // For Keys.onPressed: true when the key was taken.
 function keyPressed(event) {
     if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-        appCore.endFieldVisit()
+        appCore.history.endFieldVisit()
         event.accepted = false // the field goes on to finish its edit
         return false
     }
@@ -20,9 +20,9 @@ function keyPressed(event) {
     var redo = (event.key === Qt.Key_Z && modifiers === (Qt.ControlModifier | Qt.ShiftModifier))
         || (event.key === Qt.Key_Y && modifiers === Qt.ControlModifier)
     if (undo)
-        appCore.undo()
+        appCore.history.undo()
     else if (redo)
-        appCore.redo()
+        appCore.history.redo()
     event.accepted = undo || redo
     return event.accepted
 }

@@ -1,9 +1,35 @@
 #include "SignalLog.h"
 
+#include "core/AppCore.h"
+
 #include <QMetaMethod>
 #include <QVariant>
 
 SignalLog::SignalLog(QObject *source, const QStringList &only)
+{
+    watch(source, only);
+}
+
+SignalLog::SignalLog(AppCore *core, const QStringList &only)
+{
+    watch(core, only);
+    watchSignals(core->project(), only,
+                 {"projectStateChanged", "projectLoaded", "projectSaved", "projectLoadFailed", "projectSaveFailed",
+                  "stationChanged", "showStationRequested", "showKeyRequested", "showGroupRequested"});
+    watchSignals(core->history(), only,
+                 {"historyStationInserted", "historyStationRemoved", "historyStationChanged", "historyStationShown",
+                  "historyGroupShown", "historyStepApplied"});
+    watch(core->keyTables(), only);
+    watch(core->stationIo(), only);
+    watch(core->addresses(), only);
+}
+
+void SignalLog::watch(QObject *source, const QStringList &only)
+{
+    watchSignals(source, only, {});
+}
+
+void SignalLog::watchSignals(QObject *source, const QStringList &only, const QStringList &among)
 {
     const QMetaObject *mo = source->metaObject();
     for (int i = QObject::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
@@ -14,6 +40,8 @@ SignalLog::SignalLog(QObject *source, const QStringList &only)
             continue;
         const QString name = QString::fromLatin1(m.name());
         if (only.isEmpty() ? unlessNamed.contains(name) : !only.contains(name))
+            continue;
+        if (!among.isEmpty() && !among.contains(name))
             continue;
         Watched w;
         w.name = m.name();

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+class AppCore;
+
 class SignalLog : public QObject
 {
 public:
@@ -16,6 +18,14 @@ public:
     // so the logs of an operation stay about its own signals. Name one in
     // `only` to record it.
     explicit SignalLog(QObject *source, const QStringList &only = {});
+    // The facade's signals and those its services carry for the documents
+    // (the project's file and rows, the history's rows and places, the key
+    // tables', the import's and export's, the addresses', an operation's
+    // progress), in the one order they come in: as the documents hear them.
+    explicit SignalLog(AppCore *core, const QStringList &only = {});
+
+    // Records the signals of another object too, in the same order.
+    void watch(QObject *source, const QStringList &only = {});
 
     QStringList entries;
     void clear() { entries.clear(); }
@@ -26,6 +36,9 @@ public:
     int qt_metacall(QMetaObject::Call call, int id, void **args) override;
 
 private:
+    // `among`: when not empty, only these signals of the source are watched.
+    void watchSignals(QObject *source, const QStringList &only, const QStringList &among);
+
     struct Watched
     {
         QByteArray name;
