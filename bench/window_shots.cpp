@@ -202,7 +202,7 @@ int main(int argc, char *argv[])
              QMetaObject::invokeMethod(menu, "openImportWindow",
                                        Q_ARG(QVariant, QVariant(QVariantList{QUrl::fromLocalFile(csv)})));
          }},
-        {"station-export", [&] { core.exportStationsCsv(dir.filePath(QStringLiteral("out.csv"))); }},
+        {"station-export", [&] { core.stationIo()->exportStationsCsv(dir.filePath(QStringLiteral("out.csv"))); }},
         {"changes-dialog",
          [&] {
              core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("Renamed hall"));
