@@ -4,9 +4,10 @@
 // of 200 stations, the menus, the tool windows, the pickers and the dialogs.
 // Not a benchmark (table.sh does not run it). Run it under a window manager,
 // in a network namespace (the receiver joins the stations' group):
-//   DISPLAY=:N QT_QUICK_BACKEND=software unshare -n build/bench/window_shots DIR [ru]
+//   DISPLAY=:N QT_QUICK_BACKEND=software unshare -n build/bench/window_shots DIR [en|ru [STEP]]
 // (QT_QUICK_BACKEND unset: the configurator's own choice; "opengl" forces
 // Qt's OpenGL path.)
+#include "app/BenchProbe.h"
 #include "app/GraphicsBackend.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
@@ -44,9 +45,10 @@ void shot(const QString &name)
     std::fflush(stdout);
 }
 
-QQuickItem *item(QObject *root, const QString &name)
+// The first item shown with that name (a view keeps delegates it does not show).
+QQuickItem *item(QObject *, const QString &name)
 {
-    return qobject_cast<QQuickItem *>(Quick::findNamed(root, name));
+    return BenchProbe::findItem(name);
 }
 
 void click(QQuickWindow *w, QQuickItem *target)
@@ -55,7 +57,22 @@ void click(QQuickWindow *w, QQuickItem *target)
         std::fprintf(stderr, "nothing to click\n");
         return;
     }
+    if (qEnvironmentVariableIsSet("WINDOW_SHOTS_VERBOSE"))
+        std::fprintf(stderr, "click %s at %g,%g %gx%g in %s\n", qPrintable(target->objectName()),
+                     target->mapToScene(QPointF()).x(), target->mapToScene(QPointF()).y(), target->width(),
+                     target->height(), qPrintable(target->window()->objectName()));
     QTest::mouseClick(w, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+}
+
+// A menu by a click on its title; a second click where the bar took the
+// first for closing a menu already closed.
+void openMenu(QQuickWindow *main, const QString &menu)
+{
+    QObject *m = Quick::findNamed(main, menu);
+    for (int i = 0; i < 2 && m && !m->property("visible").toBool(); ++i) {
+        click(main, item(main, menu + QStringLiteral("Title")));
+        QTest::qWait(400);
+    }
 }
 
 QQuickWindow *windowNamed(const QString &name)
@@ -104,7 +121,8 @@ int main(int argc, char *argv[])
     }
     g_dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_dir);
-    const bool russian = argc > 2 && qstrcmp(argv[2], "ru") == 0;
+    const bool russian = argc > 2 && qstrcmp(argv[2], "ru") == 0; // "en" for English
+    // A third argument: only the steps whose names start with it.
     GraphicsBackend::choose();
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelmar"));
@@ -140,8 +158,13 @@ int main(int argc, char *argv[])
     QObject *menu = Quick::findNamed(main, QStringLiteral("mainMenu"));
     QObject *navigator = Quick::findNamed(main, QStringLiteral("subscriberNavigation"));
     const auto trigger = [&](const char *action) {
-        if (QObject *a = Quick::findNamed(main, QLatin1String(action)))
-            QMetaObject::invokeMethod(a, "trigger");
+        if (QObject *a = Quick::findNamed(main, QLatin1String(action))) {
+            // An Action is triggered; a menu entry says it was.
+            if (a->metaObject()->indexOfMethod("trigger()") >= 0)
+                QMetaObject::invokeMethod(a, "trigger");
+            else
+                QMetaObject::invokeMethod(a, "triggered");
+        }
         else
             std::fprintf(stderr, "no %s\n", action);
     };
@@ -150,11 +173,11 @@ int main(int argc, char *argv[])
         const char *name;
         std::function<void()> open;
     } steps[] = {
-        {"menu-file", [&] { click(main, item(main, QStringLiteral("menuFileTitle"))); }},
-        {"menu-edit", [&] { click(main, item(main, QStringLiteral("menuEditTitle"))); }},
-        {"menu-instruments", [&] { click(main, item(main, QStringLiteral("menuInstrumentsTitle"))); }},
-        {"menu-languages", [&] { click(main, item(main, QStringLiteral("menuLanguagesTitle"))); }},
-        {"about", [&] { click(main, item(main, QStringLiteral("menuAboutTitle"))); }},
+        {"menu-file", [&] { openMenu(main, QStringLiteral("menuFile")); }},
+        {"menu-edit", [&] { openMenu(main, QStringLiteral("menuEdit")); }},
+        {"menu-instruments", [&] { openMenu(main, QStringLiteral("menuInstruments")); }},
+        {"menu-languages", [&] { openMenu(main, QStringLiteral("menuLanguages")); }},
+        {"about", [&] { openMenu(main, QStringLiteral("menuAbout")); }},
         {"verification", [&] { trigger("actionCheckProject"); }},
         {"verification-device", [&] { trigger("actionCheckDevice"); }},
         {"network", [&] { trigger("actionNetwork"); }},
@@ -215,7 +238,10 @@ int main(int argc, char *argv[])
          [&] { QMetaObject::invokeMethod(&core, "createWindowStatus", Q_ARG(QString, QStringLiteral("CID 100")),
                                          Q_ARG(QString, QStringLiteral("Ok"))); }},
     };
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     for (const auto &step : steps) {
+        if (!only.isEmpty() && !QString::fromLatin1(step.name).startsWith(only))
+            continue;
         step.open();
         shot(QLatin1String(step.name));
         tidy(main);
