@@ -12,6 +12,7 @@
 // cost is counted), the minimal window takes Qt's default. Goal: at most 1.5
 // times the peer.
 #include "BenchSupport.h"
+#include "ProgramSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,6 +86,10 @@ int main(int argc, char *argv[])
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("CONFIGURATOR_QUIT_AT_FIRST_FRAME"), QStringLiteral("1"));
     env.insert(QStringLiteral("HOME"), QDir::tempPath());
+    // Settings of its own, the language English, whatever the machine's.
+    QTemporaryDir settings;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    Kit::writeLanguageSetting(settings.path());
     const QString dir = QCoreApplication::applicationDirPath();
     const QString configurator = dir + QStringLiteral("/../configurator");
     const QString minimal = dir + QStringLiteral("/startup_minimal");

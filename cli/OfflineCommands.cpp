@@ -122,8 +122,12 @@ bool encryptImage(Session &s, const QString &image, const QString &keyFile, Encr
         s.core.encryptionBinFile(QUrl::fromLocalFile(path), key, dateTime);
         for (const auto &c : {failed, md5, enc, size})
             QObject::disconnect(c);
-        r.version = s.core.firmwareVersion;
-        r.subVersion = s.core.firmwareSubVersion;
+        // As the user reads them: an image may hold any bytes after its markers.
+        if (failure.isEmpty() && !s.core.runLog.encryptedFirmware().isEmpty()) {
+            const EncryptedFirmware &made = s.core.runLog.encryptedFirmware().constLast();
+            r.version = Firmware::shownVersion(made.versionField());
+            r.subVersion = Firmware::shownVersion(made.subVersionField());
+        }
     } else {
         // The same run without holding the image whole: nothing is uploaded.
         const Firmware::FileRun run = Firmware::encryptFile(path, key, dateTime, false);
@@ -132,8 +136,8 @@ bool encryptImage(Session &s, const QString &image, const QString &keyFile, Encr
             r.md5 = run.md5;
             r.encPath = path + QLatin1String(".enc");
             r.encBytes = run.alignedBytes;
-            r.version = run.version;
-            r.subVersion = run.subVersion;
+            r.version = Firmware::shownVersion(run.version);
+            r.subVersion = Firmware::shownVersion(run.subVersion);
         }
     }
     Session::setQuietLog(false);

@@ -1,4 +1,3 @@
-#include "common/Logging.h"
 #include "core/AppCore.h"
 #include "delivery/FirmwareFile.h"
 #include "delivery/FirmwareImage.h"
@@ -20,6 +19,12 @@ QString AppCore::defaultFirmwareFileUrl() const
     return QSettings().value(QStringLiteral("firmware/defaultFileUrl")).toString();
 }
 
+QString AppCore::firmwareVersionText() const
+{
+    const QVector<EncryptedFirmware> &made = runLog.encryptedFirmware();
+    return made.isEmpty() ? QString() : made.constLast().versionsShown();
+}
+
 QString AppCore::firmwareKeyProblem(QString key) const
 {
     return Firmware::keyProblem(key);
@@ -28,12 +33,13 @@ QString AppCore::firmwareKeyProblem(QString key) const
 void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
 {
     const QString path = pathFile.toLocalFile();
+    // The same run as the command line's, keeping the upload image.
     Firmware::FileRun run = Firmware::encryptFile(path, key, dateTime, true);
     if (run.described) {
         firmwareDateTime = dateTime;
         firmwareFileName = run.fileName;
-        firmwareVersion = run.version;
-        firmwareSubVersion = run.subVersion;
+        firmwareVersion = run.version.text;
+        firmwareSubVersion = run.subVersion.text;
     }
     // A window shows the .enc path only once the file is there: an image
     // whose file could not be written is not kept for an upload either.
@@ -48,6 +54,8 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     record.fileName = run.fileName;
     record.version = firmwareVersion;
     record.subVersion = firmwareSubVersion;
+    record.versionMarked = run.version.position >= 0;
+    record.subVersionMarked = run.subVersion.position >= 0;
     record.alignedBytes = run.alignedBytes;
     record.md5 = run.md5;
     runLog.addEncryptedFirmware(record);

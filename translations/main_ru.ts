@@ -874,10 +874,6 @@
 <context>
     <name>CsvText</name>
     <message>
-        <source>The file is in UTF-16, which is not read here: save it as CSV in UTF-8.</source>
-        <translation>Файл в кодировке UTF-16, которая здесь не читается: сохраните его как CSV в UTF-8.</translation>
-    </message>
-    <message>
         <source>The file is not valid UTF-8, and this system cannot read Windows-1251.</source>
         <translation>Файл не в кодировке UTF-8, а Windows-1251 эта система прочитать не может.</translation>
     </message>
@@ -896,6 +892,10 @@
     <message>
         <source>The file has more than %1 lines; it is not read.</source>
         <translation>В файле больше %1 строк; он не читается.</translation>
+    </message>
+    <message>
+        <source>Save it as CSV in UTF-8.</source>
+        <translation>Сохраните его как CSV в кодировке UTF-8.</translation>
     </message>
 </context>
 <context>
@@ -1293,6 +1293,13 @@
     </message>
 </context>
 <context>
+    <name>Firmware</name>
+    <message>
+        <source>no version marker</source>
+        <translation>нет метки версии</translation>
+    </message>
+</context>
+<context>
     <name>JobIndicator</name>
     <message>
         <source>Stop now</source>
@@ -1607,6 +1614,29 @@
         <source>The folder %1 cannot be made.</source>
         <translation>Не удаётся создать папку %1.</translation>
     </message>
+    <message>
+        <source>A template needs a name.</source>
+        <translation>Шаблону нужно имя.</translation>
+    </message>
+    <message>
+        <source>A template&apos;s name may not hold control characters (line breaks, tabs and the like).</source>
+        <translation>Имя шаблона не может содержать управляющие символы (переводы строк, табуляции и подобные).</translation>
+    </message>
+    <message>
+        <source>The file of the template %1 holds another template.</source>
+        <translation>В файле шаблона %1 хранится другой шаблон.</translation>
+    </message>
+    <message>
+        <source>There is no template %1.</source>
+        <translation>Шаблона %1 нет.</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideText</name>
+    <message>
+        <source>The file is not UTF-8 text (it looks like UTF-16).</source>
+        <translation>Файл не в кодировке UTF-8 (похоже, это UTF-16).</translation>
+    </message>
 </context>
 <context>
     <name>ProjectDocument</name>
@@ -1812,6 +1842,14 @@
         <source>Received datagram: &quot;%1&quot;</source>
         <translation>Получена датаграмма: &quot;%1&quot;</translation>
     </message>
+    <message numerus="yes">
+        <source>%n datagrams not logged</source>
+        <translation>
+            <numerusform>%n датаграмма не записана в журнал</numerusform>
+            <numerusform>%n датаграммы не записаны в журнал</numerusform>
+            <numerusform>%n датаграмм не записано в журнал</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ReportExport</name>
@@ -1980,6 +2018,77 @@
     <message>
         <source>Not in the project, or folded</source>
         <translation>Нет в проекте или свёрнуто</translation>
+    </message>
+</context>
+<context>
+    <name>StartArguments</name>
+    <message>
+        <source>Builds the project of a site&apos;s digital stations, checks it, writes each station&apos;s
+configuration over RS232 or Ethernet, asks the stations to report, and encrypts and
+uploads firmware.</source>
+        <translation>Составляет проект объекта из цифровых станций, проверяет его, записывает конфигурацию
+каждой станции по RS232 или Ethernet, опрашивает станции, шифрует и загружает
+прошивку.</translation>
+    </message>
+    <message>
+        <source>The project to open, as File &gt; Load project opens it.</source>
+        <translation>Проект, который нужно открыть, как открывает его Файл &gt; Открыть проект.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Показать эту справку и выйти.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Показать версию и выйти.</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s own options (-platform, -style, -reverse and the others) are taken as well.</source>
+        <translation>Принимаются и собственные параметры Qt (-platform, -style, -reverse и другие).</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Аргументы:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Параметры:</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>неизвестный параметр «%1»</translation>
+    </message>
+    <message>
+        <source>one project is opened at a time: give one FILE, not %1</source>
+        <translation>проекты открываются по одному: укажите один ФАЙЛ, а не %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1 --help&quot; lists the options.</source>
+        <translation>«%1 --help» перечисляет параметры.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [%2]</source>
+        <translation>Использование: %1 [параметры] [%2]</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Код завершения:</translation>
+    </message>
+    <message>
+        <source>the window was closed</source>
+        <translation>окно закрыто</translation>
+    </message>
+    <message>
+        <source>bad usage: an unknown option, more than one FILE</source>
+        <translation>неверный вызов: неизвестный параметр, больше одного ФАЙЛА</translation>
+    </message>
+    <message>
+        <source>the main window could not be made</source>
+        <translation>главное окно не удалось создать</translation>
     </message>
 </context>
 <context>
@@ -2594,6 +2703,10 @@
             <numerusform>%n байт</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Firmware version:</source>
+        <translation>Версия прошивки:</translation>
+    </message>
 </context>
 <context>
     <name>groups</name>
@@ -2797,6 +2910,10 @@
     <message>
         <source>Saved to %1</source>
         <translation>Сохранено в %1</translation>
+    </message>
+    <message>
+        <source>Drop to open the project %1</source>
+        <translation>Отпустите, чтобы открыть проект %1</translation>
     </message>
 </context>
 <context>

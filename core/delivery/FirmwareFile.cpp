@@ -1,7 +1,9 @@
 #include "delivery/FirmwareFile.h"
 
 #include "common/Logging.h"
+#include "common/OutsideText.h"
 #include "crypto/QAESEncryption.h"
+#include "files/AtomicFile.h"
 #include "files/FileAccess.h"
 
 #include <QCoreApplication>
@@ -246,18 +248,20 @@ FileRun encryptFile(const QString &path, const QString &key, const QString &date
         upload.reserve(int(alignedBytes) + 16); // the digest goes on without a copy
         upload.resize(int(alignedBytes));
     }
-    const int besidePermissions = image.permissions() & 0644;
-    FileAccess::FileReplacement addFile(path + QLatin1String(".add"), {FileAccess::Links::Follow, besidePermissions});
-    FileAccess::FileReplacement encFile(path + QLatin1String(".enc"), {FileAccess::Links::Follow, besidePermissions});
+    // The files beside the image are named by the program: never written
+    // through a link (a folder others can write may hold one at either
+    // name), replaced whole, and readable by no one the image is not. Both
+    // names are looked at before anything is written: a link or a pipe at
+    // either leaves both files as they were.
+    const FileAccess::ReplaceOptions beside{FileAccess::Links::Refuse, image.permissions() & 0644};
+    const QString addPath = path + QLatin1String(".add");
+    const QString encPath = path + QLatin1String(".enc");
+    FileAccess::AtomicFile addFile(addPath, beside);
+    FileAccess::AtomicFile encFile(encPath, beside);
+    const bool addOpened = added == 0 || addFile.open();
+    const bool encOpened = addOpened && encFile.open();
+    const bool writing = addOpened && encOpened;
     QString readFailure;
-    QString addFailure;
-    QString encFailure;
-    // The aligned copy depends on the image alone: it is made whatever
-    // becomes of the .enc, and without it no .enc is made.
-    if (added > 0)
-        addFile.open(&addFailure);
-    if (addFailure.isEmpty())
-        encFile.open(&encFailure);
 
     // The pass goes to the end even when a file cannot be written: its log
     // lines come all the same, as they always did.
@@ -281,14 +285,14 @@ FileRun encryptFile(const QString &path, const QString &key, const QString &date
                     break;
                 }
                 std::fill(into + pass.own(read), into + pass.length(read), '0');
-                if (added > 0 && addFailure.isEmpty())
-                    addFile.write(into, pass.length(read), &addFailure);
+                if (writing && added > 0)
+                    addFile.write(into, pass.length(read)); // a failure shows at the commit
                 pass.handOver(++read);
             }
             if (encrypted > written) {
                 for (; written < encrypted; ++written)
-                    if (addFailure.isEmpty() && encFailure.isEmpty())
-                        encFile.write(pass.cipher(written), pass.length(written), &encFailure);
+                    if (writing && !addFile.failed())
+                        encFile.write(pass.cipher(written), pass.length(written));
                 pass.wrote(written);
             }
         }
@@ -301,11 +305,11 @@ FileRun encryptFile(const QString &path, const QString &key, const QString &date
         }
         // Both files go to the disk while the digest is still at work; they
         // take their names only once it is done, in their order.
-        if (readFailure.isEmpty()) {
-            if (added > 0 && addFailure.isEmpty())
-                addFile.flush(&addFailure);
-            if (addFailure.isEmpty() && encFailure.isEmpty())
-                encFile.flush(&encFailure);
+        if (readFailure.isEmpty() && writing) {
+            if (added > 0)
+                addFile.flush();
+            if (!addFile.failed())
+                encFile.flush();
         }
         if (readFailure.isEmpty()) {
             digest = pass.digest();
@@ -317,13 +321,23 @@ FileRun encryptFile(const QString &path, const QString &key, const QString &date
         return refuse(QCoreApplication::translate("AppCore", "Cannot read the firmware file: %1").arg(readFailure));
     qCDebug(lcFirmware).nospace() << "posFwVersionInBin: " << version.position;
     qCDebug(lcFirmware).nospace() << "posFwSubVersionInBin: " << subVersion.position;
-    run.version = version.text;
-    run.subVersion = subVersion.text;
+    run.version = version;
+    run.subVersion = subVersion;
     qCDebug(lcFirmware).nospace() << "Size bin: " << imageBytes;
     for (int i = 0; i < added; ++i)
         qCDebug(lcFirmware) << "adding 0 to bin";
-    if (added > 0 && (!addFailure.isEmpty() || !addFile.commit(&addFailure))) {
-        run.failure = failWrite(path + QLatin1String(".add"), addFailure);
+    if (!addOpened) {
+        run.failure = failWrite(addPath, addFile.reason());
+        return run;
+    }
+    if (!encOpened) {
+        run.failure = failWrite(encPath, encFile.reason());
+        return run;
+    }
+    // The aligned copy depends on the image alone: written, it is whole and
+    // right whatever comes next; not written, no .enc is made either.
+    if (added > 0 && !addFile.commit()) {
+        run.failure = failWrite(addPath, addFile.reason());
         return run;
     }
 
@@ -332,13 +346,14 @@ FileRun encryptFile(const QString &path, const QString &key, const QString &date
     qCDebug(lcFirmware).noquote().nospace() << "DateTime: " << dateTime;
     run.described = true;
     run.alignedBytes = alignedBytes;
-    qCDebug(lcFirmware).noquote().nospace() << "firmwareVersion: " << run.version;
-    qCDebug(lcFirmware).noquote().nospace() << "firmwareSubVersion: " << run.subVersion;
+    qCDebug(lcFirmware).noquote().nospace() << "firmwareVersion: " << OutsideText::forLog(version.text);
+    qCDebug(lcFirmware).noquote().nospace() << "firmwareSubVersion: " << OutsideText::forLog(subVersion.text);
 
     run.md5 = QString::fromLatin1(digest.toHex());
     qCDebug(lcFirmware).noquote().nospace() << "Hash key origin bin: " << run.md5;
-    if (!encFailure.isEmpty() || !encFile.commit(&encFailure)) {
-        run.failure = failWrite(path + QLatin1String(".enc"), encFailure);
+    // The .enc takes its name only now, after the digest, as it always did.
+    if (!encFile.commit()) {
+        run.failure = failWrite(encPath, encFile.reason());
         return run;
     }
     if (keepUpload) {

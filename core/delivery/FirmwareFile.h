@@ -25,8 +25,8 @@ struct FileRun
     QString failure;          // why the run failed, for the user
     bool described = false;   // it went as far as the version texts (set even when a write failed after)
     QString fileName;         // the image's name without folder
-    QString version;
-    QString subVersion;
+    VersionField version;     // the markers and the texts after them
+    VersionField subVersion;
     qint64 alignedBytes = 0;  // the aligned image, and so the cipher text
     QString md5;              // of the aligned image, lowercase hexadecimal
     QByteArray upload;        // the cipher text and the 16 digest bytes, when asked for
@@ -35,7 +35,8 @@ struct FileRun
 // Reads the image at `path` (a local file), checks the key, aligns, scans,
 // encrypts and digests the image in one pass, and writes path + ".add" (only
 // when something was appended) and path + ".enc" beside it, readable by no
-// one the image is not. `keepUpload`: the upload image is kept in memory as
+// one the image is not and never through a link, a pipe or a device at
+// either name (both are looked at before either is written). `keepUpload`: the upload image is kept in memory as
 // well (the window's upload needs it; encrypt on the command line does not,
 // and then holds only a few pieces of the image at a time). On failure the
 // reason is in `failure`, logged as a critical line, and no upload image.

@@ -1,16 +1,13 @@
 #include "files/FileAccess.h"
 
+#include "files/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
-
-#include <memory>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,9 +16,6 @@
 namespace FileAccess {
 
 namespace {
-
-// Written bytes are sent on their way to the disk once this many gathered.
-constexpr qint64 kWritebackBytes = 1024 * 1024;
 
 // The errors a user meets most, in the order they are looked for.
 constexpr int kCommonErrors[] = {ENOSPC, EACCES, EPERM, EROFS, EDQUOT, EIO, ENOENT};
@@ -59,7 +53,7 @@ int openRetrying(const QByteArray &path, int flags, mode_t mode = 0)
     return fd;
 }
 
-QString notRegularReason(mode_t mode)
+QString notRegularReasonOf(mode_t mode)
 {
     if (S_ISLNK(mode))
         return QCoreApplication::translate("FileAccess", "It is a symbolic link, which is not followed here.");
@@ -92,76 +86,6 @@ QString tooLargeReason(qint64 maxBytes)
     return QCoreApplication::translate("FileAccess", "The file is larger than %1.").arg(sizeText(maxBytes));
 }
 
-// Writes everything or gives the error of the write that stopped short: a
-// disk that fills part way first takes a part, then refuses the rest.
-bool writeAll(int fd, const char *data, qint64 left, int *error)
-{
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = errno;
-            return false;
-        }
-        if (n == 0) {
-            *error = EIO;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
-// Before the first byte, so that the content is never readable more widely.
-bool setPermissions(int fd, int permissions, int *error)
-{
-    if (permissions < 0 || ::fchmod(fd, mode_t(permissions)) == 0)
-        return true;
-    *error = errno;
-    return false;
-}
-
-// A file system that cannot flush (some virtual ones) is not a failure;
-// one that reports a lost write, a full disk or quota at the flush is.
-bool flushToDisk(int fd, int *error)
-{
-    if (::fdatasync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS)
-        return true;
-    *error = errno;
-    return false;
-}
-
-// Why a file cannot be written here, as the system sees it: QSaveFile says
-// only "Existing file ... is not writable", whether the disk is read-only or
-// the file is not ours. 0 when nothing stands in the way.
-int writeAccessError(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (::access(native.constData(), W_OK) == 0)
-        return 0;
-    if (errno != ENOENT)
-        return errno;
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::access(folder.constData(), W_OK | X_OK) == 0 ? 0 : errno;
-}
-
-// The regular file a save is about to replace, held open; -1 when none (or
-// one not worth holding).
-int openReplaced(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < (1 << 20)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // The checks every read makes before the first byte, and the opening: the
 // descriptor (-1 on failure, with the reason in *failure) and its status.
 int openChecked(const QString &path, qint64 maxBytes, Links links, OverLimit overLimit, struct stat *st,
@@ -181,7 +105,7 @@ int openChecked(const QString &path, qint64 maxBytes, Links links, OverLimit ove
         return -1;
     }
     if (!S_ISREG(st->st_mode)) {
-        *failure = failed(notRegularReason(st->st_mode));
+        *failure = failed(notRegularReasonOf(st->st_mode));
         return -1;
     }
     if (st->st_size > maxBytes && overLimit == OverLimit::Refuse) {
@@ -196,14 +120,15 @@ int openChecked(const QString &path, qint64 maxBytes, Links links, OverLimit ove
         flags |= O_NOFOLLOW;
     const int fd = openRetrying(native, flags);
     if (fd < 0) {
-        *failure = errno == ELOOP && links == Links::Refuse ? failed(notRegularReason(S_IFLNK)) : failedWithError(errno);
+        *failure = errno == ELOOP && links == Links::Refuse ? failed(notRegularReasonOf(S_IFLNK))
+                                                            : failedWithError(errno);
         return -1;
     }
     ReadResult problem;
     if (::fstat(fd, st) != 0)
         problem = failedWithError(errno);
     else if (!S_ISREG(st->st_mode))
-        problem = failed(notRegularReason(st->st_mode));
+        problem = failed(notRegularReasonOf(st->st_mode));
     else if (st->st_size > maxBytes && overLimit == OverLimit::Refuse)
         problem = failed(tooLargeReason(maxBytes));
     else
@@ -276,247 +201,6 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links, Ov
     return r;
 }
 
-// With Links::Follow the temporary file is a QSaveFile's (it writes through
-// a link); with Links::Refuse one made by hand beside the name, which
-// rename() then replaces itself, never a link's target.
-struct FileReplacement::Private
-{
-    QString path;
-    ReplaceOptions options;
-    std::unique_ptr<QSaveFile> saveFile;
-    QByteArray temporary; // Links::Refuse: the temporary file's name
-    int fd = -1;
-    qint64 written = 0;
-    qint64 hinted = 0; // written bytes the disk was told to start on
-    qint64 waited = 0; // and those it was waited for
-    qint64 flushed = -1; // written bytes on the disk by flush()
-    bool failed = false;
-    bool done = false;
-
-    bool fail(int error, QString *reason)
-    {
-        failed = true;
-        *reason = reasonForError(error);
-        return false;
-    }
-    bool openThroughSaveFile(QString *reason);
-    bool openWithoutFollowing(QString *reason);
-    bool commitThroughSaveFile(QString *reason);
-    bool commitWithoutFollowing(QString *reason);
-    void drop();
-};
-
-bool FileReplacement::Private::openThroughSaveFile(QString *reason)
-{
-    saveFile = std::make_unique<QSaveFile>(path);
-    if (!saveFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int error = writeAccessError(path);
-        *reason = error ? reasonForError(error) : reasonForSystemText(saveFile->errorString());
-        saveFile.reset();
-        failed = true;
-        return false;
-    }
-    // The bytes go straight to the temporary file's descriptor, so that the
-    // error of the very write that failed is known (Qt reports a write that
-    // stops part way without one).
-    fd = int(saveFile->handle());
-    int error = 0;
-    if (!setPermissions(fd, options.permissions, &error)) {
-        drop();
-        return fail(error, reason);
-    }
-    return true;
-}
-
-bool FileReplacement::Private::openWithoutFollowing(QString *reason)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::lstat(native.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            *reason = notRegularReason(st.st_mode);
-            failed = true;
-            return false;
-        }
-        if (options.permissions < 0)
-            options.permissions = int(st.st_mode & 07777);
-    } else if (errno != ENOENT) {
-        return fail(errno, reason);
-    }
-    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-        temporary = native + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        temporary.clear();
-        return fail(errno, reason);
-    }
-    int error = 0;
-    if (!setPermissions(fd, options.permissions, &error)) {
-        drop();
-        return fail(error, reason);
-    }
-    return true;
-}
-
-bool FileReplacement::Private::commitThroughSaveFile(QString *reason)
-{
-    // The file replaced is let go on a thread of its own: freeing a large
-    // file's blocks (125 MB for a site of 20,000 stations) takes tens of
-    // milliseconds, which the rename would otherwise wait for.
-    const int replaced = openReplaced(path);
-    const bool committed = saveFile->commit();
-    fd = -1;
-    if (!committed) {
-        *reason = reasonForSystemText(saveFile->errorString());
-        saveFile.reset();
-        failed = true;
-        if (replaced >= 0)
-            ::close(replaced);
-        return false;
-    }
-    saveFile.reset();
-    if (replaced >= 0)
-        std::thread([replaced] { ::close(replaced); }).detach();
-    return true;
-}
-
-bool FileReplacement::Private::commitWithoutFollowing(QString *reason)
-{
-    const int file = fd;
-    fd = -1;
-    if (::close(file) != 0 && errno != EINTR) {
-        const int error = errno;
-        drop();
-        return fail(error, reason);
-    }
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
-        drop();
-        return fail(error, reason);
-    }
-    temporary.clear();
-    return true;
-}
-
-// Nothing takes the name: an uncommitted QSaveFile drops its temporary
-// file, the one made by hand is removed.
-void FileReplacement::Private::drop()
-{
-    if (saveFile) {
-        saveFile->cancelWriting();
-        saveFile.reset();
-    } else {
-        if (fd >= 0)
-            ::close(fd);
-        if (!temporary.isEmpty())
-            ::unlink(temporary.constData());
-        temporary.clear();
-    }
-    fd = -1;
-}
-
-FileReplacement::FileReplacement(const QString &path, const ReplaceOptions &options)
-    : d(std::make_unique<Private>())
-{
-    d->path = path;
-    d->options = options;
-}
-
-FileReplacement::~FileReplacement()
-{
-    if (!d->done)
-        d->drop();
-}
-
-bool FileReplacement::open(QString *reason)
-{
-    QString ignored;
-    if (!reason)
-        reason = &ignored;
-    if (d->options.links == Links::Follow)
-        return d->openThroughSaveFile(reason);
-    return d->openWithoutFollowing(reason);
-}
-
-bool FileReplacement::write(const char *data, qint64 size, QString *reason)
-{
-    QString ignored;
-    if (!reason)
-        reason = &ignored;
-    if (d->fd < 0 || d->failed) {
-        *reason = reasonForError(EBADF);
-        return false;
-    }
-    int error = 0;
-    if (!writeAll(d->fd, data, size, &error)) {
-        d->drop();
-        return d->fail(error, reason);
-    }
-    d->written += size;
-#ifdef SYNC_FILE_RANGE_WRITE
-    // The disk starts on what was written now, a megabyte or so at a time,
-    // so that the flush before the commit waits for the last of it only (a
-    // hint: its result is moot).
-    if (d->written - d->hinted >= kWritebackBytes) {
-        ::sync_file_range(d->fd, d->hinted, d->written - d->hinted, SYNC_FILE_RANGE_WRITE);
-        if (d->hinted > 0)
-            ::sync_file_range(d->fd, d->waited, d->hinted - d->waited,
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        d->waited = d->hinted;
-        d->hinted = d->written;
-    }
-#endif
-    return true;
-}
-
-bool FileReplacement::flush(QString *reason)
-{
-    QString ignored;
-    if (!reason)
-        reason = &ignored;
-    if (d->fd < 0 || d->failed) {
-        *reason = reasonForError(EBADF);
-        return false;
-    }
-    int error = 0;
-    if (!flushToDisk(d->fd, &error)) {
-        d->drop();
-        return d->fail(error, reason);
-    }
-    d->flushed = d->written;
-    return true;
-}
-
-bool FileReplacement::commit(QString *reason)
-{
-    QString ignored;
-    if (!reason)
-        reason = &ignored;
-    // On the disk before the name is taken.
-    if (d->flushed != d->written && !flush(reason))
-        return false;
-    if (d->fd < 0 || d->failed) {
-        *reason = reasonForError(EBADF);
-        return false;
-    }
-    const bool committed =
-        d->options.links == Links::Follow ? d->commitThroughSaveFile(reason) : d->commitWithoutFollowing(reason);
-    d->done = committed;
-    return committed;
-}
-
-bool replaceFile(const QString &path, const QByteArray &bytes, const ReplaceOptions &options, QString *reason)
-{
-    QString ignored;
-    if (!reason)
-        reason = &ignored;
-    FileReplacement file(path, options);
-    return file.open(reason) && file.write(bytes.constData(), bytes.size(), reason) && file.commit(reason);
-}
-
 FileReader::FileReader(const QString &path, qint64 maxBytes, Links links)
 {
     struct stat st;
@@ -547,6 +231,24 @@ qint64 FileReader::read(char *into, qint64 size)
         m_reason = reasonForError(m_errorNumber);
     }
     return n;
+}
+
+bool replaceFile(const QString &path, const QByteArray &bytes, const ReplaceOptions &options, QString *reason)
+{
+    AtomicFile file(path, options);
+    if (file.open()) {
+        file.write(bytes);
+        if (file.commit())
+            return true;
+    }
+    if (reason)
+        *reason = file.reason();
+    return false;
+}
+
+QString notRegularFileReason(unsigned mode)
+{
+    return notRegularReasonOf(mode_t(mode));
 }
 
 QString reasonForError(int errorNumber)

@@ -1,14 +1,13 @@
 // Reading the files a user names (project files, firmware images) and the
 // program's own "history" without ever blocking on a special file or
-// swallowing an unbounded one, and replacing files whole. Every failure comes
+// swallowing an unbounded one, and replacing files whole (the writer itself:
+// files/AtomicFile.h). Every failure comes
 // with a reason for the user: the common system errors in our own words (and
 // in the catalogue), the rest in the system's.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
-
-#include <memory>
 
 namespace FileAccess {
 
@@ -49,42 +48,14 @@ struct ReplaceOptions
     int permissions = -1;
 };
 
-// Replaces the file with `bytes` through a temporary file in the same folder,
-// flushed to the disk before it takes the name: a failure at any step leaves
-// the old file as it was and no temporary file behind. With Links::Follow a
-// link is written through (QSaveFile); with Links::Refuse a link, or anything
-// else that is not a regular file, is left alone and refused. On failure
-// *reason says why, for the user.
+// Replaces the file with `bytes` through AtomicFile (files/AtomicFile.h): a
+// temporary file in the same folder, flushed to the disk before it takes the
+// name, so that a failure at any step leaves the old file as it was and no
+// temporary file behind. With Links::Follow a link to a regular file is
+// written through; with Links::Refuse a link, or anything else that is not a
+// regular file, is left alone and refused. On failure *reason says why, for
+// the user.
 bool replaceFile(const QString &path, const QByteArray &bytes, const ReplaceOptions &options, QString *reason);
-
-// A file replaced whole as replaceFile does (which is built on it), its new
-// content written a piece at a time: open(), write() as often as needed,
-// commit() (and flush() before it, where the flush can overlap other work). Nothing takes the name before commit() has flushed the content
-// to the disk; a failure at any step, or the object destroyed before the
-// commit, leaves the old file as it was and no temporary file behind. Each
-// step returns false with the reason for the user, and after a failure
-// every later step fails too.
-class FileReplacement
-{
-public:
-    FileReplacement(const QString &path, const ReplaceOptions &options);
-    ~FileReplacement();
-    FileReplacement(const FileReplacement &) = delete;
-    FileReplacement &operator=(const FileReplacement &) = delete;
-
-    bool open(QString *reason);
-    // Appends the bytes; a long piece starts on its way to the disk at once,
-    // so that the commit's flush has less to wait for.
-    bool write(const char *data, qint64 size, QString *reason);
-    // Puts what was written on the disk now, so that commit() has only the
-    // name to take (it flushes whatever was written since).
-    bool flush(QString *reason);
-    bool commit(QString *reason);
-
-private:
-    struct Private;
-    std::unique_ptr<Private> d;
-};
 
 // A regular file opened for reading a piece at a time, after the checks of
 // readRegularFile (with the same reasons): for a file worked on as it is
@@ -114,6 +85,11 @@ private:
     QString m_reason;
     int m_errorNumber = 0;
 };
+
+// Why a thing that is not a regular file (st_mode) is not read or written
+// as one: "It is a symbolic link, which is not followed here.", "It is a
+// named pipe, not a regular file." and the like, in the current language.
+QString notRegularFileReason(unsigned mode);
 
 // The user's text for a system error: our own words for the common ones (no
 // space, permission denied, read-only file system, quota, input/output error,
