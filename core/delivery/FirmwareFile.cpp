@@ -25,11 +25,12 @@ namespace Firmware {
 
 namespace {
 
-// A piece of the image: large enough that handing it on costs nothing,
+// A piece of the image: large enough that handing it on costs nothing and
+// that the checked writer takes it as it is (it gathers only smaller ones),
 // small enough that it is still in the cache when the digest and the cipher
 // read it. The pass holds kRing pieces of the plain image at a time.
-constexpr qint64 kPiece = 128 * 1024;
-constexpr qint64 kRing = 32;
+constexpr qint64 kPiece = 256 * 1024;
+constexpr qint64 kRing = 8;
 
 // The pass over the image: the caller's thread reads each piece into a slot
 // of a ring, writes it to the aligned copy and hands it on; the digest (with

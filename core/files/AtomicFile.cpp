@@ -186,17 +186,17 @@ qint64 AtomicFile::writeData(const char *data, qint64 size)
 {
     if (m_failed || m_fd < 0)
         return -1;
+    // A large piece goes out as it is, without a copy into the buffer.
+    if (size >= kBufferBytes)
+        return flushBuffer() && writeOut(data, size) ? size : -1;
     if (m_buffer.size() + size <= kBufferBytes) {
         m_buffer.append(data, int(size));
         return size;
     }
     if (!flushBuffer())
         return -1;
-    if (size < kBufferBytes) {
-        m_buffer.append(data, int(size));
-        return size;
-    }
-    return writeOut(data, size) ? size : -1;
+    m_buffer.append(data, int(size));
+    return size;
 }
 
 bool AtomicFile::flushBuffer()
