@@ -14,6 +14,7 @@
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
+#include "project/Recovery.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -189,6 +190,9 @@ int runApplication(int argc, char *argv[])
     BenchProbe::install(engine);
 
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver, &session);
+    // Unsaved changes are kept from now on; the main window offers what an
+    // earlier run left.
+    appCore.recovery()->start(Recovery::defaultFolder());
     // What the stations report taken goes into this run's log for the report.
     QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &appCore, &AppCore::noteConfigurationAccepted);
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &appCore, &AppCore::noteFirmwareAccepted);
