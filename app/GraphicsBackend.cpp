@@ -1,5 +1,7 @@
 #include "app/GraphicsBackend.h"
 
+#include "common/OutsideText.h"
+
 #include <QDir>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
@@ -25,7 +27,8 @@ Decision decide(const QString &userBackend, const QString &setting, bool gpuDevi
                 const std::function<QString()> &renderer)
 {
     if (!userBackend.isEmpty())
-        return {Choice::UserEnvironment, QStringLiteral("QT_QUICK_BACKEND=%1 set by the user").arg(userBackend)};
+        return {Choice::UserEnvironment,
+                QStringLiteral("QT_QUICK_BACKEND=%1 set by the user").arg(OutsideText::forLog(userBackend))};
     const QString asked = setting.trimmed().toLower();
     if (asked == QLatin1String("software"))
         return {Choice::Software, QStringLiteral("graphics/backend=software")};
@@ -33,15 +36,17 @@ Decision decide(const QString &userBackend, const QString &setting, bool gpuDevi
         return {Choice::OpenGL, QStringLiteral("graphics/backend=opengl")};
     const QString unknown = asked.isEmpty() || asked == QLatin1String("auto")
                                 ? QString()
-                                : QStringLiteral("graphics/backend=%1 is not auto, software or opengl; ").arg(setting);
+                                : QStringLiteral("graphics/backend=%1 is not auto, software or opengl; ")
+                                      .arg(OutsideText::forLog(setting));
     if (!gpuDevice)
         return {Choice::Software, unknown + QStringLiteral("no GPU device: OpenGL would be a software rasteriser")};
     const QString name = renderer ? renderer() : QString();
     if (name.isEmpty())
         return {Choice::Software, unknown + QStringLiteral("no OpenGL context could be made")};
+    const QString shown = OutsideText::forLog(name);
     if (isSoftwareRasterizer(name))
-        return {Choice::Software, unknown + QStringLiteral("OpenGL renderer %1 is a software rasteriser").arg(name)};
-    return {Choice::OpenGL, unknown + QStringLiteral("OpenGL renderer %1").arg(name)};
+        return {Choice::Software, unknown + QStringLiteral("OpenGL renderer %1 is a software rasteriser").arg(shown)};
+    return {Choice::OpenGL, unknown + QStringLiteral("OpenGL renderer %1").arg(shown)};
 }
 
 bool hasGpuDevice()
