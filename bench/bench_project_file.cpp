@@ -53,6 +53,9 @@ Figures measure(int stations, const QString &path)
                 Bench::evictCaches();
             });
     }
+    // The save runs removed their file last: the load reads one written anew.
+    if (!writeFile(path, serializeProjectDocument(p.stations, p.groups)))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     const QByteArray bytes = readFile(path);
     ParsedProject parsed;
     QJsonDocument tree;
