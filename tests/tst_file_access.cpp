@@ -86,6 +86,8 @@ private slots:
     void replace();
     void replaceKeepsOldBytesUnderAnotherName_data();
     void replaceKeepsOldBytesUnderAnotherName();
+    void readerInPieces_data();
+    void readerInPieces();
     void reasons_data();
     void reasons();
     void atomicFileStreamsPieces();
@@ -357,6 +359,49 @@ void TestFileAccess::replaceKeepsOldBytesUnderAnotherName()
     QVERIFY(FileAccess::replaceFile(path, "new bytes", {links, -1}, &why));
     QCOMPARE(readFile(path), QByteArray("new bytes"));
     QCOMPARE(readFile(other), QByteArray("old bytes"));
+}
+
+void TestFileAccess::readerInPieces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::newRow("regular") << "regular" << qint64(64);
+    QTest::newRow("past the bound") << "regular" << qint64(9);
+    QTest::newRow("sparse 2 GiB") << "sparse, 2 GiB" << qint64(64);
+    QTest::newRow("link to a regular file") << "link to a regular file" << qint64(64);
+    QTest::newRow("named pipe") << "named pipe" << qint64(64);
+    QTest::newRow("/dev/zero") << "/dev/zero" << qint64(64);
+    QTest::newRow("folder") << "folder" << qint64(64);
+    QTest::newRow("missing") << "missing" << qint64(64);
+}
+
+// A file read a piece at a time is refused for the same reasons, without
+// blocking, and gives the same bytes as one read whole.
+void TestFileAccess::readerInPieces()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, maxBytes);
+    const QString path = make(kind);
+    QVERIFY(!path.isEmpty());
+    Watchdog watchdog("opening " + kind.toStdString(), 5000,
+                      Watchdog::feedPipe(QFile::encodeName(m_dir->filePath(kind == "named pipe" ? "entry" : "target"))
+                                             .toStdString()));
+    FileAccess::FileReader reader(path, maxBytes);
+    QVERIFY2(watchdog.stop(), "the opening blocked");
+    const FileAccess::ReadResult whole = FileAccess::readRegularFile(path, maxBytes);
+    QCOMPARE(reader.isOpen(), whole.ok);
+    QCOMPARE(reader.reason(), whole.reason);
+    if (!whole.ok)
+        return;
+    QCOMPARE(reader.size(), qint64(whole.bytes.size()));
+    QCOMPARE(reader.permissions(), whole.permissions);
+    QByteArray pieces;
+    char piece[3];
+    qint64 n;
+    while ((n = reader.read(piece, sizeof piece)) > 0)
+        pieces.append(piece, int(n));
+    QCOMPARE(n, qint64(0));
+    QCOMPARE(pieces, whole.bytes);
 }
 
 void TestFileAccess::reasons_data()
