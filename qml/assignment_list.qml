@@ -13,6 +13,7 @@ AssignmentPicker {
     width: 520
     height: 320
     nameTitle: qsTr("List of Appointments")
+    withGroups: true
     onListRequested: appCore.getListOfStationsAndGroups()
     onChosen: if (relayChoice) appCore.getCurrentNameOfStationsAndGroups(identifier)
 }

@@ -1,86 +1,35 @@
 #include "project/GroupMembers.h"
 
-#include "common/Targets.h"
-#include "project/HistorySteps.h"
-#include "project/Project.h"
+#include <QSet>
 
-#include <QCoreApplication>
-
-GroupMembers::GroupMembers(QObject *parent) : QObject(parent) {}
-
-void GroupMembers::setProject(Project *project)
+// Through sets: the member lists follow every change of a site of thousands.
+QVector<bool> membersNamingStations(const Group &group, const QVector<Station> &stations)
 {
-    if (project == m_project)
-        return;
-    m_project = project;
-    emit projectChanged();
+    QSet<QString> names;
+    QSet<QString> ids;
+    names.reserve(stations.size());
+    ids.reserve(stations.size());
+    for (const Station &s : stations) {
+        names.insert(s.name);
+        ids.insert(s.id);
+    }
+    QVector<bool> valid;
+    valid.reserve(group.stations.size());
+    for (const Station &m : group.stations)
+        valid.append(names.contains(m.name) && ids.contains(m.id));
+    return valid;
 }
 
-bool GroupMembers::locate(const QString &nameOfGroup, int member, int *group, int *station, bool *byId) const
+QVector<int> stationsOutsideGroup(const Group &group, const QVector<Station> &stations)
 {
-    *group = -1;
-    *station = -1;
-    *byId = false;
-    if (!m_project)
-        return false;
-    const QVector<Group> &groups = m_project->groups();
-    for (int i = 0; i < groups.size() && *group < 0; ++i)
-        if (groups.at(i).name == nameOfGroup)
-            *group = i;
-    if (*group < 0 || member < 0 || member >= groups.at(*group).stations.size())
-        return false;
-    const MemberMatch match = matchMember(groups.at(*group).stations.at(member), m_project->stations());
-    *station = match.station;
-    *byId = match.byId;
-    return true;
-}
-
-QString GroupMembers::memberProblem(QString nameOfGroup, int member) const
-{
-    int group, station;
-    bool byId;
-    if (!locate(nameOfGroup, member, &group, &station, &byId))
-        return QString();
-    const Station &m = m_project->groups().at(group).stations.at(member);
-    // The texts of the findings' own (memberMismatchText).
-    if (station < 0)
-        return QCoreApplication::translate("Findings", "no station of the project has this name or number");
-    const Station &s = m_project->stations().at(station);
-    if (byId && s.name != m.name)
-        return QCoreApplication::translate("Findings", "name differs from the station: %1").arg(s.name);
-    if (!byId && s.id != m.id)
-        return QCoreApplication::translate("Findings", "number differs from the station: %1").arg(s.id);
-    return QString();
-}
-
-bool GroupMembers::canUpdateMember(QString nameOfGroup, int member) const
-{
-    int group, station;
-    bool byId;
-    if (!locate(nameOfGroup, member, &group, &station, &byId) || station < 0)
-        return false;
-    const Group &g = m_project->groups().at(group);
-    const Station &s = m_project->stations().at(station);
-    if (g.stations.at(member).id == s.id && g.stations.at(member).name == s.name)
-        return false; // nothing to update
-    // Renumbered: another member may stand for the station already.
-    for (int j = 0; j < g.stations.size(); ++j)
-        if (j != member && g.stations.at(j).id == s.id)
-            return false;
-    return true;
-}
-
-bool GroupMembers::updateMember(QString nameOfGroup, int member)
-{
-    if (!canUpdateMember(nameOfGroup, member))
-        return false;
-    int group, station;
-    bool byId;
-    locate(nameOfGroup, member, &group, &station, &byId);
-    const Group before = m_project->groups().at(group);
-    // A member is a copy of its station, as when it was added.
-    m_project->groups()[group].stations[member] = m_project->stations().at(station);
-    m_project->history().groupEdited(group, before, GroupPart::UpdateMember, m_project->stations().at(station).id);
-    emit memberUpdated(nameOfGroup, member);
-    return true;
+    QSet<QString> memberNames;
+    memberNames.reserve(group.stations.size());
+    for (const Station &m : group.stations)
+        memberNames.insert(m.name);
+    QVector<int> outside;
+    outside.reserve(stations.size());
+    for (int i = 0; i < stations.size(); ++i)
+        if (!memberNames.contains(stations.at(i).name))
+            outside.append(i);
+    return outside;
 }

@@ -1,45 +1,17 @@
-// A group's members against the project's stations, for the groups editor
-// (the QML type GroupMembers, given appCore.project): why a member is shown
-// red, and the one step that brings a member whose station was renamed or
-// renumbered since it joined up to the station as it is now.
+// What the groups editor's member lists show of a group: which members still
+// name a station of the project, and which stations could join. Shared by
+// the specified refill (updateViewListOfGroups) and the editor's models.
 #pragma once
 
-#include "project/Project.h"
+#include "common/Records.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
+#include <QVector>
 
-class GroupMembers : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(Project *project READ project WRITE setProject NOTIFY projectChanged)
+// Per member, in order: its name is some station's name and its id some
+// station's id. A member whose station was removed, renamed or renumbered is
+// not.
+QVector<bool> membersNamingStations(const Group &group, const QVector<Station> &stations);
 
-public:
-    explicit GroupMembers(QObject *parent = nullptr);
-
-    Project *project() const { return m_project; }
-    void setProject(Project *project);
-
-    // Why the member at this place (from 0) of the group with this name does
-    // not match a station: "name differs from the station: Control room 2",
-    // "number differs from the station: CID 105", or that no station has
-    // its name or number. Empty when it matches one.
-    Q_INVOKABLE QString memberProblem(QString nameOfGroup, int member) const;
-    // The member's station is known (by its number, or by its name alone)
-    // and is not in the group already under its current identifier.
-    Q_INVOKABLE bool canUpdateMember(QString nameOfGroup, int member) const;
-    // The member takes its station's current name and identifier, as one
-    // step of the history; false when it cannot (canUpdateMember).
-    Q_INVOKABLE bool updateMember(QString nameOfGroup, int member);
-
-signals:
-    void projectChanged();
-    void memberUpdated(QString nameOfGroup, int member);
-
-private:
-    // The group's place and the member's station (-1 when none).
-    bool locate(const QString &nameOfGroup, int member, int *group, int *station, bool *byId) const;
-
-    QPointer<Project> m_project;
-};
+// The places of the stations whose name is no member's name, in project
+// order: the stations that can be added (membership goes by name).
+QVector<int> stationsOutsideGroup(const Group &group, const QVector<Station> &stations);
