@@ -5,6 +5,7 @@
 #include "app/FirstFrame.h"
 #include "app/GraphicsBackend.h"
 #include "app/ReportExport.h"
+#include "app/QuietWindow.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
 #include "app/SiteDiagramItem.h"
@@ -91,6 +92,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
     qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
+    qmlRegisterType<QuietWindow>("Configurator", 1, 0, "QuietWindow");
     qmlRegisterType<GroupMemberUpdate>("Configurator", 1, 0, "GroupMemberUpdate");
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);

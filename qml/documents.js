@@ -114,3 +114,16 @@ var cascadeCount = 0
 function nextCascadeOffset() {
     return 30 * (cascadeCount++ % 8)
 }
+
+// A window opened from a file dialog comes up in front of the main window:
+// once the dialog has closed and handed the focus back, not while it does.
+function bringForward(window) {
+    if (!window)
+        return
+    Qt.callLater(function() {
+        if (!window.visible)
+            return
+        window.raise()
+        window.requestActivate()
+    })
+}

@@ -213,8 +213,10 @@ ApplicationWindow {
             mainWindow.showChangesDialog(true)
         }
         function onWindowChangesMenuSave() { mainWindow.showChangesDialog(false) }
-        // A station acknowledged: the one reports window (the core holds the rows).
-        function onCreateWindowStatus(idDevice, msgDevice) { StationReportsScript.showStationReports(mainWindow) }
+        // A station acknowledged: a row of the one reports window (the core
+        // holds the rows), told of by the job indicator's count; the window
+        // does not come forward over the user's work for it.
+        function onCreateWindowStatus(idDevice, msgDevice) {}
         function onCloseMainWindow() {
             mainWindow.closeWindow = true
             mainWindow.close()
@@ -262,7 +264,39 @@ ApplicationWindow {
             var window = Documents.instantiate(component, mainWindow, { "stationsPath": stationsPath,
                                                    "keysPath": keysPath, "stations": stations, "keys": keys })
             Documents.centreOver(window, mainWindow, 0)
+            Documents.bringForward(window)
         }
+    }
+
+    Connections {
+        target: appCore ? appCore.stationReports : null
+        function onShowRequested() {
+            StationReportsScript.showStationReports(mainWindow, true, quietWindow)
+            appCore.stationReports.markSeen()
+        }
+        function onNoAnswerAdded() { reportsForward.restart() }
+    }
+    Connections {
+        target: appCore ? appCore.jobs : null
+        function onBusyChanged() {
+            if (!appCore.jobs.busy && appCore.stationReports.unseenNoAnswer > 0)
+                reportsForward.restart()
+        }
+    }
+    // A round with a red row is over (no job runs, no more red rows for a
+    // moment): the reports come forward, without the keyboard.
+    Timer {
+        id: reportsForward
+        objectName: "reportsForward"
+        interval: 1000
+        onTriggered: {
+            if (!appCore || appCore.jobs.busy || appCore.stationReports.unseenNoAnswer === 0)
+                return
+            StationReportsScript.showStationReports(mainWindow, false, quietWindow)
+        }
+    }
+    QuietWindow {
+        id: quietWindow
     }
 
     Connections {

@@ -317,7 +317,7 @@ ApplicationWindow {
                             // Names come from the project: shown as they are, never as markup.
                             textFormat: Text.PlainText
                             width: parent.width
-                            text: model.place + (model.severity === "warning" ? " · " + model.text : "")
+                            text: Theme.keepTogether(model.place + (model.severity === "warning" ? " · " + model.text : ""))
                             wrapMode: Text.Wrap
                             font.pixelSize: Theme.smallPixelSize
                         }
@@ -325,7 +325,7 @@ ApplicationWindow {
                         Text {
                             objectName: "findingMessage"
                             width: parent.width
-                            text: model.text
+                            text: Theme.keepTogether(model.text)
                             visible: row.ListView.isCurrentItem && model.severity === "error"
                             wrapMode: Text.Wrap
                             textFormat: Text.PlainText
@@ -338,7 +338,7 @@ ApplicationWindow {
                             // Names come from the project: shown as they are, never as markup.
                             textFormat: Text.PlainText
                             width: parent.width
-                            text: model.hint
+                            text: Theme.keepTogether(model.hint)
                             visible: text !== ""
                             wrapMode: Text.Wrap
                             color: Theme.secondaryTextColor

@@ -224,6 +224,7 @@ private slots:
     // status and message windows
     void statusWindows_data();
     void statusWindows();
+    void acknowledgementsNeverTakeTheKeyboard();
     void projectFileFailuresAreShown_data();
     void projectFileFailuresAreShown();
 
@@ -1555,7 +1556,8 @@ void TestMainWindow::statusWindows_data()
 }
 
 // Every acknowledgement goes into the one "Station reports" window, which
-// comes forward; one nothing was sent for opens nothing.
+// does not come forward for it: the job indicator counts the new rows and
+// opens it; one nothing was sent for adds nothing.
 void TestMainWindow::statusWindows()
 {
     QFETCH(QString, source);
@@ -1582,16 +1584,26 @@ void TestMainWindow::statusWindows()
         }
         settle();
     }
-    const QList<QQuickWindow *> windows = windowsNamed(QStringLiteral("stationReportsWindow"));
+    QVERIFY(windowsNamed(QStringLiteral("stationReportsWindow")).isEmpty());
     QVERIFY(windowsNamed(QStringLiteral("statusWindow")).isEmpty());
+    QObject *count = find("stationReportsButton");
+    QVERIFY(count);
     if (text.isEmpty()) {
-        QVERIFY(windows.isEmpty());
+        QVERIFY(!count->property("visible").toBool());
         QCOMPARE(m_core->stationReports()->rowCount(), 0);
         return;
     }
+    QVERIFY(count->property("visible").toBool());
+    QCOMPARE(count->property("text").toString(), language == RuLang::RUS
+                                                     ? QString::fromUtf8("Отчёты станций: 2 новых")
+                                                     : QStringLiteral("Station reports: 2 new"));
+    QMetaObject::invokeMethod(count, "clicked");
+    settle();
+    const QList<QQuickWindow *> windows = windowsNamed(QStringLiteral("stationReportsWindow"));
     QCOMPARE(windows.size(), 1);
     QQuickWindow *w = windows.first();
     QVERIFY(w->isVisible());
+    QVERIFY(!count->property("visible").toBool());
     QCOMPARE(static_cast<QObject *>(w)->parent(), m_window);
     QCOMPARE(w->title(), language == RuLang::RUS ? QString::fromUtf8("Отчёты станций") : QStringLiteral("Station reports"));
     QCOMPARE(m_core->stationReports()->rowCount(), 2);
@@ -1606,17 +1618,72 @@ void TestMainWindow::statusWindows()
                 shown.append(label->property("text").toString());
     QCOMPARE(shown, (QStringList{text, text}));
     QVERIFY(m_core->callsOf({QStringLiteral("getStatusMsg")}).isEmpty());
-    // Closing only hides it; the next acknowledgement brings it back.
+    // Closing only hides it; the next acknowledgement is counted, the window stays closed.
     w->close();
     settle();
     QVERIFY(!w->isVisible());
+    StationReport r;
+    r.station = QStringLiteral("CID 100");
+    r.what = StationReport::SerialOk;
+    m_core->stationReports()->add(r);
     emit m_core->createWindowStatus(QStringLiteral("CID 100"), QStringLiteral("Ok"));
+    settle();
+    QVERIFY(!w->isVisible());
+    QVERIFY(count->property("visible").toBool());
+    QMetaObject::invokeMethod(count, "clicked");
     settle();
     QCOMPARE(windowsNamed(QStringLiteral("stationReportsWindow")), windows);
     QVERIFY(w->isVisible());
     // Clear empties it.
     QMetaObject::invokeMethod(w->findChild<QObject *>(QStringLiteral("reportsClear")), "clicked");
     QCOMPARE(m_core->stationReports()->rowCount(), 0);
+}
+
+// While the user types a station's name, acknowledgements arrive and a
+// round ends with a station that gave no answer: every key lands in the
+// field, which keeps the keyboard; the reports come forward without it.
+void TestMainWindow::acknowledgementsNeverTakeTheKeyboard()
+{
+    load();
+    m_core->listOfStations = {Kit::station(QStringLiteral("Hall"), QStringLiteral("CID 100"), QStringLiteral("10.0.0.1")),
+                              Kit::station(QStringLiteral("Gate"), QStringLiteral("CID 101"), QStringLiteral("10.0.0.2"))};
+    m_core->updateAllViews();
+    m_core->sendCurrentIndexOfDigitalStation(0, QStringLiteral("CID 100"));
+    settle();
+    auto *field = findAs<QQuickItem>("stationNameField");
+    QVERIFY(field && field->isVisible());
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    field->forceActiveFocus();
+    QCOMPARE(m_window->activeFocusItem(), field);
+
+    const QString typed = QStringLiteral(" west door, level 2");
+    for (int i = 0; i < typed.size(); ++i) {
+        // Keys go where the system sends them: the window that has the focus.
+        QWindow *focused = QGuiApplication::focusWindow();
+        QVERIFY(focused);
+        QTest::keyClick(focused, typed.at(i).toLatin1());
+        if (i % 3 == 0) {
+            m_core->noteSentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
+            emit m_receiver->statusConfigurationLoad(QStringLiteral("101"));
+        }
+        if (i == 8) {
+            // A red row, and no job runs: the round is over.
+            StationReport r;
+            r.station = QStringLiteral("CID 101");
+            r.outcome = StationReport::NoAnswer;
+            m_core->stationReports()->add(r);
+            QTest::qWait(1200);
+            QTRY_COMPARE(windowsNamed(QStringLiteral("stationReportsWindow")).size(), 1);
+            QVERIFY(windowsNamed(QStringLiteral("stationReportsWindow")).first()->isVisible());
+        }
+        settle();
+        QCOMPARE(QGuiApplication::focusWindow(), static_cast<QWindow *>(m_window));
+        QCOMPARE(m_window->activeFocusItem(), field);
+    }
+    QCOMPARE(field->property("text").toString(), QStringLiteral("Hall") + typed);
+    QCOMPARE(m_core->listOfStations.at(0).name, QStringLiteral("Hall") + typed);
+    QCOMPARE(m_core->stationReports()->unseen(), 4); // those after it came forward
 }
 
 void TestMainWindow::projectFileFailuresAreShown_data()

@@ -142,8 +142,18 @@ void TestStationReports::firmwareToEveryoneGivesOneRowPerStationInOneWindow()
     stations.sort();
     QCOMPARE(stations.first(), QString("CID 100"));
     QCOMPARE(stations.removeDuplicates(), 0);
+    // Acknowledgements bring no window forward: the job indicator counts them.
+    QVERIFY(app.reportWindows().isEmpty());
+    QCOMPARE(reports.unseen(), 50);
+    QQuickItem *count = app.window->findChild<QQuickItem *>(QStringLiteral("stationReportsButton"));
+    QVERIFY(count && count->isVisible());
+    QCOMPARE(count->property("text").toString(), QStringLiteral("Station reports: 50 new"));
+    reports.requestShow();
+    settle();
     QCOMPARE(app.reportWindows().size(), 1);
     QVERIFY(app.reportWindows().first()->isVisible());
+    QCOMPARE(reports.unseen(), 0);
+    QVERIFY(!count->isVisible());
     QVERIFY(app.window->findChildren<QQuickWindow *>(QStringLiteral("statusWindow")).isEmpty());
     // Nobody is left without an answer.
     now += 60000;

@@ -686,7 +686,7 @@ void TestStationWindows::aRangeThatCollidesIsRefused()
     QQuickWindow *w = windowNamed("addressRange");
     QVERIFY(w);
     typeInto(item(w, "rangeFirstField"), "10.0.1.11"); // .12 is Gate's, not selected
-    QVERIFY2(text(w, "rangeVerdict").contains("10.0.1.12 is already the address of CID 102 (Gate)"),
+    QVERIFY2(text(w, "rangeVerdict").contains(Quick::keptTogether("10.0.1.12 is already the address of CID 102 (Gate)")),
              qPrintable(text(w, "rangeVerdict")));
     QVERIFY(!item(w, "rangeApplyButton")->isEnabled());
     typeInto(item(w, "rangeFirstField"), "10.0.1.254");
@@ -770,8 +770,8 @@ void TestStationWindows::fillDownStopsAtTheRangeEnd()
     click(item(editor(), "keyBulkOk"));
     QTRY_COMPARE(keyRows({"assignedName"}), (QStringList{"CID 64998", "CID 64999", "CID 65000", "", "", ""}));
     QCOMPARE(text(editor(), "keyBulkMessage"),
-             QStringLiteral("Fill down stopped at CID 65000, the end of the range: 3 selected keys after it kept their "
-                            "assignment."));
+             Quick::keptTogether(QStringLiteral("Fill down stopped at CID 65000, the end of the range: 3 selected keys "
+                                                "after it kept their assignment.")));
     QVERIFY(findNamed(editor(), "keyBulkDialog")->property("opened").toBool());
     QCOMPARE(m_core->listOfStations.at(0).keys.at(2).assigned, QStringLiteral("CID 65000"));
     QCOMPARE(m_core->listOfStations.at(0).keys.at(3).assigned, QString());
@@ -805,7 +805,7 @@ void TestStationWindows::bulkAssignmentOffersTheKeysPicker()
     QQuickItem *unknown = item(editor(), "keyBulkUnknownTargets");
     typeInto(field, "CID 999");
     QTRY_VERIFY(unknown->isVisible());
-    QCOMPARE(unknown->property("text").toString(), QStringLiteral("Not in the project: CID 999"));
+    QCOMPARE(unknown->property("text").toString(), Quick::keptTogether(QStringLiteral("Not in the project: CID 999")));
 
     click(item(editor(), "keyBulkPickerButton"));
     QQuickWindow *picker = windowNamed(QStringLiteral("assignmentList"));
@@ -828,7 +828,8 @@ void TestStationWindows::bulkAssignmentOffersTheKeysPicker()
     click(waitForItem(editor(), "fillDownEntry"));
     QTRY_VERIFY(field->isVisible());
     typeInto(field, "CID 102");
-    QTRY_COMPARE(unknown->property("text").toString(), QStringLiteral("Not in the project (1 of the targets): CID 104"));
+    QTRY_COMPARE(unknown->property("text").toString(),
+                 Quick::keptTogether(QStringLiteral("Not in the project (1 of the targets): CID 104")));
 }
 
 void TestStationWindows::keyTableCopiedToTheSelected()

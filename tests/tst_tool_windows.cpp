@@ -358,7 +358,8 @@ void TestToolWindows::verificationWindowListsFindingsByStation()
     QCOMPARE(text(first, "findingHint"),
              QStringLiteral("Choose a function with the \"...\" button of the Key function cell."));
     // Within a station its warnings come first.
-    QCOMPARE(text(waitForItem(w, "finding2"), "findingPlace"), QStringLiteral("IP address · Same address as CID 102"));
+    QCOMPARE(text(waitForItem(w, "finding2"), "findingPlace"),
+             Quick::keptTogether(QStringLiteral("IP address · Same address as CID 102")));
     QCOMPARE(text(waitForItem(w, "finding3"), "findingPlace"), QStringLiteral("Network mask"));
     // A heading per station, the counts per kind.
     QStringList sections = textsOf(list, "findingsSectionTitle");
@@ -584,11 +585,15 @@ void TestToolWindows::rs232OpensAtTheChosenSpeedAndCloses()
     click(item(w, "openPortButton"));
     QVERIFY(m_core->serialPort.isOpen());
     QCOMPARE(m_core->serialSpeed, 9600);
-    QCOMPARE(text(w, "portText"), QStringLiteral("Open port: ") + pty.slavePath() + QStringLiteral(" 9600-8-N-1"));
+    QCOMPARE(text(w, "portText"),
+             Quick::keptTogether(QStringLiteral("Open port: ") + pty.slavePath() + QStringLiteral(" 9600-8-N-1")));
 
-    // A new window learns of the open port at once.
+    // A new window learns of the open port at once, its boxes show the port and its speed.
     QQuickWindow *again = open("update_rs232.qml");
-    QCOMPARE(text(again, "portText"), QStringLiteral("Open port: ") + pty.slavePath() + QStringLiteral(" 9600-8-N-1"));
+    QCOMPARE(text(again, "portText"),
+             Quick::keptTogether(QStringLiteral("Open port: ") + pty.slavePath() + QStringLiteral(" 9600-8-N-1")));
+    QCOMPARE(item(again, "portComboBox")->property("currentText").toString(), pty.slavePath());
+    QCOMPARE(item(again, "speedComboBox")->property("currentText").toString(), QStringLiteral("9600"));
 
     click(item(again, "closePortButton"));
     QVERIFY(!m_core->serialPort.isOpen());
@@ -684,7 +689,10 @@ void TestToolWindows::rs232SendShowsProgressAndTheAnswer()
     QVERIFY(frames > 1);
     QCOMPARE(shown.first(), QStringLiteral("Sending frame 1 of %1").arg(frames));
     QVERIFY(shown.contains(QStringLiteral("Sending frame %1 of %1").arg(frames)));
-    QCOMPARE(shown.last(), QStringLiteral("Waiting for the station's answer…"));
+    // Said at the first wait for the answer, and as soon as it came, while
+    // the line is awaited to fall silent.
+    QVERIFY(shown.contains(QStringLiteral("Waiting for the station's answer…")));
+    QCOMPARE(shown.last(), QStringLiteral("The station answered; waiting for the line to fall silent"));
     // Stop is there while the send runs; the port stays as it is.
     QVERIFY(!buttonEnabled.contains(false));
     QCOMPARE(text(w, "messageText"), QStringLiteral("The station confirmed the configuration."));

@@ -146,6 +146,16 @@
     </message>
 </context>
 <context>
+    <name>JobIndicator</name>
+    <message numerus="yes">
+        <source>Station reports: %n new</source>
+        <translation>
+            <numerusform>Station reports: %n new</numerusform>
+            <numerusform>Station reports: %n new</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>JobQueue</name>
     <message numerus="yes">
         <source>Writing the configuration of %Ln station(s)</source>
@@ -476,6 +486,13 @@
         <translation>
             <numerusform>%1: %n time in these stations; the project check warns of it.</numerusform>
             <numerusform>%1: %n times in these stations; the project check warns of it.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The keys call %n group(s) the project does not have: %1. Make them in the groups editor, or these keys call nowhere.</source>
+        <translation>
+            <numerusform>The keys call %n group the project does not have: %1. Make it in the groups editor, or these keys call nowhere.</numerusform>
+            <numerusform>The keys call %n groups the project does not have: %1. Make them in the groups editor, or these keys call nowhere.</numerusform>
         </translation>
     </message>
 </context>

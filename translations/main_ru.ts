@@ -1482,6 +1482,14 @@
         <source>Remove</source>
         <translation>Убрать</translation>
     </message>
+    <message numerus="yes">
+        <source>Station reports: %n new</source>
+        <translation>
+            <numerusform>Отчёты станций: %n новый</numerusform>
+            <numerusform>Отчёты станций: %n новых</numerusform>
+            <numerusform>Отчёты станций: %n новых</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>JobQueue</name>
@@ -1626,10 +1634,6 @@
         <translation>Проект изменён после запуска этого задания: изменения войдут в следующее задание.</translation>
     </message>
     <message>
-        <source>Stopped while waiting for the station&apos;s answer.</source>
-        <translation>Остановлено во время ожидания ответа станции.</translation>
-    </message>
-    <message>
         <source>Stopped after station %1 of %2, frame %3 of %4.</source>
         <translation>Остановлено на станции %1 из %2, после кадра %3 из %4.</translation>
     </message>
@@ -1744,6 +1748,22 @@
     <message>
         <source>about %1 left</source>
         <translation>осталось около %1</translation>
+    </message>
+    <message>
+        <source>the station answered; waiting for the line to fall silent</source>
+        <translation>станция ответила; ожидание, пока линия не затихнет</translation>
+    </message>
+    <message>
+        <source>Stopped after the station&apos;s answer came: it confirmed the configuration.</source>
+        <translation>Остановлено после ответа станции: она подтвердила конфигурацию.</translation>
+    </message>
+    <message>
+        <source>Stopped after the station&apos;s answer came: it did not confirm the configuration.</source>
+        <translation>Остановлено после ответа станции: она не подтвердила конфигурацию.</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for the station&apos;s answer: none came.</source>
+        <translation>Остановлено во время ожидания ответа станции: ответа не было.</translation>
     </message>
 </context>
 <context>
@@ -2755,6 +2775,14 @@ uploads firmware.</source>
             <numerusform>%1: %n раз в этих станциях; проверка проекта предупредит об этом.</numerusform>
             <numerusform>%1: %n раза в этих станциях; проверка проекта предупредит об этом.</numerusform>
             <numerusform>%1: %n раз в этих станциях; проверка проекта предупредит об этом.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The keys call %n group(s) the project does not have: %1. Make them in the groups editor, or these keys call nowhere.</source>
+        <translation>
+            <numerusform>Клавиши вызывают %n группу, которой нет в проекте: %1. Создайте её в редакторе групп, иначе эти клавиши никуда не звонят.</numerusform>
+            <numerusform>Клавиши вызывают %n группы, которых нет в проекте: %1. Создайте их в редакторе групп, иначе эти клавиши никуда не звонят.</numerusform>
+            <numerusform>Клавиши вызывают %n групп, которых нет в проекте: %1. Создайте их в редакторе групп, иначе эти клавиши никуда не звонят.</numerusform>
         </translation>
     </message>
 </context>
@@ -4521,6 +4549,10 @@ and alerts Orvesta</source>
     <message>
         <source>The device was disconnected, and the port is closed. Plug it in again, then open the port: %1</source>
         <translation>Устройство отключено, порт закрыт. Подключите его снова и откройте порт: %1</translation>
+    </message>
+    <message>
+        <source>The station answered; waiting for the line to fall silent</source>
+        <translation>Станция ответила; ожидание, пока линия не затихнет</translation>
     </message>
 </context>
 <context>

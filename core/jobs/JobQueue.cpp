@@ -441,7 +441,8 @@ QString JobQueue::progressText() const
     const QString stations = stationsLine(job);
     if (!stations.isEmpty())
         parts << stations;
-    if (m_progress.total > 0 && m_progress.state != JobProgress::State::AwaitingAnswer) {
+    if (m_progress.total > 0 && m_progress.state != JobProgress::State::AwaitingAnswer
+        && m_progress.state != JobProgress::State::AnswerArriving) {
         // The frame in hand while one goes out, else the last one out.
         const int frame = m_progress.state == JobProgress::State::Sending
             ? std::min(m_progress.done + 1, m_progress.total)
@@ -458,6 +459,9 @@ QString JobQueue::progressText() const
         break;
     case JobProgress::State::AwaitingAnswer:
         parts << tr("all %Ln frame(s) written, waiting for the station's answer", nullptr, m_progress.total);
+        break;
+    case JobProgress::State::AnswerArriving:
+        parts << tr("the station answered; waiting for the line to fall silent");
         break;
     case JobProgress::State::Settling:
         parts << tr("waiting for %1 to report").arg(m_progress.stationId);
@@ -535,8 +539,14 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
         // Stopped while it waited for its lock: not a station was begun.
         if (!s)
             return tr("Stopped before anything was sent.");
-        if (op == QLatin1String("rs232") && s && s->total > 0 && s->done == s->total)
-            return tr("Stopped while waiting for the station's answer.");
+        if (op == QLatin1String("rs232") && s && s->total > 0 && s->done == s->total) {
+            // The answer read so far is judged: a stop cuts the silence rule short.
+            if (s->answered)
+                return s->kind == StationOutcome::Confirmed
+                    ? tr("Stopped after the station's answer came: it confirmed the configuration.")
+                    : tr("Stopped after the station's answer came: it did not confirm the configuration.");
+            return tr("Stopped while waiting for the station's answer: none came.");
+        }
         if (n > 1) {
             if (partWay)
                 return tr("Stopped after station %1 of %2, frame %3 of %4.")

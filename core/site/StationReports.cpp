@@ -82,10 +82,25 @@ void StationReports::add(StationReport report)
         endRemoveRows();
     }
     const int row = int(m_rows.size());
+    const bool noAnswer = report.outcome == StationReport::NoAnswer;
     beginInsertRows(QModelIndex(), row, row);
     m_rows.push_back(std::move(report));
     endInsertRows();
     emit countChanged();
+    ++m_unseen;
+    m_unseenNoAnswer += noAnswer;
+    emit unseenChanged();
+    if (noAnswer)
+        emit noAnswerAdded();
+}
+
+void StationReports::markSeen()
+{
+    if (m_unseen == 0 && m_unseenNoAnswer == 0)
+        return;
+    m_unseen = 0;
+    m_unseenNoAnswer = 0;
+    emit unseenChanged();
 }
 
 void StationReports::clear()
@@ -95,6 +110,7 @@ void StationReports::clear()
     m_dropped = 0;
     endResetModel();
     emit countChanged();
+    markSeen();
 }
 
 bool StationReports::eventFilter(QObject *watched, QEvent *event)

@@ -27,6 +27,11 @@ class StationReports final : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     // Rows dropped, oldest first, to stay within maxRows (since the last clear).
     Q_PROPERTY(int dropped READ dropped NOTIFY countChanged)
+    // Rows added since the user last looked at the window (markSeen), and
+    // of them those of a station that gave no answer: the job indicator
+    // tells of them, the window does not come forward for each.
+    Q_PROPERTY(int unseen READ unseen NOTIFY unseenChanged)
+    Q_PROPERTY(int unseenNoAnswer READ unseenNoAnswer NOTIFY unseenChanged)
 
 public:
     static constexpr int maxRows = 10000;
@@ -48,15 +53,26 @@ public:
     void add(StationReport report);
     const StationReport &at(int row) const { return m_rows[size_t(row)]; }
     int dropped() const { return m_dropped; }
+    int unseen() const { return m_unseen; }
+    int unseenNoAnswer() const { return m_unseenNoAnswer; }
 
     static QString whatText(StationReport::What what);
     static QString text(const StationReport &report);
 
 public slots:
     void clear();
+    // The window is shown: every row is seen.
+    void markSeen();
+    // The user asks for the window (the job indicator's count): showRequested().
+    void requestShow() { emit showRequested(); }
 
 signals:
     void countChanged();
+    void unseenChanged();
+    // A red row came in: once the round is over, the window may come forward
+    // (never taking the keyboard from what the user types in).
+    void noAnswerAdded();
+    void showRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,4 +80,6 @@ protected:
 private:
     std::deque<StationReport> m_rows;
     int m_dropped = 0;
+    int m_unseen = 0;
+    int m_unseenNoAnswer = 0;
 };

@@ -702,7 +702,7 @@ Item {
                 textFormat: Text.PlainText
                 visible: text !== ""
                 color: Theme.badColor
-                text: bulkDialog.unknownTargetsText
+                text: Theme.keepTogether(bulkDialog.unknownTargetsText)
             }
             Label {
                 objectName: "keyBulkMessage"
@@ -710,7 +710,7 @@ Item {
                 wrapMode: Text.Wrap
                 visible: text !== ""
                 color: Theme.warningColor
-                text: bulkMessage
+                text: Theme.keepTogether(bulkMessage)
             }
             Row {
                 spacing: 8
