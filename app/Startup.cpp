@@ -177,10 +177,10 @@ int runApplication(int argc, char *argv[])
         });
     }
 
+    // The receiver's acknowledgements reach the core through the main
+    // window's handlers (appCore.acknowledgements), which also keep them in
+    // this run's log for the report.
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver);
-    // What the stations report taken goes into this run's log for the report.
-    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &appCore, &AppCore::noteConfigurationAccepted);
-    QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &appCore, &AppCore::noteFirmwareAccepted);
     engine.load(url);
     return app.exec();
 }

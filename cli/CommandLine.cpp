@@ -283,8 +283,8 @@ bool Session::waitUntil(const std::function<bool()> &done, int ms)
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (interrupted() && core.jobs().isBusy())
-            core.jobs().stopNow();
+        if (interrupted() && core.jobs()->isBusy())
+            core.jobs()->stopNow();
         if (interrupted() || (ms >= 0 && clock.elapsed() >= ms))
             return false;
         QEventLoop loop;
@@ -476,7 +476,7 @@ bool Session::readKey(const QString &file, QString *key)
     if (bytes.endsWith('\n'))
         bytes.chop(1);
     *key = QString::fromUtf8(bytes);
-    const QString problem = core.firmwareKeyProblem(*key);
+    const QString problem = core.firmware()->firmwareKeyProblem(*key);
     if (!problem.isEmpty()) {
         error(problem); // never the key itself
         key->clear();
@@ -500,21 +500,21 @@ bool Session::parseSeconds(const QString &option, const QString &text, int *ms)
 void Session::setUpJobs()
 {
     if (env.makeClock)
-        core.jobs().setClock(env.makeClock());
+        core.jobs()->setClock(env.makeClock());
     if (!env.lockFolder.isEmpty())
-        core.jobs().setLockFolder(env.lockFolder);
+        core.jobs()->setLockFolder(env.lockFolder);
     // Heard at every frame or chunk the job reports, so that a stop comes
     // after the one in hand also while the clock runs the steps back to back.
-    QObject::connect(&core.jobs(), &JobQueue::progressChanged, [this] {
-        if (interrupted() && core.jobs().isBusy() && !core.jobs().isStopping())
-            core.jobs().stopNow();
+    QObject::connect(core.jobs(), &JobQueue::progressChanged, [this] {
+        if (interrupted() && core.jobs()->isBusy() && !core.jobs()->isStopping())
+            core.jobs()->stopNow();
         showJobProgress();
     });
 }
 
 void Session::showJobProgress()
 {
-    const JobQueue &jobs = core.jobs();
+    const JobQueue &jobs = *core.jobs();
     if (!jobs.isBusy())
         return;
     if (jobs.isPaused()) {
@@ -541,26 +541,26 @@ bool Session::runJob(const std::function<void()> &start, JobResult *result)
 {
     QList<int> finished;
     const QMetaObject::Connection c = QObject::connect(
-        &core.jobs(), &JobQueue::jobFinished, [&finished](int id, const QString &, int, const QString &) { finished << id; });
-    const int before = core.jobs().lastAddedId();
+        core.jobs(), &JobQueue::jobFinished, [&finished](int id, const QString &, int, const QString &) { finished << id; });
+    const int before = core.jobs()->lastAddedId();
     m_lastStation = 0;
     start();
-    const int id = core.jobs().lastAddedId();
+    const int id = core.jobs()->lastAddedId();
     if (id == before) {
         QObject::disconnect(c);
         return false;
     }
     // A stop asked for before the job took its first step is heard here too.
     while (!finished.contains(id)) {
-        if (interrupted() && core.jobs().currentId() == id && !core.jobs().isStopping())
-            core.jobs().stopNow();
+        if (interrupted() && core.jobs()->currentId() == id && !core.jobs()->isStopping())
+            core.jobs()->stopNow();
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();
     }
     QObject::disconnect(c);
     endProgress();
-    *result = core.jobs().lastResult();
+    *result = core.jobs()->lastResult();
     return true;
 }
 

@@ -99,7 +99,7 @@ int runScan(Session &s, const QCommandLineParser &p)
         if (listed.contains(number))
             continue;
         const QString id = Protocol::identifier(Protocol::Kind::Station, number);
-        const QString state = s.core.reportState(QString::number(number), r.ip);
+        const QString state = s.core.programmer()->reportState(QString::number(number), r.ip);
         const Station *st = s.core.project()->stationWithId(id);
         rows.append({id, st ? st->name : QString(), state, r.version, r.fwName, r.ip, st ? st->ip : QString(), r.mac});
     }
@@ -255,11 +255,11 @@ int finishStations(Session &s, const QStringList &picked, const JobResult &resul
             }
     printResults(s, rows, json);
     if (result.end == JobResult::Stopped || s.interrupted()) {
-        reportInterrupted(s, s.core.jobs().lastOutcome());
+        reportInterrupted(s, s.core.jobs()->lastOutcome());
         return CliExit::Interrupted;
     }
     if (result.end != JobResult::Completed)
-        s.error(s.core.jobs().lastOutcome());
+        s.error(s.core.jobs()->lastOutcome());
     const bool allWell = result.end == JobResult::Completed
         && std::all_of(rows.cbegin(), rows.cend(), [](const ResultRow &r) {
                return r.outcome == Outcome::Acknowledged || r.outcome == Outcome::Sent;
@@ -334,17 +334,16 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
 
     Receiver receiver;
     receiver.setCard(s.core.currentNetworkCard);
-    // The next station once this one has acknowledged, or after its wait.
-    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &s.core.jobs(), &JobQueue::stationReported);
-    QVector<WriteTarget> targets;
-    for (const QString &id : qAsConst(picked))
-        targets.append({id, id});
+    // The next station once this one has acknowledged, or after its wait:
+    // judged as the window judges it.
+    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, s.core.acknowledgements(),
+                     &StationAcknowledgements::configurationAcknowledged);
     JobResult result;
     s.runJob(
         [&] {
-            auto job = std::make_unique<EthernetWriteJob>(s.core, targets);
+            auto job = std::make_unique<EthernetWriteJob>(writeTargets(picked));
             job->setSettleMs(waitMs);
-            s.core.jobs().add(std::move(job));
+            s.core.jobs()->add(std::move(job));
         },
         &result);
     return finishStations(s, picked, result, json);
@@ -398,10 +397,8 @@ int runStationCommand(Session &s, const QCommandLineParser &p, bool reboot)
     JobResult result;
     s.runJob(
         [&] {
-            if (reboot)
-                s.core.jobs().rebootStations(picked);
-            else
-                s.core.jobs().deleteConfigurations(picked);
+            s.core.jobs()->add(std::make_unique<StationCommandJob>(
+                reboot ? QStringLiteral("reboot") : QStringLiteral("delete"), picked));
         },
         &result);
     return finishStations(s, picked, result, false);
@@ -491,11 +488,11 @@ int runUpload(Session &s, const QCommandLineParser &p)
             rows.append({id, stationName(s, id), Outcome::Acknowledged});
     printResults(s, rows, p.isSet(QStringLiteral("json")));
     if (stopped || s.interrupted()) {
-        reportInterrupted(s, s.core.jobs().lastOutcome());
+        reportInterrupted(s, s.core.jobs()->lastOutcome());
         return CliExit::Interrupted;
     }
     if (result.end != JobResult::Completed) {
-        s.error(s.core.jobs().lastOutcome());
+        s.error(s.core.jobs()->lastOutcome());
         return CliExit::Failed;
     }
     const bool missing = std::any_of(rows.cbegin(), rows.cend(),

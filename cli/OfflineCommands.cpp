@@ -107,7 +107,7 @@ bool encryptImage(Session &s, const QString &image, const QString &keyFile, Encr
     const QString path = QFileInfo(image).absoluteFilePath();
     QString failure;
     EncryptionResult r;
-    const auto failed = QObject::connect(&s.core, &AppCore::firmwareEncryptionFailed,
+    const auto failed = QObject::connect(s.core.firmware(), &FirmwareSettings::firmwareEncryptionFailed,
                                          [&failure](const QString &, const QString &reason) { failure = reason; });
     const auto md5 = QObject::connect(&s.core, &AppCore::sendMD5FileName, [&r](const QString &m) { r.md5 = m; });
     const auto enc = QObject::connect(&s.core, &AppCore::sendEncFileName,

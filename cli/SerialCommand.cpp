@@ -40,7 +40,7 @@ int runSerialWrite(Session &s, const QCommandLineParser &p)
         return CliExit::Usage;
     const QString device = p.value(QStringLiteral("serial"));
     QString openFailure;
-    QObject::connect(&s.core, &AppCore::serialPortOpenFailed,
+    QObject::connect(s.core.serial(), &SerialPorts::serialPortOpenFailed,
                      [&openFailure](const QString &, const QString &reason) { openFailure = reason; });
     Session::setQuietLog(true);
     s.core.receiveFromQmlOpenPort(device, speed);
@@ -53,7 +53,7 @@ int runSerialWrite(Session &s, const QCommandLineParser &p)
 
     QByteArray answer;
     bool answered = false;
-    QObject::connect(&s.core, &AppCore::serialAnswerReceived, [&](const QByteArray &a) {
+    QObject::connect(s.core.serial(), &SerialPorts::serialAnswerReceived, [&](const QByteArray &a) {
         answer = a;
         answered = true;
     });
@@ -67,7 +67,7 @@ int runSerialWrite(Session &s, const QCommandLineParser &p)
     const StationOutcome::Kind kind = result.stations.isEmpty() ? StationOutcome::Pending : result.stations[0].kind;
     if (result.end == JobResult::Stopped || s.interrupted()) {
         s.out(id + QLatin1Char('\t') + CommandLine::tr("interrupted") + QLatin1Char('\n'));
-        s.note(CommandLine::tr("Interrupted: %1").arg(s.core.jobs().lastOutcome()));
+        s.note(CommandLine::tr("Interrupted: %1").arg(s.core.jobs()->lastOutcome()));
         return CliExit::Interrupted;
     }
     if (result.reason == QLatin1String("findings")) {
@@ -80,7 +80,7 @@ int runSerialWrite(Session &s, const QCommandLineParser &p)
         return CliExit::Failed;
     }
     if (result.end != JobResult::Completed) {
-        s.error(s.core.jobs().lastOutcome());
+        s.error(s.core.jobs()->lastOutcome());
         return CliExit::Failed;
     }
     const bool confirmed = kind == StationOutcome::Confirmed;

@@ -4,7 +4,6 @@
 #include "files/FileAccess.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 #include <utility>
 
@@ -27,28 +26,6 @@ QString writeBeside(const QString &path, const QByteArray &bytes, int imagePermi
 
 } // namespace
 
-QString AppCore::defaultFirmwareKey() const
-{
-    return QSettings().value(QStringLiteral("firmware/defaultKey")).toString();
-}
-
-QString AppCore::defaultFirmwareFileUrl() const
-{
-    return QSettings().value(QStringLiteral("firmware/defaultFileUrl")).toString();
-}
-
-QString AppCore::firmwareKeyProblem(QString key) const
-{
-    const Firmware::KeyCheck check = Firmware::checkKey(key);
-    if (check.firstForeign >= 0)
-        return tr("The key may hold only Latin letters, digits, spaces and ASCII signs: character %1 is not one of "
-                  "them.")
-            .arg(check.firstForeign + 1);
-    if (!check.ok)
-        return tr("The key needs exactly 16 characters; it has %n.", nullptr, check.length);
-    return QString();
-}
-
 void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
 {
     const QString path = pathFile.toLocalFile();
@@ -59,7 +36,7 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     // empty image an upload image of a digest alone, which stations would
     // take for firmware: nothing is kept. The key is checked first, so that
     // a large image is not read for nothing.
-    QString failure = firmwareKeyProblem(key);
+    QString failure = m_firmware->firmwareKeyProblem(key);
     FileAccess::ReadResult file;
     if (failure.isEmpty()) {
         file = FileAccess::readRegularFile(path, Firmware::kMaxImageBytes);
@@ -127,7 +104,7 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     record.subVersion = firmwareSubVersion;
     record.alignedBytes = encrypted.aligned.size();
     record.md5 = md5;
-    runLog.addEncryptedFirmware(record);
+    m_runLog->addEncryptedFirmware(record);
 
     emit sendEncFileName(QLatin1String("file://") + path + QLatin1String(".enc"));
     emit sendMD5FileName(md5);
@@ -139,7 +116,7 @@ void AppCore::encryptionFailed(const QString &path, const QString &reason)
     firmwareData.clear();
     firmwareVersion.clear();
     firmwareSubVersion.clear();
-    emit firmwareEncryptionFailed(path, reason);
+    m_firmware->announceEncryptionFailed(path, reason);
 }
 
 std::string AppCore::hexStr(QByteArray data)

@@ -29,16 +29,6 @@ void AppCore::getNetworkList()
     }
 }
 
-QString AppCore::networkCardAddresses(QString name) const
-{
-    QStringList addresses;
-    const QList<QNetworkAddressEntry> entries = QNetworkInterface::interfaceFromName(name).addressEntries();
-    for (const QNetworkAddressEntry &entry : entries)
-        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-            addresses.append(entry.ip().toString());
-    return addresses.join(QLatin1String(", "));
-}
-
 void AppCore::saveCurrentNetworkCard(QString newNetworkCard)
 {
     currentNetworkCard = newNetworkCard;

@@ -126,10 +126,7 @@ bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
     savedListOfGroups = listOfGroups;
     newProject = false;
     // Ticks belong to the project they were made in.
-    if (!stationMarks.isEmpty()) {
-        stationMarks.clear();
-        emit stationTicksChanged();
-    }
+    m_programmer->clearTicks();
     history()->clear(); // nothing of the old project can be undone into this one
     const QVector<Station> stations = listOfStations;
     const QVector<Group> groups = listOfGroups;

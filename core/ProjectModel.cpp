@@ -86,10 +86,8 @@ void AppCore::resetCurrentStateForProject()
     listOfStations.clear();
     listOfGroups.clear();
     firmwareData.clear();
-    if (!stationMarks.isEmpty()) {
-        stationMarks.clear();
-        emit stationTicksChanged();
-    }
+    // Ticks belong to the project they were made in.
+    m_programmer->clearTicks();
     emit clearListOfStations();
     emit clearListOfGroups();
     emit clearVisibleSubsriber();

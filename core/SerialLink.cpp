@@ -18,7 +18,7 @@ void AppCore::receiveFromQmlOpenPort(QString dev, int speed)
         return;
     if (!serialPort.open(QIODevice::ReadWrite)) {
         qCDebug(lcSerial).noquote() << "Open error";
-        emit serialPortOpenFailed(dev, serialPort.errorString());
+        m_serial->announceOpenFailed(dev, serialPort.errorString());
         return;
     }
     openedPortName = dev;
@@ -31,7 +31,7 @@ void AppCore::receiveFromQmlClosePort()
     if (!serialPort.isOpen())
         return;
     // The running send keeps its line: closing it would cut a frame short.
-    if (jobs().current() && jobs().current()->operation() == QLatin1String("rs232")) {
+    if (m_jobs->current() && m_jobs->current()->operation() == QLatin1String("rs232")) {
         qCDebug(lcSerial).noquote() << "Close port refused: a configuration send is using it";
         return;
     }
@@ -48,7 +48,7 @@ void AppCore::receiveInformationAboutPort()
 
 void AppCore::updateListOfUsbUarts()
 {
-    const QStringList present = serialPortNames ? serialPortNames() : QStringList();
+    const QStringList present = m_serial->portNames();
     for (const QString &name : present) {
         portName = name;
         if (!listOfSerialPorts.contains(name)) {
@@ -73,5 +73,21 @@ void AppCore::updateListOfUsbUarts()
 
 void AppCore::sendConfigJsonToStation(QString stationID)
 {
-    jobs().add(std::make_unique<SerialConfigJob>(*this, stationID));
+    m_jobs->add(std::make_unique<SerialConfigJob>(static_cast<SerialChannel &>(*this), stationID));
+}
+
+void AppCore::answerReceived(const QByteArray &answer)
+{
+    m_serial->announceAnswer(answer);
+}
+
+void AppCore::confirmed(const QString &stationID)
+{
+    m_acknowledgements->addSerialOkReport(stationID);
+    emit createWindowStatus(stationID, QStringLiteral("Ok"));
+}
+
+void AppCore::deviceLost()
+{
+    emit sendToQmlPortOpenedPort(QString());
 }

@@ -1052,8 +1052,8 @@ Input gather(const AppCore &core, const TitlePage &title)
     in.findings = projectFindings(core);
     in.scanMade = !core.listOfStationsStatus.isEmpty();
     in.scan = core.listOfStationsStatus;
-    in.operations = core.runLog.operations();
-    in.firmware = core.runLog.encryptedFirmware();
+    in.operations = core.runLog()->operations();
+    in.firmware = core.runLog()->encryptedFirmware();
     return in;
 }
 

@@ -391,7 +391,7 @@ void TestFirmwareEncryption::keys()
     const QString path = dir.filePath(QStringLiteral("fw.bin"));
     QVERIFY(writeFile(path, firmwareImage(64)));
     AppCore core;
-    QCOMPARE(core.firmwareKeyProblem(key), problem);
+    QCOMPARE(core.firmware()->firmwareKeyProblem(key), problem);
     QCOMPARE(Firmware::checkKey(key).ok, problem.isEmpty());
 
     SignalLog log(&core);
@@ -442,9 +442,9 @@ void TestFirmwareEncryption::keyProblemsInRussian()
     QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     AppCore core;
-    const QString length = core.firmwareKeyProblem(kKey.left(15));
-    const QString foreign = core.firmwareKeyProblem(QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"));
-    const QString fine = core.firmwareKeyProblem(kKey);
+    const QString length = core.firmware()->firmwareKeyProblem(kKey.left(15));
+    const QString foreign = core.firmware()->firmwareKeyProblem(QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"));
+    const QString fine = core.firmware()->firmwareKeyProblem(kKey);
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(length, QString::fromUtf8("Ключ должен состоять ровно из 16 символов, а в нём 15."));
     QCOMPARE(foreign, QString::fromUtf8("В ключе допустимы только латинские буквы, цифры, пробелы и знаки ASCII: "
@@ -673,29 +673,29 @@ void TestFirmwareEncryption::failedWriteIsAFailure()
         QCOMPARE(readFile(path + ".add").size(), 4112);
     else if (fault != WriteFault::AddIsAFolder)
         QCOMPARE(readFile(path + ".add"), QByteArray("old add"));
-    QCOMPARE(core.runLog.encryptedFirmware().size(), 0);
+    QCOMPARE(core.runLog()->encryptedFirmware().size(), 0);
 }
 
 void TestFirmwareEncryption::settingsGiveTheWindowDefaults()
 {
     AppCore core;
     // The window reads them by name.
-    QVERIFY(core.metaObject()->indexOfMethod("defaultFirmwareKey()") >= 0);
-    QVERIFY(core.metaObject()->indexOfMethod("defaultFirmwareFileUrl()") >= 0);
+    QVERIFY(core.firmware()->metaObject()->indexOfMethod("defaultFirmwareKey()") >= 0);
+    QVERIFY(core.firmware()->metaObject()->indexOfMethod("defaultFirmwareFileUrl()") >= 0);
     {
         QSettings settings;
         settings.remove(QStringLiteral("firmware"));
     }
-    QCOMPARE(core.defaultFirmwareKey(), QString());
-    QCOMPARE(core.defaultFirmwareFileUrl(), QString());
+    QCOMPARE(core.firmware()->defaultFirmwareKey(), QString());
+    QCOMPARE(core.firmware()->defaultFirmwareFileUrl(), QString());
     {
         QSettings settings;
         QVERIFY(settings.fileName().startsWith(m_settingsDir.path()));
         settings.setValue(QStringLiteral("firmware/defaultKey"), kKey);
         settings.setValue(QStringLiteral("firmware/defaultFileUrl"), QStringLiteral("file:///opt/fw/station.bin"));
     }
-    QCOMPARE(core.defaultFirmwareKey(), kKey);
-    QCOMPARE(core.defaultFirmwareFileUrl(), QStringLiteral("file:///opt/fw/station.bin"));
+    QCOMPARE(core.firmware()->defaultFirmwareKey(), kKey);
+    QCOMPARE(core.firmware()->defaultFirmwareFileUrl(), QStringLiteral("file:///opt/fw/station.bin"));
 }
 
 MOUNTNS_TEST_MAIN(TestFirmwareEncryption)

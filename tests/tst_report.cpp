@@ -183,9 +183,9 @@ void TestReport::runLogScanAndFirmwareAreReported()
 {
     AppCore core;
     load(core, smallSite());
-    core.runLog.addOperation(RunOperation::Kind::SerialWrite, "CID 100", true, "Ok");
-    core.runLog.addOperation(RunOperation::Kind::EthernetWrite, "CID 101", false, "no network card chosen");
-    core.runLog.addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 102", true);
+    core.runLog()->addOperation(RunOperation::Kind::SerialWrite, "CID 100", true, "Ok");
+    core.runLog()->addOperation(RunOperation::Kind::EthernetWrite, "CID 101", false, "no network card chosen");
+    core.runLog()->addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 102", true);
     EncryptedFirmware fw;
     fw.when = QDateTime::currentDateTime();
     fw.fileName = "station-7.bin";
@@ -193,7 +193,7 @@ void TestReport::runLogScanAndFirmwareAreReported()
     fw.subVersion = "07";
     fw.alignedBytes = 4096;
     fw.md5 = "0123456789abcdef0123456789abcdef";
-    core.runLog.addEncryptedFirmware(fw);
+    core.runLog()->addEncryptedFirmware(fw);
     // A scan in which CID 100 answered and the others did not.
     for (const Station &s : core.listOfStations) {
         StationStatus st;
@@ -258,9 +258,9 @@ void TestReport::endedJobsGoIntoTheRunLog()
     AppCore core;
     load(core, smallSite());
     core.sendConfigJsonToStationByEthernet("CID 100", "CID 100");
-    core.jobs().stopNow();
-    QTRY_VERIFY(!core.runLog.operations().isEmpty());
-    const RunOperation op = core.runLog.operations().constFirst();
+    core.jobs()->stopNow();
+    QTRY_VERIFY(!core.runLog()->operations().isEmpty());
+    const RunOperation op = core.runLog()->operations().constFirst();
     QCOMPARE(int(op.kind), int(RunOperation::Kind::EthernetWrite));
     QVERIFY(!op.ok);
 }

@@ -257,7 +257,7 @@ void TestSerialLink::portListFollowsThePortsPresent()
     QFETCH(QStringList, listAfter);
     AppCore core;
     QStringList present;
-    core.serialPortNames = [&present] { return present; };
+    core.serial()->setPortNames([&present] { return present; });
     SignalLog log(&core);
     for (const QStringList &scan : scans) {
         present = scan;
@@ -271,7 +271,7 @@ void TestSerialLink::newWindowHearsOfOpenPortAndPortsAgain()
 {
     Line line;
     QVERIFY(line.pty.isValid());
-    line.core.serialPortNames = [] { return QStringList{"ttyUSB0"}; };
+    line.core.serial()->setPortNames([] { return QStringList{"ttyUSB0"}; });
     SignalLog log(&line.core);
 
     line.core.updateListOfUsbUarts();

@@ -19,16 +19,6 @@
     </message>
 </context>
 <context>
-    <name>AppCore</name>
-    <message numerus="yes">
-        <source>The key needs exactly 16 characters; it has %n.</source>
-        <translation>
-            <numerusform>The key needs exactly 16 characters; it has %n.</numerusform>
-            <numerusform>The key needs exactly 16 characters; it has %n.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>CommandLine</name>
     <message numerus="yes">
         <source>%n frames of %1 bytes, each sent twice: %2 s</source>
@@ -128,6 +118,16 @@
         <translation>
             <numerusform>Same name as %1 and %n more</numerusform>
             <numerusform>Same name as %1 and %n more</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareSettings</name>
+    <message numerus="yes">
+        <source>The key needs exactly 16 characters; it has %n.</source>
+        <translation>
+            <numerusform>The key needs exactly 16 characters; it has %n.</numerusform>
+            <numerusform>The key needs exactly 16 characters; it has %n.</numerusform>
         </translation>
     </message>
 </context>

@@ -59,18 +59,6 @@
         <translation>Не удаётся прочитать файл прошивки: %1</translation>
     </message>
     <message>
-        <source>The key may hold only Latin letters, digits, spaces and ASCII signs: character %1 is not one of them.</source>
-        <translation>В ключе допустимы только латинские буквы, цифры, пробелы и знаки ASCII: символ %1 не из их числа.</translation>
-    </message>
-    <message numerus="yes">
-        <source>The key needs exactly 16 characters; it has %n.</source>
-        <translation>
-            <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
-            <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
-            <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>The firmware file is empty.</source>
         <translation>Файл прошивки пуст.</translation>
     </message>
@@ -1286,6 +1274,21 @@
     <message>
         <source>Group %1</source>
         <translation>Группа %1</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareSettings</name>
+    <message>
+        <source>The key may hold only Latin letters, digits, spaces and ASCII signs: character %1 is not one of them.</source>
+        <translation>В ключе допустимы только латинские буквы, цифры, пробелы и знаки ASCII: символ %1 не из их числа.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The key needs exactly 16 characters; it has %n.</source>
+        <translation>
+            <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
+            <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
+            <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1,20 +1,18 @@
 #include "delivery/NetworkJob.h"
 
-#include "core/AppCore.h"
 #include "delivery/NetworkSending.h"
 
-NetworkJob::NetworkJob(AppCore &core, QString operation, QStringList stations)
+NetworkJob::NetworkJob(QString operation, QStringList stations)
     : Job(std::move(operation), std::move(stations))
-    , m_core(core)
 {
 }
 
 void NetworkJob::prepare()
 {
-    m_card = m_core.currentNetworkCard;
-    m_group = QHostAddress(m_core.multicastAddress);
-    m_port = m_core.udpPort;
-    m_lockFolder = m_core.jobs().lockFolder();
+    m_card = context().card;
+    m_group = context().group;
+    m_port = context().port;
+    m_lockFolder = context().lockFolder;
 }
 
 std::optional<JobStep> NetworkJob::holdTheCard()
@@ -68,6 +66,6 @@ NetworkJob::Send NetworkJob::send(const QByteArray &data, const QHostAddress &to
 
 void NetworkJob::askForACard()
 {
-    AppCore *core = &m_core;
-    onGui([core] { emit core->needSelectNetworkCard(); });
+    JobObserver *o = &observer();
+    onGui([o] { o->networkCardNeeded(); });
 }

@@ -2,10 +2,8 @@
 
 #include "common/Logging.h"
 #include "common/Protocol.h"
-#include "core/AppCore.h"
 #include "delivery/NetworkJob.h"
 #include "delivery/StationConfig.h"
-#include "jobs/JobQueue.h"
 
 namespace {
 const QString kOperation = QStringLiteral("rs232");
@@ -21,9 +19,9 @@ void clearAfterStop(QSerialPort &port)
 }
 } // namespace
 
-SerialConfigJob::SerialConfigJob(AppCore &core, QString stationID)
+SerialConfigJob::SerialConfigJob(SerialChannel &line, QString stationID)
     : Job(kOperation, {stationID})
-    , m_core(core)
+    , m_line(line)
     , m_stationID(std::move(stationID))
 {
     m_progress.stations = 1;
@@ -35,13 +33,13 @@ SerialConfigJob::SerialConfigJob(AppCore &core, QString stationID)
 // the port is let go, so that it can be opened again once it is back.
 bool SerialConfigJob::deviceLost()
 {
-    QSerialPort &port = m_core.serialPort;
+    QSerialPort &port = m_line.port();
     if (port.error() != QSerialPort::ResourceError)
         return false;
     qCDebug(lcSerial).noquote() << "Serial device lost in sendConfigJsonToStation:" << port.errorString();
     port.close();
-    emit m_core.sendToQmlPortOpenedPort(QString());
-    emit m_core.operationFinished(kOperation, false);
+    m_line.deviceLost();
+    announceFinished(false);
     return true;
 }
 
@@ -56,25 +54,25 @@ JobStep SerialConfigJob::end(JobResult::End how, StationOutcome::Kind kind, cons
 
 JobStep SerialConfigJob::step(JobWake how)
 {
-    QSerialPort &port = m_core.serialPort;
+    QSerialPort &port = m_line.port();
     for (;;) {
         const JobWake woke = how;
         how = JobWake::Start;
         switch (m_phase) {
         case Phase::Start: {
             // The project as it is when the job's turn comes.
-            const auto config = buildStationConfig(m_stationID, m_core.listOfStations, m_core.listOfGroups);
+            const auto config = buildStationConfig(m_stationID, context().project.stations, context().project.groups);
             if (!config)
                 return end(JobResult::NothingToDo, StationOutcome::NotBuilt, QStringLiteral("notBuilt"));
-            if (!m_core.startVerificationStations())
+            if (!m_line.projectPasses())
                 return end(JobResult::NothingToDo, StationOutcome::NotBuilt, QStringLiteral("findings"));
             const QByteArray document = serializeStationConfig(*config);
             qCDebug(lcSerial).noquote() << document;
             if (!port.isOpen())
                 return end(JobResult::NothingToDo, StationOutcome::Failed, QStringLiteral("portClosed"));
             m_frames = makeConfigFrames(document, m_stationID, Protocol::serialPieceBytes);
-            m_lock = std::make_unique<SendingLock>(m_core.jobs().lockFolder(), SendingLocks::Kind::SerialDevice,
-                                                   m_core.openedPortName);
+            m_lock = std::make_unique<SendingLock>(context().lockFolder, SendingLocks::Kind::SerialDevice,
+                                                   m_line.deviceName());
             m_phase = Phase::Lock;
             continue;
         }
@@ -84,13 +82,13 @@ JobStep SerialConfigJob::step(JobWake how)
                 return end(JobResult::Stopped, StationOutcome::Stopped);
             if (!m_lock->tryLock()) {
                 m_progress.state = JobProgress::State::WaitingForLock;
-                m_progress.resource = m_core.openedPortName;
+                m_progress.resource = m_line.deviceName();
                 m_progress.holder = m_lock->holder();
                 publish();
                 return JobStep::untilWoken(NetworkJob::kCardPollMs);
             }
             port.clearError(); // an old timeout or error must not be taken for this send's
-            emit m_core.operationStarted(kOperation, m_frames.size());
+            announceStarted(m_frames.size());
             m_writer.emplace(port, m_frames);
             m_progress.state = JobProgress::State::Sending;
             m_progress.total = m_frames.size();
@@ -108,7 +106,7 @@ JobStep SerialConfigJob::step(JobWake how)
             const int done = m_writer->framesDone();
             const int total = m_writer->frames();
             const int left = (total - done) * 2 * Protocol::serialWrittenWaitMs + Protocol::serialAnswerWaitMs;
-            emit m_core.operationProgress(kOperation, done, total, left);
+            announceProgress(done, total, left);
             m_progress.done = done;
             m_progress.msLeft = left;
             if (m_writer->finished()) {
@@ -121,7 +119,7 @@ JobStep SerialConfigJob::step(JobWake how)
             // Never in the middle of a frame.
             if (stopRequested() == Stop::Now) {
                 clearAfterStop(port);
-                emit m_core.operationFinished(kOperation, false);
+                announceFinished(false);
                 return end(JobResult::Stopped, StationOutcome::Stopped);
             }
             continue;
@@ -137,15 +135,13 @@ JobStep SerialConfigJob::step(JobWake how)
             }
             const QByteArray &answer = m_reader->answer();
             qCDebug(lcSerial) << answer.left(1024); // quoted: a device may send anything
-            emit m_core.serialAnswerReceived(answer);
+            m_line.answerReceived(answer);
             if (deviceLost())
                 return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
-            const bool confirmed = serialAnswerConfirms(answer, m_core.minCidId);
-            if (confirmed) {
-                m_core.addSerialOkReport(m_stationID);
-                emit m_core.createWindowStatus(m_stationID, QStringLiteral("Ok"));
-            }
-            emit m_core.operationFinished(kOperation, confirmed);
+            const bool confirmed = serialAnswerConfirms(answer, Protocol::stationNumbers.min);
+            if (confirmed)
+                m_line.confirmed(m_stationID);
+            announceFinished(confirmed);
             if (m_reader->stopped()) {
                 clearAfterStop(port);
                 return end(JobResult::Stopped, confirmed ? StationOutcome::Confirmed : StationOutcome::Stopped);

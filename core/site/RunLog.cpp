@@ -2,6 +2,11 @@
 
 #include "jobs/Job.h"
 
+RunLog::RunLog(QObject *parent)
+    : QObject(parent)
+{
+}
+
 void RunLog::addOperation(RunOperation::Kind kind, const QString &station, bool ok, const QString &detail)
 {
     RunOperation op;

@@ -1,12 +1,14 @@
-// What this run did to the stations: configuration writes, firmware uploads,
-// the acknowledgements the stations sent back, and the firmware images that
-// were encrypted. Kept for the commissioning report; nothing of it is saved.
+// What this run did to the stations (appCore.runLog): configuration writes,
+// firmware uploads, the acknowledgements the stations sent back, and the
+// firmware images that were encrypted. Kept for the commissioning report;
+// nothing of it is saved.
 //
 // One entry per station and operation, so that a write to many stations adds
 // one entry for each of them with its own result.
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QVector>
 
@@ -40,9 +42,13 @@ struct EncryptedFirmware
 
 struct JobResult;
 
-class RunLog
+class RunLog : public QObject
 {
+    Q_OBJECT
+
 public:
+    explicit RunLog(QObject *parent = nullptr);
+
     // Older entries go first once a run has this many: a laptop left on for
     // weeks keeps a bounded log.
     static constexpr int kMaxOperations = 100000;
