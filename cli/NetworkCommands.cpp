@@ -10,11 +10,17 @@
 #include "common/JsonText.h"
 #include "common/Protocol.h"
 #include "delivery/EthernetJobs.h"
+#include "common/Logging.h"
 #include "delivery/FirmwareImage.h"
+#include "delivery/FirmwareUploadJob.h"
+#include "delivery/NetworkSending.h"
 #include "delivery/StationConfig.h"
 #include "jobs/JobQueue.h"
 #include "net/Receiver.h"
+#include "site/ProgrammerData.h"
 
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QSet>
 
 #include <map>
@@ -63,14 +69,21 @@ int runScan(Session &s, const QCommandLineParser &p)
         return CliExit::Usage;
 
     Receiver receiver;
-    receiver.setCard(s.core.currentNetworkCard);
+    receiver.setCard(s.card);
     std::map<int, Report> reports; // by station number
-    // As the programmer window does while it is open: every report to the core.
-    QObject::connect(&receiver, &Receiver::statusChangedJson, &s.core, &AppCore::statusChangedJson);
+    // As the programmer window does while it is open: every report to its rows.
+    QVector<StationStatus> status;
+    ProgrammerData programmer(s.project(), status);
+    QObject::connect(&receiver, &Receiver::statusChangedJson, &programmer, &ProgrammerData::stationReported);
     QObject::connect(&receiver, &Receiver::statusChangedJson,
                      [&](const QString &id, const QString &version, const QString &fwName, const QString &mac,
                          const QString &ip) { reports[id.toInt()] = {version, fwName, mac, ip}; });
-    s.core.readStatusFromStations(QString());
+    // As "Read configuration" asks: every row grey, then the "who".
+    programmer.resetStationsStatus();
+    const QByteArray who = whoRequest();
+    qCDebug(lcNet).noquote() << QString::fromLatin1(who);
+    sendThroughCard(QNetworkInterface::interfaceFromName(s.card), who,
+                    QHostAddress(QLatin1String(Protocol::multicastGroup)), Protocol::udpPort, true);
     s.progress(CommandLine::tr("Waiting %1 s for the stations' reports").arg(waitMs / 1000.0), false);
     s.waitUntil([] { return false; }, waitMs);
     const bool interrupted = s.interrupted();
@@ -82,7 +95,7 @@ int runScan(Session &s, const QCommandLineParser &p)
     QVector<Row> rows;
     QSet<int> listed;
     bool missing = false;
-    for (const StationStatus &entry : qAsConst(s.core.listOfStationsStatus)) {
+    for (const StationStatus &entry : qAsConst(status)) {
         if (entry.station.isEmpty())
             continue;
         const Station &st = entry.station.constFirst();
@@ -99,8 +112,8 @@ int runScan(Session &s, const QCommandLineParser &p)
         if (listed.contains(number))
             continue;
         const QString id = Protocol::identifier(Protocol::Kind::Station, number);
-        const QString state = s.core.programmer()->reportState(QString::number(number), r.ip);
-        const Station *st = s.core.project()->stationWithId(id);
+        const QString state = programmer.reportState(QString::number(number), r.ip);
+        const Station *st = s.project().stationWithId(id);
         rows.append({id, st ? st->name : QString(), state, r.version, r.fwName, r.ip, st ? st->ip : QString(), r.mac});
     }
 
@@ -232,7 +245,7 @@ void printResults(Session &s, const QVector<ResultRow> &rows, bool json)
 
 QString stationName(const Session &s, const QString &id)
 {
-    const Station *st = s.core.project()->stationWithId(id);
+    const Station *st = s.project().stationWithId(id);
     return st ? st->name : QString();
 }
 
@@ -255,11 +268,11 @@ int finishStations(Session &s, const QStringList &picked, const JobResult &resul
             }
     printResults(s, rows, json);
     if (result.end == JobResult::Stopped || s.interrupted()) {
-        reportInterrupted(s, s.core.jobs()->lastOutcome());
+        reportInterrupted(s, s.jobs().lastOutcome());
         return CliExit::Interrupted;
     }
     if (result.end != JobResult::Completed)
-        s.error(s.core.jobs()->lastOutcome());
+        s.error(s.jobs().lastOutcome());
     const bool allWell = result.end == JobResult::Completed
         && std::all_of(rows.cbegin(), rows.cend(), [](const ResultRow &r) {
                return r.outcome == Outcome::Acknowledged || r.outcome == Outcome::Sent;
@@ -300,7 +313,7 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
         int pacingMs = 0;
         bool allBuilt = true;
         for (const QString &id : qAsConst(picked)) {
-            const auto config = buildStationConfig(id, s.core.listOfStations, s.core.listOfGroups);
+            const auto config = buildStationConfig(id, s.stations, s.groups);
             if (!config) {
                 allBuilt = false;
                 s.out(id + QLatin1Char('\t') + dash(stationName(s, id)) + QLatin1Char('\t')
@@ -333,17 +346,17 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
     }
 
     Receiver receiver;
-    receiver.setCard(s.core.currentNetworkCard);
+    receiver.setCard(s.card);
     // The next station once this one has acknowledged, or after its wait:
     // judged as the window judges it.
-    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, s.core.acknowledgements(),
+    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &s.acknowledgements(),
                      &StationAcknowledgements::configurationAcknowledged);
     JobResult result;
     s.runJob(
         [&] {
             auto job = std::make_unique<EthernetWriteJob>(writeTargets(picked));
             job->setSettleMs(waitMs);
-            s.core.jobs()->add(std::move(job));
+            s.jobs().add(std::move(job));
         },
         &result);
     return finishStations(s, picked, result, json);
@@ -397,7 +410,7 @@ int runStationCommand(Session &s, const QCommandLineParser &p, bool reboot)
     JobResult result;
     s.runJob(
         [&] {
-            s.core.jobs()->add(std::make_unique<StationCommandJob>(
+            s.jobs().add(std::make_unique<StationCommandJob>(
                 reboot ? QStringLiteral("reboot") : QStringLiteral("delete"), picked));
         },
         &result);
@@ -436,7 +449,7 @@ int runUpload(Session &s, const QCommandLineParser &p)
         if (!withProject) {
             Station st;
             st.id = target.constFirst();
-            s.core.listOfStations = {st};
+            s.stations = {st};
         }
     }
     if (!s.useInterface(p.value(QStringLiteral("interface"))))
@@ -450,7 +463,7 @@ int runUpload(Session &s, const QCommandLineParser &p)
                .arg(dash(encryption.version), dash(encryption.subVersion), encryption.md5));
 
     Receiver receiver;
-    receiver.setCard(s.core.currentNetworkCard);
+    receiver.setCard(s.card);
     QStringList acknowledged; // in the order they came
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, [&acknowledged](const QString &number) {
         const QString id = Protocol::identifier(Protocol::Kind::Station, number);
@@ -458,7 +471,8 @@ int runUpload(Session &s, const QCommandLineParser &p)
             acknowledged.append(id);
     });
     JobResult result;
-    s.runJob([&] { s.core.startLoadFirmware(all ? QString() : target.constFirst(), all); }, &result);
+    s.runJob([&] { s.jobs().add(std::make_unique<FirmwareUploadJob>(all ? QString() : target.constFirst(), all)); },
+             &result);
     const bool stopped = result.end == JobResult::Stopped || s.interrupted();
     if (!stopped && result.end == JobResult::Completed) {
         s.progress(CommandLine::tr("Waiting up to %1 s for the acknowledgements").arg(waitMs / 1000.0), false);
@@ -468,7 +482,7 @@ int runUpload(Session &s, const QCommandLineParser &p)
                     return acknowledged.contains(target.constFirst());
                 if (!withProject)
                     return false;
-                return std::all_of(s.core.listOfStations.cbegin(), s.core.listOfStations.cend(),
+                return std::all_of(s.stations.cbegin(), s.stations.cend(),
                                    [&](const Station &st) { return acknowledged.contains(st.id); });
             },
             waitMs);
@@ -478,7 +492,7 @@ int runUpload(Session &s, const QCommandLineParser &p)
     QVector<ResultRow> rows;
     QStringList expected = target;
     if (all && withProject)
-        for (const Station &st : qAsConst(s.core.listOfStations))
+        for (const Station &st : qAsConst(s.stations))
             expected << st.id;
     for (const QString &id : qAsConst(expected))
         rows.append({id, stationName(s, id),
@@ -488,11 +502,11 @@ int runUpload(Session &s, const QCommandLineParser &p)
             rows.append({id, stationName(s, id), Outcome::Acknowledged});
     printResults(s, rows, p.isSet(QStringLiteral("json")));
     if (stopped || s.interrupted()) {
-        reportInterrupted(s, s.core.jobs()->lastOutcome());
+        reportInterrupted(s, s.jobs().lastOutcome());
         return CliExit::Interrupted;
     }
     if (result.end != JobResult::Completed) {
-        s.error(s.core.jobs()->lastOutcome());
+        s.error(s.jobs().lastOutcome());
         return CliExit::Failed;
     }
     const bool missing = std::any_of(rows.cbegin(), rows.cend(),

@@ -4,13 +4,13 @@
 #include "common/JsonText.h"
 #include "common/Protocol.h"
 #include "delivery/FirmwareImage.h"
+#include "delivery/FirmwareSettings.h"
 #include "delivery/SerialFraming.h"
 #include "delivery/StationConfig.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -26,7 +26,7 @@ int runVerify(Session &s, const QCommandLineParser &p)
     if (!s.loadProject(args[0]))
         return CliExit::Usage;
     // The verification window's findings: errors, then warnings, station by station, then the groups.
-    const QVector<VerificationFinding> findings = projectFindings(s.core.listOfStations, s.core.listOfGroups);
+    const QVector<VerificationFinding> findings = projectFindings(s.stations, s.groups);
     if (p.isSet(QStringLiteral("json"))) {
         JsonWriter w;
         w.beginArray();
@@ -63,7 +63,7 @@ int runDocument(Session &s, const QCommandLineParser &p)
     QString id;
     if (!s.loadProjectStation(args[0], args[1], &id))
         return CliExit::Usage;
-    const std::optional<StationConfig> config = buildStationConfig(id, s.core.listOfStations, s.core.listOfGroups);
+    const std::optional<StationConfig> config = buildStationConfig(id, s.stations, s.groups);
     if (!config) {
         s.error(CommandLine::tr("the configuration of %1 cannot be built (the reason is above)").arg(id));
         return CliExit::Failed;
@@ -105,33 +105,28 @@ bool encryptImage(Session &s, const QString &image, const QString &keyFile, Encr
     if (!s.readKey(keyFile, &key))
         return false;
     const QString path = QFileInfo(image).absoluteFilePath();
-    QString failure;
-    EncryptionResult r;
-    const auto failed = QObject::connect(s.core.firmware(), &FirmwareSettings::firmwareEncryptionFailed,
-                                         [&failure](const QString &, const QString &reason) { failure = reason; });
-    const auto md5 = QObject::connect(&s.core, &AppCore::sendMD5FileName, [&r](const QString &m) { r.md5 = m; });
-    const auto enc = QObject::connect(&s.core, &AppCore::sendEncFileName,
-                                      [&r](const QString &url) { r.encPath = QUrl(url).toLocalFile(); });
-    const auto size = QObject::connect(&s.core, &AppCore::sendSizeFileName,
-                                       [&r](const QString &n) { r.encBytes = n.toLongLong(); });
+    const QString dateTime = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     Session::setQuietLog(true); // its critical line repeats the reason given below
-    s.core.encryptionBinFile(QUrl::fromLocalFile(path), key,
-                             QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    const FirmwareEncryption run = FirmwareSettings().encryptImage(path, key, dateTime);
     Session::setQuietLog(false);
     key.fill(QLatin1Char(' '));
-    for (const auto &c : {failed, md5, enc, size})
-        QObject::disconnect(c);
-    if (!failure.isEmpty() || r.encPath.isEmpty()) {
-        s.error(image + QStringLiteral(": ") + failure);
+    if (!run.ok()) {
+        s.error(image + QStringLiteral(": ") + run.failure);
         return false;
     }
+    EncryptionResult r;
     r.imagePath = path;
     r.imageBytes = QFileInfo(path).size();
+    r.encPath = run.encPath;
+    r.encBytes = run.alignedBytes;
     if (r.encBytes != r.imageBytes)
         r.addPath = path + QLatin1String(".add");
-    r.version = s.core.firmwareVersion;
-    r.subVersion = s.core.firmwareSubVersion;
+    r.version = run.version;
+    r.subVersion = run.subVersion;
+    r.md5 = run.md5;
     *result = r;
+    // What an upload of this run sends.
+    s.firmware = {run.uploadImage, run.version, run.subVersion, dateTime, run.fileName};
     return true;
 }
 

@@ -1,17 +1,12 @@
 // The programmer window's specified slots; its rows and ticks are the
 // programmer service's (site/ProgrammerData.h).
-#include "common/JsonText.h"
 #include "common/Logging.h"
 #include "core/AppCore.h"
+#include "delivery/NetworkSending.h"
 
 void AppCore::readStatusFromStations(QString)
 {
-    JsonWriter w;
-    w.beginObject();
-    w.key("who");
-    w.value(QString());
-    w.endObject();
-    const QByteArray who = w.take(); // { "who" : "" }
+    const QByteArray who = whoRequest();
 
     m_programmer->resetStationsStatus();
 

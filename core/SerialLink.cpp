@@ -11,14 +11,10 @@ void AppCore::receiveFromQmlOpenPort(QString dev, int speed)
 {
     if (serialPort.isOpen())
         return;
-    serialPort.setPortName(dev);
-    if (!serialPort.setBaudRate(speed, QSerialPort::AllDirections) || !serialPort.setDataBits(QSerialPort::Data8)
-        || !serialPort.setParity(QSerialPort::NoParity) || !serialPort.setStopBits(QSerialPort::OneStop)
-        || !serialPort.setFlowControl(QSerialPort::NoFlowControl))
-        return;
-    if (!serialPort.open(QIODevice::ReadWrite)) {
-        qCDebug(lcSerial).noquote() << "Open error";
-        m_serial->announceOpenFailed(dev, serialPort.errorString());
+    QString reason;
+    if (!openSerialLine(serialPort, dev, speed, &reason)) {
+        if (!reason.isEmpty())
+            m_serial->announceOpenFailed(dev, reason);
         return;
     }
     openedPortName = dev;

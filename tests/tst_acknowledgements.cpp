@@ -4,7 +4,9 @@
 // anything else only a bounded log line. The station reports keep at most
 // 10,000 rows.
 #include "Builders.h"
+#include "FakeWaits.h"
 #include "core/AppCore.h"
+#include "jobs/JobQueue.h"
 #include "LogCapture.h"
 #include "SignalLog.h"
 #include "site/RoundResults.h"
@@ -41,6 +43,31 @@ struct Clocked
     }
 };
 
+// A write's settle phase and nothing else: it tells its observer that it
+// sent the first frame to CID 100, then waits to be woken, and keeps the
+// station numbers it heard of.
+class SettlingJob final : public Job
+{
+public:
+    SettlingJob(QVector<int> *heard)
+        : Job(QStringLiteral("ethernet"), {QStringLiteral("CID 100")})
+        , m_heard(heard)
+    {
+    }
+    JobStep step(JobWake how) override
+    {
+        if (how == JobWake::Start) {
+            observer().sentToStation(AckKind::Configuration, QStringLiteral("CID 100"), true);
+            return JobStep::untilWoken(60000);
+        }
+        return finish(JobResult::Completed);
+    }
+    void stationReported(int number) override { m_heard->append(number); }
+
+private:
+    QVector<int> *m_heard;
+};
+
 } // namespace
 
 class TestAcknowledgements : public QObject
@@ -58,6 +85,7 @@ private slots:
     void anUploadToEveryoneAwaitsEveryProjectStation();
     void acknowledgedRowsUseTheStatusWindowsWords();
     void unexpectedAcknowledgementsOpenNothingAndLogBounded();
+    void theEntryPointLetsAWriteGoOnWithoutTheFacade();
     void theWaitIsOneSetting();
     void reportsKeepTenThousandRowsAndCountTheDropped();
     void reportsAreClearedAndTranslatedWhenRead();
@@ -259,6 +287,36 @@ void TestAcknowledgements::unexpectedAcknowledgementsOpenNothingAndLogBounded()
     c.core.acknowledgements()->firmwareAcknowledged(QStringLiteral("101"));
     QCOMPARE(capture.lines().size(), 102);
     QVERIFY(capture.lines().last().contains("of the firmware by CID 101"));
+}
+
+// The command line's way: a queue and the acknowledgements, no facade. What
+// a job told it sent is awaited; only that station's acknowledgement wakes
+// the job, through the one entry point the window uses too.
+void TestAcknowledgements::theEntryPointLetsAWriteGoOnWithoutTheFacade()
+{
+    JobQueue jobs;
+    FakeWaits *waits = installFakeWaits(jobs);
+    RunLog runLog;
+    StationAcknowledgements acks(jobs, nullptr, &runLog);
+    QVector<int> heard;
+    waits->hold = true; // the job stays in its wait until the test goes on
+    jobs.add(std::make_unique<SettlingJob>(&heard));
+    QVERIFY(waits->holding());
+    QCOMPARE(acks.acknowledgementState(QStringLiteral("CID 100"), false), int(AckState::Sent));
+
+    LogCapture capture("configurator.net");
+    acks.configurationAcknowledged(QStringLiteral("101")); // nothing was sent to it
+    acks.firmwareAcknowledged(QStringLiteral("100"));      // nor firmware
+    QCOMPARE(heard, QVector<int>());
+    QCOMPARE(capture.lines().size(), 2);
+    acks.configurationAcknowledged(QStringLiteral("100"));
+    QCOMPARE(heard, QVector<int>{100});
+    QCOMPARE(acks.acknowledgementState(QStringLiteral("CID 100"), false), int(AckState::Acknowledged));
+    // The run log keeps what every station reported taken, awaited or not.
+    QCOMPARE(runLog.operations().size(), 3);
+    QCOMPARE(runLog.operations().last().station, QStringLiteral("CID 100"));
+    waits->resume();
+    QVERIFY(!jobs.isBusy());
 }
 
 void TestAcknowledgements::theWaitIsOneSetting()

@@ -13,6 +13,7 @@
 #include "delivery/EthernetJobs.h"
 #include "delivery/NetworkSending.h"
 #include "delivery/SerialFraming.h"
+#include "delivery/StationConfig.h"
 #include "FakeWaits.h"
 #include "jobs/JobClock.h"
 #include "jobs/SendingLocks.h"
@@ -271,6 +272,7 @@ private slots:
     void jobsStartedMeanwhileWaitInOrder_data();
     void jobsStartedMeanwhileWaitInOrder();
     void aQueuedJobCanBeTakenOut();
+    void aQueueRunsJobsOnTheContextItIsGiven();
 
     // stopping
     void stopBetweenFrames_data();
@@ -415,6 +417,62 @@ void TestLongOperations::busyBracketsEachOperation()
     QCOMPARE(log.entries, (QStringList{"busyChanged(true)", "busyChanged(false)"}));
     QVERIFY(!busyDuringWaits.isEmpty());
     QVERIFY(!busyDuringWaits.contains(false));
+}
+
+// No facade: a queue of its own, a project and no card in the context, and
+// an observer. The job builds from the context's project alone and tells
+// the observer (after the queue's own signals) what the window would show.
+void TestLongOperations::aQueueRunsJobsOnTheContextItIsGiven()
+{
+    struct Observer final : JobObserver
+    {
+        QStringList told;
+        void operationStarted(const QString &op, int total) override
+        {
+            told << QStringLiteral("started %1 %2").arg(op).arg(total);
+        }
+        void operationFinished(const QString &op, bool ok) override
+        {
+            told << QStringLiteral("finished %1 %2").arg(op).arg(ok);
+        }
+        void networkCardNeeded() override { told << QStringLiteral("card"); }
+        void sentToStation(AckKind, const QString &id, bool) override { told << QStringLiteral("sent ") + id; }
+    } observer;
+    JobQueue jobs;
+    installFakeWaits(jobs);
+    jobs.addObserver(&observer);
+    Station station = Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"));
+    for (int k = 1; k <= 30; ++k)
+        station.keys.append(Kit::key(QString::number(k), QStringLiteral("1"), QStringLiteral("CID 101")));
+    const QVector<Station> project = {station};
+    jobs.setContextSource([&] {
+        JobContext context;
+        context.project = {project, {}};
+        context.group = QHostAddress(QLatin1String(Protocol::multicastGroup));
+        context.port = Protocol::udpPort;
+        return context; // no card chosen: nothing can leave the machine
+    });
+    QStringList queueSaid;
+    connect(&jobs, &JobQueue::operationStarted, [&](const QString &op, int) {
+        queueSaid << op;
+        observer.told << "queue";
+    });
+
+    QTest::ignoreMessage(QtCriticalMsg, "Something went wrong, own ID fail");
+    writeConfigurations(jobs, {QStringLiteral("CID101"), QStringLiteral("CID 100")});
+    const JobResult result = jobs.lastResult();
+    QCOMPARE(int(result.end), int(JobResult::Failed));
+    QCOMPARE(result.reason, QStringLiteral("noCard"));
+    QCOMPARE(int(result.stations[0].kind), int(StationOutcome::NotBuilt)); // an identifier without its number
+    QCOMPARE(int(result.stations[1].kind), int(StationOutcome::NoCard));
+    QCOMPARE(queueSaid, QStringList{QStringLiteral("ethernet")});
+    // Its frames are those of the context's project.
+    const int frames = makeConfigFrames(serializeStationConfig(*buildStationConfig("CID 100", project, {})), "CID 100",
+                                        Protocol::networkPieceBytes)
+                           .size();
+    QVERIFY(frames > 1);
+    QCOMPARE(observer.told,
+             (QStringList{"queue", QStringLiteral("started ethernet %1").arg(frames), "card", "finished ethernet 0"}));
 }
 
 void TestLongOperations::jobsStartedMeanwhileWaitInOrder_data()

@@ -53,21 +53,6 @@
     </message>
 </context>
 <context>
-    <name>AppCore</name>
-    <message>
-        <source>Cannot read the firmware file: %1</source>
-        <translation>Не удаётся прочитать файл прошивки: %1</translation>
-    </message>
-    <message>
-        <source>The firmware file is empty.</source>
-        <translation>Файл прошивки пуст.</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: %2</source>
-        <translation>Не удаётся записать %1: %2</translation>
-    </message>
-</context>
-<context>
     <name>AssignmentPicker</name>
     <message>
         <source>Ok</source>
@@ -1289,6 +1274,18 @@
             <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
             <numerusform>Ключ должен состоять ровно из 16 символов, а в нём %n.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Не удаётся записать %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the firmware file: %1</source>
+        <translation>Не удаётся прочитать файл прошивки: %1</translation>
+    </message>
+    <message>
+        <source>The firmware file is empty.</source>
+        <translation>Файл прошивки пуст.</translation>
     </message>
 </context>
 <context>

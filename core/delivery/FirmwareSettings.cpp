@@ -1,8 +1,32 @@
 #include "delivery/FirmwareSettings.h"
 
+#include "common/Logging.h"
 #include "delivery/FirmwareImage.h"
+#include "files/FileAccess.h"
 
+#include <QFileInfo>
 #include <QSettings>
+
+#include <utility>
+
+// The key text goes into the cipher and nowhere else: no log line, file or
+// signal of this file carries it.
+
+namespace {
+
+// The files beside the image are replaced whole (a failure leaves the old
+// file as it was), and are readable by no one the image is not. On failure
+// the reason for the user, else an empty text.
+QString writeBeside(const QString &path, const QByteArray &bytes, int imagePermissions)
+{
+    QString reason;
+    if (FileAccess::replaceFile(path, bytes, {FileAccess::Links::Follow, imagePermissions & 0644}, &reason))
+        return QString();
+    qCCritical(lcFirmware).noquote().nospace() << "Something went wrong: cannot write " << path << ": " << reason;
+    return FirmwareSettings::tr("Cannot write %1: %2").arg(path, reason);
+}
+
+} // namespace
 
 FirmwareSettings::FirmwareSettings(QObject *parent)
     : QObject(parent)
@@ -29,6 +53,82 @@ QString FirmwareSettings::firmwareKeyProblem(QString key) const
     if (!check.ok)
         return tr("The key needs exactly 16 characters; it has %n.", nullptr, check.length);
     return QString();
+}
+
+FirmwareEncryption FirmwareSettings::encryptImage(const QString &path, const QString &key, const QString &dateTime) const
+{
+    FirmwareEncryption run;
+    const QString fileName = QFileInfo(path).fileName();
+    run.fileName = fileName;
+    qCDebug(lcFirmware).noquote().nospace() << "fileName: " << fileName;
+
+    // A wrong key gives an image no station can decrypt, and an unreadable or
+    // empty image an upload image of a digest alone, which stations would
+    // take for firmware: nothing is kept. The key is checked first, so that
+    // a large image is not read for nothing.
+    QString failure = firmwareKeyProblem(key);
+    FileAccess::ReadResult file;
+    if (failure.isEmpty()) {
+        file = FileAccess::readRegularFile(path, Firmware::kMaxImageBytes);
+        if (!file.ok)
+            failure = tr("Cannot read the firmware file: %1").arg(file.reason);
+        else if (file.bytes.isEmpty())
+            failure = tr("The firmware file is empty.");
+    }
+    if (!failure.isEmpty()) {
+        qCCritical(lcFirmware).noquote().nospace() << "Something went wrong: " << path << ": " << failure;
+        run.failure = failure;
+        return run;
+    }
+    // Printable ASCII: the same bytes under every locale.
+    const QByteArray keyBytes = key.toLatin1();
+    QByteArray image = std::exchange(file.bytes, {});
+
+    const Firmware::VersionField version = Firmware::readVersionField(image, Firmware::kVersionMarker);
+    const Firmware::VersionField subVersion = Firmware::readVersionField(image, Firmware::kSubVersionMarker);
+    qCDebug(lcFirmware).nospace() << "posFwVersionInBin: " << version.position;
+    qCDebug(lcFirmware).nospace() << "posFwSubVersionInBin: " << subVersion.position;
+    qCDebug(lcFirmware).nospace() << "Size bin: " << image.size();
+
+    // The image is encrypted once: its length tells how many 0x30 bytes
+    // align it, and an aligned text takes no ISO padding.
+    const Firmware::EncryptedImage encrypted = Firmware::encryptImage(std::move(image), keyBytes);
+    for (int i = 0; i < encrypted.added; ++i)
+        qCDebug(lcFirmware) << "adding 0 to bin";
+    // The aligned copy depends on the image alone: written, it is whole and
+    // right whatever comes next; not written, no .enc is made either.
+    if (encrypted.added > 0) {
+        failure = writeBeside(path + QLatin1String(".add"), encrypted.aligned, file.permissions);
+        if (!failure.isEmpty()) {
+            run.failure = failure;
+            return run;
+        }
+    }
+
+    qCDebug(lcFirmware).nospace() << "New size bin: " << encrypted.aligned.size();
+    qCDebug(lcFirmware).nospace() << "Size binEnc: " << encrypted.cipher.size();
+    qCDebug(lcFirmware).noquote().nospace() << "DateTime: " << dateTime;
+
+    run.described = true;
+    run.version = version.text;
+    run.subVersion = subVersion.text;
+    qCDebug(lcFirmware).noquote().nospace() << "firmwareVersion: " << run.version;
+    qCDebug(lcFirmware).noquote().nospace() << "firmwareSubVersion: " << run.subVersion;
+
+    const QString md5 = QString::fromLatin1(encrypted.digest.toHex());
+    run.md5 = md5;
+    run.alignedBytes = encrypted.aligned.size();
+    qCDebug(lcFirmware).noquote().nospace() << "Hash key origin bin: " << md5;
+    // A window shows the .enc path only once the file is there: an image
+    // whose file could not be written is not kept for an upload either.
+    failure = writeBeside(path + QLatin1String(".enc"), encrypted.cipher, file.permissions);
+    if (!failure.isEmpty()) {
+        run.failure = failure;
+        return run;
+    }
+    run.uploadImage = encrypted.uploadImage();
+    run.encPath = path + QLatin1String(".enc");
+    return run;
 }
 
 void FirmwareSettings::announceEncryptionFailed(const QString &path, const QString &reason)

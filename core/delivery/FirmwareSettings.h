@@ -1,11 +1,31 @@
 // The firmware window's side of the core (appCore.firmware): its defaults
-// from the user's settings, the rule a key must pass, and an encryption run
-// that produced nothing. The encryption itself is the facade's
-// encryptionBinFile (FirmwareEncryption.cpp, FirmwareImage.h).
+// from the user's settings, the rule a key must pass, an encryption run (the
+// facade's encryptionBinFile and the command line's encrypt call it; the
+// computations are in FirmwareImage.h), and a run that produced nothing.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+// What an encryption run made of an image.
+struct FirmwareEncryption
+{
+    // Why nothing can be sent, for the user (never the key); empty when
+    // both files were written.
+    QString failure;
+    // The image was read, encrypted and aligned: what follows is known,
+    // though the .enc file may not have been written.
+    bool described = false;
+    QString fileName; // the image's, without its folder
+    QString version;
+    QString subVersion;
+    QString md5;           // of the aligned plain image, lowercase hex
+    qint64 alignedBytes = 0;
+    QByteArray uploadImage; // cipher text and the 16 raw MD5 bytes, when ok
+    QString encPath;
+    bool ok() const { return failure.isEmpty(); }
+};
 
 class FirmwareSettings : public QObject
 {
@@ -23,6 +43,13 @@ public:
     // Why this text cannot be the firmware key (16 printable ASCII
     // characters), for the user; empty when it can. Never contains the key.
     Q_INVOKABLE QString firmwareKeyProblem(QString key) const;
+
+    // Encrypts the image at path with the key: checks the key, reads the
+    // image as outside input, aligns and encrypts it once, writes path +
+    // ".add" (when padding was needed) and path + ".enc" beside it, each
+    // replaced whole, and logs every step. The key goes into the cipher and
+    // nowhere else.
+    FirmwareEncryption encryptImage(const QString &path, const QString &key, const QString &dateTime) const;
 
     void announceEncryptionFailed(const QString &path, const QString &reason);
 

@@ -19,6 +19,22 @@ void clearAfterStop(QSerialPort &port)
 }
 } // namespace
 
+bool openSerialLine(QSerialPort &port, const QString &dev, int speed, QString *reason)
+{
+    reason->clear();
+    port.setPortName(dev);
+    if (!port.setBaudRate(speed, QSerialPort::AllDirections) || !port.setDataBits(QSerialPort::Data8)
+        || !port.setParity(QSerialPort::NoParity) || !port.setStopBits(QSerialPort::OneStop)
+        || !port.setFlowControl(QSerialPort::NoFlowControl))
+        return false;
+    if (!port.open(QIODevice::ReadWrite)) {
+        qCDebug(lcSerial).noquote() << "Open error";
+        *reason = port.errorString();
+        return false;
+    }
+    return true;
+}
+
 SerialConfigJob::SerialConfigJob(SerialChannel &line, QString stationID)
     : Job(kOperation, {stationID})
     , m_line(line)

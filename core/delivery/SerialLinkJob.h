@@ -35,6 +35,11 @@ public:
     virtual void deviceLost() = 0;
 };
 
+// Opens the port on the device as 8-N-1 at this speed, without flow
+// control; false when the line settings are refused or it does not open
+// (*reason: the system's text for the latter, empty for the former).
+bool openSerialLine(QSerialPort &port, const QString &dev, int speed, QString *reason);
+
 class SerialConfigJob final : public Job
 {
 public:
