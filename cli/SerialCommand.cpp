@@ -3,6 +3,7 @@
 #include "checks/Findings.h"
 #include "cli/CliSession.h"
 #include "delivery/SerialLinkJob.h"
+#include "delivery/SerialPortWatch.h"
 
 #include <QSerialPort>
 
@@ -33,12 +34,15 @@ public:
         answered = true;
     }
     void confirmed(const QString &) override {}
-    void deviceLost() override {}
+    SerialPortWatch &watch() override { return m_watch; }
 
     bool open(const QString &device, int speed, QString *reason)
     {
         m_device = device;
-        return openSerialLine(m_port, device, speed, reason);
+        if (!openSerialLine(m_port, device, speed, reason))
+            return false;
+        m_watch.opened(device);
+        return true;
     }
     void close() { m_port.close(); }
 
@@ -48,6 +52,7 @@ public:
 private:
     Session &m_s;
     QSerialPort m_port;
+    SerialPortWatch m_watch{m_port};
     QString m_device;
 };
 

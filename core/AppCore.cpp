@@ -19,6 +19,7 @@ AppCore::AppCore(QObject *parent)
     , m_protocol(std::make_unique<StationProtocol>())
     , m_firmware(std::make_unique<FirmwareSettings>())
     , m_serial(std::make_unique<SerialPorts>())
+    , m_serialLine(std::make_unique<SerialPortWatch>(serialPort))
     , m_network(std::make_unique<NetworkCards>())
     , m_programmer(std::make_unique<ProgrammerData>(*m_project, listOfStationsStatus))
     , m_jobs(std::make_unique<JobQueue>())
@@ -42,6 +43,8 @@ AppCore::AppCore(QObject *parent)
     // The programmer window's whole list, told with the specified signals.
     connect(m_programmer.get(), &ProgrammerData::statusListCleared, this, &AppCore::clearListOfStationsStatus);
     connect(m_programmer.get(), &ProgrammerData::statusRowListed, this, &AppCore::fillInfoForProgrammerWindowByJson);
+    // The window's port line goes empty as after "Close port".
+    connect(m_serialLine.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
 
     // The recent files of the last run; the file is rewritten by every save
     // and load with a path. Whatever else lies under the name (a link, a

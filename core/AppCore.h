@@ -28,6 +28,7 @@
 #include "delivery/FirmwareSettings.h"
 #include "delivery/NetworkCards.h"
 #include "delivery/SerialLinkJob.h"
+#include "delivery/SerialPortWatch.h"
 #include "delivery/SerialPorts.h"
 #include "jobs/JobContext.h"
 #include "jobs/JobQueue.h"
@@ -98,6 +99,8 @@ class AppCore : public QObject, private ProjectViews, private JobObserver, priva
     Q_PROPERTY(FirmwareSettings *firmware READ firmware CONSTANT)
     // The serial ports present and what a send over the line tells (delivery/SerialPorts.h).
     Q_PROPERTY(SerialPorts *serial READ serial CONSTANT)
+    // The serial port's device going away (delivery/SerialPortWatch.h): deviceLost().
+    Q_PROPERTY(SerialPortWatch *serialLine READ serialLine CONSTANT)
     // The network cards' addresses (delivery/NetworkCards.h).
     Q_PROPERTY(NetworkCards *network READ network CONSTANT)
 
@@ -163,6 +166,8 @@ public:
     StationProtocol *protocol() const { return m_protocol.get(); }
     FirmwareSettings *firmware() const { return m_firmware.get(); }
     SerialPorts *serial() const { return m_serial.get(); }
+    // Closes serialPort when its device goes away (SerialLink.cpp).
+    SerialPortWatch *serialLine() const { return m_serialLine.get(); }
     NetworkCards *network() const { return m_network.get(); }
 
 public slots:
@@ -402,7 +407,7 @@ private:
     bool projectPasses() override { return startVerificationStations(); }
     void answerReceived(const QByteArray &answer) override;
     void confirmed(const QString &stationID) override;
-    void deviceLost() override;
+    SerialPortWatch &watch() override { return *m_serialLine; }
 
     Station *findStation(const QString &id);
     const Station *stationWithId(const QString &id) const;
@@ -461,6 +466,7 @@ private:
     std::unique_ptr<StationProtocol> m_protocol;
     std::unique_ptr<FirmwareSettings> m_firmware;
     std::unique_ptr<SerialPorts> m_serial;
+    std::unique_ptr<SerialPortWatch> m_serialLine; // before serialPort goes
     std::unique_ptr<NetworkCards> m_network;
     std::unique_ptr<ProgrammerData> m_programmer;
     std::unique_ptr<JobQueue> m_jobs;

@@ -19,6 +19,7 @@ void AppCore::receiveFromQmlOpenPort(QString dev, int speed)
     }
     openedPortName = dev;
     serialSpeed = speed;
+    m_serialLine->opened(dev);
     emit sendToQmlPortOpenedPort(serialPortDescription(dev, speed));
 }
 
@@ -83,7 +84,3 @@ void AppCore::confirmed(const QString &stationID)
     emit createWindowStatus(stationID, QStringLiteral("Ok"));
 }
 
-void AppCore::deviceLost()
-{
-    emit sendToQmlPortOpenedPort(QString());
-}

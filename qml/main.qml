@@ -150,9 +150,14 @@ ApplicationWindow {
         GroupsScript.createGroupsObject(itemGroups)
         SubscriberScript.createSubscriberObject(itemSubscriber)
     }
+    // A project named on the command line (or by the file manager) opens
+    // once the window is up, as File > Load project opens it.
     FirstFrame {
         window: mainWindow
-        onShown: mainWindow.makeHiddenViews()
+        onShown: {
+            mainWindow.makeHiddenViews()
+            desktopSession.openStartFile()
+        }
     }
 
     Connections {
@@ -292,7 +297,58 @@ ApplicationWindow {
                 MainMenuScript.deleteMainMenuObject()
                 MainMenuScript.createMainMenuObject(itemMainMenu, langState)
             }
-            Component.onCompleted: MainMenuScript.createMainMenuObject(itemMainMenu, 0)
+            // In the language this run started in (kept from the last one).
+            Component.onCompleted: MainMenuScript.createMainMenuObject(itemMainMenu, desktopSession.languageState)
+        }
+    }
+
+    // A project file dropped on the window opens as from File > Load
+    // project: after the question about unsaved changes, if there are any.
+    DropArea {
+        id: projectDrop
+        objectName: "projectDrop"
+        anchors.fill: parent
+        property string path: ""
+        onEntered: {
+            path = desktopSession.droppedProject(drag.urls)
+            drag.accepted = path !== ""
+        }
+        onExited: path = ""
+        onDropped: {
+            var dropped = desktopSession.droppedProject(drop.urls)
+            path = ""
+            if (dropped === "")
+                return
+            drop.acceptProposedAction()
+            console.log("Dropped: " + dropped)
+            mainWindow.requestActivate()
+            mainWindow.askBeforeReplacingProject(function() { appCore.loadListOfStationAndGroupsQJson(dropped) })
+        }
+    }
+
+    // While a project is held over the window: where it will go.
+    Rectangle {
+        objectName: "projectDropMark"
+        anchors.fill: parent
+        anchors.margins: 4
+        visible: projectDrop.containsDrag && projectDrop.path !== ""
+        color: "transparent"
+        border.color: Theme.dropColor
+        border.width: 3
+        Rectangle {
+            anchors.centerIn: parent
+            width: dropText.implicitWidth + 40
+            height: dropText.implicitHeight + 24
+            color: Theme.panelColor
+            border.color: Theme.dropColor
+            Label {
+                id: dropText
+                anchors.centerIn: parent
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pointSize: Theme.largePointSize
+                text: qsTr("Drop to open the project %1").arg(projectDrop.path.substring(projectDrop.path.lastIndexOf("/") + 1))
+            }
         }
     }
 

@@ -138,6 +138,15 @@ ApplicationWindow {
         }
     }
 
+    // The adapter was unplugged (or its line hung up): the core has closed the port.
+    Connections {
+        target: appCore ? appCore.serialLine : null
+        function onDeviceLost(device, reason) {
+            rs232Window.say(qsTr("The device was disconnected, and the port is closed. Plug it in again, then open the port: %1")
+                            .arg(device), true)
+        }
+    }
+
     Connections {
         target: rs232Window.jobs
         function onJobAdded(id, operation) {

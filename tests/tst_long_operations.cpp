@@ -26,7 +26,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLockFile>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
@@ -252,6 +251,29 @@ bool cardUsable(const QString &name, int ms = 5000)
     return true;
 }
 
+// The lock of another program, taken or free as the test says.
+class FakeLock final : public SendingLock
+{
+public:
+    FakeLock(const QString &name, const bool &taken)
+        : SendingLock(name)
+        , m_taken(taken)
+    {
+    }
+    Attempt tryLock() override { return m_taken ? Attempt::Busy : Attempt::Held; }
+    QString holder() const override { return QStringLiteral("4242 (configurator-cli)"); }
+
+private:
+    const bool &m_taken;
+};
+
+void useFakeLocks(AppCore &core, const bool &taken)
+{
+    core.jobs()->setLockMaker([&taken](SendingLocks::Kind, const QString &name) {
+        return std::make_unique<FakeLock>(name, taken);
+    });
+}
+
 } // namespace
 
 class TestLongOperations : public QObject
@@ -292,6 +314,11 @@ private slots:
     void aCardThatGoesAwayPausesTheJob_data();
     void aCardThatGoesAwayPausesTheJob();
     void aPausedJobCanBeStopped();
+    void aJobStoppedWhileItWaitsNeverSends_data();
+    void aJobStoppedWhileItWaitsNeverSends();
+    void stopAndCloseSendsNothingMore();
+    void aJobStoppedBeforeItsFirstStepSendsNothing_data();
+    void aJobStoppedBeforeItsFirstStepSendsNothing();
     void anotherProgramsLockIsWaitedFor();
     void settleWaitsForTheStationOrItsTime();
     void anAcknowledgementWithTheLastFrameCounts();
@@ -948,20 +975,152 @@ void TestLongOperations::aPausedJobCanBeStopped()
     QCOMPARE(core.jobs()->lastResult().remaining(), (QStringList{"CID 100", "CID 101"}));
 }
 
+// Stopped while it waits for its lock or its card, a job sends nothing
+// more, even when what it waited for comes back before the stop's wake
+// (on the application's clock the lock's poll or the card's may come first).
+void TestLongOperations::aJobStoppedWhileItWaitsNeverSends_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("waitingFor");
+    QTest::addColumn<bool>("afterStation");
+    for (const auto &op : operations()) {
+        QTest::addRow("%s, lock, stop now", qPrintable(op.first)) << op.first << "lock" << false;
+        QTest::addRow("%s, lock, after this station", qPrintable(op.first)) << op.first << "lock" << true;
+        if (op.first != QLatin1String("rs232"))
+            QTest::addRow("%s, card, stop now", qPrintable(op.first)) << op.first << "card" << false;
+    }
+}
+
+void TestLongOperations::aJobStoppedWhileItWaitsNeverSends()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, waitingFor);
+    QFETCH(bool, afterStation);
+    Pty pty;
+    QVERIFY(pty.isValid());
+    Site site;
+    QVERIFY(site.isReady());
+    AppCore &core = site.core;
+    site.waits->deviceGraceMs = 0;
+    core.receiveFromQmlOpenPort(pty.slavePath(), 115200);
+    QVERIFY(core.serialPort.isOpen());
+    bool taken = waitingFor == QLatin1String("lock");
+    useFakeLocks(core, taken);
+    if (waitingFor == QLatin1String("card"))
+        QVERIFY(NetNamespace::ip({"link", "set", "sta0", "down"}));
+
+    site.waits->wakesComeLate = true;
+    int waits = 0;
+    site.waits->onEvent = [&](int ms) {
+        if (ms != NetworkJob::kCardPollMs || ++waits > 1)
+            return -1;
+        if (afterStation)
+            core.jobs()->stopAfterStation();
+        else
+            core.jobs()->stopNow();
+        // What it waited for is back at once.
+        taken = false;
+        if (waitingFor == QLatin1String("card")) {
+            NetNamespace::ip({"link", "set", "sta0", "up"});
+            NetNamespace::ip({"route", "replace", "232.0.0.0/8", "dev", "sta0"});
+            cardUsable(QStringLiteral("sta0"));
+        }
+        return -1;
+    };
+    const Start start = std::find_if(operations().cbegin(), operations().cend(),
+                                     [&](const QPair<QString, Start> &o) { return o.first == operation; })
+                            ->second;
+    start(core);
+    if (waitingFor == QLatin1String("card")) {
+        NetNamespace::ip({"link", "set", "sta0", "up"});
+        NetNamespace::ip({"route", "replace", "232.0.0.0/8", "dev", "sta0"});
+        QVERIFY(cardUsable(QStringLiteral("sta0")));
+    }
+
+    QVERIFY(!core.jobs()->isBusy());
+    QCOMPARE(waits, 1);
+    QCOMPARE(int(core.jobs()->lastResult().end), int(JobResult::Stopped));
+    QCOMPARE(site.all(), QList<QByteArray>());
+    QCOMPARE(core.serialPort.bytesToWrite(), 0);
+    QTest::qWait(20); // what the port holds would go out now
+    QCOMPARE(pty.readAvailable(1, 100), QByteArray());
+    QVERIFY(site.waits->pauses().isEmpty());
+}
+
+// "Stop and close" while a write waits for the card's lock and another
+// waits its turn: the close goes on with nothing more sent.
+void TestLongOperations::stopAndCloseSendsNothingMore()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    AppCore &core = site.core;
+    bool taken = true;
+    useFakeLocks(core, taken);
+    site.waits->wakesComeLate = true;
+    int queued = -1;
+    site.waits->onEvent = [&](int) {
+        if (core.jobs()->queuedCount() == 0)
+            writeConfigurations(*core.jobs(), {"CID 101", "CID 102"});
+        queued = core.jobs()->queuedCount();
+        // As the question's "Stop and close" does it.
+        core.jobs()->removeAll();
+        core.jobs()->stopNow();
+        taken = false;
+        return -1;
+    };
+    QSignalSpy started(core.jobs(), &JobQueue::jobStarted);
+    writeConfigurations(*core.jobs(), {"CID 100", "CID 101", "CID 102"});
+    QVERIFY(!core.jobs()->isBusy());
+    QCOMPARE(queued, 1);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(int(core.jobs()->lastResult().end), int(JobResult::Stopped));
+    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped before anything was sent."));
+    QCOMPARE(site.all(), QList<QByteArray>());
+}
+
+// On the application's clock a network job's first step runs on the jobs'
+// thread a moment after it was started: a stop in between ends it there.
+void TestLongOperations::aJobStoppedBeforeItsFirstStepSendsNothing_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const auto &op : operations())
+        if (op.first != QLatin1String("rs232"))
+            QTest::newRow(qPrintable(op.first)) << op.first;
+}
+
+void TestLongOperations::aJobStoppedBeforeItsFirstStepSendsNothing()
+{
+    QFETCH(QString, operation);
+    Site site;
+    QVERIFY(site.isReady());
+    AppCore &core = site.core;
+    core.jobs()->setClock(nullptr);
+    QSignalSpy finished(core.jobs(), &JobQueue::jobFinished);
+    const Start start = std::find_if(operations().cbegin(), operations().cend(),
+                                     [&](const QPair<QString, Start> &o) { return o.first == operation; })
+                            ->second;
+    start(core);
+    core.jobs()->stopNow();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(int(core.jobs()->lastResult().end), int(JobResult::Stopped));
+    QCOMPARE(site.all(), QList<QByteArray>());
+}
+
 // The card's lock, held by another program: the job waits for it, says who
 // holds it, and goes on when it is free. The locks of a card and of a
 // serial device have names every program derives the same way.
 void TestLongOperations::anotherProgramsLockIsWaitedFor()
 {
-    QCOMPARE(SendingLocks::path("/run/x", SendingLocks::Kind::Card, "sta0"), QStringLiteral("/run/x/zelmar-card-sta0.lock"));
+    QCOMPARE(SendingLocks::path("/run/x", SendingLocks::Kind::Card, "sta0", "4026531833"),
+             QStringLiteral("/run/x/zelmar-card-4026531833-sta0.lock"));
     QCOMPARE(SendingLocks::path("/run/x", SendingLocks::Kind::SerialDevice, "/dev/ttyUSB0"),
              QStringLiteral("/run/x/zelmar-serial-%2Fdev%2FttyUSB0.lock"));
 
     Site site;
     QVERIFY(site.isReady());
     AppCore &core = site.core;
-    QLockFile other(SendingLocks::path(core.jobs()->lockFolder(), SendingLocks::Kind::Card, "sta0"));
-    QVERIFY(other.tryLock(0));
+    SendingLockFile other(core.jobs()->lockFolder(), SendingLocks::Kind::Card, "sta0");
+    QCOMPARE(other.tryLock(), SendingLock::Attempt::Held);
     QStringList shown;
     site.waits->onPause = [&](int) { site.take(); };
     site.waits->onEvent = [&](int) {
@@ -978,7 +1137,7 @@ void TestLongOperations::anotherProgramsLockIsWaitedFor()
     const QList<QByteArray> sent = site.all();
     QCOMPARE(sent, plainWrite({"CID 100"}));
     // Released with the job: the next one takes it again.
-    QVERIFY(other.tryLock(0));
+    QCOMPARE(other.tryLock(), SendingLock::Attempt::Held);
     other.unlock();
 }
 

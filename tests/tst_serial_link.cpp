@@ -11,7 +11,10 @@
 #include "Pty.h"
 #include "SignalLog.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -206,6 +209,9 @@ private slots:
     void nothingIsSent();
     void closedPortSendsNothingAfterVerification();
     void unpluggedDeviceEndsTheSend();
+    void aDeviceThatGoesAwayClosesThePort_data();
+    void aDeviceThatGoesAwayClosesThePort();
+    void bytesBeforeTheFirstFrameAreNotTheAnswer();
     void endlessAnswerIsCutOff();
     void answerJudgement_data();
     void answerJudgement();
@@ -644,6 +650,129 @@ void TestSerialLink::unpluggedDeviceEndsTheSend()
     log.clear();
     line.core.receiveFromQmlOpenPort(again.slavePath(), 9600);
     QCOMPARE(log.entries, QStringList{"sendToQmlPortOpenedPort(" + again.slavePath() + " 9600-8-N-1)"});
+}
+
+// The far end of the line goes (an adapter unplugged): whether the port is
+// idle, has just finished a send or is in the middle of one, it is closed at
+// once, the window hears that the device was disconnected, and the port's
+// handlers are called a handful of times, not thousands.
+void TestSerialLink::aDeviceThatGoesAwayClosesThePort_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("idle") << "idle";
+    QTest::newRow("after a send") << "after a send";
+    QTest::newRow("during the frames") << "during the frames";
+    QTest::newRow("during the answer") << "during the answer";
+    QTest::newRow("right after the answer") << "right after the answer";
+}
+
+void TestSerialLink::aDeviceThatGoesAwayClosesThePort()
+{
+    QFETCH(QString, when);
+    Line line;
+    QVERIFY(line.pty.isValid());
+    fillProject(line.core);
+    const int n = expectedFrames(line.core, "CID 100").size();
+    QVERIFY(line.open());
+    QObject *watch = line.core.property("serialLine").value<QObject *>();
+    std::unique_ptr<QSignalSpy> lost;
+    if (watch)
+        lost = std::make_unique<QSignalSpy>(watch, SIGNAL(deviceLost(QString, QString)));
+    SignalLog log(&line.core, {"sendToQmlPortOpenedPort"});
+    QSignalSpy reads(&line.core.serialPort, &QSerialPort::readyRead);
+    qRegisterMetaType<QSerialPort::SerialPortError>();
+    QSignalSpy errors(&line.core.serialPort, &QSerialPort::errorOccurred);
+    QVERIFY(errors.isValid());
+    QElapsedTimer sinceGone;
+    QSignalSpy finished(line.core.jobs(), &JobQueue::jobFinished);
+    auto goAway = [&] {
+        if (sinceGone.isValid())
+            return;
+        line.pty.closeMaster();
+        sinceGone.start();
+        reads.clear();
+        errors.clear();
+    };
+
+    if (when == QLatin1String("idle")) {
+        goAway();
+    } else if (when == QLatin1String("after a send")) {
+        line.answer = {"{ \"status\" : \"ok\", \"writeConfigId\" : 100 }"};
+        line.core.sendConfigJsonToStation(QStringLiteral("CID 100"));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(line.core.jobs()->lastReason(), QString());
+        goAway();
+    } else {
+        // On the application's clock, as a user sees it: the answer would be
+        // awaited for 10 s.
+        line.core.jobs()->setClock(nullptr);
+        const int at = when == QLatin1String("during the frames") ? 1 : n;
+        // Unplugged at once after a confirmation, the station has its configuration.
+        const bool answered = when == QLatin1String("right after the answer");
+        connect(line.core.jobs(), &JobQueue::operationProgress, this, [&](const QString &, int done) {
+            if (done != at)
+                return;
+            if (!answered) {
+                goAway();
+                return;
+            }
+            line.pty.write("{ \"status\" : \"ok\", \"writeConfigId\" : 100 }");
+            QTimer::singleShot(100, this, goAway);
+        });
+        line.core.sendConfigJsonToStation(QStringLiteral("CID 100"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
+        QVERIFY2(sinceGone.elapsed() < 2000, qPrintable(QString::number(sinceGone.elapsed())));
+        QCOMPARE(line.core.jobs()->lastReason(), answered ? QString() : QStringLiteral("deviceLost"));
+        QCOMPARE(line.core.jobs()->lastOutcome(), answered ? QStringLiteral("The station confirmed the configuration.")
+                                                          : QStringLiteral("The serial device went away: the send ended."));
+    }
+    QVERIFY(sinceGone.isValid());
+    QTest::qWait(300);
+    qInfo("%d reads and %d errors after the device went", reads.count(), errors.count());
+    QVERIFY2(reads.count() + errors.count() <= 10,
+             qPrintable(QStringLiteral("%1 reads and %2 errors").arg(reads.count()).arg(errors.count())));
+    QVERIFY(!line.core.serialPort.isOpen());
+    QVERIFY2(watch, "the core names the watch of its serial line");
+    QCOMPARE(lost->count(), 1);
+    QCOMPARE(lost->first().first().toString(), line.pty.slavePath());
+    QCOMPARE(log.entries.value(log.entries.size() - 1), QStringLiteral("sendToQmlPortOpenedPort()"));
+    QCOMPARE(log.count("sendToQmlPortOpenedPort"), 1);
+
+    // Plugged in again (here: another line), it is watched anew.
+    Pty again;
+    QVERIFY(again.isValid());
+    line.core.receiveFromQmlOpenPort(again.slavePath(), 9600);
+    QVERIFY(line.core.serialPort.isOpen());
+    QCOMPARE(watch->property("lostDevice").toString(), QString());
+    again.closeMaster();
+    QTRY_VERIFY_WITH_TIMEOUT(!line.core.serialPort.isOpen(), 2000);
+    QCOMPARE(lost->count(), 2);
+}
+
+// Bytes the device sent before the send (noise of a cable plugged in, the
+// end of an earlier answer) are not read as the station's answer.
+void TestSerialLink::bytesBeforeTheFirstFrameAreNotTheAnswer()
+{
+    Line line;
+    QVERIFY(line.pty.isValid());
+    fillProject(line.core);
+    const QVector<QByteArray> frames = expectedFrames(line.core, "CID 100");
+    QVERIFY(line.open());
+    // Some already taken in by the port, some still with the system.
+    QVERIFY(line.pty.write(QByteArray("\xff\x00noise }", 8)));
+    QTRY_VERIFY(line.core.serialPort.bytesAvailable() > 0);
+    QVERIFY(line.pty.write("{ \"status\" : \"late\" "));
+    QTest::qWait(20);
+    line.answer = {"{ \"status\" : \"ok\", \"writeConfigId\" : 100 }"};
+    SignalLog log(&line.core, {"createWindowStatus", "serialAnswerReceived"});
+
+    line.core.sendConfigJsonToStation(QStringLiteral("CID 100"));
+
+    QCOMPARE(log.entries, (QStringList{"serialAnswerReceived({ \"status\" : \"ok\", \"writeConfigId\" : 100 })",
+                                       "createWindowStatus(CID 100, Ok)"}));
+    const QByteArray expectedBytes = onTheLine(frames);
+    QCOMPARE(line.all(expectedBytes.size()), expectedBytes);
+    QCOMPARE(waitsText(line.waits->waits), lineWaits(frames.size(), 2));
 }
 
 void TestSerialLink::endlessAnswerIsCutOff()

@@ -113,6 +113,7 @@ private slots:
     void rs232OpensAtTheChosenSpeedAndCloses();
     void rs232OpenWithoutAPortOnlyLogs();
     void rs232ReportsAPortThatCannotBeOpened();
+    void rs232SaysTheDeviceWasDisconnected();
     void rs232SendShowsProgressAndTheAnswer();
     void rs232SaysWhyNothingWasSent_data();
     void rs232SaysWhyNothingWasSent();
@@ -588,6 +589,23 @@ void TestToolWindows::rs232ReportsAPortThatCannotBeOpened()
              qPrintable(message));
     // The port text stays as it was.
     QCOMPARE(text(w, "portText"), QStringLiteral("Open port:"));
+}
+
+void TestToolWindows::rs232SaysTheDeviceWasDisconnected()
+{
+    Pty pty;
+    QVERIFY(pty.isValid());
+    m_core->serial()->setPortNames([&] { return QStringList{pty.slavePath()}; });
+    QQuickWindow *w = open("update_rs232.qml");
+    click(item(w, "openPortButton"));
+    QVERIFY(m_core->serialPort.isOpen());
+    pty.closeMaster(); // the adapter is unplugged
+    QTRY_COMPARE(text(w, "portText"), QStringLiteral("Open port: "));
+    QVERIFY(!m_core->serialPort.isOpen());
+    QCOMPARE(text(w, "messageText"), QStringLiteral("The device was disconnected, and the port is closed. Plug it in "
+                                                    "again, then open the port: ")
+                                         + pty.slavePath());
+    QVERIFY(item(w, "openPortButton")->isEnabled());
 }
 
 void TestToolWindows::rs232SendShowsProgressAndTheAnswer()

@@ -1565,6 +1565,10 @@
             <numerusform>Продолжить с %1 (осталось %Ln станций)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Nothing was sent: the sending lock cannot be used (%1).</source>
+        <translation>Ничего не отправлено: файл блокировки передачи недоступен (%1).</translation>
+    </message>
 </context>
 <context>
     <name>KeyTableEditor</name>
@@ -1972,6 +1976,77 @@
     <message>
         <source>Not in the project, or folded</source>
         <translation>Нет в проекте или свёрнуто</translation>
+    </message>
+</context>
+<context>
+    <name>StartArguments</name>
+    <message>
+        <source>Builds the project of a site&apos;s digital stations, checks it, writes each station&apos;s
+configuration over RS232 or Ethernet, asks the stations to report, and encrypts and
+uploads firmware.</source>
+        <translation>Составляет проект объекта из цифровых станций, проверяет его, записывает конфигурацию
+каждой станции по RS232 или Ethernet, опрашивает станции, шифрует и загружает
+прошивку.</translation>
+    </message>
+    <message>
+        <source>The project to open, as File &gt; Load project opens it.</source>
+        <translation>Проект, который нужно открыть, как открывает его Файл &gt; Открыть проект.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Показать эту справку и выйти.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Показать версию и выйти.</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s own options (-platform, -style, -reverse and the others) are taken as well.</source>
+        <translation>Принимаются и собственные параметры Qt (-platform, -style, -reverse и другие).</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Аргументы:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Параметры:</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>неизвестный параметр «%1»</translation>
+    </message>
+    <message>
+        <source>one project is opened at a time: give one FILE, not %1</source>
+        <translation>проекты открываются по одному: укажите один ФАЙЛ, а не %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1 --help&quot; lists the options.</source>
+        <translation>«%1 --help» перечисляет параметры.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [%2]</source>
+        <translation>Использование: %1 [параметры] [%2]</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Код завершения:</translation>
+    </message>
+    <message>
+        <source>the window was closed</source>
+        <translation>окно закрыто</translation>
+    </message>
+    <message>
+        <source>bad usage: an unknown option, more than one FILE</source>
+        <translation>неверный вызов: неизвестный параметр, больше одного ФАЙЛА</translation>
+    </message>
+    <message>
+        <source>the main window could not be made</source>
+        <translation>главное окно не удалось создать</translation>
     </message>
 </context>
 <context>
@@ -2789,6 +2864,10 @@
     <message>
         <source>Saved to %1</source>
         <translation>Сохранено в %1</translation>
+    </message>
+    <message>
+        <source>Drop to open the project %1</source>
+        <translation>Отпустите, чтобы открыть проект %1</translation>
     </message>
 </context>
 <context>
@@ -3673,6 +3752,10 @@ and alerts Orvesta</source>
     <message>
         <source>at most %1 s more</source>
         <translation>не более %1 с</translation>
+    </message>
+    <message>
+        <source>The device was disconnected, and the port is closed. Plug it in again, then open the port: %1</source>
+        <translation>Устройство отключено, порт закрыт. Подключите его снова и откройте порт: %1</translation>
     </message>
 </context>
 <context>

@@ -149,10 +149,14 @@ JobStep EthernetWriteJob::step(JobWake how)
         how = JobWake::Start;
         switch (m_phase) {
         case Phase::Lock:
-            if (woke == JobWake::Stop)
+            // Stopped before its first frame, however the wait ended: nothing goes out.
+            if (woke == JobWake::Stop || stopRequested() != Stop::None)
                 return end(JobResult::Stopped);
-            if (const std::optional<JobStep> wait = holdTheCard())
-                return *wait;
+            switch (holdTheCard()) {
+            case Hold::Wait: return waitForLock();
+            case Hold::Failed: noteLockFailed(); return end(JobResult::Failed, QStringLiteral("lockFailed"));
+            case Hold::Held: break;
+            }
             m_phase = Phase::NextStation;
             continue;
 
@@ -174,7 +178,7 @@ JobStep EthernetWriteJob::step(JobWake how)
             continue;
 
         case Phase::SendCopy:
-            if (woke == JobWake::Stop) {
+            if (stoppedWhileWaiting(woke)) {
                 // Stopped while the card was away: the copy it refused is not counted.
                 announceFinished(false);
                 finishStation(StationOutcome::Stopped);
@@ -288,10 +292,13 @@ JobStep StationCommandJob::step(JobWake how)
         how = JobWake::Start;
         switch (m_phase) {
         case Phase::Lock:
-            if (woke == JobWake::Stop)
+            if (woke == JobWake::Stop || stopRequested() != Stop::None)
                 return end(JobResult::Stopped);
-            if (const std::optional<JobStep> wait = holdTheCard())
-                return *wait;
+            switch (holdTheCard()) {
+            case Hold::Wait: return waitForLock();
+            case Hold::Failed: noteLockFailed(); return end(JobResult::Failed, QStringLiteral("lockFailed"));
+            case Hold::Held: break;
+            }
             m_phase = Phase::Next;
             continue;
 
@@ -327,7 +334,7 @@ JobStep StationCommandJob::step(JobWake how)
         }
 
         case Phase::Send:
-            if (woke == JobWake::Stop) {
+            if (stoppedWhileWaiting(woke)) {
                 m_result.stations[m_index].kind = StationOutcome::Stopped;
                 return end(JobResult::Stopped);
             }

@@ -89,12 +89,21 @@ JobStep FirmwareUploadJob::step(JobWake how)
             continue;
 
         case Phase::Lock:
-            if (woke == JobWake::Stop) {
+            // Stopped before its first chunk, however the wait ended: nothing goes out.
+            if (woke == JobWake::Stop || stopRequested() != Stop::None) {
                 announceFinished(false);
                 return end(JobResult::Stopped);
             }
-            if (const std::optional<JobStep> wait = holdTheCard())
-                return *wait;
+            switch (holdTheCard()) {
+            case Hold::Wait:
+                return waitForLock();
+            case Hold::Failed:
+                noteLockFailed();
+                announceFinished(false);
+                return end(JobResult::Failed, QStringLiteral("lockFailed"));
+            case Hold::Held:
+                break;
+            }
             m_progress.state = JobProgress::State::Sending;
             m_phase = Phase::Chunk;
             continue;
@@ -129,7 +138,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
         }
 
         case Phase::Send:
-            if (woke == JobWake::Stop) {
+            if (stoppedWhileWaiting(woke)) {
                 announceFinished(false);
                 return end(JobResult::Stopped);
             }

@@ -1,5 +1,6 @@
 #include "delivery/NetworkJob.h"
 
+#include "common/Logging.h"
 #include "delivery/NetworkSending.h"
 
 NetworkJob::NetworkJob(QString operation, QStringList stations)
@@ -12,20 +13,39 @@ void NetworkJob::prepare()
     m_card = context().card;
     m_group = context().group;
     m_port = context().port;
-    m_lockFolder = context().lockFolder;
+    if (!m_card.isEmpty() && context().makeLock)
+        m_lock = context().makeLock(SendingLocks::Kind::Card, m_card);
 }
 
-std::optional<JobStep> NetworkJob::holdTheCard()
+NetworkJob::Hold NetworkJob::holdTheCard()
 {
+    // Without a card the first send says so; there is nothing to lock.
     if (!m_lock)
-        m_lock = std::make_unique<SendingLock>(m_lockFolder, SendingLocks::Kind::Card, m_card);
-    if (m_card.isEmpty() || m_lock->tryLock())
-        return std::nullopt;
+        return Hold::Held;
+    switch (m_lock->tryLock()) {
+    case SendingLock::Attempt::Held:
+        if (m_progress.state == JobProgress::State::WaitingForLock) {
+            m_progress.state = JobProgress::State::Sending;
+            m_progress.holder.clear();
+        }
+        return Hold::Held;
+    case SendingLock::Attempt::Failed:
+        return Hold::Failed;
+    case SendingLock::Attempt::Busy:
+        break;
+    }
     m_progress.state = JobProgress::State::WaitingForLock;
     m_progress.resource = m_card;
     m_progress.holder = m_lock->holder();
     publish();
-    return JobStep::untilWoken(kCardPollMs);
+    return Hold::Wait;
+}
+
+void NetworkJob::noteLockFailed()
+{
+    const QString problem = m_lock ? m_lock->problem() : QString();
+    qCCritical(lcNet).noquote() << "Something went wrong: the sending lock of" << m_card << "cannot be used:" << problem;
+    m_result.detail = problem;
 }
 
 NetworkJob::Send NetworkJob::send(const QByteArray &data, const QHostAddress &to, bool joinGroup)

@@ -25,12 +25,25 @@ public:
 protected:
     NetworkJob(QString operation, QStringList stations);
 
-    // Takes the card, the group, the port and the lock folder from the context.
+    // Takes the card, the group, the port and the card's lock from the context.
     void prepare() override;
 
-    // The card's lock: nothing when it is held; otherwise the wait before
-    // trying again (m_progress says who holds it).
-    std::optional<JobStep> holdTheCard();
+    // The card's lock. Wait: another program holds it (m_progress says
+    // who); wait with waitForLock() and try again. Failed: the lock cannot
+    // be used at all; say so with noteLockFailed() and end the job, nothing sent.
+    enum class Hold : unsigned char { Held, Wait, Failed };
+    Hold holdTheCard();
+    static JobStep waitForLock() { return JobStep::untilWoken(kCardPollMs); }
+    // Logs why and makes the result say it; the job's end follows.
+    void noteLockFailed();
+    // A stop came while the job waited for its lock or its card: nothing
+    // more goes out, whatever ended the wait (the stop's wake, or the
+    // card or lock coming back first).
+    bool stoppedWhileWaiting(JobWake woke) const
+    {
+        return woke == JobWake::Stop
+            || (stopRequested() == Stop::Now && m_progress.state == JobProgress::State::WaitingForCard);
+    }
 
     enum class Send : unsigned char {
         Sent,
@@ -50,7 +63,6 @@ protected:
     QString m_card;
     QHostAddress m_group;
     quint16 m_port = 0;
-    QString m_lockFolder;
 
 private:
     std::unique_ptr<SendingLock> m_lock;

@@ -3,6 +3,7 @@
 #include "common/Logging.h"
 #include "common/Protocol.h"
 #include "delivery/NetworkJob.h"
+#include "delivery/SerialPortWatch.h"
 #include "delivery/StationConfig.h"
 
 namespace {
@@ -45,17 +46,15 @@ SerialConfigJob::SerialConfigJob(SerialChannel &line, QString stationID)
     m_progress.stationId = m_stationID;
 }
 
-// An unplugged adapter shows as a resource error; the send ends there and
-// the port is let go, so that it can be opened again once it is back.
+// The adapter went away (SerialPortWatch): the send ends there and the port
+// is let go, so that it can be opened again once it is back.
 bool SerialConfigJob::deviceLost()
 {
-    QSerialPort &port = m_line.port();
-    if (port.error() != QSerialPort::ResourceError)
+    SerialPortWatch &watch = m_line.watch();
+    if (!watch.isLost())
         return false;
-    qCDebug(lcSerial).noquote() << "Serial device lost in sendConfigJsonToStation:" << port.errorString();
-    port.close();
-    m_line.deviceLost();
-    announceFinished(false);
+    qCDebug(lcSerial).noquote() << "Serial device lost in sendConfigJsonToStation:" << watch.lostReason();
+    watch.closeLostPort();
     return true;
 }
 
@@ -87,23 +86,38 @@ JobStep SerialConfigJob::step(JobWake how)
             if (!port.isOpen())
                 return end(JobResult::NothingToDo, StationOutcome::Failed, QStringLiteral("portClosed"));
             m_frames = makeConfigFrames(document, m_stationID, Protocol::serialPieceBytes);
-            m_lock = std::make_unique<SendingLock>(context().lockFolder, SendingLocks::Kind::SerialDevice,
-                                                   m_line.deviceName());
+            m_lock = context().makeLock ? context().makeLock(SendingLocks::Kind::SerialDevice, m_line.deviceName())
+                                        : nullptr;
+            if (!m_lock)
+                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("lockFailed"));
             m_phase = Phase::Lock;
             continue;
         }
 
         case Phase::Lock:
-            if (woke == JobWake::Stop)
+            // Stopped before its first frame, however the wait ended: nothing goes out.
+            if (woke == JobWake::Stop || stopRequested() != Stop::None)
                 return end(JobResult::Stopped, StationOutcome::Stopped);
-            if (!m_lock->tryLock()) {
+            if (!port.isOpen() || deviceLost()) // gone while the lock was awaited
+                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
+            switch (m_lock->tryLock()) {
+            case SendingLock::Attempt::Busy:
                 m_progress.state = JobProgress::State::WaitingForLock;
                 m_progress.resource = m_line.deviceName();
                 m_progress.holder = m_lock->holder();
                 publish();
                 return JobStep::untilWoken(NetworkJob::kCardPollMs);
+            case SendingLock::Attempt::Failed:
+                qCCritical(lcSerial).noquote() << "Something went wrong: the sending lock of" << m_line.deviceName()
+                                               << "cannot be used:" << m_lock->problem();
+                m_result.detail = m_lock->problem();
+                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("lockFailed"));
+            case SendingLock::Attempt::Held:
+                break;
             }
             port.clearError(); // an old timeout or error must not be taken for this send's
+            // Nothing that came before the first frame can be the answer to it.
+            port.clear(QSerialPort::Input);
             announceStarted(m_frames.size());
             m_writer.emplace(port, m_frames);
             m_progress.state = JobProgress::State::Sending;
@@ -117,8 +131,10 @@ JobStep SerialConfigJob::step(JobWake how)
             const JobStep next = m_writer->step(woke);
             if (next.kind != JobStep::Done)
                 return next;
-            if (deviceLost())
+            if (deviceLost()) {
+                announceFinished(false);
                 return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
+            }
             const int done = m_writer->framesDone();
             const int total = m_writer->frames();
             const int left = (total - done) * 2 * Protocol::serialWrittenWaitMs + Protocol::serialAnswerWaitMs;
@@ -152,14 +168,20 @@ JobStep SerialConfigJob::step(JobWake how)
             const QByteArray &answer = m_reader->answer();
             qCDebug(lcSerial) << answer.left(1024); // quoted: a device may send anything
             m_line.answerReceived(answer);
-            if (deviceLost())
-                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
             const bool confirmed = serialAnswerConfirms(answer, Protocol::stationNumbers.min);
+            // A station that confirmed and was unplugged at once has its
+            // configuration all the same.
+            if (!confirmed && deviceLost()) {
+                announceFinished(false);
+                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
+            }
             if (confirmed)
                 m_line.confirmed(m_stationID);
             announceFinished(confirmed);
+            deviceLost();
             if (m_reader->stopped()) {
-                clearAfterStop(port);
+                if (port.isOpen())
+                    clearAfterStop(port);
                 return end(JobResult::Stopped, confirmed ? StationOutcome::Confirmed : StationOutcome::Stopped);
             }
             return end(JobResult::Completed, confirmed ? StationOutcome::Confirmed : StationOutcome::NotConfirmed);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class SerialPortWatch;
+
 // The serial line a send goes through (an open port, owned by whoever
 // opened it), and what the send tells about it. On the GUI thread.
 class SerialChannel
@@ -31,8 +33,9 @@ public:
     virtual void answerReceived(const QByteArray &answer) = 0;
     // The station answered "ok" for this identifier.
     virtual void confirmed(const QString &stationID) = 0;
-    // The device went away: the port was closed.
-    virtual void deviceLost() = 0;
+    // Watches the port for its device going away; the send closes the port
+    // of a lost device through it, and it says so.
+    virtual SerialPortWatch &watch() = 0;
 };
 
 // Opens the port on the device as 8-N-1 at this speed, without flow

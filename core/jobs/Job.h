@@ -121,8 +121,11 @@ struct JobResult
     QVector<StationOutcome> stations;
     // Why nothing was sent, for NothingToDo and Failed: a word the windows
     // turn into their text ("noImage", "portClosed", "findings", "notBuilt",
-    // "noCard", "deviceLost").
+    // "noCard", "deviceLost", "lockFailed").
     QString reason;
+    // What the text names beside the reason: for "lockFailed" the lock
+    // file and the system's error.
+    QString detail;
     // The stations not yet written when the job ended: a job that stopped or
     // failed part-way can go on from the first of them.
     QStringList remaining() const;

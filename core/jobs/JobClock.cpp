@@ -112,6 +112,18 @@ private:
                                         [this] { advance(JobWake::Device); });
         else if (wait.kind == JobStep::ReadyRead)
             m_device = QObject::connect(wait.device, &QIODevice::readyRead, this, [this] { advance(JobWake::Device); });
+        // A device that closes (its adapter gone) brings nothing more: the
+        // wait is over. Queued, since the device is in the middle of closing.
+        // Counted, so that a close heard late never ends a later wait.
+        const quint64 armed = ++m_arms;
+        if (wait.kind == JobStep::BytesWritten || wait.kind == JobStep::ReadyRead)
+            m_closed = QObject::connect(
+                wait.device, &QIODevice::aboutToClose, this,
+                [this, armed] {
+                    if (armed == m_arms && m_armed.isValid())
+                        advance(JobWake::Time);
+                },
+                Qt::QueuedConnection);
         m_armed.start();
         m_timer->start(std::max(0, wait.ms));
     }
@@ -121,7 +133,10 @@ private:
         m_timer->stop();
         if (m_device)
             QObject::disconnect(m_device);
+        if (m_closed)
+            QObject::disconnect(m_closed);
         m_device = {};
+        m_closed = {};
         m_armed.invalidate();
     }
 
@@ -135,7 +150,9 @@ private:
             m_timer->start(int(std::ceil(double(due - spent) / 1e6)));
             return;
         }
-        advance(JobWake::Time);
+        // A stop whose wake has not come yet still ends a read or an event wait as a stop.
+        const bool stopped = m_wait.endsOnStop() && m_job->stopRequested() == Job::Stop::Now;
+        advance(stopped ? JobWake::Stop : JobWake::Time);
     }
 
     void finish()
@@ -159,6 +176,8 @@ private:
     JobStep m_wait = JobStep::done();
     QElapsedTimer m_armed;
     QMetaObject::Connection m_device;
+    QMetaObject::Connection m_closed;
+    quint64 m_arms = 0;
 };
 
 TimerJobClock::TimerJobClock()

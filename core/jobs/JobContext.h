@@ -6,11 +6,15 @@
 #pragma once
 
 #include "common/Records.h"
+#include "jobs/SendingLocks.h"
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
 #include <QVector>
+
+#include <functional>
+#include <memory>
 
 class JobClock;
 
@@ -70,8 +74,9 @@ struct JobContext
     QHostAddress group;
     quint16 port = 0;
     FirmwareToSend firmware;
-    // Filled by whoever runs the job (the queue).
-    QString lockFolder;
+    // Filled by whoever runs the job (the queue): the lock a job takes for
+    // its card or device, made when its turn comes,
+    std::function<std::unique_ptr<SendingLock>(SendingLocks::Kind kind, const QString &name)> makeLock;
     JobClock *clock = nullptr;
     JobObserver *observer = nullptr;
 };

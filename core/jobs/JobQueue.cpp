@@ -168,6 +168,13 @@ void JobQueue::setClock(std::unique_ptr<JobClock> clock)
     m_clock = clock ? std::move(clock) : std::make_unique<TimerJobClock>();
 }
 
+std::unique_ptr<SendingLock> JobQueue::makeLock(SendingLocks::Kind kind, const QString &name) const
+{
+    if (m_lockMaker)
+        return m_lockMaker(kind, name);
+    return std::make_unique<SendingLockFile>(m_lockFolder, kind, name);
+}
+
 const Job *JobQueue::queued(int index) const
 {
     return index >= 0 && index < int(m_queue.size()) ? m_queue[size_t(index)].get() : nullptr;
@@ -203,7 +210,7 @@ void JobQueue::start(std::unique_ptr<Job> job, bool following)
     m_projectChanged = false;
     m_sinceProjectCheck.invalidate();
     JobContext context = m_contextSource ? m_contextSource() : JobContext();
-    context.lockFolder = m_lockFolder;
+    context.makeLock = [this](SendingLocks::Kind kind, const QString &name) { return makeLock(kind, name); };
     context.clock = m_clock.get();
     context.observer = &m_relay;
     m_startProject = context.project;
@@ -537,6 +544,9 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
                 inHand = i;
         const StationOutcome *s = inHand >= 0 ? &result.stations[inHand] : nullptr;
         const bool partWay = s && s->kind == StationOutcome::Stopped && s->total > 0;
+        // Stopped while it waited for its lock: not a station was begun.
+        if (!s)
+            return tr("Stopped before anything was sent.");
         if (op == QLatin1String("rs232") && s && s->total > 0 && s->done == s->total)
             return tr("Stopped while waiting for the station's answer.");
         if (n > 1) {
@@ -555,6 +565,8 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
             return tr("No network card is chosen: choose one, then start again.");
         if (result.reason == QLatin1String("deviceLost"))
             return tr("The serial device went away: the send ended.");
+        if (result.reason == QLatin1String("lockFailed"))
+            return tr("Nothing was sent: the sending lock cannot be used (%1).").arg(result.detail);
         if (result.reason == QLatin1String("unknownStation"))
             return tr("\"%1\" is not a station of the project: nothing was sent.").arg(stations.value(0));
         return tr("The job did not complete (see the log).");

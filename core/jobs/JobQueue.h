@@ -12,6 +12,7 @@
 #include "common/Records.h"
 #include "jobs/Job.h"
 #include "jobs/JobContext.h"
+#include "jobs/SendingLocks.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
@@ -84,7 +85,7 @@ class JobQueue final : public QObject
     Q_PROPERTY(bool lastOutcomeOk READ lastOutcomeOk NOTIFY outcomeChanged)
     Q_PROPERTY(QString lastOperation READ lastOperation NOTIFY outcomeChanged)
     // Why the last job sent nothing or ended early ("noCard", "noImage", "portClosed",
-    // "findings", "notBuilt", "unknownStation", "deviceLost"); empty otherwise.
+    // "findings", "notBuilt", "unknownStation", "deviceLost", "lockFailed"); empty otherwise.
     Q_PROPERTY(QString lastReason READ lastReason NOTIFY outcomeChanged)
     Q_PROPERTY(int lastId READ lastId NOTIFY outcomeChanged)
     // The last job stopped or failed part-way and can go on from the next station not yet written.
@@ -116,6 +117,11 @@ public:
     // Where the sending locks are kept (SendingLocks::defaultFolder() at first).
     QString lockFolder() const { return m_lockFolder; }
     void setLockFolder(const QString &folder) { m_lockFolder = folder; }
+    // The lock a job takes for its card or device: a lock file in the lock
+    // folder unless replaced (tests). Called on the GUI thread, when a job's turn comes.
+    using LockMaker = std::function<std::unique_ptr<SendingLock>(SendingLocks::Kind kind, const QString &name)>;
+    void setLockMaker(LockMaker make) { m_lockMaker = std::move(make); }
+    std::unique_ptr<SendingLock> makeLock(SendingLocks::Kind kind, const QString &name) const;
 
     // Starts the job now when none runs, else queues it; its id.
     int add(std::unique_ptr<Job> job);
@@ -236,6 +242,7 @@ private:
     bool m_russianNumbers = false;
     std::unique_ptr<JobClock> m_clock;
     QString m_lockFolder;
+    LockMaker m_lockMaker;
     std::unique_ptr<Job> m_current;
     std::deque<std::unique_ptr<Job>> m_queue;
     QueuedJobsModel m_model;

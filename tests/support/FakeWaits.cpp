@@ -36,6 +36,8 @@ void FakeWaits::runSteps(const std::function<JobStep(JobWake)> &step)
 
 void FakeWaits::wake(Job &job, JobWake how)
 {
+    if (wakesComeLate)
+        return;
     if (m_current && m_current->job == &job && m_wait.endsOnStop())
         m_woken = how;
 }

@@ -64,6 +64,11 @@ public:
 
     qint64 now = 0; // virtual milliseconds
 
+    // A wake (Stop, an event) finds the wait already over, as on the
+    // application's clock when the wait's own time or the device came first:
+    // the job goes on as the wait ended, and only its own look at the stop tells.
+    bool wakesComeLate = false;
+
     // Set from a hook to leave the job in its wait; resume() goes on.
     bool hold = false;
     bool holding() const { return m_held; }
