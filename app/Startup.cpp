@@ -204,9 +204,11 @@ int runApplication(int argc, char *argv[])
     }
 
     // The receiver's acknowledgements reach the core through the main
-    // window's handlers (appCore.acknowledgements), which also keep them in
-    // this run's log for the report.
+    // window's handlers (appCore.acknowledgements); what the stations report
+    // taken goes into this run's log for the report as well.
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver, &session);
+    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, appCore.runLog(), &RunLog::noteConfigurationAccepted);
+    QObject::connect(&receiver, &Receiver::statusFirmwareLoad, appCore.runLog(), &RunLog::noteFirmwareAccepted);
     engine.load(url);
     return app.exec();
 }

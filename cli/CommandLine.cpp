@@ -239,7 +239,7 @@ Session::Session(CliEnvironment &e, QString c)
     , command(std::move(c))
     , m_project(std::make_unique<Project>(ProjectFields{stations, groups, m_savedStations, m_savedGroups,
                                                         m_recentFiles, m_isNew, m_languageState}))
-    , m_acknowledgements(m_jobs, nullptr, nullptr)
+    , m_acknowledgements(m_jobs, nullptr)
 {
     // A job takes the project, the card and the image as they are when its turn comes.
     m_jobs.setContextSource([this] {

@@ -23,7 +23,7 @@ AppCore::AppCore(QObject *parent)
     , m_network(std::make_unique<NetworkCards>())
     , m_programmer(std::make_unique<ProgrammerData>(*m_project, listOfStationsStatus))
     , m_jobs(std::make_unique<JobQueue>())
-    , m_acknowledgements(std::make_unique<StationAcknowledgements>(*m_jobs, m_stationReports.get(), m_runLog.get()))
+    , m_acknowledgements(std::make_unique<StationAcknowledgements>(*m_jobs, m_stationReports.get()))
     , m_rounds(std::make_unique<ProgrammerRounds>(*m_project, *m_jobs, *m_acknowledgements))
 {
     m_project->setViews(this);

@@ -224,8 +224,8 @@ ApplicationWindow {
 
     Connections {
         target: receiver
-        // Judged by the core against what this run sent (and kept in this
-        // run's log): the one entry point the command line takes too.
+        // Judged by the core against what this run sent: the one entry point
+        // the command line takes too.
         function onStatusFirmwareLoad(idDevice) { appCore.acknowledgements.firmwareAcknowledged(idDevice) }
         function onStatusConfigurationLoad(idDevice) {
             appCore.acknowledgements.configurationAcknowledged(idDevice)

@@ -296,8 +296,7 @@ void TestAcknowledgements::theEntryPointLetsAWriteGoOnWithoutTheFacade()
 {
     JobQueue jobs;
     FakeWaits *waits = installFakeWaits(jobs);
-    RunLog runLog;
-    StationAcknowledgements acks(jobs, nullptr, &runLog);
+    StationAcknowledgements acks(jobs, nullptr);
     QVector<int> heard;
     waits->hold = true; // the job stays in its wait until the test goes on
     jobs.add(std::make_unique<SettlingJob>(&heard));
@@ -312,9 +311,6 @@ void TestAcknowledgements::theEntryPointLetsAWriteGoOnWithoutTheFacade()
     acks.configurationAcknowledged(QStringLiteral("100"));
     QCOMPARE(heard, QVector<int>{100});
     QCOMPARE(acks.acknowledgementState(QStringLiteral("CID 100"), false), int(AckState::Acknowledged));
-    // The run log keeps what every station reported taken, awaited or not.
-    QCOMPARE(runLog.operations().size(), 3);
-    QCOMPARE(runLog.operations().last().station, QStringLiteral("CID 100"));
     waits->resume();
     QVERIFY(!jobs.isBusy());
 }

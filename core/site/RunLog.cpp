@@ -1,5 +1,6 @@
 #include "site/RunLog.h"
 
+#include "common/Protocol.h"
 #include "jobs/Job.h"
 
 RunLog::RunLog(QObject *parent)
@@ -23,6 +24,17 @@ void RunLog::addOperation(const RunOperation &operation)
     if (m_operations.size() >= kMaxOperations)
         m_operations.remove(0, m_operations.size() - kMaxOperations + 1);
     m_operations.append(operation);
+}
+
+void RunLog::noteConfigurationAccepted(QString idDevice)
+{
+    addOperation(RunOperation::Kind::ConfigurationAccepted, Protocol::identifier(Protocol::Kind::Station, idDevice),
+                 true);
+}
+
+void RunLog::noteFirmwareAccepted(QString idDevice)
+{
+    addOperation(RunOperation::Kind::FirmwareAccepted, Protocol::identifier(Protocol::Kind::Station, idDevice), true);
 }
 
 void RunLog::addEncryptedFirmware(const EncryptedFirmware &firmware)

@@ -62,6 +62,15 @@ public:
     void addEncryptedFirmware(const EncryptedFirmware &firmware);
     void clear();
 
+public slots:
+    // A station reported a configuration or a firmware image taken (the
+    // receiver's statusConfigurationLoad and statusFirmwareLoad, connected
+    // at start-up; idDevice the decimal station number), awaited or not.
+    void noteConfigurationAccepted(QString idDevice);
+    void noteFirmwareAccepted(QString idDevice);
+
+public:
+
     const QVector<RunOperation> &operations() const { return m_operations; }
     const QVector<EncryptedFirmware> &encryptedFirmware() const { return m_firmware; }
 

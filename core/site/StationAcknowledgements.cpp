@@ -5,7 +5,6 @@
 #include "common/Protocol.h"
 #include "jobs/JobClock.h"
 #include "jobs/JobQueue.h"
-#include "site/RunLog.h"
 #include "site/StationReports.h"
 
 #include <QMutexLocker>
@@ -22,12 +21,10 @@ const char *kindWord(AckKind kind)
 
 } // namespace
 
-StationAcknowledgements::StationAcknowledgements(JobQueue &jobs, StationReports *reports, RunLog *runLog,
-                                                 QObject *parent)
+StationAcknowledgements::StationAcknowledgements(JobQueue &jobs, StationReports *reports, QObject *parent)
     : QObject(parent)
     , m_jobs(&jobs)
     , m_reports(reports)
-    , m_runLog(runLog)
     // The jobs' clock: the waits of a write and of its acknowledgement are
     // counted alike, and the tests' clock serves both.
     , m_clock([this] { return m_jobs ? m_jobs->clock().nowMs() : 0; })
@@ -125,17 +122,11 @@ void StationAcknowledgements::addSerialOkReport(const QString &stationID)
 
 void StationAcknowledgements::configurationAcknowledged(QString idDevice)
 {
-    if (m_runLog)
-        m_runLog->addOperation(RunOperation::Kind::ConfigurationAccepted,
-                               Protocol::identifier(Protocol::Kind::Station, idDevice), true);
     judge(AckKind::Configuration, idDevice);
 }
 
 void StationAcknowledgements::firmwareAcknowledged(QString idDevice)
 {
-    if (m_runLog)
-        m_runLog->addOperation(RunOperation::Kind::FirmwareAccepted,
-                               Protocol::identifier(Protocol::Kind::Station, idDevice), true);
     judge(AckKind::Firmware, idDevice);
 }
 

@@ -19,7 +19,6 @@
 #include <functional>
 
 class JobQueue;
-class RunLog;
 class StationReports;
 
 class StationAcknowledgements : public QObject, public JobObserver
@@ -32,9 +31,8 @@ class StationAcknowledgements : public QObject, public JobObserver
 
 public:
     // The jobs it observes and lets go on (they may go first); the rows it
-    // adds (reports may be null, and so may the run log that records what
-    // the stations report).
-    StationAcknowledgements(JobQueue &jobs, StationReports *reports, RunLog *runLog, QObject *parent = nullptr);
+    // adds (reports may be null).
+    StationAcknowledgements(JobQueue &jobs, StationReports *reports, QObject *parent = nullptr);
     ~StationAcknowledgements() override;
 
     // The clock acknowledgements are timed by, in milliseconds that never go
@@ -60,8 +58,7 @@ public:
 public slots:
     // idDevice is the decimal station number: judged against what this run
     // sent; an awaited one becomes a row of the station reports and
-    // reportAdded(), anything else a bounded log line. Either way the run
-    // log keeps what the station reported taken.
+    // reportAdded(), anything else a bounded log line.
     void configurationAcknowledged(QString idDevice);
     void firmwareAcknowledged(QString idDevice);
     // Reports the stations whose wait has passed (run by a timer).
@@ -86,7 +83,6 @@ private:
 
     QPointer<JobQueue> m_jobs; // it may go first
     StationReports *m_reports;
-    RunLog *m_runLog;
     std::function<qint64()> m_clock;
     mutable QMutex m_mutex; // the tracker: sends may come from another thread
     AcknowledgementTracker m_acks;
