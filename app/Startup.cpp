@@ -12,6 +12,7 @@
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
+#include "project/Recovery.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -209,6 +210,9 @@ int runApplication(int argc, char *argv[])
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver, &session);
     QObject::connect(&receiver, &Receiver::statusConfigurationLoad, appCore.runLog(), &RunLog::noteConfigurationAccepted);
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, appCore.runLog(), &RunLog::noteFirmwareAccepted);
+    // Unsaved changes are kept from now on; the main window offers what an
+    // earlier run left.
+    appCore.recovery()->start(Recovery::defaultFolder());
     engine.load(url);
     return app.exec();
 }

@@ -121,8 +121,9 @@ bool encryptImage(Session &s, const QString &image, const QString &keyFile, Encr
     r.encBytes = run.alignedBytes;
     if (r.encBytes != r.imageBytes)
         r.addPath = path + QLatin1String(".add");
-    r.version = run.version;
-    r.subVersion = run.subVersion;
+    // As the user reads them: an image may hold any bytes after its markers.
+    r.version = Firmware::shownVersion(Firmware::VersionField{run.versionMarked ? 0 : -1, run.version});
+    r.subVersion = Firmware::shownVersion(Firmware::VersionField{run.subVersionMarked ? 0 : -1, run.subVersion});
     r.md5 = run.md5;
     *result = r;
     // What an upload of this run sends.

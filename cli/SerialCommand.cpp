@@ -2,6 +2,7 @@
 // RS232 window does it (the project is verified first, with the same log).
 #include "checks/Findings.h"
 #include "cli/CliSession.h"
+#include "common/OutsideText.h"
 #include "delivery/SerialLinkJob.h"
 #include "delivery/SerialPortWatch.h"
 
@@ -56,22 +57,6 @@ private:
     QString m_device;
 };
 
-// The answer as one printable line: a device may send anything.
-QString printable(const QByteArray &answer)
-{
-    QString out;
-    for (const char c : answer) {
-        const uchar u = uchar(c);
-        if (u == '\\')
-            out += QStringLiteral("\\\\");
-        else if (u >= 0x20 && u < 0x7f)
-            out += QLatin1Char(c);
-        else
-            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-    }
-    return out;
-}
-
 } // namespace
 
 int runSerialWrite(Session &s, const QCommandLineParser &p)
@@ -107,9 +92,10 @@ int runSerialWrite(Session &s, const QCommandLineParser &p)
     line.close();
     const QByteArray &answer = line.answer;
 
+    // As one printable line: a device may send anything.
     if (line.answered)
         s.out(CommandLine::tr("answer") + QLatin1Char('\t')
-              + (answer.isEmpty() ? CommandLine::tr("(none)") : printable(answer)) + QLatin1Char('\n'));
+              + (answer.isEmpty() ? CommandLine::tr("(none)") : OutsideText::escapedBytes(answer)) + QLatin1Char('\n'));
     const StationOutcome::Kind kind = result.stations.isEmpty() ? StationOutcome::Pending : result.stations[0].kind;
     if (result.end == JobResult::Stopped || s.interrupted()) {
         s.out(id + QLatin1Char('\t') + CommandLine::tr("interrupted") + QLatin1Char('\n'));

@@ -45,6 +45,7 @@ AppCore::AppCore(QObject *parent)
     connect(m_programmer.get(), &ProgrammerData::statusRowListed, this, &AppCore::fillInfoForProgrammerWindowByJson);
     // The window's port line goes empty as after "Close port".
     connect(m_serialLine.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
+    setUpRecovery();
 
     // The recent files of the last run; the file is rewritten by every save
     // and load with a path. Whatever else lies under the name (a link, a

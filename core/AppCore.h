@@ -35,6 +35,7 @@
 #include "project/HistorySteps.h"
 #include "project/KeyTableEditor.h"
 #include "project/Project.h"
+#include "project/Recovery.h"
 #include "project/StationProtocol.h"
 #include "site/ProgrammerData.h"
 #include "site/ProgrammerRounds.h"
@@ -53,6 +54,7 @@
 #include <memory>
 #include <string>
 
+struct ProjectDocument;
 struct VerificationFinding;
 struct VerificationRanges;
 enum class VerificationRun : unsigned char;
@@ -103,6 +105,9 @@ class AppCore : public QObject, private ProjectViews, private JobObserver, priva
     Q_PROPERTY(SerialPortWatch *serialLine READ serialLine CONSTANT)
     // The network cards' addresses (delivery/NetworkCards.h).
     Q_PROPERTY(NetworkCards *network READ network CONSTANT)
+    // Recovery of unsaved changes and backups of the file a save replaces
+    // (project/Recovery.h): the offers at start (Recovery.cpp).
+    Q_PROPERTY(Recovery *recovery READ recovery CONSTANT)
 
 public:
     explicit AppCore(QObject *parent = nullptr);
@@ -169,6 +174,8 @@ public:
     // Closes serialPort when its device goes away (SerialLink.cpp).
     SerialPortWatch *serialLine() const { return m_serialLine.get(); }
     NetworkCards *network() const { return m_network.get(); }
+    // Inactive until the application starts it (Recovery::start).
+    Recovery *recovery() const { return m_recovery.get(); }
 
 public slots:
     // --- language (AppCore.cpp) ---------------------------------------------
@@ -427,6 +434,13 @@ private:
     // Reads a project file; with highestStationCounter false the counter comes
     // from the last station ("configure.txt"). False when nothing was loaded.
     bool loadProjectFile(const QString &path, bool highestStationCounter);
+    // Its second half: the records read become the project and its saved copy.
+    void installProject(ProjectDocument document, bool highestStationCounter);
+
+    // --- recovery (private, Recovery.cpp) ---
+    void setUpRecovery();
+    // A recovered document as the unsaved project of `file`.
+    bool restoreRecoveredProject(QByteArray document, const QString &file, QString *reason);
 
     // --- views (private, Views.cpp) ---
     // The two halves of updateAllViews: the navigator's refill, the groups
@@ -469,6 +483,7 @@ private:
     std::unique_ptr<SerialPortWatch> m_serialLine; // before serialPort goes
     std::unique_ptr<NetworkCards> m_network;
     std::unique_ptr<ProgrammerData> m_programmer;
+    std::unique_ptr<Recovery> m_recovery; // before the project it reads goes
     std::unique_ptr<JobQueue> m_jobs;
     std::unique_ptr<StationAcknowledgements> m_acknowledgements;
     std::unique_ptr<ProgrammerRounds> m_rounds;

@@ -25,6 +25,8 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     record.fileName = run.fileName;
     record.version = firmwareVersion;
     record.subVersion = firmwareSubVersion;
+    record.versionMarked = run.versionMarked;
+    record.subVersionMarked = run.subVersionMarked;
     record.alignedBytes = run.alignedBytes;
     record.md5 = run.md5;
     m_runLog->addEncryptedFirmware(record);

@@ -64,6 +64,13 @@
     </message>
 </context>
 <context>
+    <name>Backup</name>
+    <message>
+        <source>%1 is in the way: it is not a regular file.</source>
+        <translation>%1 мешает: это не обычный файл.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Language of the texts: en or ru.</source>
@@ -843,10 +850,6 @@
 <context>
     <name>CsvText</name>
     <message>
-        <source>The file is in UTF-16, which is not read here: save it as CSV in UTF-8.</source>
-        <translation>Файл в кодировке UTF-16, которая здесь не читается: сохраните его как CSV в UTF-8.</translation>
-    </message>
-    <message>
         <source>The file is not valid UTF-8, and this system cannot read Windows-1251.</source>
         <translation>Файл не в кодировке UTF-8, а Windows-1251 эта система прочитать не может.</translation>
     </message>
@@ -865,6 +868,10 @@
     <message>
         <source>The file has more than %1 lines; it is not read.</source>
         <translation>В файле больше %1 строк; он не читается.</translation>
+    </message>
+    <message>
+        <source>Save it as CSV in UTF-8.</source>
+        <translation>Сохраните его как CSV в кодировке UTF-8.</translation>
     </message>
 </context>
 <context>
@@ -1262,6 +1269,13 @@
     </message>
 </context>
 <context>
+    <name>Firmware</name>
+    <message>
+        <source>no version marker</source>
+        <translation>нет метки версии</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareSettings</name>
     <message>
         <source>The key may hold only Latin letters, digits, spaces and ASCII signs: character %1 is not one of them.</source>
@@ -1603,6 +1617,29 @@
         <source>The folder %1 cannot be made.</source>
         <translation>Не удаётся создать папку %1.</translation>
     </message>
+    <message>
+        <source>A template needs a name.</source>
+        <translation>Шаблону нужно имя.</translation>
+    </message>
+    <message>
+        <source>A template&apos;s name may not hold control characters (line breaks, tabs and the like).</source>
+        <translation>Имя шаблона не может содержать управляющие символы (переводы строк, табуляции и подобные).</translation>
+    </message>
+    <message>
+        <source>The file of the template %1 holds another template.</source>
+        <translation>В файле шаблона %1 хранится другой шаблон.</translation>
+    </message>
+    <message>
+        <source>There is no template %1.</source>
+        <translation>Шаблона %1 нет.</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideText</name>
+    <message>
+        <source>The file is not UTF-8 text (it looks like UTF-16).</source>
+        <translation>Файл не в кодировке UTF-8 (похоже, это UTF-16).</translation>
+    </message>
 </context>
 <context>
     <name>ProjectDocument</name>
@@ -1807,6 +1844,54 @@
     <message>
         <source>Received datagram: &quot;%1&quot;</source>
         <translation>Получена датаграмма: &quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n datagrams not logged</source>
+        <translation>
+            <numerusform>%n датаграмма не записана в журнал</numerusform>
+            <numerusform>%n датаграммы не записаны в журнал</numerusform>
+            <numerusform>%n датаграмм не записано в журнал</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Recovery</name>
+    <message>
+        <source>a new project</source>
+        <translation>новом проекте</translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd HH:mm</source>
+        <comment>when unsaved changes were kept, on another day</comment>
+        <translation>dd.MM.yyyy HH:mm</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations changed</source>
+        <translation>
+            <numerusform>изменена %n станция</numerusform>
+            <numerusform>изменены %n станции</numerusform>
+            <numerusform>изменено %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n groups changed</source>
+        <translation>
+            <numerusform>изменена %n группа</numerusform>
+            <numerusform>изменены %n группы</numerusform>
+            <numerusform>изменено %n групп</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsaved changes to %1 from %2.</source>
+        <translation>Несохранённые изменения в %1 от %2.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to %1 from %2 (%3).</source>
+        <translation>Несохранённые изменения в %1 от %2 (%3).</translation>
+    </message>
+    <message>
+        <source>It is not a whole recovery file.</source>
+        <translation>Это не целый файл восстановления.</translation>
     </message>
 </context>
 <context>
@@ -2661,6 +2746,10 @@ uploads firmware.</source>
             <numerusform>%n байт</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Firmware version:</source>
+        <translation>Версия прошивки:</translation>
+    </message>
 </context>
 <context>
     <name>groups</name>
@@ -2866,6 +2955,22 @@ uploads firmware.</source>
         <translation>Сохранено в %1</translation>
     </message>
     <message>
+        <source>Unsaved changes restored: save the project to keep them</source>
+        <translation>Несохранённые изменения восстановлены: сохраните проект, чтобы их не потерять</translation>
+    </message>
+    <message>
+        <source>The unsaved changes could not be restored</source>
+        <translation>Не удалось восстановить несохранённые изменения</translation>
+    </message>
+    <message>
+        <source>Unsaved changes cannot be kept for recovery</source>
+        <translation>Несохранённые изменения не удаётся сохранять для восстановления</translation>
+    </message>
+    <message>
+        <source>The project was saved, but its previous version was not kept as a backup</source>
+        <translation>Проект сохранён, но его предыдущая версия не сохранена как резервная копия</translation>
+    </message>
+    <message>
         <source>Drop to open the project %1</source>
         <translation>Отпустите, чтобы открыть проект %1</translation>
     </message>
@@ -3003,6 +3108,14 @@ and alerts Orvesta</source>
     <message>
         <source>Site diagram</source>
         <translation>Схема объекта</translation>
+    </message>
+    <message>
+        <source>No unsaved changes of an earlier run are left</source>
+        <translation>Несохранённых изменений от прошлых запусков не осталось</translation>
+    </message>
+    <message>
+        <source>Recover unsaved changes…</source>
+        <translation>Восстановить изменения…</translation>
     </message>
 </context>
 <context>
@@ -3184,6 +3297,29 @@ and alerts Orvesta</source>
     <message>
         <source>Stop after this station</source>
         <translation>Остановить после этой станции</translation>
+    </message>
+</context>
+<context>
+    <name>recovery_offer</name>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Несохранённые изменения</translation>
+    </message>
+    <message>
+        <source>The program ended without saving them. Restored, they are an unsaved project until you save it; the file itself is not changed until then.</source>
+        <translation>Программа завершилась, не сохранив их. Восстановленные, они будут несохранённым проектом, пока вы его не сохраните; сам файл до этого не меняется.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Decide later</source>
+        <translation>Решить позже</translation>
     </message>
 </context>
 <context>

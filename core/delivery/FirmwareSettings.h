@@ -20,6 +20,8 @@ struct FirmwareEncryption
     QString fileName; // the image's, without its folder
     QString version;
     QString subVersion;
+    bool versionMarked = false; // the image holds the version's marker
+    bool subVersionMarked = false;
     QString md5;           // of the aligned plain image, lowercase hex
     qint64 alignedBytes = 0;
     QByteArray uploadImage; // cipher text and the 16 raw MD5 bytes, when ok

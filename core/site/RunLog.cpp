@@ -44,6 +44,11 @@ void RunLog::addEncryptedFirmware(const EncryptedFirmware &firmware)
     m_firmware.append(firmware);
 }
 
+QString RunLog::firmwareVersionText() const
+{
+    return m_firmware.isEmpty() ? QString() : m_firmware.constLast().versionsShown();
+}
+
 void RunLog::clear()
 {
     m_operations.clear();

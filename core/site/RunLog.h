@@ -7,6 +7,8 @@
 // one entry for each of them with its own result.
 #pragma once
 
+#include "delivery/FirmwareImage.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -34,10 +36,17 @@ struct EncryptedFirmware
 {
     QDateTime when;
     QString fileName;
-    QString version;
+    QString version; // the texts sent with the upload
     QString subVersion;
+    bool versionMarked = true; // false: the image has no such marker
+    bool subVersionMarked = true;
     qint64 alignedBytes = 0;
     QString md5; // of the aligned plain image, as the upload carries it; never the key
+
+    Firmware::VersionField versionField() const { return {versionMarked ? 0 : -1, version}; }
+    Firmware::VersionField subVersionField() const { return {subVersionMarked ? 0 : -1, subVersion}; }
+    // "01.07", as the user reads them (Firmware::shownVersions).
+    QString versionsShown() const { return Firmware::shownVersions(versionField(), subVersionField()); }
 };
 
 struct JobResult;
@@ -70,9 +79,11 @@ public slots:
     void noteFirmwareAccepted(QString idDevice);
 
 public:
-
     const QVector<RunOperation> &operations() const { return m_operations; }
     const QVector<EncryptedFirmware> &encryptedFirmware() const { return m_firmware; }
+    // The versions of the image encrypted last, as the firmware window shows
+    // them ("01.07"; Firmware::shownVersions); empty before the first.
+    Q_INVOKABLE QString firmwareVersionText() const;
 
 private:
     QVector<RunOperation> m_operations;
