@@ -36,6 +36,7 @@ StationAcknowledgements::StationAcknowledgements(JobQueue &jobs, StationReports 
     m_unexpectedQuietTimer.setInterval(Acknowledgements::unexpectedQuietMs);
     connect(&m_unexpectedQuietTimer, &QTimer::timeout, this, &StationAcknowledgements::flushUnexpectedAcknowledgements);
     jobs.addObserver(this);
+    connect(&jobs, &QObject::destroyed, this, [this] { m_jobs = nullptr; });
 }
 
 StationAcknowledgements::~StationAcknowledgements()

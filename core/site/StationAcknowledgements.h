@@ -12,7 +12,6 @@
 
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -81,7 +80,7 @@ private:
     void judge(AckKind kind, const QString &idDevice);
     void scheduleTimer();
 
-    QPointer<JobQueue> m_jobs; // it may go first
+    JobQueue *m_jobs; // null once it went (it may go first)
     StationReports *m_reports;
     std::function<qint64()> m_clock;
     mutable QMutex m_mutex; // the tracker: sends may come from another thread
