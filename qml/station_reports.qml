@@ -31,7 +31,8 @@ ApplicationWindow {
     }
 
     function outcomeColor(outcome) {
-        return outcome === 2 ? Theme.badColor : outcome === 1 ? Theme.warningColor : Theme.okColor
+        return outcome === "no-answer" ? Theme.badColor
+             : outcome === "acknowledged-late" || outcome === "stopped" ? Theme.warningColor : Theme.okColor
     }
 
     Row {

@@ -170,7 +170,7 @@ void TestProgrammerRounds::stopInTheMiddleThenContinue()
     };
     site.core.rounds()->startRound("write", five);
     QVERIFY(site.core.rounds()->roundCanContinue());
-    QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: not",
+    QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: stopped",
                                               "CID 103: not", "CID 104: not"}));
     QCOMPARE(site.core.rounds()->roundSummary(),
              QString("2 of 5 acknowledged; not acknowledged: CID 102, CID 103, CID 104"));

@@ -230,7 +230,9 @@ void TestProgrammerWindow::stopNowInTheMiddleThenContinue()
     QCOMPARE(seen.size(), 1);
     QVERIFY2(seen.at(0).startsWith(QStringLiteral("Writing the configuration of 5 stations: CID 102, station 3 of 5, ")),
              qPrintable(seen.at(0)));
-    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "not sent", "not sent", "not sent"}));
+    // The station in hand had frames out: stopped there, never "not sent".
+    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "stopped at frame 2 of 5",
+                                       "not sent: stopped before it", "not sent: stopped before it"}));
     QCOMPARE(b.text("roundSummary"),
              QStringLiteral("2 of 5 acknowledged; not acknowledged: CID 102, CID 103, CID 104"));
     QVERIFY(!b.emulator->station(102)->hasConfiguration); // a half document is never taken
@@ -273,7 +275,8 @@ void TestProgrammerWindow::stopAfterThisStationLetsItFinish()
     QVERIFY(pressed);
     // Stop now stays offered, to cut the station short after all.
     QVERIFY(!stopNowOn.isEmpty() && !stopNowOn.contains(false));
-    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "not sent", "not sent", "not sent"}));
+    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "not sent: stopped before it",
+                                       "not sent: stopped before it", "not sent: stopped before it"}));
     QVERIFY(b.emulator->station(101)->hasConfiguration);
     QVERIFY(!b.emulator->station(102)->hasConfiguration);
     QCOMPARE(b.core.jobs()->lastResult().remaining(), (QStringList{"CID 102", "CID 103", "CID 104"}));

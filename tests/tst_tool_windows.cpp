@@ -1086,7 +1086,7 @@ void TestToolWindows::programmerStopsAndContinues()
     QVERIFY(item(w, "continueButton")->isVisible());
     QVERIFY(!item(w, "retryButton")->isVisible());
     QVERIFY(!item(w, "stopButton")->isEnabled());
-    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"sent", "not sent", "not sent"}));
+    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"sent", "not sent: stopped before it", "not sent: stopped before it"}));
     m_core->calls.clear();
     click(item(w, "continueButton"));
     QCOMPARE(m_core->calls.size(), 1);

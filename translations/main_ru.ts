@@ -2386,30 +2386,6 @@
 <context>
     <name>RoundResults</name>
     <message>
-        <source>waiting</source>
-        <translation>ожидает</translation>
-    </message>
-    <message>
-        <source>sent %1</source>
-        <translation>отправлено %1</translation>
-    </message>
-    <message>
-        <source>acknowledged %1</source>
-        <translation>подтверждено %1</translation>
-    </message>
-    <message>
-        <source>acknowledged late %1</source>
-        <translation>подтверждено с опозданием %1</translation>
-    </message>
-    <message>
-        <source>no answer</source>
-        <translation>нет ответа</translation>
-    </message>
-    <message>
-        <source>not sent</source>
-        <translation>не отправлено</translation>
-    </message>
-    <message>
         <source>Sent to %1 of %2 stations</source>
         <translation>Отправлено на %1 из %2 станций</translation>
     </message>
@@ -2989,6 +2965,117 @@ uploads firmware.</source>
     <message>
         <source>Uploaded %1: %2</source>
         <translation>Загружена %1: %2</translation>
+    </message>
+    <message>
+        <source>Stopped before its answer: %2 (%1)</source>
+        <translation>Остановлено до ответа: %2 (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>StationResult</name>
+    <message>
+        <source>waiting</source>
+        <translation>ожидает</translation>
+    </message>
+    <message>
+        <source>sending</source>
+        <translation>отправляется</translation>
+    </message>
+    <message>
+        <source>sending, %1</source>
+        <translation>отправляется, %1</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>приостановлено</translation>
+    </message>
+    <message>
+        <source>paused at %1</source>
+        <translation>приостановлено на: %1</translation>
+    </message>
+    <message>
+        <source>sent %1</source>
+        <translation>отправлено %1</translation>
+    </message>
+    <message>
+        <source>acknowledged %1</source>
+        <translation>подтверждено %1</translation>
+    </message>
+    <message>
+        <source>acknowledged late %1</source>
+        <translation>подтверждено с опозданием %1</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>нет ответа</translation>
+    </message>
+    <message>
+        <source>answered, did not confirm</source>
+        <translation>ответила, не подтвердила</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>остановлено</translation>
+    </message>
+    <message>
+        <source>stopped at %1</source>
+        <translation>остановлено на: %1</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>сбой</translation>
+    </message>
+    <message>
+        <source>failed at %1</source>
+        <translation>сбой на: %1</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>не отправлено</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>не отправлено: %1</translation>
+    </message>
+    <message>
+        <source>chunk %1 of %2</source>
+        <translation>блок %1 из %2</translation>
+    </message>
+    <message>
+        <source>frame %1 of %2</source>
+        <translation>кадр %1 из %2</translation>
+    </message>
+    <message>
+        <source>its configuration cannot be built</source>
+        <translation>её конфигурацию нельзя собрать</translation>
+    </message>
+    <message>
+        <source>stopped before it</source>
+        <translation>остановлено до неё</translation>
+    </message>
+    <message>
+        <source>the sending lock was not free</source>
+        <translation>блокировка отправки занята</translation>
+    </message>
+    <message>
+        <source>no network card</source>
+        <translation>нет сетевой карты</translation>
+    </message>
+    <message>
+        <source>no firmware image</source>
+        <translation>нет образа прошивки</translation>
+    </message>
+    <message>
+        <source>the project check found errors</source>
+        <translation>проверка проекта нашла ошибки</translation>
+    </message>
+    <message>
+        <source>no serial port open</source>
+        <translation>последовательный порт не открыт</translation>
+    </message>
+    <message>
+        <source>it could not be sent</source>
+        <translation>отправить не удалось</translation>
     </message>
 </context>
 <context>

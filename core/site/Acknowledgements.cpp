@@ -91,3 +91,20 @@ int UnexpectedAcknowledgementLog::takeSuppressed()
     m_logged = 0;
     return n;
 }
+
+StationResult::Kind resultKindOf(AckState state)
+{
+    switch (state) {
+    case AckState::None:
+        break;
+    case AckState::Sent:
+        return StationResult::Sent;
+    case AckState::NoAnswer:
+        return StationResult::NoAnswer;
+    case AckState::Acknowledged:
+        return StationResult::Acknowledged;
+    case AckState::AcknowledgedLate:
+        return StationResult::AcknowledgedLate;
+    }
+    return StationResult::None;
+}

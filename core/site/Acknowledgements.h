@@ -11,6 +11,7 @@
 #pragma once
 
 #include "jobs/JobContext.h"
+#include "site/StationResult.h"
 
 #include <QHash>
 #include <QString>
@@ -37,6 +38,9 @@ enum class AckState : unsigned char {
     Acknowledged,     // within the wait
     AcknowledgedLate, // after the wait, within ten minutes
 };
+
+// The acknowledgement's state as a station's result (StationResult.h).
+StationResult::Kind resultKindOf(AckState state);
 
 enum class AckVerdict : unsigned char { Acknowledged, AcknowledgedLate, Unexpected };
 

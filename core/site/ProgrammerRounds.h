@@ -52,6 +52,9 @@ public:
     bool roundCanRetry() const;
     bool roundCanContinue() const { return m_roundJob == 0 && m_roundCanContinue; }
     const RoundResults &round() const { return m_round; }
+    // The station's result now, the station in hand included ("sending,
+    // frame 17 of 82").
+    StationResult roundResult(const QString &id) const;
 
 signals:
     void roundChanged();

@@ -9,6 +9,14 @@
 
 namespace {
 
+StationResult ofKind(StationResult::Kind kind, StationResult::Unit unit)
+{
+    StationResult r;
+    r.kind = kind;
+    r.unit = unit;
+    return r;
+}
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("RoundResults", text);
@@ -25,22 +33,40 @@ void RoundResults::start(Operation operation, const QStringList &ids)
         if (m_results.contains(id))
             continue; // a station ticked twice is written once
         m_ids.append(id);
-        m_results.insert(id, {StationResult::Waiting, {}});
+        m_results.insert(id, ofKind(StationResult::Waiting, unit()));
     }
 }
 
 void RoundResults::sent(const QString &id, const QDateTime &at)
 {
     const auto it = m_results.find(id);
-    if (it != m_results.end())
-        *it = {StationResult::Sent, at};
+    if (it == m_results.end())
+        return;
+    const qint64 total = it->total;
+    *it = ofKind(StationResult::Sent, unit());
+    it->done = it->total = total;
+    it->sentAt = at;
 }
 
-void RoundResults::notSent(const QString &id)
+void RoundResults::notSent(const QString &id, StationResult::Why why)
 {
     const auto it = m_results.find(id);
-    if (it != m_results.end())
-        *it = {StationResult::NotSent, {}};
+    if (it == m_results.end())
+        return;
+    *it = ofKind(StationResult::NotSent, unit());
+    it->why = why;
+}
+
+void RoundResults::update(const QString &id, const StationResult &result)
+{
+    const auto it = m_results.find(id);
+    if (it == m_results.end() || it->acknowledged() || it->kind == StationResult::NoAnswer)
+        return;
+    // Sent with an acknowledgement awaited stays sent until the answer or the wait's end.
+    if (it->kind == StationResult::Sent && !result.acknowledged() && result.kind != StationResult::NoAnswer)
+        return;
+    *it = result;
+    it->unit = unit();
 }
 
 void RoundResults::acknowledged(const QString &id, bool late, const QDateTime &at)
@@ -50,7 +76,9 @@ void RoundResults::acknowledged(const QString &id, bool late, const QDateTime &a
         || (it->kind != StationResult::Sent && it->kind != StationResult::NoAnswer
             && it->kind != StationResult::Waiting))
         return;
-    *it = {late ? StationResult::AcknowledgedLate : StationResult::Acknowledged, at};
+    it->kind = late ? StationResult::AcknowledgedLate : StationResult::Acknowledged;
+    it->answeredAt = at;
+    it->why = StationResult::NoWhy;
 }
 
 void RoundResults::noAnswer(const QString &id)
@@ -66,7 +94,7 @@ void RoundResults::resume(const QStringList &ids)
     for (const QString &id : ids) {
         const auto it = m_results.find(id);
         if (it != m_results.end())
-            *it = {StationResult::Waiting, {}};
+            *it = ofKind(StationResult::Waiting, unit());
     }
 }
 
@@ -74,8 +102,8 @@ QStringList RoundResults::notSent() const
 {
     QStringList out;
     for (const QString &id : m_ids) {
-        const StationResult::Kind k = m_results.value(id).kind;
-        if (k == StationResult::Waiting || k == StationResult::NotSent)
+        const StationResult r = m_results.value(id);
+        if (r.continuable() && r.why != StationResult::NotBuildable)
             out.append(id);
     }
     return out;
@@ -84,8 +112,13 @@ QStringList RoundResults::notSent() const
 void RoundResults::finish()
 {
     for (StationResult &r : m_results)
-        if (r.kind == StationResult::Waiting)
-            r = {StationResult::NotSent, {}};
+        if (r.kind == StationResult::Waiting || r.kind == StationResult::Sending || r.kind == StationResult::Paused) {
+            // Part-way when the job ended: stopped at what went out.
+            const bool partWay = r.done > 0 && r.kind != StationResult::Waiting;
+            const StationResult::Why why = r.why;
+            r.kind = partWay ? StationResult::Stopped : StationResult::NotSent;
+            r.why = partWay ? StationResult::NoWhy : (why == StationResult::NoWhy ? StationResult::StoppedBefore : why);
+        }
 }
 
 int RoundResults::count(StationResult::Kind kind) const
@@ -107,28 +140,6 @@ QStringList RoundResults::unacknowledged() const
             out.append(id);
     }
     return out;
-}
-
-QString RoundResults::text(const StationResult &result)
-{
-    const QString time = result.at.toString(QStringLiteral("hh:mm:ss"));
-    switch (result.kind) {
-    case StationResult::None:
-        break;
-    case StationResult::Waiting:
-        return tr("waiting");
-    case StationResult::Sent:
-        return tr("sent %1").arg(time);
-    case StationResult::Acknowledged:
-        return tr("acknowledged %1").arg(time);
-    case StationResult::AcknowledgedLate:
-        return tr("acknowledged late %1").arg(time);
-    case StationResult::NoAnswer:
-        return tr("no answer");
-    case StationResult::NotSent:
-        return tr("not sent");
-    }
-    return QString();
 }
 
 QString RoundResults::summary(int maxNamed) const
@@ -159,9 +170,10 @@ QByteArray RoundResults::csv(const QHash<QString, QString> &names, char separato
         const StationResult r = m_results.value(id);
         // The text without its time: the time has a column of its own.
         StationResult untimed = r;
-        untimed.at = QDateTime();
+        untimed.sentAt = untimed.answeredAt = QDateTime();
+        const QDateTime at = r.answeredAt.isValid() ? r.answeredAt : r.sentAt;
         out += Csv::recordLine({Csv::guardCell(id), Csv::guardCell(names.value(id)), operation,
-                                text(untimed).trimmed(), r.at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+                                untimed.text().trimmed(), at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
                                separator);
     }
     return out;

@@ -6,26 +6,12 @@
 
 #include "common/Records.h"
 #include "jobs/DurationText.h"
+#include "site/StationResult.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-struct StationResult
-{
-    enum Kind : unsigned char {
-        None,             // not in the last round
-        Waiting,          // in the round, not sent yet
-        Sent,             // sent; for a write, the acknowledgement is awaited
-        Acknowledged,     // within the wait
-        AcknowledgedLate, // after the wait, within ten minutes
-        NoAnswer,         // the wait passed
-        NotSent,          // the round ended first (stopped), or it could not be sent
-    };
-    Kind kind = None;
-    QDateTime at; // when it was sent or acknowledged
-};
 
 class RoundResults
 {
@@ -35,7 +21,11 @@ public:
     // A new round: every station waits. Ends what the last round said.
     void start(Operation operation, const QStringList &ids);
     void sent(const QString &id, const QDateTime &at);
-    void notSent(const QString &id);
+    void notSent(const QString &id, StationResult::Why why = StationResult::NoWhy);
+    // What the round's job says of the station as it goes or ends (sending,
+    // stopped part-way, failed); a station whose result came from an
+    // acknowledgement keeps it.
+    void update(const QString &id, const StationResult &result);
     // Taken only for a station of a write (waiting: the round's news of the
     // send may come after the acknowledgement).
     void acknowledged(const QString &id, bool late, const QDateTime &at);
@@ -49,6 +39,10 @@ public:
     QStringList notSent() const;
 
     Operation operation() const { return m_operation; }
+    StationResult::Unit unit() const
+    {
+        return m_operation == Operation::Write ? StationResult::Frames : StationResult::Command;
+    }
     bool isEmpty() const { return m_ids.isEmpty(); }
     const QStringList &stations() const { return m_ids; }
     StationResult result(const QString &id) const { return m_results.value(id); }
@@ -57,7 +51,7 @@ public:
     QStringList unacknowledged() const;
 
     // "acknowledged 12:34:56" and the like, in the language of the moment.
-    static QString text(const StationResult &result);
+    static QString text(const StationResult &result) { return result.text(); }
     // "37 of 40 acknowledged; not acknowledged: CID 104, CID 131, CID 152" for
     // a write, "Sent to 12 of 12 stations" for a delete or reboot; at most
     // maxNamed stations are named, then how many more.

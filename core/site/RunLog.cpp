@@ -16,6 +16,15 @@ void RunLog::addOperation(RunOperation::Kind kind, const QString &station, bool 
     op.station = station;
     op.ok = ok;
     op.detail = detail;
+    if (kind == RunOperation::Kind::ConfigurationAccepted || kind == RunOperation::Kind::FirmwareAccepted) {
+        op.result.kind = StationResult::Acknowledged;
+        op.result.answeredAt = op.when;
+    } else {
+        op.result.kind = ok ? StationResult::Sent : StationResult::NotSent;
+        if (!ok)
+            op.result.why = StationResult::whyOfReason(detail);
+        op.result.detail = ok ? QString() : detail;
+    }
     addOperation(op);
 }
 
@@ -74,30 +83,6 @@ bool kindOf(const QString &operation, RunOperation::Kind *kind)
     return true;
 }
 
-// In the words of the job's outcome kinds, for the report's "Detail" column.
-QString outcomeText(const StationOutcome &o)
-{
-    switch (o.kind) {
-    case StationOutcome::Pending:
-        return QStringLiteral("not started");
-    case StationOutcome::Sent:
-        return QStringLiteral("sent");
-    case StationOutcome::Confirmed:
-        return QStringLiteral("confirmed by the station");
-    case StationOutcome::NotConfirmed:
-        return QStringLiteral("sent, not confirmed");
-    case StationOutcome::NotBuilt:
-        return QStringLiteral("configuration cannot be built");
-    case StationOutcome::NoCard:
-        return QStringLiteral("no network card chosen");
-    case StationOutcome::Stopped:
-        return QStringLiteral("stopped at %1 of %2").arg(o.done).arg(o.total);
-    case StationOutcome::Failed:
-        return QStringLiteral("failed at %1 of %2").arg(o.done).arg(o.total);
-    }
-    return QString();
-}
-
 } // namespace
 
 void RunLog::addJobResult(const QString &operation, const JobResult &result)
@@ -109,8 +94,26 @@ void RunLog::addJobResult(const QString &operation, const JobResult &result)
         addOperation(kind, QString(), false, result.reason.isEmpty() ? QStringLiteral("nothing to do") : result.reason);
         return;
     }
+    const StationResult::Unit unit = kind == RunOperation::Kind::FirmwareUpload ? StationResult::Chunks
+        : kind == RunOperation::Kind::Reboot || kind == RunOperation::Kind::DeleteConfiguration
+        ? StationResult::Command
+        : StationResult::Frames;
+    const QDateTime now = QDateTime::currentDateTime();
     for (const StationOutcome &o : result.stations) {
-        const bool ok = o.kind == StationOutcome::Sent || o.kind == StationOutcome::Confirmed;
-        addOperation(kind, o.station, ok, outcomeText(o));
+        RunOperation op;
+        op.when = now;
+        op.kind = kind;
+        op.station = o.station;
+        op.result = StationResult::ofJob(o, unit, result.end == JobResult::Stopped);
+        if (op.result.wasSent())
+            op.result.sentAt = now;
+        if (op.result.acknowledged())
+            op.result.answeredAt = now;
+        if (op.result.kind == StationResult::NotSent && op.result.why == StationResult::Other)
+            op.result.why = StationResult::whyOfReason(result.reason);
+        // A serial write is good when confirmed; the others when all went out.
+        op.ok = op.result.good(kind == RunOperation::Kind::SerialWrite);
+        op.detail = op.result.detailText();
+        addOperation(op);
     }
 }

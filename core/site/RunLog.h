@@ -8,6 +8,7 @@
 #pragma once
 
 #include "delivery/FirmwareImage.h"
+#include "site/StationResult.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -28,6 +29,8 @@ struct RunOperation
     QDateTime when;
     Kind kind = Kind::SerialWrite;
     QString station; // "CID n", or the target text as given ("all stations" uploads too)
+    // What came of it; ok and detail are its short forms, for the report.
+    StationResult result;
     bool ok = false;
     QString detail; // why it failed, or what the station said; for the user
 };

@@ -41,6 +41,10 @@ QString StationReports::text(const StationReport &report)
             .arg(what, report.station);
     case StationReport::NoAnswer:
         return QCoreApplication::translate("StationReports", "No answer: %2 (%1)").arg(what, report.station);
+    case StationReport::Stopped:
+        return QCoreApplication::translate("StationReports", "Stopped before its answer: %2 (%1)").arg(what, report.station);
+    default:
+        break;
     }
     return QCoreApplication::translate("StationReports", "Uploaded %1: %2").arg(what, report.station);
 }
@@ -61,7 +65,7 @@ QVariant StationReports::data(const QModelIndex &index, int role) const
     case TextRole:
         return text(r);
     case OutcomeRole:
-        return int(r.outcome);
+        return StationResult::kindWord(r.outcome);
     default:
         return {};
     }

@@ -5,6 +5,8 @@
 // Texts are made when read, in the language of the moment.
 #pragma once
 
+#include "site/StationResult.h"
+
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QString>
@@ -14,7 +16,13 @@
 struct StationReport
 {
     enum What : unsigned char { Configuration, Firmware, SerialOk };
-    enum Outcome : unsigned char { Acknowledged, AcknowledgedLate, NoAnswer };
+    // The station's result (StationResult.h): acknowledged, acknowledged
+    // late, no answer, or stopped before its acknowledgement could come.
+    using Outcome = StationResult::Kind;
+    static constexpr Outcome Acknowledged = StationResult::Acknowledged;
+    static constexpr Outcome AcknowledgedLate = StationResult::AcknowledgedLate;
+    static constexpr Outcome NoAnswer = StationResult::NoAnswer;
+    static constexpr Outcome Stopped = StationResult::Stopped;
     QDateTime time;
     QString station; // "CID 100"
     What what = Configuration;
@@ -41,7 +49,7 @@ public:
         StationRole,
         WhatRole,    // "Configuration", "Firmware", "Ok" (translated)
         TextRole,    // "Uploaded Configuration: CID 100", as the status window said it
-        OutcomeRole, // StationReport::Outcome
+        OutcomeRole, // the result's word: "acknowledged", "acknowledged-late", "no-answer", "stopped"
     };
 
     explicit StationReports(QObject *parent = nullptr);
