@@ -20,6 +20,7 @@ ApplicationWindow {
 
     property string message: ""
     property bool messageIsError: false
+    property bool messageIsWarning: false // done, not all as wished (some did not acknowledge)
     property bool cardMissing: false
     // This window's round (a job's id) while it runs or waits in the queue; 0 when none.
     property int myJob: 0
@@ -46,9 +47,10 @@ ApplicationWindow {
         onRefillEnded: programmerWindow.tickTick++
     }
 
-    function say(text, isError) {
+    function say(text, isError, isWarning) {
         message = text
         messageIsError = isError
+        messageIsWarning = isWarning === true
     }
 
     // The address each red device reported, from the signal that comes just before its row.
@@ -121,8 +123,10 @@ ApplicationWindow {
         }
         if (kind === "write") {
             var plan = appCore.rounds.planWrite(ids)
+            // Nothing buildable: the question says why, and there is nothing to confirm.
             question.ask(qsTr("Write the configuration of the ticked stations?") + (rusTrans ? rusTrans.emptyString : ""),
-                         plan.text, qsTr("Write configuration"), function() { startRound(kind, ids) })
+                         plan.text, qsTr("Write configuration"), function() { startRound(kind, ids) },
+                         plan.stations > 0)
         } else if (kind === "delete") {
             confirmDialog.ask(qsTr("Delete the configuration of %n stations?", "", ids.length),
                               qsTr("Delete configuration"), function() { startRound(kind, ids) })
@@ -148,10 +152,14 @@ ApplicationWindow {
         claimRound(function() { return appCore.rounds.startRound(kind, ids) })
     }
 
-    function roundEnded(outcome) {
+    // A round that ran to its end is never shown as a failure: all well is
+    // green, some stations without an acknowledgement a warning.
+    function roundEnded(outcome, end) {
         myJob = 0
         if (jobs.lastReason === "noCard")
             say(qsTr("Choose a network card, then send again."), true)
+        else if (end === 0)
+            say(outcome, false, !jobs.lastOutcomeOk)
         else
             say(outcome, !jobs.lastOutcomeOk)
     }
@@ -164,7 +172,7 @@ ApplicationWindow {
         }
         function onJobFinished(id, operation, end, outcome) {
             if (id === programmerWindow.myJob)
-                programmerWindow.roundEnded(outcome)
+                programmerWindow.roundEnded(outcome, end)
         }
     }
 
@@ -176,11 +184,12 @@ ApplicationWindow {
         property alias heading: questionHeading.text
         property alias details: questionDetails.text
         property alias yesText: yesButton.text
-        function ask(heading, details, yesText, onYes) {
+        function ask(heading, details, yesText, onYes, canDo) {
             question.heading = heading
             question.details = details
             question.yesText = yesText
             question.onYes = onYes
+            yesButton.enabled = canDo === undefined || canDo
             open()
         }
         modal: true
@@ -447,7 +456,8 @@ ApplicationWindow {
             elide: Text.ElideRight
             textFormat: Text.PlainText
             font.pixelSize: Theme.textPixelSize
-            color: messageIsError && !running ? Theme.badColor : Theme.okColor
+            color: messageIsError && !running ? Theme.badColor
+                 : messageIsWarning && !running ? Theme.warningColor : Theme.okColor
             // While the round runs: where it stands, as the job indicator says it.
             text: running ? jobs.title + ": " + jobs.progressText : message
         }

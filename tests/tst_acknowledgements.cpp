@@ -402,8 +402,11 @@ void TestAcknowledgements::roundResultsAndTheSummary()
     QCOMPARE(RoundResults::text(round.result("CID 104")), QString("no answer"));
     QCOMPARE(RoundResults::text(round.result("CID 999")), QString());
     QCOMPARE(round.unacknowledged(), (QStringList{"CID 104", "CID 131", "CID 139"}));
-    QCOMPARE(round.summary(), QString("37 of 40 acknowledged; not acknowledged: CID 104, CID 131, CID 139"));
-    QCOMPARE(round.summary(2), QString("37 of 40 acknowledged; not acknowledged: CID 104, CID 131 and 1 more"));
+    // Each kind on its own: the late, the silent, those whose wait still runs.
+    QCOMPARE(round.summary(), QString("37 of 40 acknowledged, 1 of them late, 1 no answer (CID 104), "
+                                      "2 sent, not acknowledged (CID 131, CID 139)"));
+    QCOMPARE(round.summary(1), QString("37 of 40 acknowledged, 1 of them late, 1 no answer (CID 104), "
+                                       "2 sent, not acknowledged (CID 131 and 1 more)"));
     // A late answer to one without an answer still counts.
     round.acknowledged("CID 104", true, at.addSecs(60));
     QCOMPARE(round.unacknowledged(), (QStringList{"CID 131", "CID 139"}));
@@ -419,7 +422,7 @@ void TestAcknowledgements::aStopLeavesTheRestNotSent()
     QCOMPARE(round.result("CID 100").kind, StationResult::Sent);
     QCOMPARE(RoundResults::text(round.result("CID 101")), QString("not sent: stopped before it"));
     QVERIFY(round.unacknowledged().isEmpty());
-    QCOMPARE(round.summary(), QString("Sent to 1 of 3 stations"));
+    QCOMPARE(round.summary(), QString("Sent to 1 of 3 stations, 2 not sent"));
 }
 
 void TestAcknowledgements::theResultsGoToASpreadsheet()

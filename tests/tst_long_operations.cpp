@@ -711,7 +711,7 @@ void TestLongOperations::aStoppedRoundGoesOnFromTheNextStation()
             site.core.jobs()->stopNow();
     };
     writeConfigurations(*site.core.jobs(), {"CID 100", "CID 101", "CID 102"});
-    QCOMPARE(site.core.jobs()->lastOutcome(), QStringLiteral("Stopped after station 2 of 3, frame 2 of 6."));
+    QCOMPARE(site.core.jobs()->lastOutcome(), QStringLiteral("Stopped at station 2 of 3, frame 2 of 6."));
     QCOMPARE(site.core.jobs()->lastResult().remaining(), (QStringList{"CID 101", "CID 102"}));
     QCOMPARE(site.core.jobs()->continueText(), QStringLiteral("Continue from CID 101 (2 stations left)"));
     const QList<QByteArray> firstRun = site.all();
@@ -1016,7 +1016,7 @@ void TestLongOperations::aPausedJobCanBeStopped()
     QVERIFY(cardUsable(QStringLiteral("sta0")));
     QCOMPARE(log.entries, (QStringList{"operationProgress(ethernet, 1, 6, 200)", "operationFinished(ethernet, false)"}));
     QCOMPARE(site.all().size(), 3); // frame 1, and frame 2's first copy
-    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped after station 1 of 2, frame 1 of 6."));
+    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped at station 1 of 2, frame 1 of 6."));
     QCOMPARE(core.jobs()->lastResult().remaining(), (QStringList{"CID 100", "CID 101"}));
 }
 
@@ -1261,7 +1261,7 @@ void TestLongOperations::outcomesCountAndGroupNumbers()
         stopped.stations << s;
     }
     QCOMPARE(jobs.outcomeText("ethernet", twelve, stopped),
-             QStringLiteral("Stopped after station 3 of 12, frame 9,204 of 25,579."));
+             QStringLiteral("Stopped at station 3 of 12, frame 9,204 of 25,579."));
     JobResult done;
     for (int n : {1, 2, 5}) {
         done.stations.resize(n);

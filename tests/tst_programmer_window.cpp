@@ -160,7 +160,7 @@ void TestProgrammerWindow::ticksOutliveAReadAndAWriteNamesTheSilent()
     QVERIFY(item(b.window, "tickAll")->property("checked").toBool());
 
     b.writeAllTicked();
-    QCOMPARE(b.text("roundSummary"), QStringLiteral("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QCOMPARE(b.text("roundSummary"), QStringLiteral("4 of 5 acknowledged, 1 no answer (CID 102)"));
     // The write waited out CID 102's wait: no answer, as the real window shows it.
     QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "no answer", "acknowledged", "acknowledged"}));
     QVERIFY(b.visible("retryButton"));
@@ -234,7 +234,8 @@ void TestProgrammerWindow::stopNowInTheMiddleThenContinue()
     QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "stopped at frame 2 of 5",
                                        "not sent: stopped before it", "not sent: stopped before it"}));
     QCOMPARE(b.text("roundSummary"),
-             QStringLiteral("2 of 5 acknowledged; not acknowledged: CID 102, CID 103, CID 104"));
+             QStringLiteral("2 of 5 acknowledged, 1 stopped (CID 102 at frame 2 of 5), 2 not sent"));
+    QVERIFY(!b.visible("retryButton"));
     QVERIFY(!b.emulator->station(102)->hasConfiguration); // a half document is never taken
     QVERIFY(!b.emulator->station(103)->hasConfiguration);
     QVERIFY(!b.enabled("stopButton"));

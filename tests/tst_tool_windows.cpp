@@ -823,7 +823,7 @@ void TestToolWindows::programmerCommandsGoToTickedRowsInOrder()
                      QStringLiteral("Writing the configuration of 3 stations: CID 102, station 3 of 3, frame 2 of 2")),
                  qPrintable(shown.join(" | ")));
     }
-    const QString done = button == QLatin1String("writeButton") ? QStringLiteral("The configuration was sent to 3 stations.")
+    const QString done = button == QLatin1String("writeButton") ? QStringLiteral("The configuration was sent to 3 stations. Acknowledged: 0 of 3.")
         : button == QLatin1String("deleteButton")              ? QStringLiteral("The deletion was sent to 2 stations.")
                                                                : QStringLiteral("The reboot was sent to 1 station.");
     QCOMPARE(text(w, "messageText"), done);
@@ -1047,7 +1047,7 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     QCOMPARE(m_core->calls, QStringList{"write(CID 100, CID 101, CID 102)"});
     // Nobody answered within the wait, which the write waited out.
     QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "no answer", "no answer"}));
-    QCOMPARE(text(w, "roundSummary"), QStringLiteral("0 of 3 acknowledged; not acknowledged: CID 100, CID 101, CID 102"));
+    QCOMPARE(text(w, "roundSummary"), QStringLiteral("0 of 3 acknowledged, 3 no answer (CID 100, CID 101, CID 102)"));
     QVERIFY(item(w, "retryButton")->isVisible());
     QVERIFY(!item(w, "continueButton")->isVisible());
     QVERIFY(item(w, "exportResultsButton")->isVisible());
@@ -1055,7 +1055,7 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     // One answers late; the other two are written again.
     m_core->acknowledgements()->configurationAcknowledged(QStringLiteral("101"));
     QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "acknowledged late", "no answer"}));
-    QCOMPARE(text(w, "roundSummary"), QStringLiteral("1 of 3 acknowledged; not acknowledged: CID 100, CID 102"));
+    QCOMPARE(text(w, "roundSummary"), QStringLiteral("1 of 3 acknowledged, 1 of them late, 2 no answer (CID 100, CID 102)"));
     m_core->calls.clear();
     click(item(w, "retryButton"));
     QCOMPARE(m_core->calls, QStringList{"write(CID 100, CID 102)"});
@@ -1123,10 +1123,17 @@ void TestToolWindows::programmerReportsAConfigurationThatCannotBeBuilt()
     // The plan says so before the write...
     QVERIFY2(text(w, "questionDetails").contains(QStringLiteral("nothing is sent to them: CID 100, CID 101.")),
              qPrintable(text(w, "questionDetails")));
+    // ...and with no station to write, there is nothing to confirm: the
+    // findings come first, and nothing is offered to retry afterwards.
+    QVERIFY2(text(w, "questionDetails").contains(QStringLiteral("Fix the findings first (F3).")),
+             qPrintable(text(w, "questionDetails")));
+    QVERIFY(!item(w, "questionYes")->isEnabled());
+    m_core->calls.clear();
     click(item(w, "questionYes"));
-    // ...which stops at the builder for every station; the window says so.
-    QVERIFY2(text(w, "messageText").startsWith(QStringLiteral("Not written to CID 100, CID 101:")),
-             qPrintable(text(w, "messageText")));
+    QVERIFY(m_core->calls.isEmpty());
+    click(item(w, "questionCancel"));
+    QVERIFY(!item(w, "retryButton")->isVisible());
+    QVERIFY(!item(w, "continueButton")->isVisible());
 }
 
 // On a 1366-wide screen the programmer window is 1356 wide: every column stays

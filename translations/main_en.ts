@@ -418,6 +418,65 @@
     </message>
 </context>
 <context>
+    <name>RoundResults</name>
+    <message numerus="yes">
+        <source>%n of them late</source>
+        <translation>
+            <numerusform>%n of them late</numerusform>
+            <numerusform>%n of them late</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n no answer</source>
+        <translation>
+            <numerusform>%n no answer</numerusform>
+            <numerusform>%n no answer</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sent, not acknowledged</source>
+        <translation>
+            <numerusform>%n sent, not acknowledged</numerusform>
+            <numerusform>%n sent, not acknowledged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n answered without confirming</source>
+        <translation>
+            <numerusform>%n answered without confirming</numerusform>
+            <numerusform>%n answered without confirming</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n stopped</numerusform>
+            <numerusform>%n stopped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n failed</numerusform>
+            <numerusform>%n failed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cannot be built</source>
+        <translation>
+            <numerusform>%n cannot be built</numerusform>
+            <numerusform>%n cannot be built</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not sent</source>
+        <translation>
+            <numerusform>%n not sent</numerusform>
+            <numerusform>%n not sent</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SiteDiagram</name>
     <message numerus="yes">
         <source>Laying out %n node(s)…</source>

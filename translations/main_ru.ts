@@ -1634,10 +1634,6 @@
         <translation>Проект изменён после запуска этого задания: изменения войдут в следующее задание.</translation>
     </message>
     <message>
-        <source>Stopped after station %1 of %2, frame %3 of %4.</source>
-        <translation>Остановлено на станции %1 из %2, после кадра %3 из %4.</translation>
-    </message>
-    <message>
         <source>Stopped after station %1 of %2.</source>
         <translation>Остановлено после станции %1 из %2.</translation>
     </message>
@@ -1764,6 +1760,14 @@
     <message>
         <source>Stopped while waiting for the station&apos;s answer: none came.</source>
         <translation>Остановлено во время ожидания ответа станции: ответа не было.</translation>
+    </message>
+    <message>
+        <source>Stopped at station %1 of %2, frame %3 of %4.</source>
+        <translation>Остановлено на станции %1 из %2, кадр %3 из %4.</translation>
+    </message>
+    <message>
+        <source>Acknowledged: %1 of %2.</source>
+        <translation>Подтвердили: %1 из %2.</translation>
     </message>
 </context>
 <context>
@@ -2398,16 +2402,96 @@
         <translation>%1 и ещё %2</translation>
     </message>
     <message>
-        <source>%1; not acknowledged: %2</source>
-        <translation>%1; не подтвердили: %2</translation>
-    </message>
-    <message>
-        <source>Stations: %1. Frames: %2, each sent twice: %3 at the pacing, and up to %4 s after each station for its acknowledgement.</source>
-        <translation>Станций: %1. Кадров: %2, каждый отправляется дважды: %3 с заданными паузами и до %4 с после каждой станции на её подтверждение.</translation>
-    </message>
-    <message>
         <source>Their configuration cannot be built, nothing is sent to them: %1.</source>
         <translation>Их конфигурацию нельзя построить, им ничего не отправляется: %1.</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 на: %2</translation>
+    </message>
+    <message>
+        <source>chunk %1 of %2</source>
+        <translation>блок %1 из %2</translation>
+    </message>
+    <message>
+        <source>frame %1 of %2</source>
+        <translation>кадр %1 из %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them late</source>
+        <translation>
+            <numerusform>из них с опозданием: %n</numerusform>
+            <numerusform>из них с опозданием: %n</numerusform>
+            <numerusform>из них с опозданием: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n no answer</source>
+        <translation>
+            <numerusform>без ответа: %n</numerusform>
+            <numerusform>без ответа: %n</numerusform>
+            <numerusform>без ответа: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sent, not acknowledged</source>
+        <translation>
+            <numerusform>отправлено, не подтверждено: %n</numerusform>
+            <numerusform>отправлено, не подтверждено: %n</numerusform>
+            <numerusform>отправлено, не подтверждено: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n answered without confirming</source>
+        <translation>
+            <numerusform>ответили без подтверждения: %n</numerusform>
+            <numerusform>ответили без подтверждения: %n</numerusform>
+            <numerusform>ответили без подтверждения: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>остановлено: %n</numerusform>
+            <numerusform>остановлено: %n</numerusform>
+            <numerusform>остановлено: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>сбой: %n</numerusform>
+            <numerusform>сбой: %n</numerusform>
+            <numerusform>сбой: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cannot be built</source>
+        <translation>
+            <numerusform>нельзя собрать: %n</numerusform>
+            <numerusform>нельзя собрать: %n</numerusform>
+            <numerusform>нельзя собрать: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not sent</source>
+        <translation>
+            <numerusform>не отправлено: %n</numerusform>
+            <numerusform>не отправлено: %n</numerusform>
+            <numerusform>не отправлено: %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stations: 0: no configuration can be built, nothing is sent. Fix the findings first (F3).</source>
+        <translation>Станций: 0: ни одну конфигурацию нельзя собрать, ничего не отправляется. Сначала исправьте замечания проверки (F3).</translation>
+    </message>
+    <message>
+        <source>Stations: %1. Frames: %2, each sent twice: %3 at the pacing, plus up to %4 s for each station that does not answer.</source>
+        <translation>Станций: %1. Кадров: %2, каждый отправляется дважды: %3 с нужными паузами, и ещё до %4 с на каждую станцию, которая не ответит.</translation>
     </message>
 </context>
 <context>
@@ -2967,8 +3051,17 @@ uploads firmware.</source>
         <translation>Загружена %1: %2</translation>
     </message>
     <message>
-        <source>Stopped before its answer: %2 (%1)</source>
-        <translation>Остановлено до ответа: %2 (%1)</translation>
+        <source>Stopped at chunk %3 of %4, not acknowledged: %2 (%1)</source>
+        <extracomment>%3 of %4: the chunks or frames sent before the stop</extracomment>
+        <translation>Остановлено на блоке %3 из %4, не подтверждено: %2 (%1)</translation>
+    </message>
+    <message>
+        <source>Stopped at frame %3 of %4, not acknowledged: %2 (%1)</source>
+        <translation>Остановлено на кадре %3 из %4, не подтверждено: %2 (%1)</translation>
+    </message>
+    <message>
+        <source>Stopped, not acknowledged: %2 (%1)</source>
+        <translation>Остановлено, не подтверждено: %2 (%1)</translation>
     </message>
 </context>
 <context>

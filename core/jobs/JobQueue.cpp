@@ -557,8 +557,12 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
         for (int i = 0; i < result.stations.size(); ++i)
             if (result.stations[i].kind != StationOutcome::Pending)
                 inHand = i;
+        // A station stopped before its first frame is not the one in hand: the one before it is.
+        if (inHand >= 0 && result.stations[inHand].kind == StationOutcome::Stopped && result.stations[inHand].done == 0
+            && n > 1)
+            --inHand;
         const StationOutcome *s = inHand >= 0 ? &result.stations[inHand] : nullptr;
-        const bool partWay = s && s->kind == StationOutcome::Stopped && s->total > 0;
+        const bool partWay = s && s->kind == StationOutcome::Stopped && s->total > 0 && s->done > 0;
         // Stopped while it waited for its lock: not a station was begun.
         if (!s)
             return tr("Stopped before anything was sent.");
@@ -572,7 +576,7 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
         }
         if (n > 1) {
             if (partWay)
-                return tr("Stopped after station %1 of %2, frame %3 of %4.")
+                return tr("Stopped at station %1 of %2, frame %3 of %4.")
                     .arg(grouped(inHand + 1), grouped(n), grouped(s->done), grouped(s->total));
             return tr("Stopped after station %1 of %2.").arg(grouped(inHand + 1), grouped(n));
         }
@@ -618,6 +622,14 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
         text << (op == QLatin1String("reboot") ? tr("The reboot was sent to %Ln station(s).", nullptr, sent)
                  : op == QLatin1String("delete") ? tr("The deletion was sent to %Ln station(s).", nullptr, sent)
                                                  : tr("The configuration was sent to %Ln station(s).", nullptr, sent));
+    // A write that awaited the acknowledgements says how many came.
+    const int awaited = count([](const StationOutcome &s) {
+        return s.kind == StationOutcome::Confirmed || s.kind == StationOutcome::NotConfirmed;
+    });
+    if (awaited > 0)
+        text << tr("Acknowledged: %1 of %2.")
+                    .arg(grouped(count([](const StationOutcome &s) { return s.kind == StationOutcome::Confirmed; })),
+                         grouped(sent));
     if (!notSent.isEmpty())
         text << (op == QLatin1String("ethernet")
                      ? tr("Not written to %1: the configuration cannot be built (see the log; \"Check project\" lists the errors).")

@@ -178,7 +178,9 @@ void ProgrammerRounds::endRound(int jobId)
 StationResult ProgrammerRounds::roundResult(const QString &id) const
 {
     StationResult r = m_round.result(id);
-    if (r.kind != StationResult::Waiting || m_roundJob <= 0 || m_jobs.currentId() != m_roundJob || !m_jobs.current())
+    // -1: the round's job runs inside add(), before its id is known.
+    if (r.kind != StationResult::Waiting || m_roundJob == 0 || (m_roundJob > 0 && m_jobs.currentId() != m_roundJob)
+        || !m_jobs.current())
         return r;
     // The station in hand: sending until its last frame went out, then sent.
     const JobProgress p = m_jobs.current()->progress();

@@ -27,12 +27,17 @@ QString tr(const char *text)
 void RoundResults::start(Operation operation, const QStringList &ids)
 {
     m_operation = operation;
+    // The stations it leaves out keep what their last round said.
+    for (auto it = m_results.cbegin(); it != m_results.cend(); ++it)
+        if (it->kind != StationResult::Waiting)
+            m_earlier.insert(it.key(), *it);
     m_ids.clear();
     m_results.clear();
     for (const QString &id : ids) {
         if (m_results.contains(id))
             continue; // a station ticked twice is written once
         m_ids.append(id);
+        m_earlier.remove(id);
         m_results.insert(id, ofKind(StationResult::Waiting, unit()));
     }
 }
@@ -134,27 +139,66 @@ QStringList RoundResults::unacknowledged() const
     QStringList out;
     if (m_operation != Operation::Write)
         return out;
-    for (const QString &id : m_ids) {
-        const StationResult::Kind k = m_results.value(id).kind;
-        if (k != StationResult::Acknowledged && k != StationResult::AcknowledgedLate)
+    // Only what went out: a station not sent is for going on, not a retry.
+    for (const QString &id : m_ids)
+        if (m_results.value(id).retryable())
             out.append(id);
-    }
     return out;
 }
 
 QString RoundResults::summary(int maxNamed) const
 {
     const int total = m_ids.size();
-    if (m_operation != Operation::Write)
-        return tr("Sent to %1 of %2 stations").arg(count(StationResult::Sent)).arg(total);
-    const QStringList missing = unacknowledged();
-    const QString head = tr("%1 of %2 acknowledged").arg(total - missing.size()).arg(total);
-    if (missing.isEmpty())
-        return head;
-    QString names = missing.mid(0, maxNamed).join(QStringLiteral(", "));
-    if (missing.size() > maxNamed)
-        names = tr("%1 and %2 more").arg(names).arg(missing.size() - maxNamed);
-    return tr("%1; not acknowledged: %2").arg(head, names);
+    // Each kind counted on its own, in the order they matter to the user,
+    // the stations named where something is left to do.
+    QVector<QStringList> of(StationResult::NotSent + 1);
+    QStringList notBuilt;
+    for (const QString &id : m_ids) {
+        const StationResult r = m_results.value(id);
+        if (r.kind == StationResult::NotSent && r.why == StationResult::NotBuildable)
+            notBuilt << id;
+        else if (r.kind == StationResult::Stopped || r.kind == StationResult::Failed)
+            of[r.kind] << tr("%1 at %2").arg(id, r.unit == StationResult::Chunks
+                                                      ? tr("chunk %1 of %2").arg(r.done).arg(r.total)
+                                                      : tr("frame %1 of %2").arg(r.done).arg(r.total));
+        else
+            of[r.kind] << id;
+    }
+    const auto named = [maxNamed](const QStringList &ids) {
+        QString names = ids.mid(0, maxNamed).join(QStringLiteral(", "));
+        if (ids.size() > maxNamed)
+            names = tr("%1 and %2 more").arg(names).arg(ids.size() - maxNamed);
+        return names;
+    };
+    const auto part = [&](const char *text, const QStringList &ids, bool withNames) {
+        const QString counted = QCoreApplication::translate("RoundResults", text, nullptr, ids.size());
+        return withNames ? tr("%1 (%2)").arg(counted, named(ids)) : counted;
+    };
+    QStringList parts;
+    if (m_operation == Operation::Write) {
+        const int acknowledged = of[StationResult::Acknowledged].size() + of[StationResult::AcknowledgedLate].size();
+        parts << tr("%1 of %2 acknowledged").arg(acknowledged).arg(total);
+        if (!of[StationResult::AcknowledgedLate].isEmpty())
+            parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n of them late"), of[StationResult::AcknowledgedLate], false);
+        if (!of[StationResult::NoAnswer].isEmpty())
+            parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n no answer"), of[StationResult::NoAnswer], true);
+        if (!of[StationResult::Sent].isEmpty())
+            parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n sent, not acknowledged"), of[StationResult::Sent], true);
+    } else {
+        parts << tr("Sent to %1 of %2 stations").arg(of[StationResult::Sent].size()).arg(total);
+    }
+    if (!of[StationResult::Refused].isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n answered without confirming"), of[StationResult::Refused], true);
+    if (!of[StationResult::Stopped].isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n stopped"), of[StationResult::Stopped], true);
+    if (!of[StationResult::Failed].isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n failed"), of[StationResult::Failed], true);
+    if (!notBuilt.isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n cannot be built"), notBuilt, true);
+    const QStringList waiting = of[StationResult::NotSent] + of[StationResult::Waiting];
+    if (!waiting.isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n not sent"), waiting, false);
+    return parts.join(QStringLiteral(", "));
 }
 
 QByteArray RoundResults::csv(const QHash<QString, QString> &names, char separator) const
@@ -217,12 +261,18 @@ WritePlan planConfigurationWrite(const QStringList &ids, const QVector<Station> 
 
 QString writePlanText(const WritePlan &plan, int waitSeconds)
 {
-    QString text = QCoreApplication::translate("RoundResults", "Stations: %1. Frames: %2, each sent twice: %3 at the pacing, and up to %4 s after each "
-                      "station for its acknowledgement.")
-                       .arg(plan.stations)
-                       .arg(plan.frames)
-                       .arg(durationText(plan.pacingMs))
-                       .arg(waitSeconds);
+    QString text;
+    if (plan.stations == 0)
+        text = QCoreApplication::translate("RoundResults", "Stations: 0: no configuration can be built, nothing is sent. "
+                                                           "Fix the findings first (F3).");
+    else
+        // The wait is the most a silent station adds: one that answers at once adds next to nothing.
+        text = QCoreApplication::translate("RoundResults", "Stations: %1. Frames: %2, each sent twice: %3 at the pacing, "
+                                                           "plus up to %4 s for each station that does not answer.")
+                   .arg(plan.stations)
+                   .arg(plan.frames)
+                   .arg(durationText(plan.pacingMs))
+                   .arg(waitSeconds);
     if (!plan.notBuilt.isEmpty())
         text += QLatin1Char(' ')
             + QCoreApplication::translate("RoundResults", "Their configuration cannot be built, nothing is sent to them: %1.")

@@ -42,7 +42,15 @@ QString StationReports::text(const StationReport &report)
     case StationReport::NoAnswer:
         return QCoreApplication::translate("StationReports", "No answer: %2 (%1)").arg(what, report.station);
     case StationReport::Stopped:
-        return QCoreApplication::translate("StationReports", "Stopped before its answer: %2 (%1)").arg(what, report.station);
+        if (report.total > 0)
+            //: %3 of %4: the chunks or frames sent before the stop
+            return (report.what == StationReport::Firmware
+                        ? QCoreApplication::translate("StationReports", "Stopped at chunk %3 of %4, not acknowledged: %2 (%1)")
+                        : QCoreApplication::translate("StationReports", "Stopped at frame %3 of %4, not acknowledged: %2 (%1)"))
+                .arg(what, report.station)
+                .arg(report.done)
+                .arg(report.total);
+        return QCoreApplication::translate("StationReports", "Stopped, not acknowledged: %2 (%1)").arg(what, report.station);
     default:
         break;
     }

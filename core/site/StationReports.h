@@ -25,6 +25,9 @@ struct StationReport
     static constexpr Outcome Stopped = StationResult::Stopped;
     QDateTime time;
     QString station; // "CID 100"
+    // Stopped: what had gone out ("chunk 22 of 59"); 0 of 0 when not known.
+    qint64 done = 0;
+    qint64 total = 0;
     What what = Configuration;
     Outcome outcome = Acknowledged;
 };
