@@ -122,7 +122,7 @@ struct EncryptionResult
     QString addPath; // empty when the image needed no padding
     qint64 imageBytes = 0;
     qint64 encBytes = 0;
-    QString version;
+    QString version; // as the user reads them (Firmware::shownVersion)
     QString subVersion;
     QString md5;
 };

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CliSession.h"
 #include "common/Identifier.h"
+#include "common/OutsideText.h"
 #include "common/ProjectDocument.h"
 #include "common/Protocol.h"
 #include "delivery/FirmwareImage.h"
@@ -431,8 +432,9 @@ bool Session::pickStations(const QStringList &ids, const QString &stationsFile, 
             wanted << stationId(id);
     }
     for (const QString &id : qAsConst(wanted)) {
+        // Quoted short and escaped: a line of a file may be anything.
         if (inProject && !core.project()->stationWithId(id)) {
-            error(CommandLine::tr("%1 is not a station of the project").arg(id));
+            error(CommandLine::tr("%1 is not a station of the project").arg(OutsideText::excerpt(id)));
             return false;
         }
         const Identifier parts = splitIdentifier(id);
@@ -440,7 +442,7 @@ bool Session::pickStations(const QStringList &ids, const QString &stationsFile, 
             && (parts.parts.size() != 2 || parts.prefix() != QLatin1String(Protocol::stationPrefix)
                 || parts.number() < Protocol::stationNumbers.min || parts.number() > Protocol::stationNumbers.max)) {
             error(CommandLine::tr("%1 is not a station identifier (CID and a number from %2 to %3)")
-                      .arg(id)
+                      .arg(OutsideText::excerpt(id))
                       .arg(Protocol::stationNumbers.min)
                       .arg(Protocol::stationNumbers.max));
             return false;

@@ -8,6 +8,7 @@
 #include "cli/CliSession.h"
 #include "common/Identifier.h"
 #include "common/JsonText.h"
+#include "common/OutsideText.h"
 #include "common/Protocol.h"
 #include "delivery/EthernetJobs.h"
 #include "delivery/FirmwareImage.h"
@@ -122,9 +123,12 @@ int runScan(Session &s, const QCommandLineParser &p)
         w.endArray();
         s.outBytes(w.take() + '\n');
     } else {
+        // What a station reports is outside text: escaped, so that neither a
+        // terminal's escape nor a tab or line break gets into the table.
+        const auto reported = [](const QString &text) { return dash(OutsideText::escaped(text)); };
         for (const Row &r : rows)
-            s.out(QStringList{r.id, dash(r.name), stateText(r.state), dash(r.version), dash(r.fwName), dash(r.ip),
-                              dash(r.mac)}
+            s.out(QStringList{r.id, dash(r.name), stateText(r.state), reported(r.version), reported(r.fwName),
+                              reported(r.ip), reported(r.mac)}
                       .join(QLatin1Char('\t'))
                   + QLatin1Char('\n'));
     }

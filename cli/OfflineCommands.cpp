@@ -129,8 +129,10 @@ bool encryptImage(Session &s, const QString &image, const QString &keyFile, Encr
     r.imageBytes = QFileInfo(path).size();
     if (r.encBytes != r.imageBytes)
         r.addPath = path + QLatin1String(".add");
-    r.version = s.core.firmwareVersion;
-    r.subVersion = s.core.firmwareSubVersion;
+    // As the user reads them: an image may hold any bytes after its markers.
+    const EncryptedFirmware &made = s.core.runLog.encryptedFirmware().constLast();
+    r.version = Firmware::shownVersion(made.versionField());
+    r.subVersion = Firmware::shownVersion(made.subVersionField());
     *result = r;
     return true;
 }

@@ -1,26 +1,7 @@
 // write --serial: the RS232 send of one station's configuration, as the
 // RS232 window does it (the core verifies the project first).
 #include "cli/CliSession.h"
-
-namespace {
-
-// The answer as one printable line: a device may send anything.
-QString printable(const QByteArray &answer)
-{
-    QString out;
-    for (const char c : answer) {
-        const uchar u = uchar(c);
-        if (u == '\\')
-            out += QStringLiteral("\\\\");
-        else if (u >= 0x20 && u < 0x7f)
-            out += QLatin1Char(c);
-        else
-            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-    }
-    return out;
-}
-
-} // namespace
+#include "common/OutsideText.h"
 
 int runSerialWrite(Session &s, const QCommandLineParser &p)
 {
@@ -61,9 +42,10 @@ int runSerialWrite(Session &s, const QCommandLineParser &p)
     s.runJob([&] { s.core.sendConfigJsonToStation(id); }, &result);
     s.core.receiveFromQmlClosePort();
 
+    // As one printable line: a device may send anything.
     if (answered)
         s.out(CommandLine::tr("answer") + QLatin1Char('\t')
-              + (answer.isEmpty() ? CommandLine::tr("(none)") : printable(answer)) + QLatin1Char('\n'));
+              + (answer.isEmpty() ? CommandLine::tr("(none)") : OutsideText::escapedBytes(answer)) + QLatin1Char('\n'));
     const StationOutcome::Kind kind = result.stations.isEmpty() ? StationOutcome::Pending : result.stations[0].kind;
     if (result.end == JobResult::Stopped || s.interrupted()) {
         s.out(id + QLatin1Char('\t') + CommandLine::tr("interrupted") + QLatin1Char('\n'));

@@ -2,6 +2,7 @@
 
 #include "common/JsonRead.h"
 #include "common/JsonText.h"
+#include "common/OutsideText.h"
 #include "common/ProjectFormat.h"
 #include "common/TextPool.h"
 
@@ -154,10 +155,14 @@ Group readGroup(const QJsonObject &o, TextPool &pool)
 }
 
 // The checks of every document read like a project file: no member named
-// twice in one object, valid JSON, an object at the root. Empty when they
+// twice in one object, valid JSON, an object at the root; and first, not
+// UTF-16. Empty when they
 // hold (root is then set); else the reason, for the user.
 QString readRootObject(const QByteArray &bytes, const char *notAnObject, QJsonObject *root)
 {
+    // Else its zero bytes would be reported as some fault of the JSON.
+    if (OutsideText::looksLikeUtf16(bytes))
+        return OutsideText::utf16Reason();
     const int repeated = repeatedMemberOffset(bytes);
     if (repeated >= 0)
         return QCoreApplication::translate("ProjectDocument",

@@ -244,6 +244,9 @@ public:
     // Why this text cannot be the firmware key (16 printable ASCII
     // characters), for the user; empty when it can. Never contains the key.
     Q_INVOKABLE QString firmwareKeyProblem(QString key) const;
+    // The versions of the image encrypted last, as the firmware window shows
+    // them ("01.07"; Firmware::shownVersions); empty before the first.
+    Q_INVOKABLE QString firmwareVersionText() const;
 
 public slots:
     // --- language (AppCore.cpp) ---------------------------------------------

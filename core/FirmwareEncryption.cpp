@@ -1,11 +1,14 @@
 #include "common/Logging.h"
+#include "common/OutsideText.h"
 #include "core/AppCore.h"
 #include "delivery/FirmwareImage.h"
+#include "files/AtomicFile.h"
 #include "files/FileAccess.h"
 
 #include <QFileInfo>
 #include <QSettings>
 
+#include <memory>
 #include <utility>
 
 // The key text goes into the cipher and nowhere else: no log line, file or
@@ -13,14 +16,18 @@
 
 namespace {
 
-// The files beside the image are replaced whole (a failure leaves the old
-// file as it was), and are readable by no one the image is not. On failure
-// the reason for the user, else an empty text.
-QString writeBeside(const QString &path, const QByteArray &bytes, int imagePermissions)
+// The files beside the image are named by the program: never written
+// through a link (a folder others can write may hold one at either name),
+// replaced whole (a failure leaves the old file as it was), and readable by
+// no one the image is not.
+FileAccess::ReplaceOptions besideOptions(int imagePermissions)
 {
-    QString reason;
-    if (FileAccess::replaceFile(path, bytes, {FileAccess::Links::Follow, imagePermissions & 0644}, &reason))
-        return QString();
+    return {FileAccess::Links::Refuse, imagePermissions & 0644};
+}
+
+// The reason for the user, logged.
+QString besideFailure(const QString &path, const QString &reason)
+{
     qCCritical(lcFirmware).noquote().nospace() << "Something went wrong: cannot write " << path << ": " << reason;
     return AppCore::tr("Cannot write %1: %2").arg(path, reason);
 }
@@ -35,6 +42,12 @@ QString AppCore::defaultFirmwareKey() const
 QString AppCore::defaultFirmwareFileUrl() const
 {
     return QSettings().value(QStringLiteral("firmware/defaultFileUrl")).toString();
+}
+
+QString AppCore::firmwareVersionText() const
+{
+    const QVector<EncryptedFirmware> &made = runLog.encryptedFirmware();
+    return made.isEmpty() ? QString() : made.constLast().versionsShown();
 }
 
 QString AppCore::firmwareKeyProblem(QString key) const
@@ -88,12 +101,29 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     const Firmware::EncryptedImage encrypted = Firmware::encryptImage(std::move(image), keyBytes);
     for (int i = 0; i < encrypted.added; ++i)
         qCDebug(lcFirmware) << "adding 0 to bin";
+    // Both names are looked at before anything is written: a link or a pipe
+    // at either leaves both files as they were.
+    const QString addPath = path + QLatin1String(".add");
+    const QString encPath = path + QLatin1String(".enc");
+    std::unique_ptr<FileAccess::AtomicFile> add;
+    if (encrypted.added > 0) {
+        add = std::make_unique<FileAccess::AtomicFile>(addPath, besideOptions(file.permissions));
+        if (!add->open()) {
+            encryptionFailed(path, besideFailure(addPath, add->reason()));
+            return;
+        }
+    }
+    FileAccess::AtomicFile enc(encPath, besideOptions(file.permissions));
+    if (!enc.open()) {
+        encryptionFailed(path, besideFailure(encPath, enc.reason()));
+        return;
+    }
     // The aligned copy depends on the image alone: written, it is whole and
     // right whatever comes next; not written, no .enc is made either.
-    if (encrypted.added > 0) {
-        failure = writeBeside(path + QLatin1String(".add"), encrypted.aligned, file.permissions);
-        if (!failure.isEmpty()) {
-            encryptionFailed(path, failure);
+    if (add) {
+        add->write(encrypted.aligned);
+        if (!add->commit()) {
+            encryptionFailed(path, besideFailure(addPath, add->reason()));
             return;
         }
     }
@@ -106,16 +136,16 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     firmwareFileName = fileName;
     firmwareVersion = version.text;
     firmwareSubVersion = subVersion.text;
-    qCDebug(lcFirmware).noquote().nospace() << "firmwareVersion: " << firmwareVersion;
-    qCDebug(lcFirmware).noquote().nospace() << "firmwareSubVersion: " << firmwareSubVersion;
+    qCDebug(lcFirmware).noquote().nospace() << "firmwareVersion: " << OutsideText::forLog(firmwareVersion);
+    qCDebug(lcFirmware).noquote().nospace() << "firmwareSubVersion: " << OutsideText::forLog(firmwareSubVersion);
 
     const QString md5 = QString::fromLatin1(encrypted.digest.toHex());
     qCDebug(lcFirmware).noquote().nospace() << "Hash key origin bin: " << md5;
     // A window shows the .enc path only once the file is there: an image
     // whose file could not be written is not kept for an upload either.
-    failure = writeBeside(path + QLatin1String(".enc"), encrypted.cipher, file.permissions);
-    if (!failure.isEmpty()) {
-        encryptionFailed(path, failure);
+    enc.write(encrypted.cipher);
+    if (!enc.commit()) {
+        encryptionFailed(path, besideFailure(encPath, enc.reason()));
         return;
     }
     firmwareData = encrypted.uploadImage();
@@ -125,6 +155,8 @@ void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
     record.fileName = fileName;
     record.version = firmwareVersion;
     record.subVersion = firmwareSubVersion;
+    record.versionMarked = version.position >= 0;
+    record.subVersionMarked = subVersion.position >= 0;
     record.alignedBytes = encrypted.aligned.size();
     record.md5 = md5;
     runLog.addEncryptedFirmware(record);

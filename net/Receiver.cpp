@@ -1,6 +1,7 @@
 #include "net/Receiver.h"
 
 #include "common/Logging.h"
+#include "common/OutsideText.h"
 #include "net/StatusDatagram.h"
 
 #include <QAbstractEventDispatcher>
@@ -8,6 +9,7 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -19,28 +21,6 @@ constexpr int maxDatagramsPerCall = 64;
 QString groupText()
 {
     return QLatin1String(Protocol::multicastGroup);
-}
-
-bool isControl(ushort u)
-{
-    return u < 0x20 || (u >= 0x7f && u < 0xa0);
-}
-
-// Text from the network, for the console: control characters are written
-// as \xNN, so that a datagram cannot drive the terminal.
-QString forConsole(const QString &text)
-{
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); }))
-        return text;
-    QString out;
-    out.reserve(text.size() + 8);
-    for (QChar c : text) {
-        if (isControl(c.unicode()))
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
 }
 
 } // namespace
@@ -156,13 +136,22 @@ void Receiver::handleDatagram(const QByteArray &datagram)
 {
     const StatusDatagram d = decodeStatusDatagram(datagram);
     m_status = tr("Received datagram: \"%1\"").arg(QString::fromLatin1(d.text));
-    qCDebug(lcNet).noquote() << forConsole(QString::fromUtf8(d.text));
+    // Any host on the station network can send these: the lines are cut
+    // short and escaped, and written for so many datagrams a second.
+    const LogRate::Admission logged = lcNet().isDebugEnabled() ? m_logRate.admit() : LogRate::Admission();
+    if (logged.leftOutBefore > 0)
+        qCDebug(lcNet).noquote()
+            << tr("%n datagrams not logged", nullptr, int(std::min<qint64>(logged.leftOutBefore, INT_MAX)));
+    if (logged.log)
+        qCDebug(lcNet).noquote() << OutsideText::forLog(d.text);
     if (d.isObject) {
-        qCDebug(lcNet) << "ID:" << d.id;
-        qCDebug(lcNet).noquote() << "Version:" << forConsole(d.version);
-        qCDebug(lcNet).noquote() << "fwName:" << forConsole(d.fwName);
-        qCDebug(lcNet).noquote() << "IP:" << forConsole(d.ip);
-        qCDebug(lcNet).noquote() << "MAC:" << forConsole(d.mac);
+        if (logged.log) {
+            qCDebug(lcNet) << "ID:" << d.id;
+            qCDebug(lcNet).noquote() << "Version:" << OutsideText::forLog(d.version);
+            qCDebug(lcNet).noquote() << "fwName:" << OutsideText::forLog(d.fwName);
+            qCDebug(lcNet).noquote() << "IP:" << OutsideText::forLog(d.ip);
+            qCDebug(lcNet).noquote() << "MAC:" << OutsideText::forLog(d.mac);
+        }
         if (d.reportsDevice(minDeviceId))
             emit statusChangedJson(QString::number(d.id), d.version, d.fwName, d.mac, d.ip);
         if (d.acknowledgesConfiguration(minDeviceId))

@@ -4,6 +4,7 @@
 // names the card the user chose.
 #pragma once
 
+#include "common/LogRate.h"
 #include "common/Protocol.h"
 
 #include <QByteArray>
@@ -19,6 +20,9 @@ class Receiver : public QObject
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
 
 public:
+    // The datagrams a second whose lines reach the log; the rest are counted.
+    static constexpr int kLoggedDatagramsPerSecond = 100;
+
     // Start-up builds the receiver before the application object; a socket
     // made then would never be notified, so listening starts once the event
     // loop runs. Built later, it listens at once.
@@ -58,4 +62,5 @@ private:
     bool m_onCard = false;     // false until setCard(): the default interface
     bool m_openPosted = false; // a deferred openSocket() is waiting for the loop
     QByteArray m_buffer;       // reused for every datagram
+    LogRate m_logRate{kLoggedDatagramsPerSecond};
 };

@@ -22,6 +22,7 @@ ApplicationWindow {
     property string pathText: ""
     property string sizeText: ""
     property string md5Text: ""
+    property string versionText: ""
     property string timeStampText: ""
     property string encPathText: ""
 
@@ -124,7 +125,7 @@ ApplicationWindow {
     function resultsReplaced() {
         if (!hasResults)
             return
-        sizeText = md5Text = encPathText = ""
+        sizeText = md5Text = versionText = encPathText = ""
         say(qsTr("Another firmware window has made an encrypted image since: generate again before uploading."), true)
     }
 
@@ -145,13 +146,17 @@ ApplicationWindow {
                 md5Text = MD5
         }
         function onSendSizeFileName(sizeFile) {
-            if (generating)
-                sizeText = sizeFile
+            if (!generating)
+                return
+            sizeText = sizeFile
+            // The last of the three: the image is made. Its version bytes as
+            // the user reads them, escaped by the core.
+            versionText = appCore.firmwareVersionText()
         }
         function onFirmwareEncryptionFailed(path, reason) {
             if (!generating)
                 return
-            sizeText = md5Text = encPathText = ""
+            sizeText = md5Text = versionText = encPathText = ""
             say(qsTr("The encrypted firmware was not made: %1").arg(reason), true)
         }
         function onSendToQmlSubscriberAssignmentFirmware(strAssignmentName) { stationField.text = strAssignmentName }
@@ -318,6 +323,7 @@ ApplicationWindow {
             valueName: "sizeText"
         }
         ResultRow { label: qsTr("MD5:"); value: md5Text; valueName: "md5Text" }
+        ResultRow { label: qsTr("Firmware version:"); value: versionText; valueName: "versionText" }
         ResultRow {
             label: qsTr("Time and date the firmware was created:")
             value: timeStampText

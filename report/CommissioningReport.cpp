@@ -3,6 +3,7 @@
 #include "checks/Findings.h"
 #include "checks/VerificationRules.h"
 #include "core/AppCore.h"
+#include "files/AtomicFile.h"
 #include "report/DiagramPainter.h"
 #include "report/GraphLayout.h"
 #include "report/SiteGraph.h"
@@ -14,7 +15,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -450,7 +450,7 @@ bool Builder::build()
     } else {
         tableStart({QCoreApplication::translate("CommissioningReport", "Time"), QCoreApplication::translate("CommissioningReport", "File"), QCoreApplication::translate("CommissioningReport", "Version"), QCoreApplication::translate("CommissioningReport", "Size, bytes"), QCoreApplication::translate("CommissioningReport", "MD5 of the aligned image")});
         for (const EncryptedFirmware &f : m_in.firmware)
-            row({when(f.when), f.fileName, f.version + QLatin1Char('.') + f.subVersion, QString::number(f.alignedBytes),
+            row({when(f.when), f.fileName, f.versionsShown(), QString::number(f.alignedBytes),
                  f.md5});
         tableEnd();
     }
@@ -1072,10 +1072,12 @@ bool writeHtml(const Input &input, const QString &path, QString *error, const Pr
             *error = builder.error;
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(builder.html().toUtf8()) < 0 || !file.commit()) {
+    // Written beside the file and renamed over it once all of it is on the
+    // disk: a full disk is a failure with its reason, and the old report stays.
+    FileAccess::AtomicFile file(path);
+    if (!file.open() || (file.write(builder.html().toUtf8()), !file.commit())) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason();
         return false;
     }
     return true;
@@ -1095,10 +1097,10 @@ bool writePdf(const Input &input, const QString &path, QString *error, const Pro
         return false;
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileAccess::AtomicFile file(path);
+    if (!file.open()) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason();
         return false;
     }
     constexpr int dpi = 300;
@@ -1128,14 +1130,14 @@ bool writePdf(const Input &input, const QString &path, QString *error, const Pro
     });
     painter.end();
     if (!painted) {
-        file.cancelWriting();
+        file.cancel();
         if (error)
             *error = QCoreApplication::translate("CommissioningReport", "The report was stopped.");
         return false;
     }
     if (!file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason();
         return false;
     }
     if (progress)

@@ -1,5 +1,7 @@
 #include "report/DiagramPainter.h"
 
+#include "files/AtomicFile.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -7,7 +9,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QtMath>
 
@@ -408,16 +409,12 @@ QByteArray svgText(const Graph &g, const QString &title, bool legend)
 
 bool exportSvg(const Graph &g, const QString &path, const QString &title, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Renamed over the file only once all of it is on the disk: a full disk
+    // is a failure with its reason, never a picture cut mid-attribute.
+    FileAccess::AtomicFile file(path);
+    if (!file.open() || (file.write(svgText(g, title, true)), !file.commit())) {
         if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(svgText(g, title, true));
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
+            *error = file.reason();
         return false;
     }
     return true;
@@ -442,21 +439,21 @@ bool exportPng(const Graph &g, const QString &path, QString *error, double scale
         painter.translate(-b.topLeft());
         paintWithLegend(painter, g, b);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileAccess::AtomicFile file(path);
+    if (!file.open()) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason();
         return false;
     }
     QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
+    if (!writer.write(image) && !file.failed()) {
         if (error)
             *error = writer.errorString();
         return false;
     }
     if (!file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason();
         return false;
     }
     return true;

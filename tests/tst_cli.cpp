@@ -192,6 +192,10 @@ private slots:
     void verifyCleanFindingsAndBadFiles();
     void documentIsTheCoresBytes();
     void encryptWritesBesideTheImage();
+    void stationsFileIsQuotedShortAndEscaped_data();
+    void stationsFileIsQuotedShortAndEscaped();
+    void encryptShowsVersionBytesEscaped_data();
+    void encryptShowsVersionBytesEscaped();
     void keyRules();
     void interfaceChecks_data();
     void interfaceChecks();
@@ -384,6 +388,70 @@ void TestCli::encryptWritesBesideTheImage()
     QVERIFY(!QFile::exists(even + ".add"));
     QCOMPARE(fromStdin.lines().filter(QRegularExpression("^add\t")).size(), 0);
     QCOMPARE(Kit::readFile(even + ".enc").size(), 4096);
+}
+
+void TestCli::stationsFileIsQuotedShortAndEscaped_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("quoted");
+    QByteArray binary("\x7f" "ELF\x02\x01\x01\x1b[2J\x1b]0;owned\x07");
+    for (int i = 0; i < 300; ++i)
+        binary.append(char(i & 0x7f ? i & 0x7f : 1));
+    QTest::newRow("a binary file") << binary
+                                   << R"(\x7fELF\x02\x01\x01\x1b[2J\x1b]0;owned\x07\x01\x01\x02\x03\x04\x05\x06\x07\x08 is)";
+    const QByteArray header = "id,ip,name,mask,gateway,model,keys,comment,installed by,checked by,cabinet,floor,room";
+    QTest::newRow("a spreadsheet's stations file") << header + "\n105,10.0.0.5\n"
+                                                   << QString::fromLatin1(header.left(79)) + QChar(0x2026);
+}
+
+// A file given as --stations-file is quoted short and escaped when it is
+// not a list of stations: never its whole first line, never raw bytes.
+void TestCli::stationsFileIsQuotedShortAndEscaped()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, quoted);
+    const Run r = cli({"write", "--interface", "sta0", sitePath(), "--stations-file", write("tonight.txt", file)});
+    QCOMPARE(r.status, 2);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(quoted), r.err.constData());
+    QVERIFY2(err.contains("is not a station of the project"), r.err.constData());
+    QVERIFY2(err.size() < 200, r.err.constData());
+    for (const char c : r.err)
+        QVERIFY2(uchar(c) >= 0x20 || c == '\n', "a control byte reached the terminal");
+}
+
+void TestCli::encryptShowsVersionBytesEscaped_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("subversion");
+    QByteArray escapes = Kit::firmwareImage(4096);
+    escapes.replace(116, 2, "\x1b[");
+    escapes.replace(219, 2, "\x9b\x07");
+    QTest::newRow("markers") << Kit::firmwareImage(4096) << "01" << "07";
+    QTest::newRow("terminal escapes after the markers") << escapes << R"(\x1b[)" << R"(\x9b\x07)";
+    // Without markers the bytes at 15-16 and 18-19 are sent, as ever; a
+    // user is told there is no marker.
+    QByteArray none(4096, '\n');
+    QTest::newRow("no markers, line feeds") << none << "no version marker" << "no version marker";
+}
+
+// An image may hold any bytes after its markers: they never reach the
+// terminal raw, and the output keeps its six lines.
+void TestCli::encryptShowsVersionBytesEscaped()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QString, version);
+    QFETCH(QString, subversion);
+    const QString path = write("marks.bin", image);
+    const Run r = cli({"encrypt", path, "--key-file", write("key", firmwareKey)});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out.count('\n'), 5);
+    const QStringList lines = r.lines();
+    QCOMPARE(lines.value(2), "version\t" + version);
+    QCOMPARE(lines.value(3), "subversion\t" + subversion);
+    for (const char c : r.out)
+        QVERIFY2(uchar(c) >= 0x20 || c == '\n' || c == '\t', "a control byte reached the output");
 }
 
 void TestCli::keyRules()

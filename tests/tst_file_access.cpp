@@ -1,19 +1,24 @@
 // Reading and replacing files whatever lies under the name: regular files,
 // links, named pipes, devices, folders, sockets, files past the bound, and
-// the reasons a user is given, in both languages. Nothing here may block:
-// every read of a special file runs under a watchdog.
+// the reasons a user is given, in both languages; the writer that streams a
+// file in pieces and the file a journal is appended to. Nothing here may
+// block: every read or write of a special file runs under a watchdog.
 #include "Files.h"
+#include "files/AtomicFile.h"
 #include "files/FileAccess.h"
 #include "Watchdog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTranslator>
 #include <QtTest>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -82,6 +87,14 @@ private slots:
     void replaceKeepsOldBytesUnderAnotherName();
     void reasons_data();
     void reasons();
+    void atomicFileStreamsPieces();
+    void atomicFileLeavesNothingUntilCommitted_data();
+    void atomicFileLeavesNothingUntilCommitted();
+    void atomicFileRefusesAtTheName_data();
+    void atomicFileRefusesAtTheName();
+    void appendFileAddsWholePieces();
+    void appendFileRefusesAtTheName_data();
+    void appendFileRefusesAtTheName();
 
 private:
     // Makes the entry `kind` at the path returned.
@@ -260,6 +273,15 @@ void TestFileAccess::replace_data()
                                                                 << false << -1 << link;
     QTest::newRow("named pipe, not following: left alone") << "named pipe" << Links::Refuse << -1 << -1 << false
                                                            << -1 << "It is a named pipe, not a regular file.";
+    // What the user names may be a link, but only to a file.
+    QTest::newRow("named pipe, following: left alone") << "named pipe" << Links::Follow << -1 << -1 << false << -1
+                                                       << "It is a named pipe, not a regular file.";
+    QTest::newRow("link to a named pipe, following: left alone") << "link to a named pipe" << Links::Follow << -1 << -1
+                                                                 << false << -1 << "It is a named pipe, not a regular file.";
+    QTest::newRow("socket, following: left alone") << "socket" << Links::Follow << -1 << -1 << false << -1
+                                                   << "It is a socket, not a regular file.";
+    QTest::newRow("/dev/null, following: left alone") << "/dev/null" << Links::Follow << -1 << -1 << false << -1
+                                                      << "It is a device, not a regular file.";
 }
 
 void TestFileAccess::replace()
@@ -276,7 +298,7 @@ void TestFileAccess::replace()
     if (oldMode >= 0)
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
     const QString target = m_dir->filePath(QStringLiteral("target"));
-    const QByteArray targetBefore = QFile::exists(target) ? readFile(target) : QByteArray();
+    const QByteArray targetBefore = QFileInfo(target).isFile() ? readFile(target) : QByteArray();
     const auto entries = [this] {
         return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     };
@@ -294,7 +316,8 @@ void TestFileAccess::replace()
         QCOMPARE(Kit::permissionsOf(path), newMode);
 
     // No temporary file left behind.
-    QCOMPARE(entries(), kind == "missing" ? QStringList{"entry"} : before);
+    if (!kind.startsWith('/'))
+        QCOMPARE(entries(), kind == "missing" ? QStringList{"entry"} : before);
     if (kind == "link to a regular file") {
         QVERIFY(isSymLink(path));
         QCOMPARE(readFile(target), ok ? QByteArray("new bytes") : targetBefore);
@@ -366,6 +389,188 @@ void TestFileAccess::reasons()
     QCOMPARE(translated, russian);
     QCOMPARE(fromText, russian);
     QCOMPARE(size, QString::fromUtf8("1 ГиБ"));
+}
+
+// Pieces as they are made, small and large: the old file is whole until the
+// commit, the new one whole after it.
+void TestFileAccess::atomicFileStreamsPieces()
+{
+    const QString path = m_dir->filePath(QStringLiteral("report.html"));
+    QVERIFY(writeFile(path, "old report"));
+    QByteArray expected;
+    {
+        FileAccess::AtomicFile file(path);
+        QVERIFY(file.open());
+        QCOMPARE(file.finalPath(), path);
+        for (int i = 0; i < 20000; ++i) {
+            const QByteArray piece = "<tr><td>" + QByteArray::number(i) + "</td></tr>\n";
+            QCOMPARE(file.write(piece), qint64(piece.size()));
+            expected += piece;
+        }
+        const QByteArray large(3 << 20, 'x'); // past the buffer: written at once
+        QCOMPARE(file.write(large), qint64(large.size()));
+        expected += large;
+        {
+            QTextStream text(&file);
+            text << QString::fromUtf8("</table>Пульт\n");
+        }
+        expected += QString::fromUtf8("</table>Пульт\n").toUtf8();
+        QCOMPARE(readFile(path), QByteArray("old report"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // and the temporary file
+        QVERIFY(file.commit());
+        QVERIFY(!file.isOpen());
+        QCOMPARE(file.bytesWritten(), qint64(expected.size()));
+    }
+    QCOMPARE(readFile(path), expected);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.html"});
+}
+
+void TestFileAccess::atomicFileLeavesNothingUntilCommitted_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cancelled") << "cancel";
+    QTest::newRow("closed") << "close";
+    QTest::newRow("destroyed") << "destroy";
+}
+
+void TestFileAccess::atomicFileLeavesNothingUntilCommitted()
+{
+    QFETCH(QString, how);
+    const QString path = m_dir->filePath(QStringLiteral("d.svg"));
+    QVERIFY(writeFile(path, "old"));
+    {
+        FileAccess::AtomicFile file(path);
+        QVERIFY(file.open());
+        file.write(QByteArray(1 << 20, 's'));
+        if (how == "cancel")
+            file.cancel();
+        else if (how == "close")
+            file.close();
+        if (how != "destroy")
+            QCOMPARE(file.commit(), false);
+    }
+    QCOMPARE(readFile(path), QByteArray("old"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"d.svg"});
+}
+
+void TestFileAccess::atomicFileRefusesAtTheName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Links>("links");
+    QTest::addColumn<QString>("reason");
+    const QString link = QStringLiteral("It is a symbolic link, which is not followed here.");
+    const QString pipe = QStringLiteral("It is a named pipe, not a regular file.");
+    QTest::newRow("link, not following") << "link to a regular file" << Links::Refuse << link;
+    QTest::newRow("dangling link, not following") << "dangling link" << Links::Refuse << link;
+    QTest::newRow("named pipe, not following") << "named pipe" << Links::Refuse << pipe;
+    QTest::newRow("named pipe, following") << "named pipe" << Links::Follow << pipe;
+    QTest::newRow("/dev/null, not following") << "/dev/null" << Links::Refuse << "It is a device, not a regular file.";
+    QTest::newRow("folder, following") << "folder" << Links::Follow << "It is a folder, not a file.";
+}
+
+// Refused at open(), before anything is made; the reason in both languages.
+void TestFileAccess::atomicFileRefusesAtTheName()
+{
+    QFETCH(QString, kind);
+    QFETCH(Links, links);
+    QFETCH(QString, reason);
+    const QString path = make(kind);
+    QVERIFY(!path.isEmpty());
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const bool russian : {false, true}) {
+        QTranslator translator;
+        if (russian) {
+            QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
+        FileAccess::AtomicFile file(path, {links});
+        Watchdog watchdog("opening " + kind.toStdString(), 5000);
+        const bool opened = file.open();
+        QVERIFY2(watchdog.stop(), "the open blocked");
+        const QString why = file.reason();
+        const QString expected = QCoreApplication::translate("FileAccess", qPrintable(reason));
+        if (russian)
+            QCoreApplication::removeTranslator(&translator);
+        QVERIFY(!opened);
+        QVERIFY(file.failed());
+        QCOMPARE(why, russian ? expected : reason);
+        if (russian)
+            QVERIFY(why != reason);
+        QVERIFY(!file.isOpen());
+        QVERIFY(!file.commit());
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), before);
+}
+
+// Two writers at once (the window and the command line) never mix their
+// pieces, and each piece is there whole.
+void TestFileAccess::appendFileAddsWholePieces()
+{
+    const QString path = m_dir->filePath(QStringLiteral("site.journal"));
+    QVERIFY(writeFile(path, "{\"first\":1}\n"));
+    const int lines = 400;
+    const auto writer = [&path](char mark, bool *ok) {
+        FileAccess::AppendFile journal(path);
+        *ok = journal.open(0600);
+        for (int i = 0; i < lines && *ok; ++i)
+            *ok = journal.append(QByteArray(8000 + i, mark) + '\n');
+        *ok = *ok && journal.sync();
+    };
+    bool a = false, b = false;
+    std::thread other(writer, 'b', &b);
+    writer('a', &a);
+    other.join();
+    QVERIFY(a && b);
+    const QList<QByteArray> got = readFile(path).split('\n');
+    QCOMPARE(got.size(), 2 * lines + 2);
+    QCOMPARE(got.first(), QByteArray("{\"first\":1}"));
+    QVERIFY(got.last().isEmpty());
+    int as = 0, bs = 0;
+    for (int i = 1; i <= 2 * lines; ++i) {
+        const QByteArray &line = got.at(i);
+        QVERIFY2(line.size() >= 8000 && line.count(line.at(0)) == line.size(), "a line is mixed or torn");
+        (line.at(0) == 'a' ? as : bs) += 1;
+    }
+    QCOMPARE(as, lines);
+    QCOMPARE(bs, lines);
+    // A new one is made with the bits asked for.
+    const QString fresh = m_dir->filePath(QStringLiteral("new.journal"));
+    FileAccess::AppendFile journal(fresh);
+    QVERIFY(journal.open(0600));
+    QVERIFY(journal.append("{}\n"));
+    QCOMPARE(Kit::permissionsOf(fresh), 0600);
+    QCOMPARE(readFile(fresh), QByteArray("{}\n"));
+}
+
+void TestFileAccess::appendFileRefusesAtTheName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString link = QStringLiteral("It is a symbolic link, which is not followed here.");
+    QTest::newRow("link") << "link to a regular file" << link;
+    QTest::newRow("dangling link") << "dangling link" << link;
+    QTest::newRow("named pipe") << "named pipe" << "It is a named pipe, not a regular file.";
+    QTest::newRow("/dev/null") << "/dev/null" << "It is a device, not a regular file.";
+    QTest::newRow("folder") << "folder" << "It is a folder, not a file.";
+}
+
+void TestFileAccess::appendFileRefusesAtTheName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = make(kind);
+    const QString target = m_dir->filePath(QStringLiteral("target"));
+    const QByteArray targetBefore = QFileInfo(target).isFile() ? readFile(target) : QByteArray();
+    FileAccess::AppendFile journal(path);
+    Watchdog watchdog("appending to " + kind.toStdString(), 5000);
+    QVERIFY(!journal.open());
+    QVERIFY(watchdog.stop());
+    QCOMPARE(journal.reason(), reason);
+    QVERIFY(!journal.append("line\n"));
+    if (kind == "link to a regular file")
+        QCOMPARE(readFile(target), targetBefore);
+    if (kind == "dangling link")
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("nothing"))));
 }
 
 QTEST_GUILESS_MAIN(TestFileAccess)

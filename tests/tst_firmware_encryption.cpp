@@ -84,6 +84,9 @@ private slots:
     void besideFilesAreReplacedWhole();
     void failedWriteIsAFailure_data();
     void failedWriteIsAFailure();
+    void versionsAreShownAsTheUserCanReadThem();
+    void linkOrPipeBesideTheImageIsRefused_data();
+    void linkOrPipeBesideTheImageIsRefused();
     void settingsGiveTheWindowDefaults();
 
 private:
@@ -162,15 +165,21 @@ void TestFirmwareEncryption::versionField_data()
     QTest::addColumn<bool>("sub");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("text");
-    QTest::newRow("version 01") << QByteArray("xxfirmwareVersion_01yy") << false << 2 << "01";
-    QTest::newRow("sub-version 07") << QByteArray("firmwareSubVersion_07") << true << 0 << "07";
-    QTest::newRow("first of two markers") << QByteArray("firmwareVersion_02 firmwareVersion_03") << false << 0 << "02";
-    QTest::newRow("00 31 gives nothing") << QByteArray("firmwareVersion_\x00\x31", 18) << false << 0 << "";
-    QTest::newRow("31 00 gives 1") << QByteArray("firmwareVersion_\x31\x00", 18) << false << 0 << "1";
-    QTest::newRow("no marker, offsets 15-16") << QByteArray("0123456789abcdefghijklmnop") << false << -1 << "fg";
-    QTest::newRow("no marker, offsets 18-19") << QByteArray("0123456789abcdefghijklmnop") << true << -1 << "ij";
-    QTest::newRow("short image, its last two bytes") << QByteArray("abcde") << false << -1 << "de";
-    QTest::newRow("marker at the end") << QByteArray("firmwareVersion_7") << false << 0 << "_7";
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("version 01") << QByteArray("xxfirmwareVersion_01yy") << false << 2 << "01" << "01";
+    QTest::newRow("sub-version 07") << QByteArray("firmwareSubVersion_07") << true << 0 << "07" << "07";
+    QTest::newRow("first of two markers") << QByteArray("firmwareVersion_02 firmwareVersion_03") << false << 0 << "02" << "02";
+    QTest::newRow("00 31 gives nothing") << QByteArray("firmwareVersion_\x00\x31", 18) << false << 0 << "" << "";
+    QTest::newRow("31 00 gives 1") << QByteArray("firmwareVersion_\x31\x00", 18) << false << 0 << "1" << "1";
+    QTest::newRow("no marker, offsets 15-16") << QByteArray("0123456789abcdefghijklmnop") << false << -1 << "fg" << "no version marker";
+    QTest::newRow("no marker, offsets 18-19") << QByteArray("0123456789abcdefghijklmnop") << true << -1 << "ij" << "no version marker";
+    QTest::newRow("short image, its last two bytes") << QByteArray("abcde") << false << -1 << "de" << "no version marker";
+    QTest::newRow("marker at the end") << QByteArray("firmwareVersion_7") << false << 0 << "_7" << "_7";
+    // What follows a marker is shown as the user can read it, and sent as it is.
+    QTest::newRow("a terminal escape") << QByteArray("firmwareVersion_\x1b[") << false << 0 << "\x1b[" << R"(\x1b[)";
+    QTest::newRow("bell and a C1 control") << QByteArray("firmwareSubVersion_\x07\x9b") << true << 0 << QString::fromLatin1("\x07\x9b")
+                                           << R"(\x07\x9b)";
+    QTest::newRow("line feed") << QByteArray("firmwareVersion_\n1") << false << 0 << "\n1" << R"(\x0a1)";
 }
 
 void TestFirmwareEncryption::versionField()
@@ -179,10 +188,12 @@ void TestFirmwareEncryption::versionField()
     QFETCH(bool, sub);
     QFETCH(int, position);
     QFETCH(QString, text);
+    QFETCH(QString, shown);
     const Firmware::VersionField field =
         Firmware::readVersionField(image, sub ? Firmware::kSubVersionMarker : Firmware::kVersionMarker);
     QCOMPARE(field.position, position);
     QCOMPARE(field.text, text);
+    QCOMPARE(Firmware::shownVersion(field), shown);
 }
 
 void TestFirmwareEncryption::alignment_data()
@@ -597,9 +608,9 @@ void TestFirmwareEncryption::failedWriteIsAFailure_data()
     QTest::newRow("read-only folder, .add first") << WriteFault::ReadOnlyFolder << 4100 << false << ".add" << readOnly << false;
     QTest::newRow("full disk, aligned image") << WriteFault::FullDisk << 4096 << false << ".enc" << full << false;
     QTest::newRow("full disk, .add first") << WriteFault::FullDisk << 4100 << false << ".add" << full << false;
-    QTest::newRow(".enc is a folder") << WriteFault::EncIsAFolder << 4096 << false << ".enc" << "Filename refers to a directory" << false;
-    QTest::newRow(".enc is a folder, .add written") << WriteFault::EncIsAFolder << 4100 << false << ".enc" << "Filename refers to a directory" << true;
-    QTest::newRow(".add is a folder") << WriteFault::AddIsAFolder << 4100 << false << ".add" << "Filename refers to a directory" << false;
+    QTest::newRow(".enc is a folder") << WriteFault::EncIsAFolder << 4096 << false << ".enc" << "It is a folder, not a file." << false;
+    QTest::newRow(".enc is a folder, .add needed") << WriteFault::EncIsAFolder << 4100 << false << ".enc" << "It is a folder, not a file." << false;
+    QTest::newRow(".add is a folder") << WriteFault::AddIsAFolder << 4100 << false << ".add" << "It is a folder, not a file." << false;
     QTest::newRow("read-only folder, Russian")
         << WriteFault::ReadOnlyFolder << 4096 << true << ".enc"
         << QString::fromUtf8("Файловая система доступна только для чтения") << false;
@@ -674,6 +685,112 @@ void TestFirmwareEncryption::failedWriteIsAFailure()
     else if (fault != WriteFault::AddIsAFolder)
         QCOMPARE(readFile(path + ".add"), QByteArray("old add"));
     QCOMPARE(core.runLog.encryptedFirmware().size(), 0);
+}
+
+// The window and the report show what the command line prints; the upload
+// still takes the bytes as they are.
+void TestFirmwareEncryption::versionsAreShownAsTheUserCanReadThem()
+{
+    QTemporaryDir dir;
+    AppCore core;
+    QCOMPARE(core.firmwareVersionText(), QString());
+    QByteArray image = firmwareImage(4096);
+    image.replace(116, 2, "\x1b[");
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QVERIFY(writeFile(path, image));
+    core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+    QCOMPARE(core.firmwareVersion, QStringLiteral("\x1b["));
+    QCOMPARE(core.firmwareVersionText(), QStringLiteral(R"(\x1b[.07)"));
+    QCOMPARE(core.runLog.encryptedFirmware().constLast().versionsShown(), QStringLiteral(R"(\x1b[.07)"));
+
+    const QString bare = dir.filePath(QStringLiteral("bare.bin"));
+    QVERIFY(writeFile(bare, QByteArray(4096, 'z')));
+    core.encryptionBinFile(QUrl::fromLocalFile(bare), kKey, QStringLiteral("now"));
+    QCOMPARE(core.firmwareVersion, QStringLiteral("zz"));
+    QCOMPARE(core.firmwareVersionText(), QStringLiteral("no version marker"));
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString russian = core.firmwareVersionText();
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(!russian.isEmpty() && russian != QStringLiteral("no version marker"));
+}
+
+void TestFirmwareEncryption::linkOrPipeBesideTheImageIsRefused_data()
+{
+    QTest::addColumn<QString>("planted"); // "link", "dangling link" or "pipe"
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("reason");
+    const QString link = QStringLiteral("It is a symbolic link, which is not followed here.");
+    QTest::newRow(".enc is a link") << "link" << 4096 << ".enc" << false << link;
+    QTest::newRow(".add is a link") << "link" << 4100 << ".add" << false << link;
+    QTest::newRow(".enc is a link, .add needed") << "link" << 4100 << ".enc" << false << link;
+    QTest::newRow(".enc is a link to nothing yet") << "dangling link" << 4096 << ".enc" << false << link;
+    QTest::newRow(".enc is a named pipe") << "pipe" << 4096 << ".enc" << false
+                                          << "It is a named pipe, not a regular file.";
+    QTest::newRow(".enc is a link, Russian")
+        << "link" << 4096 << ".enc" << true << QString::fromUtf8("Это символическая ссылка; по ссылкам здесь не переходят.");
+}
+
+// The files beside an image are named by the program: in a folder others
+// can write, a link planted at one of those names must not let the run
+// overwrite (and widen the mode of) the file it points to. Nothing at all
+// is written, and the run fails with the reason.
+void TestFirmwareEncryption::linkOrPipeBesideTheImageIsRefused()
+{
+    QFETCH(QString, planted);
+    QFETCH(int, length);
+    QFETCH(QString, at);
+    QFETCH(bool, russian);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QVERIFY(writeFile(path, firmwareImage(length)));
+    const QString precious = dir.filePath(QStringLiteral("precious.txt"));
+    if (planted == "link") {
+        QVERIFY(writeFile(precious, "precious"));
+        QVERIFY(QFile::setPermissions(precious, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    if (planted == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path + at).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(precious, path + at));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+
+    QTranslator translator;
+    if (russian) {
+        QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const QString message = russian ? QString::fromUtf8("Не удаётся записать %1: %2") : QStringLiteral("Cannot write %1: %2");
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable("Something went wrong: cannot write " + path + at + ": " + reason));
+    AppCore core;
+    SignalLog log(&core);
+    {
+        Watchdog watchdog("encryption beside a pipe", 10000); // a pipe opened for writing would wait for a reader
+        core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+    }
+    if (russian)
+        QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(log.entries, QStringList{"firmwareEncryptionFailed(" + path + ", " + message.arg(path + at, reason) + ")"});
+    QVERIFY(core.firmwareData.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System), before);
+    if (planted == "link") {
+        QCOMPARE(readFile(precious), QByteArray("precious"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(precious).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    }
+    if (planted != "pipe")
+        QVERIFY(QFileInfo(path + at).isSymLink());
+    // A link at .enc leaves no .add behind either: the .add is written only
+    // once the .enc can be.
+    if (at == ".enc" && length == 4100)
+        QVERIFY(!QFileInfo::exists(path + ".add"));
 }
 
 void TestFirmwareEncryption::settingsGiveTheWindowDefaults()

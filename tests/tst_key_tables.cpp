@@ -5,12 +5,16 @@
 #include "common/ProjectDocument.h"
 #include "core/AppCore.h"
 #include "project/HistorySteps.h"
+#include "project/KeyTableEditor.h"
 #include "project/KeyTables.h"
 #include "project/StationModels.h"
 
 #include <QtTest>
 
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QFile>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -98,6 +102,11 @@ private slots:
     void importedTemplatesAreChecked_data();
     void importedTemplatesAreChecked();
     void templateNameStaysInItsFolder();
+    void longNamesInEitherLanguage_data();
+    void longNamesInEitherLanguage();
+    void templatesOfBeforeLoadAndTakeTheirNewNameWhenSaved();
+    void namesWithControlCharactersAreRefused_data();
+    void namesWithControlCharactersAreRefused();
     void eachIsOneUndoStep_data();
     void eachIsOneUndoStep();
 };
@@ -461,6 +470,107 @@ void TestKeyTables::templateNameStaysInItsFolder()
     }
     QCOMPARE(core.keyTables()->keyTemplateNames(), QStringList({"..", "../../escape", "a/b"}));
     QVERIFY(!core.keyTables()->saveKeyTemplate("CID 100", "  "));
+}
+
+void TestKeyTables::longNamesInEitherLanguage_data()
+{
+    QTest::addColumn<QString>("name");
+    // A name is kept trimmed: these end in a letter.
+    const auto exactly = [](const QString &text, int length) { return text.repeated(20).left(length - 1) + QLatin1Char('z'); };
+    QTest::newRow("44 Cyrillic letters") << QString(44, QChar(0x0416));
+    QTest::newRow("100 Cyrillic letters") << exactly(QString::fromUtf8("Пульт диспетчера, второй этаж, северное крыло; "), 100);
+    QTest::newRow("100 Latin letters") << exactly(QStringLiteral("Dispatcher desk, second floor, north wing; "), 100);
+    QTest::newRow("250 characters, signs among them") << exactly(QString::fromUtf8("Пост №3 / gate \"A\" * ? : <> | "), 250);
+}
+
+// The name is kept inside the file, the file has a short name of its own:
+// no name is too long for the file system.
+void TestKeyTables::longNamesInEitherLanguage()
+{
+    QFETCH(QString, name);
+    AppCore core;
+    core.listOfStations << Kit::withKeys(Kit::station("Dispatcher", "CID 100"), layout());
+    QSignalSpy failed(core.keyTables(), &KeyTableEditor::keyTemplateFailed);
+    QVERIFY(core.keyTables()->saveKeyTemplate("CID 100", name));
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(core.keyTables()->keyTemplateNames(), QStringList{name});
+    const QFileInfo file(KeyTables::templatePath(name));
+    QCOMPARE(file.absolutePath(), KeyTables::templateFolder());
+    QVERIFY2(file.fileName().toUtf8().size() <= 64, qPrintable(file.fileName()));
+    QCOMPARE(QDir(KeyTables::templateFolder()).entryList(QDir::Files), QStringList{file.fileName()});
+    const ParsedKeyTemplate t = KeyTables::readTemplate(name);
+    QVERIFY2(t.ok, qPrintable(t.error));
+    QCOMPARE(t.keyTemplate.name, name);
+    QCOMPARE(t.keyTemplate.keys.size(), layout().size());
+    // Another name, however alike, has a file of its own.
+    QVERIFY(core.keyTables()->saveKeyTemplate("CID 100", name.left(name.size() - 1) + QLatin1Char('x')));
+    QCOMPARE(core.keyTables()->keyTemplateNames().size(), 2);
+    QVERIFY(core.keyTables()->deleteKeyTemplate(name));
+    QCOMPARE(core.keyTables()->keyTemplateNames().size(), 1);
+}
+
+void TestKeyTables::templatesOfBeforeLoadAndTakeTheirNewNameWhenSaved()
+{
+    const QString cyrillic = QString::fromUtf8("Пост охраны");
+    QVERIFY(QDir().mkpath(KeyTables::templateFolder()));
+    for (const QString &name : {QStringLiteral("Role"), cyrillic}) {
+        QFile old(KeyTables::legacyTemplatePath(name));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(serializeKeyTemplate({name, layout()}));
+    }
+    QVERIFY(QFileInfo::exists(KeyTables::templateFolder() + QStringLiteral("/Role.json")));
+    AppCore core;
+    core.listOfStations << Kit::withKeys(Kit::station("Dispatcher", "CID 100"), {Kit::key("1", "3")});
+    addTargets(core, 1);
+    QStringList both{"Role", cyrillic};
+    std::sort(both.begin(), both.end(), [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    QCOMPARE(core.keyTables()->keyTemplateNames(), both);
+    QCOMPARE(core.keyTables()->applyKeyTemplate(cyrillic, idsFrom(core, 1), true), layout().size());
+
+    // Saved again: under its new file name only.
+    QVERIFY(core.keyTables()->saveKeyTemplate("CID 100", "Role"));
+    QVERIFY(!QFileInfo::exists(KeyTables::legacyTemplatePath("Role")));
+    QVERIFY(QFileInfo::exists(KeyTables::templatePath("Role")));
+    QCOMPARE(core.keyTables()->keyTemplateNames(), both);
+    QCOMPARE(KeyTables::readTemplate("Role").keyTemplate.keys.size(), 1);
+    // Deleted from its file of before.
+    QVERIFY(core.keyTables()->deleteKeyTemplate(cyrillic));
+    QVERIFY(!QFileInfo::exists(KeyTables::legacyTemplatePath(cyrillic)));
+    QCOMPARE(core.keyTables()->keyTemplateNames(), QStringList{"Role"});
+}
+
+void TestKeyTables::namesWithControlCharactersAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line break") << "first\nsecond";
+    QTest::newRow("tab") << "left\tright";
+    QTest::newRow("terminal escape") << "\x1b[2Jowned";
+    QTest::newRow("C1 control") << QStringLiteral("a") + QChar(0x9b) + QStringLiteral("1m");
+}
+
+void TestKeyTables::namesWithControlCharactersAreRefused()
+{
+    QFETCH(QString, name);
+    const QString reason =
+        QStringLiteral("A template's name may not hold control characters (line breaks, tabs and the like).");
+    AppCore core;
+    core.listOfStations << Kit::withKeys(Kit::station("Dispatcher", "CID 100"), layout());
+    QSignalSpy failed(core.keyTables(), &KeyTableEditor::keyTemplateFailed);
+    QVERIFY(!core.keyTables()->saveKeyTemplate("CID 100", name));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(1).toString(), reason);
+
+    // Nor taken from a file.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("t.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(serializeKeyTemplate({name, layout()}));
+    file.close();
+    QCOMPARE(core.keyTables()->importKeyTemplate(file.fileName()), QString());
+    QCOMPARE(failed.size(), 2);
+    QCOMPARE(failed.at(1).at(1).toString(), reason);
+    QVERIFY(QDir(KeyTables::templateFolder()).entryList(QDir::Files).isEmpty());
+    QVERIFY(core.keyTables()->keyTemplateNames().isEmpty());
 }
 
 void TestKeyTables::eachIsOneUndoStep_data()

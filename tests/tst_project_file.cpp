@@ -1,6 +1,7 @@
 // The project document (bytes written, any valid JSON read), Save, Save as,
 // Open, "configure.txt" and the recent files in "history".
 #include "Builders.h"
+#include "bulk/CsvText.h"
 #include "common/JsonText.h"
 #include "common/ProjectDocument.h"
 #include "core/AppCore.h"
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -294,6 +296,8 @@ private slots:
     void shapes();
     void notAProject_data();
     void notAProject();
+    void utf16IsSaidForWhatItIs_data();
+    void utf16IsSaidForWhatItIs();
     void singlePassReaderTakesTheUsualFiles();
     void singlePassReaderDeclines_data();
     void singlePassReaderDeclines();
@@ -533,6 +537,54 @@ void TestProjectFile::notAProject()
     QVERIFY(!parsed.ok);
     QVERIFY(!parsed.error.isEmpty());
     QVERIFY(parsed.document.stations.isEmpty());
+}
+
+void TestProjectFile::utf16IsSaidForWhatItIs_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("encoding");
+    for (const char *reader : {"project file", "key template", "CSV import"})
+        for (const char *encoding : {"UTF-16LE with its mark", "UTF-16BE with its mark", "UTF-16LE without"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(reader), QLatin1String(encoding))))
+                << reader << encoding;
+}
+
+// A file saved as "Unicode" by a Windows editor is UTF-16: the reader says
+// so instead of reporting some fault of its zero bytes.
+void TestProjectFile::utf16IsSaidForWhatItIs()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, encoding);
+    const QString text = reader == "project file"
+        ? QString::fromLatin1(threeStationsTwoGroups)
+        : reader == "key template" ? QStringLiteral("{ \"keys\" : [  ], \"name\" : \"Role\" }")
+                                   : QStringLiteral("id,ip\r\n105,10.0.0.5\r\n");
+    QByteArray bytes;
+    const bool bigEndian = encoding.contains("BE");
+    if (encoding.contains("mark"))
+        bytes = bigEndian ? QByteArray("\xfe\xff") : QByteArray("\xff\xfe");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xff);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    const QString said = QStringLiteral("The file is not UTF-8 text (it looks like UTF-16).");
+    if (reader == "project file") {
+        QCOMPARE(parseProjectDocument(bytes).error, said);
+        QVERIFY(writeFile("utf16.json", bytes));
+        AppCore core;
+        QSignalSpy failed(core.project(), &Project::projectLoadFailed);
+        QTest::ignoreMessage(QtDebugMsg, "An error occurred during parsing");
+        QTest::ignoreMessage(QtDebugMsg, "An error occurred during parsing");
+        core.loadListOfStationAndGroupsQJson(QStringLiteral("utf16.json"));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(1).toString(), said);
+    } else if (reader == "key template") {
+        QCOMPARE(parseKeyTemplate(bytes).error, said);
+    } else {
+        const Csv::Table table = Csv::read(bytes, 100);
+        QVERIFY(!table.ok);
+        QCOMPARE(table.error, said + QStringLiteral(" Save it as CSV in UTF-8."));
+    }
 }
 
 void TestProjectFile::singlePassReaderTakesTheUsualFiles()
@@ -1192,6 +1244,14 @@ void TestProjectFile::historyOfOddKinds_data()
     QTest::newRow("first line past the bound") << "long line" << none << longer << "" << QByteArray("a.json\n\n\n");
     QTest::newRow("second line past the bound") << "long second line" << QStringList{"x.json", "", ""} << longer
                                                 << "" << QByteArray("a.json\nx.json\n\n");
+    // Lines that are no paths are left out, and so not written back.
+    const QString notAPath = QStringLiteral("^Something went wrong: line %1 of history is not a file path "
+                                            "\\(it holds control characters or bytes that are not text\\); left out$");
+    QTest::newRow("random bytes") << "binary" << none << notAPath.arg(1) << "" << QByteArray("a.json\n\n\n");
+    QTest::newRow("a line with a terminal's escape") << "escape line" << QStringList{"x.json", "z.json", ""}
+                                                     << notAPath.arg(2) << "" << QByteArray("a.json\nx.json\nz.json\n");
+    QTest::newRow("a line that is not UTF-8") << "undecodable line" << QStringList{"x.json", "", ""}
+                                              << notAPath.arg(2) << "" << QByteArray("a.json\nx.json\n\n");
 }
 
 void TestProjectFile::historyOfOddKinds()
@@ -1218,6 +1278,12 @@ void TestProjectFile::historyOfOddKinds()
         QVERIFY(writeFile("history", QByteArray(int(kMaxHistoryBytes) + 10, 'p') + "\ny.json\n"));
     else if (kind == "long second line")
         QVERIFY(writeFile("history", "x.json\n" + QByteArray(int(kMaxHistoryBytes), 'p') + "\n"));
+    else if (kind == "binary")
+        QVERIFY(writeFile("history", QByteArray("\x00\x01\xff\xfe\x81\n\x1b[2J\x9b\n\xc3\x28\x07x\nmore.json\n", 27)));
+    else if (kind == "escape line")
+        QVERIFY(writeFile("history", "x.json\n\x1b]0;owned\x07.json\nz.json\n"));
+    else if (kind == "undecodable line")
+        QVERIFY(writeFile("history", "x.json\nsite-\xe9t\xe9.json\n\n"));
 
     if (!readLog.isEmpty())
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(readLog));

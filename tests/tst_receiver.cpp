@@ -3,6 +3,7 @@
 // pair inside a network namespace this test creates.
 #include "net/Receiver.h"
 #include "net/StatusDatagram.h"
+#include "LogCapture.h"
 #include "NetNamespace.h"
 #include "SignalLog.h"
 #include "StationSocket.h"
@@ -78,6 +79,8 @@ private slots:
     void statusTextIsReadAsLatin1();
     void emptyDatagramIsConsumed();
     void logLinesShowControlCharactersEscaped();
+    void longDatagramsAreLoggedCutShort();
+    void datagramLinesAreWrittenForAHundredDatagramsASecond();
     void allPendingDatagramsInOneCallInOrder();
     void floodIsHandledInTurnsWithoutLosingOrder();
     void setCardKeepsListening_data();
@@ -323,6 +326,79 @@ void TestReceiver::logLinesShowControlCharactersEscaped()
     QTest::ignoreMessage(QtDebugMsg, R"(Version: a\x1bb)");
     QVERIFY(station.socket.sendToGroup(R"({"ID":120,"Version":"a\u001bb"})"));
     QVERIFY(changed.wait(2000));
+}
+
+void TestReceiver::longDatagramsAreLoggedCutShort()
+{
+    NETNS_REQUIRE();
+    delete earlyReceiver; // its lines would be among these
+    earlyReceiver = nullptr;
+    Receiver receiver;
+    QSignalSpy reports(&receiver, &Receiver::statusChangedJson);
+    StationEnd station;
+    const QByteArray version(20000, 'v');
+    const QString fwName = QString(15000, QChar(0x0444)) + QStringLiteral("\x1b"); // 30,001 bytes of UTF-8
+    const QByteArray datagram = R"({"ID":120,"Version":")" + version + R"(","fwName":")"
+        + QString(15000, QChar(0x0444)).toUtf8() + R"(\u001b","IP":"192.0.2.2","MAC":"m"})";
+    LogCapture log("configurator.net");
+    QVERIFY(station.socket.sendToGroup(datagram));
+    QVERIFY(reports.wait(2000));
+    // The report itself is whole.
+    QCOMPARE(reports.at(0).at(1).toString(), QString::fromLatin1(version));
+    QCOMPARE(reports.at(0).at(2).toString(), fwName);
+
+    const QStringList lines = log.lines();
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(0), QString::fromLatin1(datagram.left(256)) + QStringLiteral(" \u2026 (%1 bytes)").arg(datagram.size()));
+    QCOMPARE(lines.at(1), QStringLiteral("ID: 120"));
+    QCOMPARE(lines.at(2), QStringLiteral("Version: ") + QString(256, QLatin1Char('v')) + QStringLiteral(" \u2026 (20000 bytes)"));
+    QCOMPARE(lines.at(3), QStringLiteral("fwName: ") + QString(256, QChar(0x0444)) + QStringLiteral(" \u2026 (30001 bytes)"));
+    QCOMPARE(lines.at(4), QStringLiteral("IP: 192.0.2.2"));
+    QCOMPARE(lines.at(5), QStringLiteral("MAC: m"));
+}
+
+void TestReceiver::datagramLinesAreWrittenForAHundredDatagramsASecond()
+{
+    NETNS_REQUIRE();
+    delete earlyReceiver;
+    earlyReceiver = nullptr;
+    Receiver receiver;
+    receiver.setCard(QStringLiteral("sta0"));
+    StationSocket probe(QStringLiteral("sta0"));
+    StationEnd station;
+    QSignalSpy changed(&receiver, &Receiver::statusChanged);
+    LogCapture log("configurator.net");
+    // Three bursts, each taken before the next: the socket's buffer holds them.
+    const int count = 150;
+    for (int i = 0; i < count; i += 50) {
+        for (int k = i; k < i + 50; ++k)
+            QVERIFY(station.socket.sendToGroup("{\"ID\":" + QByteArray::number(1000 + k) + "}"));
+        QCOMPARE(probe.receive(50).size(), 50);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), i + 50, 2000);
+    }
+    const auto datagramLines = [&log] {
+        QStringList out;
+        for (const QString &l : log.lines())
+            if (l.startsWith(QLatin1String("{\"ID\":")) || l.endsWith(QLatin1String("not logged")))
+                out << l;
+        return out;
+    };
+    QStringList lines = datagramLines();
+    QCOMPARE(lines.size(), Receiver::kLoggedDatagramsPerSecond);
+    QCOMPARE(lines.first(), QStringLiteral("{\"ID\":1000}"));
+    QCOMPARE(lines.last(), QStringLiteral("{\"ID\":1099}"));
+    // Each logged datagram has all its lines.
+    QCOMPARE(log.lines().count(QStringLiteral("ID: 1099")), 1);
+    QCOMPARE(log.lines().filter(QStringLiteral("ID: 11")).size(), 0);
+
+    // A second later the count comes first, then the datagram.
+    QTest::qWait(1050);
+    QVERIFY(station.socket.sendToGroup(R"({"ID":2000})"));
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), count + 1, 2000);
+    lines = datagramLines();
+    QCOMPARE(lines.mid(Receiver::kLoggedDatagramsPerSecond),
+             (QStringList{QStringLiteral("50 datagrams not logged"), QStringLiteral("{\"ID\":2000}")}));
+    QCOMPARE(log.lines().last(), QStringLiteral("MAC: "));
 }
 
 void TestReceiver::allPendingDatagramsInOneCallInOrder()

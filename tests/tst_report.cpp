@@ -5,6 +5,7 @@
 #include "Builders.h"
 #include "checks/Findings.h"
 #include "core/AppCore.h"
+#include "Files.h"
 #include "jobs/Job.h"
 #include "jobs/JobQueue.h"
 #include "report/CommissioningReport.h"
@@ -75,6 +76,7 @@ private slots:
     void contentsGiveThePagesTheHeadingsAreOn();
     void tableHeadersRepeatOnEveryPage();
     void runLogScanAndFirmwareAreReported();
+    void firmwareVersionsAreShownEscaped();
     void endedJobsGoIntoTheRunLog();
     void russianReport();
     void htmlCarriesTheSameContent();
@@ -225,6 +227,30 @@ void TestReport::runLogScanAndFirmwareAreReported()
     QVERIFY(none.contains("No device scan was made in this run."));
     QVERIFY(none.contains("Nothing was written to the stations in this run."));
     QVERIFY(none.contains("No firmware was encrypted in this run."));
+}
+
+// The report shows an image's version bytes as the command line prints them.
+void TestReport::firmwareVersionsAreShownEscaped()
+{
+    AppCore core;
+    load(core, smallSite());
+    EncryptedFirmware fw;
+    fw.when = QDateTime::currentDateTime();
+    fw.fileName = "odd.bin";
+    fw.version = QString::fromLatin1("\x1b[");
+    fw.subVersion = "zz";
+    fw.subVersionMarked = false;
+    core.runLog.addEncryptedFirmware(fw);
+    EncryptedFirmware bare = fw;
+    bare.fileName = "bare.bin";
+    bare.versionMarked = false;
+    core.runLog.addEncryptedFirmware(bare);
+    QString error;
+    QVERIFY(Report::writeHtml(Report::gather(core, title()), file("versions.html"), &error));
+    const QByteArray html = Kit::readFile(file("versions.html"));
+    QVERIFY(!html.contains('\x1b'));
+    QVERIFY(html.contains(R"(\x1b[.no version marker)"));
+    QCOMPARE(html.count("no version marker"), 2); // the sub-version of the first, and the second
 }
 
 void TestReport::endedJobsGoIntoTheRunLog()

@@ -787,10 +787,20 @@ void TestSerialLink::endlessAnswerIsCutOff()
         line.answer.append(chunk);
     SignalLog log(&line.core, {"createWindowStatus", "operationFinished"});
 
-    QTest::ignoreMessage(QtDebugMsg, "Answer longer than 65536 bytes, reading stopped in sendConfigJsonToStation");
+    LogCapture logged("configurator.serial");
     line.core.sendConfigJsonToStation(QStringLiteral("CID 100"));
+    QVERIFY(logged.lines().contains(
+        QStringLiteral("Answer longer than 65536 bytes, reading stopped in sendConfigJsonToStation")));
 
     QCOMPARE(log.entries, QStringList{"operationFinished(rs232, false)"});
+    // The answer's line holds its start and its length, not the 64 KB.
+    const QStringList answerLines = logged.lines().filter(QRegularExpression(QStringLiteral("^\"x")));
+    QCOMPARE(answerLines.size(), 1);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^\"(x+)\" \u2026 \\((\\d+) bytes\\)$")).match(answerLines.first());
+    QVERIFY2(m.hasMatch(), qPrintable(answerLines.first().left(300)));
+    QCOMPARE(m.captured(1).size(), 256);
+    QVERIFY(m.captured(2).toInt() > 65536);
     QVERIFY2(line.answerWaits >= 64 && line.answerWaits <= 70, qPrintable(QString::number(line.answerWaits)));
 }
 

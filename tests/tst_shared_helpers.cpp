@@ -1,7 +1,11 @@
 // The identifier rule and the JSON text form, which every document the
-// configurator writes depends on byte for byte; the pool of shared texts.
+// configurator writes depends on byte for byte; the pool of shared texts;
+// outside text cut and escaped for logs and messages, and the bound on the
+// lines one kind of event logs.
 #include "common/Identifier.h"
 #include "common/JsonText.h"
+#include "common/LogRate.h"
+#include "common/OutsideText.h"
 #include "common/TextPool.h"
 
 #include <QDate>
@@ -27,6 +31,15 @@ private slots:
     void escapesLiteralMemberNamesAsStrings();
     void writesPiecesAsTheEscapingPathDoes();
     void textPoolSharesEqualTexts();
+    void outsideTextIsEscaped_data();
+    void outsideTextIsEscaped();
+    void outsideTextIsCutForTheLog_data();
+    void outsideTextIsCutForTheLog();
+    void outsideTextExcerpts_data();
+    void outsideTextExcerpts();
+    void utf16IsRecognised_data();
+    void utf16IsRecognised();
+    void logRateLetsAHundredASecondThrough();
 };
 
 void TestSharedHelpers::splitIdentifier_data()
@@ -242,6 +255,137 @@ void TestSharedHelpers::textPoolSharesEqualTexts()
     QCOMPARE(long1, long2);
     QVERIFY(long1.constData() != long2.constData());
     QCOMPARE(pool.size(), 5002);
+}
+
+void TestSharedHelpers::outsideTextIsEscaped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fromUtf8");
+    QTest::addColumn<QString>("asBytes");
+    QTest::newRow("plain") << QByteArray("CID 100 \\ ok") << "CID 100 \\ ok" << "CID 100 \\ ok";
+    QTest::newRow("terminal escape") << QByteArray("a\x1b[2Jb\n") << R"(a\x1b[2Jb\x0a)" << R"(a\x1b[2Jb\x0a)";
+    QTest::newRow("zero and DEL") << QByteArray("x\0y\x7f", 4) << R"(x\x00y\x7f)" << R"(x\x00y\x7f)";
+    QTest::newRow("Cyrillic") << QByteArray("\xd0\x9f\xd1\x83") << QString::fromUtf8("Пу") << R"(\xd0\x9f\xd1\x83)";
+    QTest::newRow("C1 control") << QByteArray("\xc2\x9b" "1m") << R"(\x9b1m)" << R"(\xc2\x9b1m)";
+    QTest::newRow("not UTF-8") << QByteArray("\xff\xfe{\xc3") << R"(\xff\xfe{\xc3)" << R"(\xff\xfe{\xc3)";
+    QTest::newRow("overlong and surrogate") << QByteArray("\xc0\xaf\xed\xa0\x80") << R"(\xc0\xaf\xed\xa0\x80)"
+                                            << R"(\xc0\xaf\xed\xa0\x80)";
+    QTest::newRow("outside the basic plane") << QByteArray("\xf0\x9f\x98\x80") << QString::fromUtf8("\xf0\x9f\x98\x80")
+                                             << R"(\xf0\x9f\x98\x80)";
+}
+
+void TestSharedHelpers::outsideTextIsEscaped()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fromUtf8);
+    QFETCH(QString, asBytes);
+    QCOMPARE(OutsideText::escapedUtf8(bytes), fromUtf8);
+    QCOMPARE(OutsideText::escapedBytes(bytes), asBytes);
+    // Text already decoded takes the same rule, where it decodes.
+    if (!bytes.contains('\xff') && !bytes.contains('\xc0'))
+        QCOMPARE(OutsideText::escaped(QString::fromUtf8(bytes.constData(), bytes.size())), fromUtf8);
+}
+
+void TestSharedHelpers::outsideTextIsCutForTheLog_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("logged");
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("short") << "{ \"ID\" : 100 }" << "{ \"ID\" : 100 }";
+    QTest::newRow("exactly 256") << QString(256, 'a') << QString(256, 'a');
+    QTest::newRow("257") << QString(257, 'a') << QString(256, 'a') + " " + ellipsis + " (257 bytes)";
+    QTest::newRow("64 KB") << QString(65000, 'a') << QString(256, 'a') + " " + ellipsis + " (65000 bytes)";
+    // Counted in bytes of UTF-8, cut in characters.
+    QTest::newRow("Cyrillic") << QString(300, QChar(0x0444)) << QString(256, QChar(0x0444)) + " " + ellipsis + " (600 bytes)";
+    // An escape is never split: 254 letters and a control take 258 characters.
+    QTest::newRow("escape at the end") << QString(254, 'a') + "\x1b" + "b"
+                                       << QString(254, 'a') + " " + ellipsis + " (256 bytes)";
+    QTest::newRow("escapes inside") << QString(2, '\n') << R"(\x0a\x0a)";
+}
+
+void TestSharedHelpers::outsideTextIsCutForTheLog()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, logged);
+    QCOMPARE(OutsideText::forLog(text), logged);
+    QCOMPARE(OutsideText::forLog(text.toUtf8()), logged);
+}
+
+void TestSharedHelpers::outsideTextExcerpts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("excerpt");
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("short") << QByteArray("CID 7") << "CID 7";
+    QTest::newRow("80") << QByteArray(80, 'x') << QString(80, 'x');
+    QTest::newRow("a long line") << QByteArray(5000, 'x') << QString(79, 'x') + ellipsis;
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0", 9) << R"(\x7fELF\x02\x01\x01\x00\x00)";
+    QTest::newRow("binary, long") << QByteArray(100, '\x1b') << QString(R"(\x1b)").repeated(19) + ellipsis;
+}
+
+void TestSharedHelpers::outsideTextExcerpts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, excerpt);
+    const QString made = OutsideText::excerpt(bytes);
+    QCOMPARE(made, excerpt);
+    QVERIFY(made.size() <= OutsideText::kMessageCharacters);
+    QCOMPARE(OutsideText::excerpt(QString::fromLatin1(bytes.constData(), bytes.size())), excerpt);
+}
+
+void TestSharedHelpers::utf16IsRecognised_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf16");
+    const QString json = QStringLiteral("{ \"groupsAll\" : [  ] }");
+    const QByteArray le(reinterpret_cast<const char *>(json.utf16()), json.size() * 2);
+    QByteArray be;
+    for (int i = 0; i + 1 < le.size(); i += 2)
+        be.append(le[i + 1]).append(le[i]);
+    QTest::newRow("UTF-16LE with its mark") << QByteArray("\xff\xfe") + le << true;
+    QTest::newRow("UTF-16BE with its mark") << QByteArray("\xfe\xff") + be << true;
+    QTest::newRow("UTF-16LE without") << le << true;
+    QTest::newRow("UTF-16BE without") << be << true;
+    QTest::newRow("UTF-8") << json.toUtf8() << false;
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xef\xbb\xbf") + json.toUtf8() << false;
+    QTest::newRow("binary with zeros") << QByteArray("\0\x01\0\x02\0\x03", 6) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestSharedHelpers::utf16IsRecognised()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf16);
+    QCOMPARE(OutsideText::looksLikeUtf16(bytes), utf16);
+}
+
+void TestSharedHelpers::logRateLetsAHundredASecondThrough()
+{
+    qint64 now = 5000;
+    LogRate rate(100, [&now] { return now; });
+    for (int i = 0; i < 100; ++i) {
+        const LogRate::Admission a = rate.admit();
+        QVERIFY(a.log);
+        QCOMPARE(a.leftOutBefore, 0);
+    }
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(!rate.admit().log);
+    now += 999;
+    QVERIFY(!rate.admit().log);
+    QCOMPARE(rate.leftOut(), 41);
+    // The next second: the count is said once, with the first event logged.
+    now += 1;
+    LogRate::Admission a = rate.admit();
+    QVERIFY(a.log);
+    QCOMPARE(a.leftOutBefore, 41);
+    a = rate.admit();
+    QVERIFY(a.log);
+    QCOMPARE(a.leftOutBefore, 0);
+    // A second without omissions says nothing.
+    now += 5000;
+    a = rate.admit();
+    QVERIFY(a.log);
+    QCOMPARE(a.leftOutBefore, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSharedHelpers)

@@ -12,11 +12,17 @@
 #include "SignalLog.h"
 #include "TemporaryWorkingDir.h"
 
+#include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTextCodec>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +107,10 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void exportGuardsFormulas();
+    void problemsQuoteCellsShortAndEscaped();
+    void exportRefusesALinkAtTheKeysFile_data();
+    void exportRefusesALinkAtTheKeysFile();
+    void exportFollowsALinkTheUserChose();
 };
 
 void TestStationCsv::reading_data()
@@ -654,6 +664,97 @@ void TestStationCsv::exportGuardsFormulas()
     const QByteArray keys = Kit::readFile(dir.filePath("s-keys.csv"));
     QVERIFY(keys.contains("\"'@SUM(1)\""));
     QVERIFY(keys.contains("\"Direct connection: duplex\""));
+}
+
+// A file that is no stations file (a binary one, a spreadsheet's own
+// columns) is quoted short and escaped in every problem and notice.
+void TestStationCsv::problemsQuoteCellsShortAndEscaped()
+{
+    const QByteArray longCell(300, 'w');
+    const QByteArray csv = "id,ip,mask,model,\x1b]0;owned\x07," + longCell + "\n"
+        "\x1b[2J" + longCell + ",10.0.0.\x07,255.\x1b.0.0,KVT\x9b" + longCell + ",x,y\n"
+        "105," + longCell + ",255.255.255.0,KVT16,x,y\n";
+    const StationCsv::ImportPlan plan = StationCsv::planImport(table(csv), nullptr, {});
+    QVector<StationCsv::Problem> all = plan.problems;
+    all += plan.notices;
+    QVERIFY(all.size() >= 6);
+    for (const StationCsv::Problem &p : qAsConst(all)) {
+        for (const QString &text : {p.column, p.text}) {
+            for (const QChar c : text)
+                QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() >= 0xa0), qPrintable(text));
+            QVERIFY2(!text.contains(QString(81, 'w')), qPrintable(text));
+        }
+        QVERIFY(p.column.size() <= 80);
+    }
+    const auto said = [&all](const QString &part) {
+        return std::any_of(all.cbegin(), all.cend(), [&part](const StationCsv::Problem &p) {
+            return p.text.contains(part) || p.column.contains(part);
+        });
+    };
+    QVERIFY(said(QStringLiteral("\\x1b]0;owned\\x07")));
+    QVERIFY(said(QStringLiteral("\"\\x1b[2J")));
+    QVERIFY(said(QStringLiteral("\"10.0.0.\\x07\"")));
+}
+
+void TestStationCsv::exportRefusesALinkAtTheKeysFile_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("link") << "link";
+    QTest::newRow("link to nothing yet") << "dangling link";
+    QTest::newRow("named pipe") << "pipe";
+}
+
+// The user names site.csv; site-keys.csv is the program's own name for the
+// file beside it. A link planted there must not overwrite what it points
+// to, and neither file is written.
+void TestStationCsv::exportRefusesALinkAtTheKeysFile()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir;
+    AppCore core;
+    core.listOfStations = {Kit::withKeys(Kit::station("Dispatcher", "CID 100"), {Kit::key("1", "1", "CID 101")})};
+    const QString stations = dir.filePath("site.csv");
+    const QString keys = dir.filePath("site-keys.csv");
+    const QString precious = dir.filePath("precious.txt");
+    QVERIFY(Kit::writeFile(stations, "old stations"));
+    if (planted == "link")
+        QVERIFY(Kit::writeFile(precious, "precious"));
+    if (planted == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(keys).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(precious, keys));
+    QSignalSpy failed(core.stationIo(), &StationIo::stationsExportFailed);
+    QSignalSpy exported(core.stationIo(), &StationIo::stationsExported);
+
+    QVERIFY(!core.stationIo()->exportStationsCsv(QUrl::fromLocalFile(stations).toString()));
+
+    QCOMPARE(exported.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), keys);
+    QCOMPARE(failed.at(0).at(1).toString(), planted == "pipe" ? QStringLiteral("It is a named pipe, not a regular file.")
+                                                             : QStringLiteral("It is a symbolic link, which is not followed here."));
+    QCOMPARE(Kit::readFile(stations), QByteArray("old stations"));
+    if (planted == "link")
+        QCOMPARE(Kit::readFile(precious), QByteArray("precious"));
+    else if (planted == "dangling link")
+        QVERIFY(!QFileInfo::exists(precious));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+             planted == "link" ? 3 : 2);
+}
+
+// A link the user chose in the dialog is theirs: its file is written.
+void TestStationCsv::exportFollowsALinkTheUserChose()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("real"));
+    AppCore core;
+    core.listOfStations = {Kit::station("Dispatcher", "CID 100")};
+    QVERIFY(Kit::writeFile(dir.filePath("real/site.csv"), "old"));
+    QVERIFY(QFile::link(dir.filePath("real/site.csv"), dir.filePath("site.csv")));
+    QVERIFY(core.stationIo()->exportStationsCsv(dir.filePath("site.csv")));
+    QVERIFY(QFileInfo(dir.filePath("site.csv")).isSymLink());
+    QVERIFY(Kit::readFile(dir.filePath("real/site.csv")).contains("Dispatcher"));
+    QVERIFY(QFileInfo::exists(dir.filePath("site-keys.csv")));
 }
 
 QTEST_GUILESS_MAIN(TestStationCsv)

@@ -1231,7 +1231,7 @@ void TestToolWindows::firmwareGeneratesOnlyWithSixteenCharacters()
 
     if (!generated) {
         QCOMPARE(m_core->calls, QStringList());
-        for (const char *value : {"sizeText", "md5Text", "timeStampText", "encPathText", "messageText"})
+        for (const char *value : {"sizeText", "md5Text", "versionText", "timeStampText", "encPathText", "messageText"})
             QCOMPARE(text(w, value), QString());
         return;
     }
@@ -1241,6 +1241,7 @@ void TestToolWindows::firmwareGeneratesOnlyWithSixteenCharacters()
     QVERIFY2(at.isValid() && at >= before && at <= after, qPrintable(stamp));
     QCOMPARE(text(w, "sizeText"), QStringLiteral("4112 bytes"));
     QCOMPARE(text(w, "md5Text").size(), 32);
+    QCOMPARE(text(w, "versionText"), QStringLiteral("no version marker")); // an image of "i" bytes
     QCOMPARE(text(w, "encPathText"), url + QStringLiteral(".enc"));
     // The key went to the encryption and nowhere else.
     for (const QString &line : logs.all())
@@ -1265,7 +1266,7 @@ void TestToolWindows::firmwareReportsAnImageThatCannotBeRead_data()
     QTest::newRow("named pipe") << "fifo" << "Cannot read the firmware file: It is a named pipe, not a regular file.";
     QTest::newRow("/dev/zero") << "/dev/zero" << "Cannot read the firmware file: It is a device, not a regular file.";
     // Read and encrypted, but its .enc cannot be written: no path is shown as written.
-    QTest::newRow(".enc is a folder") << "enc folder" << "Cannot write %1.enc: Filename refers to a directory";
+    QTest::newRow(".enc is a folder") << "enc folder" << "Cannot write %1.enc: It is a folder, not a file.";
 }
 
 void TestToolWindows::firmwareReportsAnImageThatCannotBeRead()

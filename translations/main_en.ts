@@ -284,6 +284,16 @@
     </message>
 </context>
 <context>
+    <name>Receiver</name>
+    <message numerus="yes">
+        <source>%n datagrams not logged</source>
+        <translation>
+            <numerusform>%n datagram not logged</numerusform>
+            <numerusform>%n datagrams not logged</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SiteDiagram</name>
     <message numerus="yes">
         <source>Laying out %n node(s)…</source>

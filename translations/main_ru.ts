@@ -870,10 +870,6 @@
 <context>
     <name>CsvText</name>
     <message>
-        <source>The file is in UTF-16, which is not read here: save it as CSV in UTF-8.</source>
-        <translation>Файл в кодировке UTF-16, которая здесь не читается: сохраните его как CSV в UTF-8.</translation>
-    </message>
-    <message>
         <source>The file is not valid UTF-8, and this system cannot read Windows-1251.</source>
         <translation>Файл не в кодировке UTF-8, а Windows-1251 эта система прочитать не может.</translation>
     </message>
@@ -892,6 +888,10 @@
     <message>
         <source>The file has more than %1 lines; it is not read.</source>
         <translation>В файле больше %1 строк; он не читается.</translation>
+    </message>
+    <message>
+        <source>Save it as CSV in UTF-8.</source>
+        <translation>Сохраните его как CSV в кодировке UTF-8.</translation>
     </message>
 </context>
 <context>
@@ -1289,6 +1289,13 @@
     </message>
 </context>
 <context>
+    <name>Firmware</name>
+    <message>
+        <source>no version marker</source>
+        <translation>нет метки версии</translation>
+    </message>
+</context>
+<context>
     <name>JobIndicator</name>
     <message>
         <source>Stop now</source>
@@ -1603,6 +1610,29 @@
         <source>The folder %1 cannot be made.</source>
         <translation>Не удаётся создать папку %1.</translation>
     </message>
+    <message>
+        <source>A template needs a name.</source>
+        <translation>Шаблону нужно имя.</translation>
+    </message>
+    <message>
+        <source>A template&apos;s name may not hold control characters (line breaks, tabs and the like).</source>
+        <translation>Имя шаблона не может содержать управляющие символы (переводы строк, табуляции и подобные).</translation>
+    </message>
+    <message>
+        <source>The file of the template %1 holds another template.</source>
+        <translation>В файле шаблона %1 хранится другой шаблон.</translation>
+    </message>
+    <message>
+        <source>There is no template %1.</source>
+        <translation>Шаблона %1 нет.</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideText</name>
+    <message>
+        <source>The file is not UTF-8 text (it looks like UTF-16).</source>
+        <translation>Файл не в кодировке UTF-8 (похоже, это UTF-16).</translation>
+    </message>
 </context>
 <context>
     <name>ProjectDocument</name>
@@ -1807,6 +1837,14 @@
     <message>
         <source>Received datagram: &quot;%1&quot;</source>
         <translation>Получена датаграмма: &quot;%1&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n datagrams not logged</source>
+        <translation>
+            <numerusform>%n датаграмма не записана в журнал</numerusform>
+            <numerusform>%n датаграммы не записаны в журнал</numerusform>
+            <numerusform>%n датаграмм не записано в журнал</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2589,6 +2627,10 @@
             <numerusform>%n байта</numerusform>
             <numerusform>%n байт</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Firmware version:</source>
+        <translation>Версия прошивки:</translation>
     </message>
 </context>
 <context>

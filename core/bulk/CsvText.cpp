@@ -1,5 +1,7 @@
 #include "bulk/CsvText.h"
 
+#include "common/OutsideText.h"
+
 #include <QCoreApplication>
 #include <QTextCodec>
 
@@ -109,9 +111,9 @@ Table read(const QByteArray &bytes, int maxRecords)
     if (bytes.startsWith(bom)) {
         data += 3;
         size -= 3;
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        table.error = QCoreApplication::translate(
-            "CsvText", "The file is in UTF-16, which is not read here: save it as CSV in UTF-8.");
+    } else if (OutsideText::looksLikeUtf16(bytes)) {
+        table.error = OutsideText::utf16Reason() + QLatin1Char(' ')
+            + QCoreApplication::translate("CsvText", "Save it as CSV in UTF-8.");
         return table;
     }
 

@@ -3,6 +3,7 @@
 #include "bulk/AddressRange.h"
 #include "checks/VerificationRules.h"
 #include "common/Identifier.h"
+#include "common/OutsideText.h"
 #include "common/Protocol.h"
 #include "common/TextPool.h"
 #include "project/StationModels.h"
@@ -115,14 +116,15 @@ Header readHeader(const Csv::Record &record, const ColumnName (&names)[N], bool 
         const QString written = record.fields.at(i).trimmed();
         if (written.isEmpty())
             continue;
+        const QString shown = OutsideText::excerpt(written);
         const int c = columnNamed(written, names);
         if (c < 0) {
-            notices.append({record.line, written,
+            notices.append({record.line, shown,
                             QCoreApplication::translate("StationCsv", "This column is not known and is left out."),
                             keysFile});
         } else if (h.at[c] >= 0) {
             problems.append(
-                {record.line, written,
+                {record.line, shown,
                  QCoreApplication::translate("StationCsv", "This column is there twice: it is also column %1.")
                      .arg(h.at[c] + 1),
                  keysFile});
@@ -158,14 +160,14 @@ int stationNumber(const QString &text, QString *problem)
     if (digits.isEmpty()) {
         *problem = QCoreApplication::translate(
                        "StationCsv", "\"%1\" is not a station identifier: write a number or \"CID\" and a number.")
-                       .arg(text);
+                       .arg(OutsideText::excerpt(text));
         return 0;
     }
     // Long texts of digits would overflow: they are out of range anyway.
     const int number = digits.size() > 9 ? -1 : decimalOrZero(digits);
     if (number < Protocol::stationNumbers.min || number > Protocol::stationNumbers.max) {
         *problem = QCoreApplication::translate("StationCsv", "The station number %1 is outside %2 to %3.")
-                       .arg(text)
+                       .arg(OutsideText::excerpt(text))
                        .arg(Protocol::stationNumbers.min)
                        .arg(Protocol::stationNumbers.max);
         return 0;
@@ -220,7 +222,8 @@ struct KeyRow
 void addProblem(ImportPlan &plan, StationRow *row, int line, const QString &column, const QString &text,
                 bool keysFile = false)
 {
-    plan.problems.append({line, column, text, keysFile});
+    // The column as the file names it: outside text.
+    plan.problems.append({line, OutsideText::excerpt(column), text, keysFile});
     if (row)
         row->valid = false;
 }
@@ -273,11 +276,11 @@ QVector<StationRow> readStationRows(const Csv::Table &file, const Header &h, con
                 if (inProject != projectIds.constEnd())
                     addProblem(plan, &row, row.line, h.nameOf(Id),
                                QCoreApplication::translate("StationCsv", "%1 is already in the project (%2).")
-                                   .arg(row.id, inProject.value()));
+                                   .arg(OutsideText::excerpt(row.id), inProject.value()));
                 else if (inFile != fileIds.constEnd())
                     addProblem(plan, &row, row.line, h.nameOf(Id),
                                QCoreApplication::translate("StationCsv", "%1 is also on line %2.")
-                                   .arg(row.id)
+                                   .arg(OutsideText::excerpt(row.id))
                                    .arg(inFile.value()));
                 else
                     fileIds.insert(row.id, row.line);
@@ -291,18 +294,18 @@ QVector<StationRow> readStationRows(const Csv::Table &file, const Header &h, con
                        QCoreApplication::translate("StationCsv", "The address is missing."));
         } else if (!Address::parse(row.ip, &address)) {
             addProblem(plan, &row, row.line, h.nameOf(Ip),
-                       QCoreApplication::translate("StationCsv", "\"%1\" is not an IPv4 address.").arg(row.ip));
+                       QCoreApplication::translate("StationCsv", "\"%1\" is not an IPv4 address.").arg(OutsideText::excerpt(row.ip)));
         } else {
             const auto inProject = projectAddresses.constFind(address);
             const auto inFile = fileAddresses.constFind(address);
             if (inProject != projectAddresses.constEnd())
                 addProblem(plan, &row, row.line, h.nameOf(Ip),
                            QCoreApplication::translate("StationCsv", "%1 is already the address of %2 (%3).")
-                               .arg(row.ip, inProject.value()->id, inProject.value()->name));
+                               .arg(OutsideText::excerpt(row.ip), inProject.value()->id, inProject.value()->name));
             else if (inFile != fileAddresses.constEnd())
                 addProblem(plan, &row, row.line, h.nameOf(Ip),
                            QCoreApplication::translate("StationCsv", "%1 is also the address on line %2.")
-                               .arg(row.ip)
+                               .arg(OutsideText::excerpt(row.ip))
                                .arg(inFile.value()));
             else
                 fileAddresses.insert(address, row.line);
@@ -316,14 +319,14 @@ QVector<StationRow> readStationRows(const Csv::Table &file, const Header &h, con
                 plan, &row, row.line, h.nameOf(Mask),
                 QCoreApplication::translate(
                     "StationCsv", "\"%1\" is not a network mask: a mask is ones, then zeros, such as 255.255.255.0.")
-                    .arg(row.mask));
+                    .arg(OutsideText::excerpt(row.mask)));
 
         row.gateway = pool.text(h.cell(record, Gateway).trimmed());
         if (row.gateway.isEmpty())
             row.gateway = QStringLiteral("0.0.0.0");
         else if (!isIpv4Address(row.gateway))
             addProblem(plan, &row, row.line, h.nameOf(Gateway),
-                       QCoreApplication::translate("StationCsv", "\"%1\" is not an IPv4 address.").arg(row.gateway));
+                       QCoreApplication::translate("StationCsv", "\"%1\" is not an IPv4 address.").arg(OutsideText::excerpt(row.gateway)));
 
         row.modelText = h.cell(record, Model).trimmed();
         if (!row.modelText.isEmpty()) {
@@ -333,7 +336,7 @@ QVector<StationRow> readStationRows(const Csv::Table &file, const Header &h, con
                     plan, &row, row.line, h.nameOf(Model),
                     QCoreApplication::translate(
                         "StationCsv", "The model \"%1\" is not known: the models are KVT16, KVT16N, KVT32 and RM1.")
-                        .arg(row.modelText));
+                        .arg(OutsideText::excerpt(row.modelText)));
         }
 
         row.name = h.cell(record, Name);
@@ -477,12 +480,12 @@ ImportPlan planImport(const Csv::Table &stationsTable, const Csv::Table *keysTab
             if (!allDigits(row.keysCount))
                 addProblem(
                     plan, &row, row.line, header.nameOf(Keys),
-                    QCoreApplication::translate("StationCsv", "\"%1\" is not a number of keys.").arg(row.keysCount));
+                    QCoreApplication::translate("StationCsv", "\"%1\" is not a number of keys.").arg(OutsideText::excerpt(row.keysCount)));
             else if (row.keysCount.size() > 9 || row.keysCount.toInt() != rowsFound)
                 addProblem(plan, &row, row.line, header.nameOf(Keys),
                            QCoreApplication::translate(
                                "StationCsv", "Keys for this station in the keys file: %n, not %1.", nullptr, rowsFound)
-                               .arg(row.keysCount));
+                               .arg(OutsideText::excerpt(row.keysCount)));
         }
     }
 

@@ -2,7 +2,7 @@
 
 #include "bulk/StationCsv.h"
 #include "common/Logging.h"
-#include "files/FileAccess.h"
+#include "files/AtomicFile.h"
 #include "project/HistorySteps.h"
 #include "project/Project.h"
 
@@ -50,17 +50,33 @@ bool StationIo::exportStationsCsv(QString path)
     int keys = 0;
     for (const Station &s : qAsConst(m_project.stations()))
         keys += s.keys.size();
-    for (const auto &file : {std::make_pair(stationsPath, StationCsv::stationsFile(m_project.stations(), separator)),
-                             std::make_pair(keysPath, StationCsv::keysFile(m_project.stations(), separator))}) {
-        // A failed write leaves the old file as it was.
-        QString error;
-        if (!FileAccess::replaceFile(file.first, file.second, {}, &error)) {
-            qCCritical(lcProject, "Something went wrong: the stations were not exported to %s: %s",
-                       qUtf8Printable(file.first), qUtf8Printable(error));
-            emit stationsExportFailed(file.first, error);
-            return false;
-        }
-    }
+    // The stations file is the one the user chose (a link to a file is
+    // followed); the keys file is named by the program, so a link, a pipe or
+    // a device at its name is refused, and both names are looked at before
+    // either is written. A failed write leaves the old files as they were.
+    FileAccess::AtomicFile stationsOut(stationsPath, {FileAccess::Links::Follow});
+    FileAccess::AtomicFile keysOut(keysPath, {FileAccess::Links::Refuse});
+    const auto failed = [this](const QString &file, const QString &error) {
+        qCCritical(lcProject, "Something went wrong: the stations were not exported to %s: %s", qUtf8Printable(file),
+                   qUtf8Printable(error));
+        emit stationsExportFailed(file, error);
+        return false;
+    };
+    if (!stationsOut.open())
+        return failed(stationsPath, stationsOut.reason());
+    if (!keysOut.open())
+        return failed(keysPath, keysOut.reason());
+    // Both on the disk before either takes its name.
+    stationsOut.write(StationCsv::stationsFile(m_project.stations(), separator));
+    if (!stationsOut.flush())
+        return failed(stationsPath, stationsOut.reason());
+    keysOut.write(StationCsv::keysFile(m_project.stations(), separator));
+    if (!keysOut.flush())
+        return failed(keysPath, keysOut.reason());
+    if (!stationsOut.commit())
+        return failed(stationsPath, stationsOut.reason());
+    if (!keysOut.commit())
+        return failed(keysPath, keysOut.reason());
     qCDebug(lcProject, "Exported %d stations to %s and %d keys to %s", int(m_project.stations().size()),
             qUtf8Printable(stationsPath), keys, qUtf8Printable(keysPath));
     emit stationsExported(stationsPath, keysPath, m_project.stations().size(), keys);

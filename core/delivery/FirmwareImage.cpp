@@ -1,8 +1,10 @@
 #include "delivery/FirmwareImage.h"
 
 #include "common/JsonText.h"
+#include "common/OutsideText.h"
 #include "crypto/QAESEncryption.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QVariantMap>
 
@@ -61,6 +63,20 @@ VersionField readVersionField(const QByteArray &image, const char *marker)
     const QByteArray two = image.left(field.position + markerLength + 2).right(2);
     field.text = QString::fromLatin1(two.constData(), int(qstrnlen(two.constData(), uint(two.size()))));
     return field;
+}
+
+QString shownVersion(const VersionField &field)
+{
+    if (field.position < 0)
+        return QCoreApplication::translate("Firmware", "no version marker");
+    return OutsideText::escapedBytes(field.text.toLatin1());
+}
+
+QString shownVersions(const VersionField &version, const VersionField &subVersion)
+{
+    if (version.position < 0 && subVersion.position < 0)
+        return shownVersion(version);
+    return shownVersion(version) + QLatin1Char('.') + shownVersion(subVersion);
 }
 
 KeyCheck checkKey(const QString &key)

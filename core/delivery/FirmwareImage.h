@@ -52,6 +52,15 @@ struct VersionField
 // (sub-version); an image too short for the rule gives its last two bytes.
 VersionField readVersionField(const QByteArray &image, const char *marker);
 
+// A version field as the user reads it (the command line, the firmware
+// window, the report): its text with every byte outside printable ASCII as
+// \xNN, or "no version marker" when the image has none. The text sent is the
+// field's own, unchanged.
+QString shownVersion(const VersionField &field);
+// Version and sub-version together, "01.07"; "no version marker" when the
+// image has neither marker.
+QString shownVersions(const VersionField &version, const VersionField &subVersion);
+
 // Number of 0x30 bytes that make an image of this length a whole number of
 // AES blocks (0 to 15).
 int alignmentFor(int length);

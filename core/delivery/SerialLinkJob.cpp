@@ -1,6 +1,7 @@
 #include "delivery/SerialLinkJob.h"
 
 #include "common/Logging.h"
+#include "common/OutsideText.h"
 #include "common/Protocol.h"
 #include "core/AppCore.h"
 #include "delivery/NetworkJob.h"
@@ -149,7 +150,12 @@ JobStep SerialConfigJob::step(JobWake how)
                 return next;
             }
             const QByteArray &answer = m_reader->answer();
-            qCDebug(lcSerial) << answer.left(1024); // quoted: a device may send anything
+            // Quoted and escaped as QDebug writes bytes, and cut short: a device may send anything.
+            if (answer.size() <= OutsideText::kLogCharacters)
+                qCDebug(lcSerial) << answer;
+            else
+                qCDebug(lcSerial).nospace() << answer.left(OutsideText::kLogCharacters)
+                                            << qUtf8Printable(OutsideText::cutNote(answer.size()));
             emit m_core.serialAnswerReceived(answer);
             const bool confirmed = serialAnswerConfirms(answer, m_core.minCidId);
             // A station that confirmed and was unplugged at once has its

@@ -1,15 +1,13 @@
 #include "files/FileAccess.h"
 
+#include "files/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
-
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,7 +53,7 @@ int openRetrying(const QByteArray &path, int flags, mode_t mode = 0)
     return fd;
 }
 
-QString notRegularReason(mode_t mode)
+QString notRegularReasonOf(mode_t mode)
 {
     if (S_ISLNK(mode))
         return QCoreApplication::translate("FileAccess", "It is a symbolic link, which is not followed here.");
@@ -88,158 +86,6 @@ QString tooLargeReason(qint64 maxBytes)
     return QCoreApplication::translate("FileAccess", "The file is larger than %1.").arg(sizeText(maxBytes));
 }
 
-// Writes everything or gives the error of the write that stopped short: a
-// disk that fills part way first takes a part, then refuses the rest.
-bool writeAll(int fd, const QByteArray &bytes, int *error)
-{
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = errno;
-            return false;
-        }
-        if (n == 0) {
-            *error = EIO;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
-// Before the first byte, so that the content is never readable more widely.
-bool setPermissions(int fd, int permissions, int *error)
-{
-    if (permissions < 0 || ::fchmod(fd, mode_t(permissions)) == 0)
-        return true;
-    *error = errno;
-    return false;
-}
-
-// A file system that cannot flush (some virtual ones) is not a failure;
-// one that reports a lost write, a full disk or quota at the flush is.
-bool flushToDisk(int fd, int *error)
-{
-    if (::fdatasync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS)
-        return true;
-    *error = errno;
-    return false;
-}
-
-// Why a file cannot be written here, as the system sees it: QSaveFile says
-// only "Existing file ... is not writable", whether the disk is read-only or
-// the file is not ours. 0 when nothing stands in the way.
-int writeAccessError(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (::access(native.constData(), W_OK) == 0)
-        return 0;
-    if (errno != ENOENT)
-        return errno;
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::access(folder.constData(), W_OK | X_OK) == 0 ? 0 : errno;
-}
-
-// The regular file a save is about to replace, held open; -1 when none (or
-// one not worth holding).
-int openReplaced(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < (1 << 20)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool replaceThroughSaveFile(const QString &path, const QByteArray &bytes, int permissions, QString *reason)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int error = writeAccessError(path);
-        *reason = error ? reasonForError(error) : reasonForSystemText(file.errorString());
-        return false;
-    }
-    // The bytes go straight to the temporary file's descriptor, so that the
-    // error of the very write that failed is known (Qt reports a write that
-    // stops part way without one), and are on the disk before the commit.
-    const int fd = int(file.handle());
-    int error = 0;
-    if (!setPermissions(fd, permissions, &error) || !writeAll(fd, bytes, &error) || !flushToDisk(fd, &error)) {
-        *reason = reasonForError(error);
-        return false; // an uncommitted QSaveFile drops its temporary file
-    }
-    // The file replaced is let go on a thread of its own: freeing a large
-    // file's blocks (125 MB for a site of 20,000 stations) takes tens of
-    // milliseconds, which the rename would otherwise wait for.
-    const int replaced = openReplaced(path);
-    if (!file.commit()) {
-        *reason = reasonForSystemText(file.errorString());
-        if (replaced >= 0)
-            ::close(replaced);
-        return false;
-    }
-    if (replaced >= 0)
-        std::thread([replaced] { ::close(replaced); }).detach();
-    return true;
-}
-
-// The same steps by hand, for a name that must not be followed: QSaveFile
-// writes through a link. rename() replaces the name itself, never a target.
-bool replaceWithoutFollowing(const QString &path, const QByteArray &bytes, int permissions, QString *reason)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::lstat(native.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            *reason = notRegularReason(st.st_mode);
-            return false;
-        }
-        if (permissions < 0)
-            permissions = int(st.st_mode & 07777);
-    } else if (errno != ENOENT) {
-        *reason = reasonForError(errno);
-        return false;
-    }
-
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-        temporary = native + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        *reason = reasonForError(errno);
-        return false;
-    }
-    Descriptor file(fd);
-    int error = 0;
-    bool ok = setPermissions(fd, permissions, &error) && writeAll(fd, bytes, &error) && flushToDisk(fd, &error);
-    if (ok && !file.close()) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temporary.constData(), native.constData()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.constData());
-        *reason = reasonForError(error);
-    }
-    return ok;
-}
-
 } // namespace
 
 ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links, OverLimit overLimit)
@@ -255,7 +101,7 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links, Ov
     if (looked != 0)
         return failedWithError(errno);
     if (!S_ISREG(st.st_mode))
-        return failed(notRegularReason(st.st_mode));
+        return failed(notRegularReasonOf(st.st_mode));
     if (st.st_size > maxBytes && overLimit == OverLimit::Refuse)
         return failed(tooLargeReason(maxBytes));
 
@@ -267,13 +113,13 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links, Ov
     const Descriptor file(openRetrying(native, flags));
     if (file.get() < 0) {
         if (errno == ELOOP && links == Links::Refuse)
-            return failed(notRegularReason(S_IFLNK));
+            return failed(notRegularReasonOf(S_IFLNK));
         return failedWithError(errno);
     }
     if (::fstat(file.get(), &st) != 0)
         return failedWithError(errno);
     if (!S_ISREG(st.st_mode))
-        return failed(notRegularReason(st.st_mode));
+        return failed(notRegularReasonOf(st.st_mode));
     if (st.st_size > maxBytes && overLimit == OverLimit::Refuse)
         return failed(tooLargeReason(maxBytes));
 
@@ -314,12 +160,20 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links, Ov
 
 bool replaceFile(const QString &path, const QByteArray &bytes, const ReplaceOptions &options, QString *reason)
 {
-    QString ignored;
-    if (!reason)
-        reason = &ignored;
-    if (options.links == Links::Follow)
-        return replaceThroughSaveFile(path, bytes, options.permissions, reason);
-    return replaceWithoutFollowing(path, bytes, options.permissions, reason);
+    AtomicFile file(path, options);
+    if (file.open()) {
+        file.write(bytes);
+        if (file.commit())
+            return true;
+    }
+    if (reason)
+        *reason = file.reason();
+    return false;
+}
+
+QString notRegularFileReason(unsigned mode)
+{
+    return notRegularReasonOf(mode_t(mode));
 }
 
 QString reasonForError(int errorNumber)

@@ -1,6 +1,7 @@
 // Reading the files a user names (project files, firmware images) and the
 // program's own "history" without ever blocking on a special file or
-// swallowing an unbounded one, and replacing files whole. Every failure comes
+// swallowing an unbounded one, and replacing files whole (the writer itself:
+// files/AtomicFile.h). Every failure comes
 // with a reason for the user: the common system errors in our own words (and
 // in the catalogue), the rest in the system's.
 #pragma once
@@ -47,13 +48,19 @@ struct ReplaceOptions
     int permissions = -1;
 };
 
-// Replaces the file with `bytes` through a temporary file in the same folder,
-// flushed to the disk before it takes the name: a failure at any step leaves
-// the old file as it was and no temporary file behind. With Links::Follow a
-// link is written through (QSaveFile); with Links::Refuse a link, or anything
-// else that is not a regular file, is left alone and refused. On failure
-// *reason says why, for the user.
+// Replaces the file with `bytes` through AtomicFile (files/AtomicFile.h): a
+// temporary file in the same folder, flushed to the disk before it takes the
+// name, so that a failure at any step leaves the old file as it was and no
+// temporary file behind. With Links::Follow a link to a regular file is
+// written through; with Links::Refuse a link, or anything else that is not a
+// regular file, is left alone and refused. On failure *reason says why, for
+// the user.
 bool replaceFile(const QString &path, const QByteArray &bytes, const ReplaceOptions &options, QString *reason);
+
+// Why a thing that is not a regular file (st_mode) is not read or written
+// as one: "It is a symbolic link, which is not followed here.", "It is a
+// named pipe, not a regular file." and the like, in the current language.
+QString notRegularFileReason(unsigned mode);
 
 // The user's text for a system error: our own words for the common ones (no
 // space, permission denied, read-only file system, quota, input/output error,

@@ -73,7 +73,7 @@ QVariantMap KeyTableEditor::previewKeyTableCopy(QString sourceId, QString templa
 {
     QVector<StationKey> source;
     if (!templateName.isEmpty()) {
-        const ParsedKeyTemplate t = KeyTables::readTemplateFile(KeyTables::templatePath(templateName));
+        const ParsedKeyTemplate t = KeyTables::readTemplate(templateName);
         if (!t.ok)
             return {{QStringLiteral("error"), t.error}};
         source = t.keyTemplate.keys;
@@ -147,7 +147,7 @@ int KeyTableEditor::copyKeyTable(QString sourceId, QStringList targetIds, bool r
 
 int KeyTableEditor::applyKeyTemplate(QString templateName, QStringList targetIds, bool replace)
 {
-    const ParsedKeyTemplate t = KeyTables::readTemplateFile(KeyTables::templatePath(templateName));
+    const ParsedKeyTemplate t = KeyTables::readTemplate(templateName);
     if (!t.ok) {
         emit keyTemplateFailed(templateName, t.error);
         return 0;
@@ -181,7 +181,7 @@ bool KeyTableEditor::saveKeyTemplate(QString nameOfStation, QString templateName
 
 bool KeyTableEditor::deleteKeyTemplate(QString templateName)
 {
-    if (!QFile::remove(KeyTables::templatePath(templateName)))
+    if (!KeyTables::removeTemplate(templateName))
         return false;
     emit keyTemplatesChanged();
     return true;
@@ -189,7 +189,7 @@ bool KeyTableEditor::deleteKeyTemplate(QString templateName)
 
 bool KeyTableEditor::exportKeyTemplate(QString templateName, QString path)
 {
-    const ParsedKeyTemplate t = KeyTables::readTemplateFile(KeyTables::templatePath(templateName));
+    const ParsedKeyTemplate t = KeyTables::readTemplate(templateName);
     QString reason = t.error;
     if (t.ok && FileAccess::replaceFile(localFilePath(path), serializeKeyTemplate(t.keyTemplate), {}, &reason))
         return true;
@@ -216,7 +216,7 @@ void KeyTableEditor::saveStationWithKeyTemplate(QString nameOfStation, QString i
         m_project.views().addStation(nameOfStation, idOfStation, ipOfStation);
         return;
     }
-    const ParsedKeyTemplate t = KeyTables::readTemplateFile(KeyTables::templatePath(templateName));
+    const ParsedKeyTemplate t = KeyTables::readTemplate(templateName);
     if (!t.ok) {
         emit keyTemplateFailed(templateName, t.error);
         m_project.views().addStation(nameOfStation, idOfStation, ipOfStation);

@@ -1,12 +1,14 @@
 // Work on many keys at once: a field set for the selected keys of a station,
 // assignments filled down with the target's number counting up, a key table
-// copied onto other stations, and the user's key-table templates.
+// copied onto other stations, and the user's key-table templates (their
+// files: project/KeyTemplateFiles.h).
 #pragma once
 
 #include "common/Identifier.h"
 #include "common/ProjectDocument.h"
 #include "common/Protocol.h"
 #include "common/Records.h"
+#include "project/KeyTemplateFiles.h"
 
 #include <QSet>
 #include <QString>
@@ -67,18 +69,5 @@ CopyResult copyKeys(const QVector<StationKey> &source, const QVector<StationKey>
 
 // Fresh uids for a whole table (a template given to a new station).
 QVector<StationKey> withNewUids(QVector<StationKey> keys);
-
-// --- templates: one file per template in the user's application data folder ---
-// The folder: QStandardPaths::AppDataLocation + "/key-templates".
-QString templateFolder();
-// The file a template of this name is kept in (its name percent-encoded,
-// dots too, so that no name can leave the folder).
-QString templatePath(const QString &name);
-// The names of the kept templates, sorted; unreadable files are skipped.
-QStringList templateNames();
-// Reads a template file as outside input (FileAccess, bounded, checked).
-ParsedKeyTemplate readTemplateFile(const QString &path);
-// Writes the template to its file in the folder; on failure *reason says why.
-bool writeTemplate(const KeyTemplate &keyTemplate, QString *reason);
 
 } // namespace KeyTables

@@ -12,5 +12,7 @@ inline constexpr qint64 kMaxHistoryBytes = 64 * 1024;
 
 // The first kRecentFileEntries lines of the file's bytes (fewer when it holds
 // fewer), without their line ends. With `cut` the bytes are only the start
-// of the file, so a last line that does not end there is incomplete and left out.
+// of the file, so a last line that does not end there is incomplete and left
+// out. A line that holds control characters or bytes that do not decode is
+// left out too, with a log line.
 QStringList parseRecentFiles(const QByteArray &bytes, bool cut);

@@ -6,6 +6,8 @@
 // one entry for each of them with its own result.
 #pragma once
 
+#include "delivery/FirmwareImage.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -32,10 +34,17 @@ struct EncryptedFirmware
 {
     QDateTime when;
     QString fileName;
-    QString version;
+    QString version; // the texts sent with the upload
     QString subVersion;
+    bool versionMarked = true; // false: the image has no such marker
+    bool subVersionMarked = true;
     qint64 alignedBytes = 0;
     QString md5; // of the aligned plain image, as the upload carries it; never the key
+
+    Firmware::VersionField versionField() const { return {versionMarked ? 0 : -1, version}; }
+    Firmware::VersionField subVersionField() const { return {subVersionMarked ? 0 : -1, subVersion}; }
+    // "01.07", as the user reads them (Firmware::shownVersions).
+    QString versionsShown() const { return Firmware::shownVersions(versionField(), subVersionField()); }
 };
 
 struct JobResult;

@@ -1,19 +1,12 @@
 #include "EmulatorLog.h"
 
+#include "common/OutsideText.h"
+
 #include <QDateTime>
 
 QString EmulatorLog::printable(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || (u >= 0x7f && u < 0xa0))
-            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
+    return OutsideText::escaped(text);
 }
 
 QString EmulatorLog::format(const QString &channel, const QString &kind, const QString &text)

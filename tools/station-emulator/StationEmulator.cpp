@@ -2,6 +2,7 @@
 
 #include "common/JsonRead.h"
 #include "common/JsonText.h"
+#include "common/OutsideText.h"
 #include "common/Protocol.h"
 #include "FirmwareCheck.h"
 
@@ -139,16 +140,7 @@ QString printableMessage(const QByteArray &bytes)
             text = text.left(start + keep) + cut + text.mid(end - keep);
         }
     }
-    QString out;
-    out.reserve(text.size());
-    for (const char c : qAsConst(text)) {
-        const uchar u = uchar(c);
-        if (u < 0x20 || u >= 0x7f)
-            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-        else
-            out += QLatin1Char(c);
-    }
-    return out;
+    return OutsideText::escapedBytes(text);
 }
 
 StationEmulator::StationEmulator(QVector<EmulatedStation> stations)
