@@ -622,6 +622,8 @@ int runCommandLine(const QStringList &arguments, CliEnvironment &env)
 
     const LogScope log(env.err, parser.isSet(QStringLiteral("verbose")));
     Session session(env, name);
+    // The core's own texts and numbers in the language asked for.
+    session.core.languageState = lang == QLatin1String("ru") ? 1 : 0;
     session.setUpJobs();
     const int status = entry.run(session, parser);
     session.endProgress();

@@ -3,6 +3,7 @@
 #include "bulk/CsvText.h"
 #include "common/Identifier.h"
 #include "common/Protocol.h"
+#include "common/TextLocale.h"
 #include "delivery/StationConfig.h"
 
 #include <QCoreApplication>
@@ -148,13 +149,12 @@ QString RoundResults::summary(int maxNamed) const
 
 QByteArray RoundResults::csv(const QHash<QString, QString> &names, char separator) const
 {
-    const QString operation = m_operation == Operation::Write  ? QStringLiteral("write configuration")
-                              : m_operation == Operation::Delete ? QStringLiteral("delete configuration")
-                                                                 : QStringLiteral("reboot");
+    // In the language of the window, as the result column says it.
+    const QString operation = m_operation == Operation::Write  ? tr("write configuration")
+                              : m_operation == Operation::Delete ? tr("delete configuration")
+                                                                 : tr("reboot");
     QByteArray out = Csv::utf8Bom();
-    out += Csv::recordLine({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("operation"),
-                            QStringLiteral("result"), QStringLiteral("time")},
-                           separator);
+    out += Csv::recordLine({tr("id"), tr("name"), tr("operation"), tr("result"), tr("time")}, separator);
     for (const QString &id : m_ids) {
         const StationResult r = m_results.value(id);
         // The text without its time: the time has a column of its own.
@@ -194,7 +194,7 @@ WritePlan planConfigurationWrite(const QStringList &ids, const QVector<Station> 
 QString durationText(qint64 ms)
 {
     if (ms < 10000)
-        return QCoreApplication::translate("RoundResults", "%1 s").arg(QString::number(double(ms) / 1000.0, 'f', ms % 1000 == 0 ? 0 : 1));
+        return QCoreApplication::translate("RoundResults", "%1 s").arg(TextLocale::decimal(double(ms) / 1000.0, ms % 1000 == 0 ? 0 : 1));
     const qint64 s = (ms + 500) / 1000;
     if (s < 3600)
         return s % 60 == 0 ? QCoreApplication::translate("RoundResults", "%1 min").arg(s / 60) : QCoreApplication::translate("RoundResults", "%1 min %2 s").arg(s / 60).arg(s % 60);
