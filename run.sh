@@ -32,12 +32,14 @@ PACKAGES=(
     qml-module-qttest qml-module-qt-labs-settings qml-module-qt-labs-platform
     libgraphviz-dev libqt5svg5-dev poppler-utils
     iproute2 openssl socat
+    shared-mime-info   # update-mime-database, for the test of the project files' MIME type
 )
 # The AES benchmark's peer; nothing else links OpenSSL.
 [ "${1:-run}" = bench ] && PACKAGES+=(libssl-dev)
 # CPack's Debian generator: dpkg-shlibdeps computes the library dependencies
-# of the binaries that file(1) finds.
-[ "${1:-run}" = package ] && PACKAGES+=(dpkg-dev file)
+# of the binaries that file(1) finds; help2man writes the manual pages from
+# the programs' --help.
+[ "${1:-run}" = package ] && PACKAGES+=(dpkg-dev file help2man)
 
 # Only the fuzz targets need clang and its libFuzzer runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

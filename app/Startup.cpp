@@ -1,15 +1,18 @@
 #include "app/Startup.h"
 
+#include "app/DesktopSession.h"
 #include "app/FirstFrame.h"
 #include "app/ReportExport.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
 #include "app/SiteDiagramItem.h"
+#include "app/StartArguments.h"
 #include "bulk/AddressAssignment.h"
 #include "bulk/NavigatorModel.h"
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
+#include "project/Recovery.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QUrl>
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTreeView>
@@ -109,7 +113,8 @@ protected:
 
 } // namespace
 
-void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator *rusTrans, Receiver *receiver)
+void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator *rusTrans, Receiver *receiver,
+                           DesktopSession *session)
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(new EditWatcher(appCore));
@@ -124,6 +129,11 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     context->setContextProperty(QStringLiteral("receiver"), receiver);
     // The one version number of the build (project(VERSION)), for the About box.
     context->setContextProperty(QStringLiteral("configuratorVersion"), QStringLiteral(CONFIGURATOR_VERSION));
+    // Without a start-up's session (a test's documents): English, no start
+    // file, nothing kept.
+    if (!session)
+        session = new DesktopSession(appCore, appCore);
+    context->setContextProperty(QStringLiteral("desktopSession"), session);
     // The diagram and report types come with them: the documents that use
     // them are made on demand, under any engine that has the context objects.
     registerReportTypes();
@@ -131,6 +141,16 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
 
 int runApplication(int argc, char *argv[])
 {
+    // The arguments first, on a copy of argv: --help and --version answer
+    // here, before anything needs a display or binds the stations' port.
+    const QStringList arguments = StartArguments::fromArgv(argc, argv);
+    const StartArguments::Outcome start = StartArguments::read(arguments);
+    const int answered = StartArguments::answer(start, QFileInfo(arguments.value(0)).fileName(),
+                                                DesktopSession::systemPrefersRussian());
+    if (answered >= 0)
+        return answered;
+
+    // Then the objects, in their fixed order.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
     Receiver receiver;
@@ -144,9 +164,16 @@ int runApplication(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmar"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("Zelmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelmar"));
+    // The menu entry the windows belong to (Wayland's app id, the X11 task bars').
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zelmar.configurator"));
 
     qmlRegisterType<RuLang>("RuLang", 1, 0, "RuLang");
     RuTranslator rusTrans(&app);
+    // The language kept from the last run (or the system's, at the first),
+    // in place before the documents are made.
+    DesktopSession session(&appCore);
+    session.startIn(DesktopSession::startLanguage(), &rusTrans);
+    session.setStartFile(start.file);
 
     const QUrl url(QStringLiteral("qrc:/main.qml"));
     QObject::connect(
@@ -177,7 +204,10 @@ int runApplication(int argc, char *argv[])
         });
     }
 
-    publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver);
+    publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver, &session);
+    // Unsaved changes are kept from now on; the main window offers what an
+    // earlier run left.
+    appCore.recovery()->start(Recovery::defaultFolder());
     // What the stations report taken goes into this run's log for the report.
     QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &appCore, &AppCore::noteConfigurationAccepted);
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &appCore, &AppCore::noteFirmwareAccepted);

@@ -6,6 +6,7 @@
 // (BENCH_DISPLAY, default :66) inside a network namespace (the configurator
 // joins the stations' group at start). Goal: at most 1.5 times the peer.
 #include "BenchSupport.h"
+#include "ProgramSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +80,10 @@ int main(int argc, char *argv[])
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("CONFIGURATOR_QUIT_AT_FIRST_FRAME"), QStringLiteral("1"));
     env.insert(QStringLiteral("HOME"), QDir::tempPath());
+    // Settings of its own, the language English, whatever the machine's.
+    QTemporaryDir settings;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    Kit::writeLanguageSetting(settings.path());
     const QString dir = QCoreApplication::applicationDirPath();
     const QString configurator = dir + QStringLiteral("/../configurator");
     const QString minimal = dir + QStringLiteral("/startup_minimal");

@@ -47,6 +47,7 @@ AppCore::AppCore(QObject *parent)
     connect(m_serialWatch.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
     setUpAcknowledgements();
     setUpRounds();
+    setUpRecovery();
     // The recent files of the last run; the file is rewritten by every save
     // and load with a path. Whatever else lies under the name (a link, a
     // pipe, a device, a huge file) costs at most the list, never the start-up.

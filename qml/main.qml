@@ -13,6 +13,7 @@ import "change_window.js" as ChangeWindowScript
 import "station_reports.js" as StationReportsScript
 import "message_window.js" as MessageWindowScript
 import "jobs_question.js" as JobsQuestionScript
+import "recovery_offer.js" as RecoveryOfferScript
 import "components"
 import "documents.js" as Documents
 
@@ -149,9 +150,50 @@ ApplicationWindow {
         GroupsScript.createGroupsObject(itemGroups)
         SubscriberScript.createSubscriberObject(itemSubscriber)
     }
+    // A project named on the command line (or by the file manager) opens
+    // once the window is up, as File > Load project opens it.
     FirstFrame {
         window: mainWindow
-        onShown: mainWindow.makeHiddenViews()
+        onShown: {
+            mainWindow.makeHiddenViews()
+            desktopSession.openStartFile()
+            Qt.callLater(mainWindow.offerRecovery)
+        }
+    }
+
+    // What an earlier run left unsaved, once the window is up: one window
+    // for each offer, as long as the user answers them.
+    function offerRecovery() {
+        var recovery = appCore ? appCore.recovery : null
+        if (!recovery || recovery.offerCount === 0 || RecoveryOfferScript.recoveryOfferObject())
+            return
+        var offer = RecoveryOfferScript.createRecoveryOfferObject(mainWindow)
+        if (!offer)
+            return
+        offer.restoreChosen.connect(function() {
+            mainWindow.askBeforeReplacingProject(function() { appCore.recovery.restoreOffer() })
+        })
+        offer.closing.connect(function() {
+            RecoveryOfferScript.deleteRecoveryOfferObject(offer)
+        })
+        offer.nextOffer.connect(function() { Qt.callLater(mainWindow.offerRecovery) })
+    }
+
+    Connections {
+        target: appCore ? appCore.recovery : null
+        function onRestored(file) { mainWindow.showStatus(qsTr("Unsaved changes restored: save the project to keep them")) }
+        function onRestoreFailed(file, reason) {
+            MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The unsaved changes could not be restored"),
+                                                          file, reason)
+        }
+        function onWriteFailed(folder, reason) {
+            MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("Unsaved changes cannot be kept for recovery"),
+                                                          folder, reason)
+        }
+        function onBackupFailed(path, reason) {
+            MessageWindowScript.createMessageWindowObject(mainWindow,
+                qsTr("The project was saved, but its previous version was not kept as a backup"), path + "~", reason)
+        }
     }
 
     Connections {
@@ -284,7 +326,58 @@ ApplicationWindow {
                 MainMenuScript.deleteMainMenuObject()
                 MainMenuScript.createMainMenuObject(itemMainMenu, langState)
             }
-            Component.onCompleted: MainMenuScript.createMainMenuObject(itemMainMenu, 0)
+            // In the language this run started in (kept from the last one).
+            Component.onCompleted: MainMenuScript.createMainMenuObject(itemMainMenu, desktopSession.languageState)
+        }
+    }
+
+    // A project file dropped on the window opens as from File > Load
+    // project: after the question about unsaved changes, if there are any.
+    DropArea {
+        id: projectDrop
+        objectName: "projectDrop"
+        anchors.fill: parent
+        property string path: ""
+        onEntered: {
+            path = desktopSession.droppedProject(drag.urls)
+            drag.accepted = path !== ""
+        }
+        onExited: path = ""
+        onDropped: {
+            var dropped = desktopSession.droppedProject(drop.urls)
+            path = ""
+            if (dropped === "")
+                return
+            drop.acceptProposedAction()
+            console.log("Dropped: " + dropped)
+            mainWindow.requestActivate()
+            mainWindow.askBeforeReplacingProject(function() { appCore.loadListOfStationAndGroupsQJson(dropped) })
+        }
+    }
+
+    // While a project is held over the window: where it will go.
+    Rectangle {
+        objectName: "projectDropMark"
+        anchors.fill: parent
+        anchors.margins: 4
+        visible: projectDrop.containsDrag && projectDrop.path !== ""
+        color: "transparent"
+        border.color: Theme.dropColor
+        border.width: 3
+        Rectangle {
+            anchors.centerIn: parent
+            width: dropText.implicitWidth + 40
+            height: dropText.implicitHeight + 24
+            color: Theme.panelColor
+            border.color: Theme.dropColor
+            Label {
+                id: dropText
+                anchors.centerIn: parent
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pointSize: Theme.largePointSize
+                text: qsTr("Drop to open the project %1").arg(projectDrop.path.substring(projectDrop.path.lastIndexOf("/") + 1))
+            }
         }
     }
 

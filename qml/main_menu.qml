@@ -78,6 +78,16 @@ MenuBar {
             action()
     }
 
+    function recoverChanges() {
+        var window = mainMenuBar.ApplicationWindow.window
+        if (!appCore || !appCore.recovery || !window)
+            return
+        if (appCore.recovery.lookForOffers() > 0)
+            window.offerRecovery()
+        else
+            window.showStatus(qsTr("No unsaved changes of an earlier run are left"))
+    }
+
     function openRecent(path) {
         if (path !== "")
             replacingProject(function() { appCore.loadListOfStationAndGroupsQJson(path) })
@@ -274,6 +284,13 @@ MenuBar {
             RecentEntry { id: recentEntry1; objectName: "recentEntry1"; onTriggered: mainMenuBar.openRecent(path) }
             RecentEntry { id: recentEntry2; objectName: "recentEntry2"; onTriggered: mainMenuBar.openRecent(path) }
             RecentEntry { id: recentEntry3; objectName: "recentEntry3"; onTriggered: mainMenuBar.openRecent(path) }
+        }
+        // What an earlier run left unsaved, when it was put off at start
+        // or a program ended since.
+        Action {
+            objectName: "actionRecoverChanges"
+            text: qsTr("Recover unsaved changes…")
+            onTriggered: mainMenuBar.recoverChanges()
         }
         Action {
             objectName: "actionExportReport"

@@ -827,12 +827,18 @@ bool exportPng(const Graph &g, const QString &path, QString *error, double scale
             *error = file.reason();
         return false;
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image) && !file.failed()) {
+    // Made in memory first: Qt's PNG writer loses memory when the device
+    // fails under it (libpng jumps out past its destructors), and a full
+    // disk is said by the file anyway.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    if (!writer.write(image)) {
         if (error)
             *error = writer.errorString();
         return false;
     }
+    file.write(png.data());
     if (!file.commit()) {
         if (error)
             *error = file.reason();

@@ -4,16 +4,23 @@
 // and language, the menus and their
 // shortcuts, the single-instance tool windows, the recent projects, the
 // rebuild after a language switch, the About box, the status and message
-// windows, and the rule that turns a dialog's URL into a path.
+// windows, and the rule that turns a dialog's URL into a path; a project
+// given at start or dropped on the window, and the language kept for the
+// next start.
+#include "app/DesktopSession.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
 #include "app/Startup.h"
 #include "Builders.h"
+#include "common/ProjectDocument.h"
 #include "core/AppCore.h"
 #include "FakeWaits.h"
+#include "Files.h"
+#include "ProgramSettings.h"
 #include "jobs/JobQueue.h"
 #include "net/Receiver.h"
 #include "NetNamespace.h"
+#include "project/Project.h"
 #include "QuickDriver.h"
 #include "SignalLog.h"
 #include "site/StationReports.h"
@@ -22,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -33,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -218,8 +227,20 @@ private slots:
     void dialogUrlToPath_data();
     void dialogUrlToPath();
 
+    // the desktop
+    void aProjectGivenAtStartOpensAfterTheFirstFrame_data();
+    void aProjectGivenAtStartOpensAfterTheFirstFrame();
+    void aDroppedProjectOpens_data();
+    void aDroppedProjectOpens();
+    void theLanguageIsKeptForTheNextStart();
+
 private:
-    void load();
+    // With a session: the start's file and the language kept, as start-up
+    // makes it; without, the documents' default session.
+    void load(bool withSession = false, const QString &startFile = QString());
+    // Drags `urls` over the window and drops them; whether the drag was
+    // taken, and whether the window said where it would go meanwhile.
+    bool dropOnTheWindow(const QList<QUrl> &urls, bool *markShown);
     QObject *find(const char *name) const;
     template<typename T>
     T *findAs(const char *name) const
@@ -241,8 +262,11 @@ private:
     std::unique_ptr<RecordingCore> m_core;
     std::unique_ptr<Receiver> m_receiver;
     std::unique_ptr<RuTranslator> m_translator;
+    std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    // Called once the core exists, before the document is loaded.
+    std::function<void()> m_beforeLoad;
 };
 
 void TestMainWindow::initTestCase()
@@ -259,17 +283,27 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::init()
 {
+    // A start-up's session starts in English, whatever the machine's locale.
+    Kit::keepLanguage();
     QFile::remove(QStringLiteral("history"));
     documentMessages.clear();
 }
 
-void TestMainWindow::load()
+void TestMainWindow::load(bool withSession, const QString &startFile)
 {
     m_core.reset(new RecordingCore);
     m_receiver.reset(new Receiver);
     m_translator.reset(new RuTranslator(QCoreApplication::instance()));
+    if (withSession) {
+        m_session.reset(new DesktopSession(m_core.get()));
+        m_session->startIn(DesktopSession::startLanguage(), m_translator.get());
+        m_session->setStartFile(startFile);
+    }
+    if (m_beforeLoad)
+        m_beforeLoad();
     m_engine.reset(new QQmlApplicationEngine);
-    publishContextObjects(m_engine->rootContext(), m_core.get(), m_translator.get(), m_receiver.get());
+    publishContextObjects(m_engine->rootContext(), m_core.get(), m_translator.get(), m_receiver.get(),
+                          m_session.get());
     m_engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
     QVERIFY(!m_engine->rootObjects().isEmpty());
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
@@ -286,6 +320,8 @@ void TestMainWindow::cleanup()
         QTRY_COMPARE(m_engine->incubationController()->incubatingObjectCount(), 0);
     // The application's order at exit: the documents must take it without
     // an error. The translator goes first and removes its catalogue.
+    m_beforeLoad = nullptr;
+    m_session.reset();
     m_translator.reset();
     m_core.reset();
     m_engine.reset();
@@ -1595,6 +1631,154 @@ void TestMainWindow::dialogUrlToPath()
     QVariant result;
     QVERIFY(QMetaObject::invokeMethod(probe.data(), "path", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, url)));
     QCOMPARE(result.toString(), path);
+}
+
+// --- the desktop ------------------------------------------------------------------------------
+
+void TestMainWindow::aProjectGivenAtStartOpensAfterTheFirstFrame_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("opens");
+    const ProjectDocument site = Kit::smallSite();
+    QTest::newRow("a project") << serializeProjectDocument(site.stations, site.groups) << true;
+    QTest::newRow("not a project") << QByteArray("hello") << false;
+}
+
+// The start's project is loaded as File > Load project loads it, the same
+// checks and the recent files alike, once every view is there to show it.
+void TestMainWindow::aProjectGivenAtStartOpensAfterTheFirstFrame()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, opens);
+    const QString path = m_dir.filePath(QStringLiteral("given.json"));
+    QVERIFY(Kit::writeFile(path, document));
+    QFile::remove(QStringLiteral("history"));
+    int loads = 0;
+    bool viewsThere = false;
+    m_beforeLoad = [&] {
+        connect(m_core->project(), &Project::projectLoaded, this, [&] {
+            ++loads;
+            viewsThere = find("itemSubscriber")->findChild<QQuickItem *>() != nullptr
+                         && find("itemGroups")->findChild<QQuickItem *>() != nullptr;
+        });
+    };
+    load(true, path);
+    QCOMPARE(loads, opens ? 1 : 0);
+    const QString base = QStringLiteral("Software configurator (version from 01.2023)");
+    if (opens) {
+        QVERIFY(viewsThere);
+        QCOMPARE(m_core->listOfStations.size(), 3);
+        QCOMPARE(m_core->project()->projectFilePath(), path);
+        QCOMPARE(m_window->title(), QStringLiteral("given.json \u2014 ") + base);
+        QVERIFY(Kit::readFile(QStringLiteral("history")).startsWith(QFile::encodeName(path) + '\n'));
+        QVERIFY(windowsNamed(QStringLiteral("messageWindow")).isEmpty());
+    } else {
+        QCOMPARE(m_core->listOfStations.size(), 0);
+        QCOMPARE(m_window->title(), base);
+        const QList<QQuickWindow *> messages = windowsNamed(QStringLiteral("messageWindow"));
+        QCOMPARE(messages.size(), 1);
+        QQuickItem *heading = messages.first()->findChild<QQuickItem *>(QStringLiteral("messageHeading"));
+        QVERIFY(heading);
+        QCOMPARE(heading->property("text").toString(), QStringLiteral("The project could not be loaded"));
+    }
+    // Once: a second first frame (none comes) would not load it again.
+    QVERIFY(QMetaObject::invokeMethod(m_session.get(), "openStartFile"));
+    QCOMPARE(loads, opens ? 1 : 0);
+}
+
+bool TestMainWindow::dropOnTheWindow(const QList<QUrl> &urls, bool *markShown)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(m_window->width() / 2, m_window->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &enter);
+    const bool taken = enter.isAccepted();
+    settle();
+    auto *mark = findAs<QQuickItem>("projectDropMark");
+    *markShown = mark && mark->isVisible();
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &drop);
+    settle();
+    return taken;
+}
+
+void TestMainWindow::aDroppedProjectOpens_data()
+{
+    QTest::addColumn<QString>("dropped"); // one of: project, two, folder, remote
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("answer");  // to the changes dialog; empty: none is shown
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a project") << "project" << false << "" << true;
+    QTest::newRow("unsaved changes, Discard") << "project" << true << "Discard" << true;
+    QTest::newRow("unsaved changes, Cancel") << "project" << true << "Cancel" << false;
+    QTest::newRow("two files") << "two" << false << "" << false;
+    QTest::newRow("a folder") << "folder" << false << "" << false;
+    QTest::newRow("not a local file") << "remote" << false << "" << false;
+}
+
+void TestMainWindow::aDroppedProjectOpens()
+{
+    QFETCH(QString, dropped);
+    QFETCH(bool, changed);
+    QFETCH(QString, answer);
+    QFETCH(bool, opens);
+    const QString project = m_dir.filePath(QStringLiteral("dropped site.json"));
+    QVERIFY(Kit::writeFile(project, "{ \"groupsAll\" : [  ], \"stationsAll\" : [  ] }"));
+    QList<QUrl> urls;
+    if (dropped == QLatin1String("project"))
+        urls = {QUrl::fromLocalFile(project)};
+    else if (dropped == QLatin1String("two"))
+        urls = {QUrl::fromLocalFile(project), QUrl::fromLocalFile(project)};
+    else if (dropped == QLatin1String("folder"))
+        urls = {QUrl::fromLocalFile(m_dir.path())};
+    else
+        urls = {QUrl(QStringLiteral("https://zelmar.example/site.json"))};
+    load();
+    if (changed)
+        makeChanges();
+
+    bool markShown = false;
+    QCOMPARE(dropOnTheWindow(urls, &markShown), dropped == QLatin1String("project"));
+    QCOMPARE(markShown, dropped == QLatin1String("project"));
+    QQuickWindow *dialog = changesDialog();
+    QCOMPARE(dialog != nullptr, !answer.isEmpty());
+    if (dialog) {
+        QVERIFY(m_core->callsOf({QStringLiteral("load")}).isEmpty()); // asked first
+        answerChangesDialog(answer);
+    }
+    QCOMPARE(m_core->callsOf({QStringLiteral("load")}), opens ? QStringList{"load(" + project + ")"} : QStringList());
+    QVERIFY(!findAs<QQuickItem>("projectDropMark")->isVisible());
+}
+
+// Two starts, as the configurator makes them: the first, in English, is
+// switched to Russian from the menu; the second starts in Russian, menu bar
+// and core alike, and switching back to English is kept as well.
+void TestMainWindow::theLanguageIsKeptForTheNextStart()
+{
+    const QString english = QStringLiteral("Software configurator (version from 01.2023)");
+    const QString russian = QString::fromUtf8("Программный конфигуратор (версия от 01.2023)");
+    load(true);
+    QCOMPARE(find("mainMenu")->property("langCurrentStatte").toInt(), 0);
+    QCOMPARE(m_window->title(), english);
+    trigger("actionRussian");
+    QCOMPARE(m_window->title(), russian);
+    cleanup();
+
+    load(true);
+    QCOMPARE(m_window->title(), russian);
+    QCOMPARE(find("mainMenu")->property("langCurrentStatte").toInt(), 1);
+    QVERIFY(find("actionRussian")->property("checked").toBool());
+    QCOMPARE(find("menuFile")->property("title").toString(), QString::fromUtf8("&Файл"));
+    QCOMPARE(find("aboutLogo")->property("width").toInt(), 220);
+    QCOMPARE(m_core->languageState, 1);
+    trigger("actionEnglish");
+    QCOMPARE(m_window->title(), english);
+    cleanup();
+
+    load(true);
+    QCOMPARE(find("mainMenu")->property("langCurrentStatte").toInt(), 0);
+    QCOMPARE(m_window->title(), english);
 }
 
 // A QGuiApplication, as in the configurator: the file dialogs are then the

@@ -973,8 +973,9 @@ void TestProjectFile::saveReplacesTheFileWhole()
     core.saveListOfStationAndGroupsQJson();
     QCOMPARE(readFile("old-bytes"), threeStationsTwoGroups);
     QCOMPARE(readFile("a.json"), serializeProjectDocument({}, core.listOfGroups));
-    // No temporary file is left behind.
-    QCOMPARE(QDir().entryList(QDir::Files), (QStringList{"a.json", "history", "old-bytes"}));
+    // The old bytes are also the backup; no temporary file is left behind.
+    QCOMPARE(readFile("a.json~"), threeStationsTwoGroups);
+    QCOMPARE(QDir().entryList(QDir::Files), (QStringList{"a.json", "a.json~", "history", "old-bytes"}));
 }
 
 void TestProjectFile::unwritableHistoryCostsOnlyTheList()

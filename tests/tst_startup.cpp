@@ -1,18 +1,29 @@
 // Start-up: the exit code when the main document cannot be created, the
-// context objects seen from a document's first bindings, the language objects.
+// context objects seen from a document's first bindings, the language objects;
+// the arguments read before anything is made (--help and --version with no
+// display and the stations' port taken, a project named on the command
+// line), and the language kept between runs.
+#include "app/DesktopSession.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
+#include "app/StartArguments.h"
 #include "app/Startup.h"
+#include "Builders.h"
+#include "common/ProjectDocument.h"
 #include "core/AppCore.h"
+#include "Files.h"
 #include "net/Receiver.h"
 #include "NetNamespace.h"
+#include "ProgramSettings.h"
 
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QUdpSocket>
 #include <QtTest>
 
 class TestStartup : public QObject
@@ -28,7 +39,32 @@ private slots:
     void russianCatalogueIsLoaded();
     void setCurrentLanguage_data();
     void setCurrentLanguage();
+
+    void initTestCase();
+    void readsItsArguments_data();
+    void readsItsArguments();
+    void answersBeforeAnythingIsMade_data();
+    void answersBeforeAnythingIsMade();
+    void badUsageEndsWithStatusTwo_data();
+    void badUsageEndsWithStatusTwo();
+    void opensTheProjectItIsGiven_data();
+    void opensTheProjectItIsGiven();
+    void startLanguage_data();
+    void startLanguage();
+    void languageIsKeptForTheNextStart();
+    void testKitNamesTheSetting();
+
+private:
+    QTemporaryDir m_settings;
 };
+
+void TestStartup::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    // This process's own settings (the language kept), never the user's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
 
 static QProcessEnvironment offscreen()
 {
@@ -53,10 +89,8 @@ void TestStartup::applicationStartsAndShowsItsWindow()
 {
     QTemporaryDir cwd;
     QProcess app;
-    QProcessEnvironment env = offscreen();
     // The file dialogs keep their size in the settings: not in the user's.
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), cwd.path());
-    app.setProcessEnvironment(env);
+    app.setProcessEnvironment(Kit::programEnvironment(cwd.path()));
     app.setWorkingDirectory(cwd.path());
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(QStringLiteral(CONFIGURATOR_BINARY), QStringList());
@@ -143,6 +177,242 @@ void TestStartup::setCurrentLanguage()
         core.setCurrentLanguage(96);
     core.setCurrentLanguage(code);
     QCOMPARE(core.languageState, state);
+}
+
+// --- the arguments -------------------------------------------------------------------------
+
+void TestStartup::readsItsArguments_data()
+{
+    using Outcome = StartArguments::Outcome;
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("file");
+    const QString here = QDir::currentPath();
+    QTest::newRow("nothing") << QStringList{} << int(Outcome::Start) << QString();
+    QTest::newRow("a project, made absolute") << QStringList{"site.json"} << int(Outcome::Start) << here + "/site.json";
+    QTest::newRow("an absolute path") << QStringList{"/srv/sites/a b.json"} << int(Outcome::Start)
+                                      << QStringLiteral("/srv/sites/a b.json");
+    QTest::newRow("a file URL") << QStringList{"file:///srv/sites/a%20b.json"} << int(Outcome::Start)
+                                << QStringLiteral("/srv/sites/a b.json");
+    QTest::newRow("a Cyrillic name") << QStringList{"/srv/Объект.json"} << int(Outcome::Start)
+                                     << QStringLiteral("/srv/Объект.json");
+    // Qt's own options and their values are not taken for the file.
+    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen", "site.json"} << int(Outcome::Start)
+                                         << here + "/site.json";
+    QTest::newRow("--platform=offscreen") << QStringList{"--platform=offscreen", "site.json"} << int(Outcome::Start)
+                                          << here + "/site.json";
+    QTest::newRow("-style fusion -reverse") << QStringList{"-style", "fusion", "-reverse", "/p.json"}
+                                            << int(Outcome::Start) << QStringLiteral("/p.json");
+    QTest::newRow("-qmljsdebugger=") << QStringList{"-qmljsdebugger=port:3768", "/p.json"} << int(Outcome::Start)
+                                     << QStringLiteral("/p.json");
+    QTest::newRow("a name like an option, after --") << QStringList{"--", "-odd.json"} << int(Outcome::Start)
+                                                     << here + "/-odd.json";
+    QTest::newRow("--help") << QStringList{"--help"} << int(Outcome::Help) << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << int(Outcome::Help) << QString();
+    QTest::newRow("--help with a file") << QStringList{"site.json", "--help"} << int(Outcome::Help) << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << int(Outcome::Version) << QString();
+    QTest::newRow("-v") << QStringList{"-v"} << int(Outcome::Version) << QString();
+    QTest::newRow("an unknown option") << QStringList{"--bogus", "site.json"} << int(Outcome::Fail) << QString();
+    QTest::newRow("two files") << QStringList{"a.json", "b.json"} << int(Outcome::Fail) << QString();
+    QTest::newRow("a value missing") << QStringList{"-platform"} << int(Outcome::Fail) << QString();
+}
+
+void TestStartup::readsItsArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QString, file);
+    const StartArguments::Outcome outcome = StartArguments::read(QStringList{"configurator"} + arguments);
+    QCOMPARE(int(outcome.action), action);
+    QCOMPARE(outcome.file, file);
+}
+
+// Run with no display, no platform and the stations' port held by this
+// test alone (in this test's network namespace): an application object made
+// first would abort for want of a display, a receiver made first would
+// report that its bind failed.
+void TestStartup::answersBeforeAnythingIsMade_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("--help") << "--help" << "C.UTF-8" << "Usage: configurator [options] [FILE]\n";
+    QTest::newRow("-h") << "-h" << "C.UTF-8" << "  -v, --version  Show the version and exit.\n";
+    QTest::newRow("--help in Russian") << "--help" << "ru_RU.UTF-8"
+                                       << QStringLiteral("Использование: configurator [параметры] [ФАЙЛ]\n");
+    QTest::newRow("--version") << "--version" << "C.UTF-8" << "configurator " CONFIGURATOR_VERSION "\n";
+}
+
+void TestStartup::answersBeforeAnythingIsMade()
+{
+    NETNS_REQUIRE();
+    QFETCH(QString, argument);
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+
+    QUdpSocket held;
+    QVERIFY2(held.bind(QHostAddress::AnyIPv4, 65215, QUdpSocket::DontShareAddress), qPrintable(held.errorString()));
+    QUdpSocket asTheReceiverBinds; // the port really is held
+    QVERIFY(!asTheReceiverBinds.bind(QHostAddress::AnyIPv4, 65215,
+                                     QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "LC_ALL",
+                             "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"), language);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setWorkingDirectory(dir.path());
+    app.start(QStringLiteral(CONFIGURATOR_BINARY), {argument});
+    QVERIFY(app.waitForFinished(20000));
+    const QString out = QString::fromUtf8(app.readAllStandardOutput());
+    const QByteArray err = app.readAllStandardError();
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(err.isEmpty(), err.constData());
+    QCOMPARE(app.exitCode(), 0);
+    QVERIFY2(out.contains(expected), qPrintable(out));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("history"))));
+}
+
+void TestStartup::badUsageEndsWithStatusTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << "configurator: unknown option \"--bogus\"\n";
+    QTest::newRow("two files") << QStringList{"a.json", "b.json"}
+                               << "configurator: one project is opened at a time: give one FILE, not 2\n";
+    QTest::newRow("control characters are shown, not sent")
+        << QStringList{QStringLiteral("--x\x1b]0;title\x07")} << "unknown option \"--x\\x1b]0;title\\x07\"";
+}
+
+void TestStartup::badUsageEndsWithStatusTwo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setWorkingDirectory(dir.path());
+    app.start(QStringLiteral(CONFIGURATOR_BINARY), arguments);
+    QVERIFY(app.waitForFinished(20000));
+    const QString err = QString::fromUtf8(app.readAllStandardError());
+    QCOMPARE(app.exitCode(), StartArguments::usageStatus);
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QVERIFY2(err.contains(QLatin1String("\"configurator --help\" lists the options.")), qPrintable(err));
+    QVERIFY(app.readAllStandardOutput().isEmpty());
+}
+
+// "configurator site.json" opens the project as File > Load project does:
+// the load succeeds and puts the file, by its absolute path, first in the
+// recent files ("history" in the working directory). A project written by
+// hand, whatever its layout, opens by its name alike.
+void TestStartup::opensTheProjectItIsGiven_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    const ProjectDocument site = Kit::smallSite();
+    QTest::newRow("as the configurator saves it") << serializeProjectDocument(site.stations, site.groups);
+    QTest::newRow("written by hand") << QByteArray("{\n  \"stationsAll\": [\n    {\"name\": {\"nameOfID\": \"CID 100\", "
+                                                   "\"nameOfStation\": \"Gate\"}, \"keys\": []}\n  ],\n"
+                                                   "  \"groupsAll\": []\n}\n");
+}
+
+void TestStartup::opensTheProjectItIsGiven()
+{
+    NETNS_REQUIRE();
+    QFETCH(QByteArray, document);
+    QTemporaryDir cwd;
+    QVERIFY(Kit::writeFile(cwd.filePath(QStringLiteral("site.json")), document));
+    QProcess app;
+    app.setProcessEnvironment(Kit::programEnvironment(cwd.path()));
+    app.setWorkingDirectory(cwd.path());
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QStringLiteral(CONFIGURATOR_BINARY), {QStringLiteral("site.json")});
+    QVERIFY(app.waitForStarted());
+    const QString history = cwd.filePath(QStringLiteral("history"));
+    const QByteArray expected = QFile::encodeName(cwd.filePath(QStringLiteral("site.json"))) + '\n';
+    QTRY_VERIFY_WITH_TIMEOUT(Kit::readFile(history).startsWith(expected), 20000);
+    QVERIFY2(app.state() == QProcess::Running, app.readAll().constData());
+    app.kill();
+    app.waitForFinished();
+    const QByteArray output = app.readAll();
+    QVERIFY2(!output.contains("could not be loaded") && !output.contains("Error"), output.constData());
+}
+
+// --- the language kept ----------------------------------------------------------------------
+
+void TestStartup::startLanguage_data()
+{
+    QTest::addColumn<QVariant>("kept");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Russian kept") << QVariant(QStringLiteral("ru")) << int(RuLang::RUS);
+    QTest::newRow("English kept") << QVariant(QStringLiteral("en")) << int(RuLang::ENG);
+    // The first start, or a value no run writes: the system's language.
+    const int system = DesktopSession::systemPrefersRussian() ? int(RuLang::RUS) : int(RuLang::ENG);
+    QTest::newRow("nothing kept") << QVariant() << system;
+    QTest::newRow("something else") << QVariant(QStringLiteral("de")) << system;
+}
+
+void TestStartup::startLanguage()
+{
+    QFETCH(QVariant, kept);
+    QFETCH(int, code);
+    QSettings().remove(QLatin1String(DesktopSession::languageSetting));
+    if (kept.isValid())
+        QSettings().setValue(QLatin1String(DesktopSession::languageSetting), kept);
+    QCOMPARE(DesktopSession::startLanguage(), code);
+}
+
+// Two starts: the first in English switches to Russian from the menu; the
+// second starts in Russian, the translator installed and the core told, as
+// the menu would; switching back keeps English.
+void TestStartup::languageIsKeptForTheNextStart()
+{
+    const char *title = "Software configurator (version from 01.2023)";
+    QSettings().setValue(QLatin1String(DesktopSession::languageSetting), QStringLiteral("en"));
+    {
+        AppCore core;
+        RuTranslator translator(QCoreApplication::instance());
+        DesktopSession session(&core);
+        session.startIn(DesktopSession::startLanguage(), &translator);
+        QCOMPARE(session.languageState(), 0);
+        QCOMPARE(QCoreApplication::translate("main", title), QString::fromLatin1(title));
+        translator.updateLanguage(RuLang::RUS); // Languages > Russian
+        core.setCurrentLanguage(RuLang::RUS);
+    }
+    QCOMPARE(QSettings().value(QLatin1String(DesktopSession::languageSetting)).toString(), QStringLiteral("ru"));
+    {
+        AppCore core;
+        RuTranslator translator(QCoreApplication::instance());
+        DesktopSession session(&core);
+        QSignalSpy announced(&translator, &RuTranslator::languageChanged);
+        session.startIn(DesktopSession::startLanguage(), &translator);
+        QCOMPARE(session.languageState(), 1);
+        QCOMPARE(core.languageState, 1);
+        QCOMPARE(announced.count(), 1);
+        QVERIFY(QCoreApplication::translate("main", title) != QLatin1String(title));
+        // Starting in the kept language is not a new choice: it stays kept as it was.
+        QCOMPARE(QSettings().value(QLatin1String(DesktopSession::languageSetting)).toString(), QStringLiteral("ru"));
+        translator.updateLanguage(RuLang::ENG);
+    }
+    QCOMPARE(QSettings().value(QLatin1String(DesktopSession::languageSetting)).toString(), QStringLiteral("en"));
+    QCOMPARE(QCoreApplication::translate("main", title), QString::fromLatin1(title));
+}
+
+void TestStartup::testKitNamesTheSetting()
+{
+    QCOMPARE(QLatin1String(Kit::languageSettingKey), QLatin1String(DesktopSession::languageSetting));
+    QTemporaryDir dir;
+    QVERIFY(Kit::writeLanguageSetting(dir.path(), QStringLiteral("ru")));
+    QCOMPARE(Kit::languageSettingIn(dir.path()), QStringLiteral("ru"));
 }
 
 // In a network namespace of its own: the receiver, here and in the

@@ -7,13 +7,21 @@
 #
 #   tools/check-package.sh [BUILD_DIR]     (as root; BUILD_DIR defaults to build/)
 #
-# Also checked: the menu entry and the AppStream data pass their validators;
-# the station emulator is only in the -tools package; the package's version
-# is the project's; every QML module the documents import (and those import)
-# and every QML plugin the running program loads comes with the package's
-# dependencies. The configurator joins its multicast group at start, so it
-# runs inside a network namespace of its own and never touches the machine's
-# interfaces. The screenshot is left in BUILD_DIR/check-package.png.
+# Also checked: lintian finds no error and no warning in either package (its
+# informational tags are listed); the menu entry and the AppStream data pass
+# their validators; the station emulator is only in the -tools package; the
+# package's version is the project's with packaging/changelog's revision, and
+# AppStream's newest release is the project's version; no dependency is named
+# twice; the manual pages, the bash completion of configurator-cli (which is
+# driven once installed) and the project files' MIME type (which the MIME
+# database knows once installed, and forgets at removal) are there; every QML
+# module the documents import (and those import) and every QML plugin the
+# running program loads comes with the package's dependencies. The menu entry
+# is started as a file manager starts it for a project file: the window must
+# show that project, and be of the entry's StartupWMClass. The configurator
+# joins its multicast group at start, so it runs inside a network namespace of
+# its own and never touches the machine's interfaces. The screenshot is left
+# in BUILD_DIR/check-package.png.
 # Refuses to start if the packages are already installed: it would remove them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +35,7 @@ fail() { echo "check-package: FAIL: $*" >&2; exit 1; }
 
 [ "$(id -u)" -eq 0 ] || fail "run it as root: it installs and removes packages with apt"
 
-need=(xvfb imagemagick appstream desktop-file-utils dpkg-dev iproute2 util-linux)
+need=(xvfb imagemagick appstream desktop-file-utils dpkg-dev iproute2 util-linux lintian x11-utils shared-mime-info)
 missing=()
 for p in "${need[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -82,14 +90,35 @@ tools_deb=$work/$(basename "$tools_deb")
 chmod 644 "$work"/*.deb
 
 project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+changelog_version=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$root/packaging/changelog")
 version=$(dpkg-deb -f "$main_deb" Version)
-[ "$version" = "$project_version" ] || fail "package version $version, project version $project_version"
+[ "$version" = "$changelog_version" ] || fail "package version $version, packaging/changelog's top entry $changelog_version"
+[ "${version%-*}" = "$project_version" ] || fail "package version $version, project version $project_version"
+[ "$(dpkg-deb -f "$tools_deb" Version)" = "$version" ] || fail "the packages' versions differ"
+for deb in "$main_deb" "$tools_deb"; do
+    twice=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/^ *//; s/ *$//' | grep -v '^$' | sort | uniq -d)
+    [ -z "$twice" ] || fail "$(basename "$deb") names a dependency twice: $twice"
+done
+
+# lintian of this machine's distribution: errors and warnings fail; what it
+# says for information is shown. Overrides (packaging/lintian-overrides) say
+# why a tag does not apply.
+lintian --fail-on error,warning --display-info --pedantic "$main_deb" "$tools_deb" >"$work/lintian.log" 2>&1 \
+    || { cat "$work/lintian.log" >&2; fail "lintian"; }
+grep -E '^[IP]: ' "$work/lintian.log" | sed 's/^/check-package:   lintian /' || true
+say "lintian: no error, no warning"
 
 dpkg-deb -c "$main_deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$work/main.list"
 dpkg-deb -c "$tools_deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$work/tools.list"
 for f in /usr/bin/configurator /usr/bin/configurator-cli /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
-         /usr/share/doc/$main_pkg/README.md; do
+         /usr/share/doc/$main_pkg/README.md /usr/share/doc/$main_pkg/copyright /usr/share/doc/$main_pkg/changelog.Debian.gz \
+         /usr/share/man/man1/configurator.1.gz /usr/share/man/man1/configurator-cli.1.gz \
+         /usr/share/bash-completion/completions/configurator-cli /usr/share/mime/packages/$app_id.xml; do
     grep -Fqx "$f" "$work/main.list" || fail "$main_pkg lacks $f"
+done
+for f in /usr/share/doc/$tools_pkg/copyright /usr/share/doc/$tools_pkg/changelog.Debian.gz \
+         /usr/share/man/man1/station-emulator.1.gz; do
+    grep -Fqx "$f" "$work/tools.list" || fail "$tools_pkg lacks $f"
 done
 for n in 16 22 24 32 48 64 128 256 512; do
     grep -Fqx "/usr/share/icons/hicolor/${n}x${n}/apps/$app_id.png" "$work/main.list" || fail "$main_pkg lacks the ${n}x${n} icon"
@@ -107,8 +136,23 @@ for n in 16 22 24 32 48 64 128 256 512; do
     size=$(identify -format '%wx%h' "$work/unpacked/usr/share/icons/hicolor/${n}x${n}/apps/$app_id.png")
     [ "$size" = "${n}x${n}" ] || fail "the ${n}x${n} icon is $size"
 done
-exec_line=$(sed -n 's/^Exec=//p' "$work/unpacked/usr/share/applications/$app_id.desktop")
-say "package $main_pkg $version: contents, menu entry and AppStream data checked"
+entry=$work/unpacked/usr/share/applications/$app_id.desktop
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$work/unpacked/usr/share/mime/packages/$app_id.xml")
+[ -n "$mime_type" ] || fail "no MIME type in $app_id.xml"
+case " $exec_line " in *" %f "*) ;; *) fail "the menu entry's Exec ($exec_line) takes no file (%f)" ;; esac
+[ "$(sed -n 's/^MimeType=//p' "$entry")" = "$mime_type;" ] \
+    || fail "the menu entry's MimeType is not $mime_type alone (never every .json file)"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] || fail "the menu entry has no StartupWMClass"
+release=$(grep -o '<release version="[^"]*"' "$work/unpacked/usr/share/metainfo/$app_id.metainfo.xml" | head -n1 | cut -d'"' -f2)
+[ "$release" = "$project_version" ] || fail "AppStream's newest release is ${release:-none}, the project is $project_version"
+for page in configurator configurator-cli; do
+    # configurator-cli's options are each command's
+    zcat "$work/unpacked/usr/share/man/man1/$page.1.gz" | grep -qE '^\.SH (OPTIONS|COMMANDS)' || fail "the manual page of $page has no options"
+    zcat "$work/unpacked/usr/share/man/man1/$page.1.gz" | grep -qi 'exit status' || fail "the manual page of $page has no exit status"
+done
+say "package $main_pkg $version: contents, menu entry, AppStream data and manual pages checked"
 
 # --- An earlier build, then this one over it ---------------------------------
 # The same files under a lower version, so that the second install is a real
@@ -127,6 +171,9 @@ home=$work/home
 mkdir -p "$home/.config/Zelmar" "$work/runtime"
 chmod 700 "$work/runtime"
 printf '%s\n' "$home/site-a.json" "$home/site-b.json" "" >"$home/history"
+# The first of them, as the configurator writes a project (its written form
+# is what the MIME type knows it by).
+cp "$root/tools/station-emulator/demo/demo-site.json" "$home/site-a.json"
 printf '[firmware]\ndefaultFileUrl=file://%s/station.bin\n' "$home" >"$home/.config/Zelmar/Zelmar.conf"
 (cd "$home" && md5sum history) >"$work/home.md5"
 
@@ -136,6 +183,17 @@ apt_do install "$work/earlier.deb"
 apt_do install "$main_deb"
 [ "$(version_of "$main_pkg")" = "$version" ] || fail "the upgrade to $version did not happen"
 say "installed ${version}~earlier, upgraded to $version"
+
+# Installed as the desktop has it: the MIME database knows project files (its
+# trigger ran), man finds the pages, bash completes configurator-cli's commands.
+[ -f "/usr/share/mime/${mime_type}.xml" ] || fail "the MIME database does not know $mime_type after the install"
+for page in configurator configurator-cli; do
+    [ "$(man -w "$page" 2>/dev/null)" = "/usr/share/man/man1/$page.1.gz" ] || fail "man does not find $page"
+done
+completed=$(bash -c 'source /usr/share/bash-completion/completions/configurator-cli
+    COMP_WORDS=(configurator-cli wr); COMP_CWORD=1; _configurator_cli; echo "${COMPREPLY[*]}"')
+[ "$completed" = write ] || fail "bash completes \"configurator-cli wr\" as \"$completed\", not \"write\""
+say "the MIME type, the manual pages and the bash completion work once installed"
 
 # --- Dependencies ------------------------------------------------------------
 apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts --no-breaks \
@@ -201,7 +259,7 @@ done <"$work/modules.list"
 [ ${#problems[@]} -eq 0 ] || { printf '  %s\n' "${problems[@]}" >&2; fail "QML modules missing from the dependencies"; }
 say "$(wc -l <"$work/imports.seen") QML imports all come with the dependencies"
 
-# --- Start it as the menu does -----------------------------------------------
+# --- Start it as the menu does, for a project file ----------------------------
 exec 3>"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -210,6 +268,10 @@ for _ in $(seq 50); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
 [ -s "$work/displayfd" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 display=:$(head -n1 "$work/displayfd")
 
+# The Exec line with its %f as a launcher fills it, for the project that is
+# first among the recent ones (so that the history stays as it is).
+project=$home/site-a.json
+command_line=${exec_line//%f/$project}
 # A network namespace with only loopback, the station group routed there.
 # The program reaches Xvfb through its socket file, which no namespace hides.
 # shellcheck disable=SC2086 # the Exec line is a command line
@@ -217,7 +279,7 @@ display=:$(head -n1 "$work/displayfd")
     XDG_RUNTIME_DIR="$work/runtime" unshare --net sh -c '
         ip link set lo up && ip link set lo multicast on && ip route add 232.0.0.0/8 dev lo \
             || { echo "no network namespace of its own" >&2; exit 97; }
-        exec "$@"' sh $exec_line) >"$work/app.log" 2>&1 &
+        exec "$@"' sh $command_line) >"$work/app.log" 2>&1 &
 app_pid=$!
 shot=$build/check-package.png
 shown=0
@@ -233,6 +295,14 @@ if [ "$shown" != 1 ]; then
 fi
 sleep 1   # let it finish painting: the shot is for people to look at
 import -display "$display" -window root "$shot"
+# The window that shows the project given, of the entry's window class.
+found=""
+for w in $(xwininfo -display "$display" -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+    title=$(xprop -display "$display" -id "$w" _NET_WM_NAME WM_CLASS 2>/dev/null || true)
+    case $title in *"site-a.json"*) found=$title ;; esac
+done
+[ -n "$found" ] || { cat "$work/app.log" >&2; fail "no window shows the project $project ($command_line)"; }
+case $found in *"\"$wm_class\""*) ;; *) fail "the window's WM_CLASS is not the entry's StartupWMClass $wm_class: $found" ;; esac
 [ "$(readlink "/proc/$app_pid/ns/net")" != "$(readlink /proc/self/ns/net)" ] \
     || fail "the configurator runs in the machine's own network namespace"
 [ "$(readlink "/proc/$app_pid/exe")" = /usr/bin/configurator ] || fail "not the installed program: $(readlink "/proc/$app_pid/exe")"
@@ -262,7 +332,7 @@ app_pid=""
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
-say "$exec_line started from the menu entry in $display, window shown ($shot)"
+say "$command_line started from the menu entry in $display, the project shown ($shot)"
 # The program keeps its own settings; from here on only the package manager
 # runs, and it must leave them as they are.
 (cd "$home" && md5sum .config/Zelmar/Zelmar.conf) >>"$work/home.md5"
@@ -291,5 +361,6 @@ while read -r f; do
     grep -Fqx "$f" "$work/before.list" || [ ! -e "$f" ] || left+=("$f")
 done <"$work/all.list"
 [ ${#left[@]} -eq 0 ] || { printf '  %s\n' "${left[@]}" >&2; fail "left behind after removal"; }
+[ ! -e "/usr/share/mime/${mime_type}.xml" ] || fail "the MIME database still knows $mime_type after the removal"
 (cd "$home" && md5sum -c --quiet "$work/home.md5") || fail "the user's history or settings changed"
 say "removed: nothing of the packages left under /usr; the user's history and settings kept"

@@ -294,6 +294,23 @@
     </message>
 </context>
 <context>
+    <name>Recovery</name>
+    <message numerus="yes">
+        <source>%n stations changed</source>
+        <translation>
+            <numerusform>%n station changed</numerusform>
+            <numerusform>%n stations changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n groups changed</source>
+        <translation>
+            <numerusform>%n group changed</numerusform>
+            <numerusform>%n groups changed</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SiteDiagram</name>
     <message numerus="yes">
         <source>Laying out %n node(s)…</source>

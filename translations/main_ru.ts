@@ -91,6 +91,13 @@
     </message>
 </context>
 <context>
+    <name>Backup</name>
+    <message>
+        <source>%1 is in the way: it is not a regular file.</source>
+        <translation>%1 мешает: это не обычный файл.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Language of the texts: en or ru.</source>
@@ -2052,6 +2059,46 @@
     </message>
 </context>
 <context>
+    <name>Recovery</name>
+    <message>
+        <source>a new project</source>
+        <translation>новом проекте</translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd HH:mm</source>
+        <comment>when unsaved changes were kept, on another day</comment>
+        <translation>dd.MM.yyyy HH:mm</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations changed</source>
+        <translation>
+            <numerusform>изменена %n станция</numerusform>
+            <numerusform>изменены %n станции</numerusform>
+            <numerusform>изменено %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n groups changed</source>
+        <translation>
+            <numerusform>изменена %n группа</numerusform>
+            <numerusform>изменены %n группы</numerusform>
+            <numerusform>изменено %n групп</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsaved changes to %1 from %2.</source>
+        <translation>Несохранённые изменения в %1 от %2.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to %1 from %2 (%3).</source>
+        <translation>Несохранённые изменения в %1 от %2 (%3).</translation>
+    </message>
+    <message>
+        <source>It is not a whole recovery file.</source>
+        <translation>Это не целый файл восстановления.</translation>
+    </message>
+</context>
+<context>
     <name>ReportExport</name>
     <message>
         <source>No file was chosen.</source>
@@ -2250,6 +2297,77 @@
     <message>
         <source>Not in the project, or folded</source>
         <translation>Нет в проекте или свёрнуто</translation>
+    </message>
+</context>
+<context>
+    <name>StartArguments</name>
+    <message>
+        <source>Builds the project of a site&apos;s digital stations, checks it, writes each station&apos;s
+configuration over RS232 or Ethernet, asks the stations to report, and encrypts and
+uploads firmware.</source>
+        <translation>Составляет проект объекта из цифровых станций, проверяет его, записывает конфигурацию
+каждой станции по RS232 или Ethernet, опрашивает станции, шифрует и загружает
+прошивку.</translation>
+    </message>
+    <message>
+        <source>The project to open, as File &gt; Load project opens it.</source>
+        <translation>Проект, который нужно открыть, как открывает его Файл &gt; Открыть проект.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Показать эту справку и выйти.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Показать версию и выйти.</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s own options (-platform, -style, -reverse and the others) are taken as well.</source>
+        <translation>Принимаются и собственные параметры Qt (-platform, -style, -reverse и другие).</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Аргументы:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Параметры:</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>неизвестный параметр «%1»</translation>
+    </message>
+    <message>
+        <source>one project is opened at a time: give one FILE, not %1</source>
+        <translation>проекты открываются по одному: укажите один ФАЙЛ, а не %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1 --help&quot; lists the options.</source>
+        <translation>«%1 --help» перечисляет параметры.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options] [%2]</source>
+        <translation>Использование: %1 [параметры] [%2]</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Код завершения:</translation>
+    </message>
+    <message>
+        <source>the window was closed</source>
+        <translation>окно закрыто</translation>
+    </message>
+    <message>
+        <source>bad usage: an unknown option, more than one FILE</source>
+        <translation>неверный вызов: неизвестный параметр, больше одного ФАЙЛА</translation>
+    </message>
+    <message>
+        <source>the main window could not be made</source>
+        <translation>главное окно не удалось создать</translation>
     </message>
 </context>
 <context>
@@ -3080,6 +3198,26 @@
         <source>Saved to %1</source>
         <translation>Сохранено в %1</translation>
     </message>
+    <message>
+        <source>Unsaved changes restored: save the project to keep them</source>
+        <translation>Несохранённые изменения восстановлены: сохраните проект, чтобы их не потерять</translation>
+    </message>
+    <message>
+        <source>The unsaved changes could not be restored</source>
+        <translation>Не удалось восстановить несохранённые изменения</translation>
+    </message>
+    <message>
+        <source>Unsaved changes cannot be kept for recovery</source>
+        <translation>Несохранённые изменения не удаётся сохранять для восстановления</translation>
+    </message>
+    <message>
+        <source>The project was saved, but its previous version was not kept as a backup</source>
+        <translation>Проект сохранён, но его предыдущая версия не сохранена как резервная копия</translation>
+    </message>
+    <message>
+        <source>Drop to open the project %1</source>
+        <translation>Отпустите, чтобы открыть проект %1</translation>
+    </message>
 </context>
 <context>
     <name>main_menu</name>
@@ -3214,6 +3352,14 @@ and alerts Orvesta</source>
     <message>
         <source>Site diagram</source>
         <translation>Схема объекта</translation>
+    </message>
+    <message>
+        <source>No unsaved changes of an earlier run are left</source>
+        <translation>Несохранённых изменений от прошлых запусков не осталось</translation>
+    </message>
+    <message>
+        <source>Recover unsaved changes…</source>
+        <translation>Восстановить изменения…</translation>
     </message>
 </context>
 <context>
@@ -3395,6 +3541,29 @@ and alerts Orvesta</source>
     <message>
         <source>Stop after this station</source>
         <translation>Остановить после этой станции</translation>
+    </message>
+</context>
+<context>
+    <name>recovery_offer</name>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Несохранённые изменения</translation>
+    </message>
+    <message>
+        <source>The program ended without saving them. Restored, they are an unsaved project until you save it; the file itself is not changed until then.</source>
+        <translation>Программа завершилась, не сохранив их. Восстановленные, они будут несохранённым проектом, пока вы его не сохраните; сам файл до этого не меняется.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Decide later</source>
+        <translation>Решить позже</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,8 @@ QtObject {
     readonly property string unknownStateColor: "grey"
     // Background of a hover hint (the site diagram's key numbers).
     readonly property string hintColor: "#fffff0"
+    // The frame of the main window while a project file is held over it.
+    readonly property string dropColor: "#1f5fbf"
 
     // Tool windows and pickers of a fixed size: no maximize button.
     readonly property int fixedWindowFlags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint

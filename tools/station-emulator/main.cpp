@@ -58,20 +58,24 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("station-emulator"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CONFIGURATOR_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Stands in for the digital stations of a project file: answers \"who\", takes configurations\n"
         "over UDP multicast (%1:%2) and over a serial line, reboot and delete commands and\n"
-        "firmware uploads, and prints every message and answer.\n"
+        "firmware uploads, and prints every message and answer.\n\n"
         "Use it on a test network, on loopback or in a network namespace only: it answers on the\n"
-        "interface it is given.\n"
+        "interface it is given.\n\n"
         "The firmware key is read from --firmware-key-file or from the environment variable\n"
-        "STATION_EMULATOR_FIRMWARE_KEY (%3 characters), never from the command line.")
+        "STATION_EMULATOR_FIRMWARE_KEY (%3 characters), never from the command line.\n\n"
+        "Exit status: 0 when stopped by a signal (Ctrl+C, SIGTERM, SIGHUP), 1 when it cannot start\n"
+        "(a bad option or project, an interface or serial device that cannot be opened).")
                                          .arg(QLatin1String(Protocol::multicastGroup))
                                          .arg(Protocol::udpPort)
                                          .arg(Protocol::firmwareKeyBytes));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file (as the configurator saves it)."));
     parser.addPositionalArgument(QStringLiteral("stations"),
                                  QStringLiteral("Stations to emulate, as 105 or \"CID 105\"; all when none."),
