@@ -130,7 +130,9 @@ void SiteDiagramItem::layOutNeighbourhood()
     }
     Diagram::measure(g);
     QString error;
-    if (!Diagram::layOut(g, Diagram::Engine::Dot, &error)) {
+    // Many neighbours stand in columns, for the shape of the window.
+    const QSizeF area = width() > 0 && height() > 0 ? QSizeF(width(), height()) : QSizeF(1100, 700);
+    if (!Diagram::layOutNeighbourhood(g, area, &error)) {
         setMessage(error);
         return;
     }
@@ -138,10 +140,43 @@ void SiteDiagramItem::layOutNeighbourhood()
     setGraph(std::move(g), false);
 }
 
+bool SiteDiagramItem::selectNode(const QString &id)
+{
+    const int i = m_graph.indexOf(id);
+    if (i < 0)
+        return false;
+    if (m_selected != id) {
+        m_selected = id;
+        emit selectedChanged();
+    }
+    // Into view when it is not.
+    const QPointF at = toScreen(m_graph.nodes[i].pos);
+    if (at.x() < 0 || at.y() < 0 || at.x() > width() || at.y() > height()) {
+        m_viewMoved = true;
+        m_pan += QPointF(width() / 2, height() / 2) - at;
+        emit viewChanged();
+    }
+    update();
+    return true;
+}
+
+void SiteDiagramItem::setLegendShown(bool shown)
+{
+    if (shown == m_legendShown)
+        return;
+    m_legendShown = shown;
+    emit legendShownChanged();
+    update();
+}
+
 void SiteDiagramItem::setGraph(Diagram::Graph graph, bool whole)
 {
     m_graph = std::move(graph);
     m_whole = whole;
+    if (!m_selected.isEmpty()) {
+        m_selected.clear();
+        emit selectedChanged();
+    }
     m_hoverNode = m_hoverEdge = -1;
     m_hoverText.clear();
     emit hoverTextChanged();
@@ -293,8 +328,14 @@ void SiteDiagramItem::paint(QPainter *painter)
     o.highlightedEdge = m_hoverEdge;
     // Key numbers once they can be read.
     o.keyNumbers = m_zoom >= 0.8 && m_graph.edges.size() < 2000;
+    o.selectedNode = m_selected.isEmpty() ? -1 : m_graph.indexOf(m_selected);
     Diagram::paint(*painter, m_graph, o);
     painter->restore();
+    if (m_legendShown) {
+        // In the corner, at the window's own scale, whatever the zoom.
+        const QSizeF legend = Diagram::legendSize();
+        Diagram::paintLegend(*painter, QPointF(width() - legend.width() - 8, height() - legend.height() - 8));
+    }
 }
 
 void SiteDiagramItem::mousePressEvent(QMouseEvent *event)
@@ -341,6 +382,9 @@ void SiteDiagramItem::handleClick(const QPointF &at)
     const Diagram::Node node = m_graph.nodes[n];
     switch (node.kind) {
     case Diagram::NodeKind::Station:
+        // The whole site stays: the station is marked in it.
+        if (m_whole)
+            selectNode(node.id);
         emit stationClicked(node.id);
         if (m_core)
             m_core->project()->selectStationInNavigator(node.id);

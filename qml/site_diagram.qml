@@ -28,9 +28,14 @@ ApplicationWindow {
 
     Connections {
         target: appCore
-        // The navigator opened a station: show it, when following.
+        // The navigator opened a station: show it, when following; in the
+        // whole site, mark it there rather than lay out its neighbourhood.
         function onSendInfoNetworkAboutTheStation(nameOfStationMain, nameOfId, nameIP, nameMaskNetwork, nameGateway) {
-            if (followBox.checked && !diagram.busy)
+            if (!followBox.checked || diagram.busy)
+                return
+            if (diagram.wholeSite)
+                diagram.selectNode(nameOfId)
+            else
                 diagram.showStation(nameOfId)
         }
     }
@@ -90,6 +95,12 @@ ApplicationWindow {
                 from: 0
                 to: Math.max(1, diagram.progressTotal)
                 value: diagram.progressDone
+            }
+            CheckBox {
+                objectName: "diagramLegend"
+                text: qsTr("Legend")
+                checked: diagram.legendShown
+                onToggled: diagram.legendShown = checked
             }
             ToolButton { text: "−"; onClicked: diagram.zoomBy(1 / 1.25); ToolTip.text: qsTr("Zoom out"); ToolTip.visible: hovered }
             ToolButton { text: "+"; onClicked: diagram.zoomBy(1.25); ToolTip.text: qsTr("Zoom in"); ToolTip.visible: hovered }

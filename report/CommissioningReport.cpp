@@ -1453,11 +1453,17 @@ Input gather(const AppCore &core, const TitlePage &title)
     return in;
 }
 
-QString defaultSiteName(const AppCore &core)
+QString projectPath(const AppCore &core)
 {
     if (core.newProject || core.listOfRecentFiles.isEmpty())
         return QString();
-    return QFileInfo(core.listOfRecentFiles.constFirst()).completeBaseName();
+    return core.listOfRecentFiles.constFirst();
+}
+
+QString defaultSiteName(const AppCore &core)
+{
+    const QString path = projectPath(core);
+    return path.isEmpty() ? QString() : QFileInfo(path).completeBaseName();
 }
 
 bool writeHtml(const Input &input, const QString &path, QString *error, const Progress &progress)

@@ -63,6 +63,8 @@ QVector<Finding> projectFindings(const AppCore &core);
 // The site name the export dialog starts with: the project file's name
 // without its folder and extension; empty for a project never saved.
 QString defaultSiteName(const AppCore &core);
+// The project file's path; empty for a project never saved.
+QString projectPath(const AppCore &core);
 
 // Called with (done, total) stations while the report is being made; false stops it.
 using Progress = std::function<bool(int done, int total)>;

@@ -283,6 +283,11 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
             pen.setWidthF(pen.widthF() + 1.2);
         if (i == options.highlightedNode)
             pen.setColor(kHighlight);
+        if (i == options.selectedNode) {
+            pen.setColor(kHighlight);
+            pen.setStyle(Qt::SolidLine);
+            pen.setWidthF(pen.widthF() + 2.4);
+        }
         painter.setPen(pen);
         painter.setBrush(brush);
         if (n.kind == NodeKind::Group)

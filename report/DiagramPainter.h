@@ -18,6 +18,7 @@ struct PaintOptions
     bool legend = false;     // the legend in the top left corner
     int highlightedNode = -1;
     int highlightedEdge = -1;
+    int selectedNode = -1; // the station selected in the navigator, marked in a whole-site picture
 };
 
 // The font the diagram is drawn in, and the node sizes it needs.

@@ -169,6 +169,55 @@ bool layOut(Graph &graph, Engine engine, QString *error)
     return true;
 }
 
+void separateBoxes(Graph &graph, double margin)
+{
+    const int n = graph.nodes.size();
+    if (n == 0)
+        return;
+    // Pairs that come too close, found by a sweep along x.
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    auto left = [&](int i) { return graph.nodes[i].pos.x() - graph.nodes[i].size.width() / 2; };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return left(a) < left(b); });
+    double widest = 0;
+    for (const Node &node : graph.nodes)
+        widest = std::max(widest, node.size.width());
+    double factor = 1;
+    for (int k = 0; k < n; ++k) {
+        const Node &a = graph.nodes[order[k]];
+        for (int m = k + 1; m < n && left(order[m]) < left(order[k]) + widest + margin; ++m) {
+            const Node &b = graph.nodes[order[m]];
+            const double dx = std::abs(a.pos.x() - b.pos.x()), dy = std::abs(a.pos.y() - b.pos.y());
+            const double needX = (a.size.width() + b.size.width()) / 2 + margin;
+            const double needY = (a.size.height() + b.size.height()) / 2 + margin;
+            if (dx >= needX || dy >= needY)
+                continue;
+            // Spreading apart along the easier way of the two.
+            const double fx = dx > 0.01 ? needX / dx : 1e6;
+            const double fy = dy > 0.01 ? needY / dy : 1e6;
+            factor = std::max(factor, std::min({fx, fy, 1e3}));
+        }
+    }
+    if (factor > 1) {
+        const QPointF origin = graph.bounds.isValid() ? graph.bounds.topLeft() : QPointF();
+        auto spread = [&](const QPointF &p) { return origin + (p - origin) * factor; };
+        for (Node &node : graph.nodes)
+            node.pos = spread(node.pos);
+        for (Edge &e : graph.edges)
+            for (QPointF &p : e.path)
+                p = spread(p);
+        for (QLineF &t : graph.trunks)
+            t = QLineF(spread(t.p1()), spread(t.p2()));
+    }
+    QRectF bounds;
+    for (const Node &node : graph.nodes)
+        bounds |= QRectF(node.pos - QPointF(node.size.width() / 2, node.size.height() / 2), node.size);
+    for (const Edge &e : graph.edges)
+        for (const QPointF &p : e.path)
+            bounds |= QRectF(p, QSizeF(0.01, 0.01));
+    graph.bounds = bounds;
+}
+
 QVector<int> connectedParts(const Graph &graph, int *count)
 {
     const int n = graph.nodes.size();
@@ -230,6 +279,7 @@ bool layOutInParts(Graph &graph, Engine engine, const std::function<bool(int, in
         }
         if (!layOut(parts[p], engine, error))
             return false;
+        separateBoxes(parts[p]);
     }
     // Rows of about the width of a square holding every part.
     const double gap = 36;

@@ -22,6 +22,12 @@ bool layOut(Graph &graph, Engine engine, QString *error = nullptr);
 bool layOutInParts(Graph &graph, Engine engine, const std::function<bool(int done, int total)> &progress,
                    QString *error = nullptr);
 
+// Spreads the picture out (node positions and edge paths alike, about its
+// top left) just as far as it takes for no two boxes to come closer than
+// `margin`, and sets the bounds again. Graphviz removes overlaps itself; this
+// makes sure of it whatever it left.
+void separateBoxes(Graph &graph, double margin = 4);
+
 // The connected parts: for each node, the number of its part (0 = largest).
 QVector<int> connectedParts(const Graph &graph, int *count);
 

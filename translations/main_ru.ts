@@ -3723,6 +3723,10 @@ and alerts Orvesta</source>
         <source>SVG drawing (*.svg)</source>
         <translation>Рисунок SVG (*.svg)</translation>
     </message>
+    <message>
+        <source>Legend</source>
+        <translation>Условные обозначения</translation>
+    </message>
 </context>
 <context>
     <name>station_export</name>
