@@ -9,10 +9,12 @@
 #include "app/StartArguments.h"
 #include "bulk/AddressAssignment.h"
 #include "bulk/NavigatorModel.h"
+#include "site/OutsideReports.h"
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
 #include "project/Recovery.h"
+#include "project/ProjectCompare.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -120,8 +122,10 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
         QCoreApplication::instance()->installEventFilter(new EditWatcher(appCore));
     // The objects the documents create for themselves, each with the core.
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
+    qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
+    qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);

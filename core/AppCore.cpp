@@ -39,6 +39,7 @@ AppCore::AppCore(QObject *parent)
     , m_jobs(std::make_unique<JobQueue>(*this))
 {
     m_project->setViews(this);
+    connect(m_project.get(), &Project::replaced, this, &AppCore::leavePreviousProject);
     // A row of the findings is shown as any other request to show one.
     connect(m_findings, &FindingsModel::showStationRequested, m_project.get(), &Project::showStation);
     connect(m_findings, &FindingsModel::showKeyRequested, m_project.get(), &Project::showKey);

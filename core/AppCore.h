@@ -547,6 +547,12 @@ signals:
     void firmwareEncryptionFailed(QString path, QString reason);
 
 private:
+    // ProjectModel.cpp: another project took the place of the open one
+    // (Project::replaced): this run's record for the report (runLog's
+    // operations, the scan in listOfStationsStatus) and the offer to continue
+    // the last job end with the project they were of.
+    void leavePreviousProject();
+
     // --- the views, as the services reach them (Views.cpp, History.cpp) ---
     void addStation(const QString &name, const QString &id, const QString &ip) override;
     void stationsAppended(const QVector<Station> &stations) override;

@@ -143,6 +143,7 @@ void AppCore::installProject(ProjectDocument document, bool highestStationCounte
         emit stationTicksChanged();
     }
     history()->clear(); // nothing of the old project can be undone into this one
+    m_project->announceReplaced();
     const QVector<Station> stations = listOfStations;
     const QVector<Group> groups = listOfGroups;
 

@@ -208,6 +208,27 @@ MenuBar {
     // At most one import window: a new import replaces it.
     property var importWindow: null
 
+    // Compare: another project file (or a merge's conflicts file), or the
+    // saved file. At most one window: a new comparison replaces it.
+    property var compareWindow: null
+    function openCompareWindow(properties) {
+        if (compareWindow)
+            compareWindow.destroy()
+        compareWindow = createToolWindow("compare_window.qml", properties)
+    }
+
+    FileChooser {
+        id: compareDialog
+        dialogName: "compareDialog"
+        title: qsTr("Compare with")
+        selectExisting: true
+        nameFilters: [qsTr("Projects and conflicts (*.json *.conflicts)"), qsTr("All files (*)")]
+        onAccepted: {
+            console.log("Accepted: " + fileUrl)
+            mainMenuBar.openCompareWindow({ "file": String(fileUrl) })
+        }
+    }
+
     function openImportWindow(urls) {
         // The dialog's list of URLs, as plain texts the core takes.
         var files = []
@@ -260,6 +281,16 @@ MenuBar {
             text: qsTr("Save project as") + "             " + shortcut
             shortcut: "Ctrl+A"
             onTriggered: saveDialog.open()
+        }
+        Action {
+            objectName: "actionCompareWith"
+            text: qsTr("Compare with…")
+            onTriggered: compareDialog.open()
+        }
+        Action {
+            objectName: "actionCompareWithSaved"
+            text: qsTr("Compare with the saved file")
+            onTriggered: mainMenuBar.openCompareWindow({ "withSaved": true })
         }
         Action {
             objectName: "actionImportStations"

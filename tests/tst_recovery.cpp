@@ -190,6 +190,7 @@ private slots:
     void savedAfterwardsIsNotOffered();
     void restoreGivesAnUnsavedProjectOfItsFile();
     void restoreOfANewProject();
+    void restoreEndsWhatBelongedToTheProjectBefore();
     void discardAndDecideLater();
     void aFileThatIsNotWholeIsNotOffered();
     void leftoversOfAnEndedRunAreCleared();
@@ -607,6 +608,20 @@ void TestRecovery::restoreOfANewProject()
     QVERIFY(later.core.newProject);
     QVERIFY(later.core.project()->projectFilePath().isEmpty());
     QVERIFY(later.core.project()->isProjectModified());
+}
+
+// A recovered project is another project: the run's record of the one open
+// before (its scan, its writes) is not the recovered one's.
+void TestRecovery::restoreEndsWhatBelongedToTheProjectBefore()
+{
+    leaveRecoveryFile();
+    Run later(folder());
+    later.core.listOfStations = Kit::site(3).stations;
+    later.core.resetStationsStatus();
+    later.core.runLog.addOperation(RunOperation::Kind::EthernetWrite, QStringLiteral("CID 100"), true);
+    QVERIFY(later.recovery().restoreOffer());
+    QVERIFY(later.core.runLog.operations().isEmpty());
+    QVERIFY(later.core.listOfStationsStatus.isEmpty());
 }
 
 void TestRecovery::discardAndDecideLater()
