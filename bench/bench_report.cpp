@@ -281,7 +281,7 @@ int main(int argc, char *argv[])
         Diagram::Graph g = Diagram::SiteIndex(core.listOfStations, core.listOfGroups, failing)
                                .neighbourhood(QStringLiteral("CID 1100"), 1);
         Diagram::measure(g);
-        Diagram::layOut(g, Diagram::Engine::Dot);
+        Diagram::layOutNeighbourhood(g, QSizeF(1100, 700));
         Bench::keep(g);
     });
     Bench::figureRow(QStringLiteral("site diagram opened on one station, 2,000 stations"), text(open),

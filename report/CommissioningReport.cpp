@@ -9,6 +9,7 @@
 #include "report/DiagramPainter.h"
 #include "report/GraphLayout.h"
 #include "report/SiteGraph.h"
+#include "report/TextCache.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -751,7 +752,7 @@ public:
           m_footer(footer), m_point(dpi / 72.0), m_pixel(dpi / 96.0), m_pad(3 * m_pixel),
           m_body(styled(9, false), device), m_bold(styled(9, true), device), m_h1(styled(16, true), device),
           m_h2(styled(12, true), device), m_title(styled(24, true), device), m_site(styled(20, false), device),
-          m_line(styled(12, false), device), m_lineBold(styled(12, true), device), m_small(styled(7.5, false), device)
+          m_line(styled(12, false), device), m_lineBold(styled(12, true), device), m_small(styled(7.5, false), device), m_texts(device)
     {
         for (double points : kTablePoints) {
             m_cell.append(Style(styled(points, false), device));
@@ -799,12 +800,9 @@ private:
     {
         if (!m_painter || t.isEmpty())
             return;
-        if (m_font != &s) {
-            m_painter->setFont(s.font);
-            m_font = &s;
-        }
-        m_painter->drawText(QPointF(x, top + s.ascent), t);
+        m_texts.draw(*m_painter, s.font, QPointF(x, top + s.ascent), t);
     }
+    qreal advance(const Style &s, const QString &t) const { return m_texts.width(s.font, t); }
     // The text in lines of at most width; a value that is wider than that
     // alone sets *tooWide (the caller gives it a smaller size) and keeps its line.
     QStringList wrap(const Style &s, const QString &text, double width, bool *tooWide = nullptr) const;
@@ -838,7 +836,7 @@ private:
     QVector<Style> m_cell, m_cellBold; // by kTablePoints
 
     QPainter *m_painter = nullptr;
-    const Style *m_font = nullptr;
+    mutable Diagram::TextCache m_texts;
     std::function<bool(int)> m_pageStarted;
     QVector<int> m_pages;
     int m_page = 0;
@@ -867,13 +865,13 @@ QStringList PageWriter::breakAnywhere(const Style &s, const QString &text, doubl
 
 QStringList PageWriter::wrap(const Style &s, const QString &text, double width, bool *tooWide) const
 {
-    if (s.metrics.horizontalAdvance(text) <= width)
+    if (advance(s, text) <= width)
         return {text};
     QStringList lines;
     QString line;
     double lineWidth = 0;
     for (const QString &unit : unitsOf(text)) {
-        const double w = s.metrics.horizontalAdvance(unit);
+        const double w = advance(s, unit);
         if (!line.isEmpty() && lineWidth + s.space + w <= width) {
             line += QLatin1Char(' ') + unit;
             lineWidth += s.space + w;
@@ -895,7 +893,7 @@ QStringList PageWriter::wrap(const Style &s, const QString &text, double width, 
             // A long word of free text (a name without spaces) may go anywhere.
             QStringList pieces = breakAnywhere(s, unit, width);
             line = pieces.takeLast();
-            lineWidth = s.metrics.horizontalAdvance(line);
+            lineWidth = advance(s, line);
             lines += pieces;
         }
     }
@@ -909,7 +907,6 @@ void PageWriter::finishPage()
     if (!m_painter || m_page == 0)
         return;
     m_painter->setFont(m_small.font);
-    m_font = &m_small;
     m_painter->setPen(Qt::darkGray);
     const QRectF foot(0, m_height, m_width, m_footer);
     m_painter->drawText(foot, Qt::AlignLeft | Qt::AlignBottom, m_in.title.siteName);
@@ -934,7 +931,7 @@ void PageWriter::titlePage()
     m_y = 2 * m_line.line;
     auto centred = [this](const Style &s, const QString &t) {
         for (const QString &line : wrap(s, t, m_width)) {
-            text(s, (m_width - s.metrics.horizontalAdvance(line)) / 2, m_y, line);
+            text(s, (m_width - advance(s, line)) / 2, m_y, line);
             m_y += s.line;
         }
         m_y += s.line * 0.4;
@@ -946,8 +943,8 @@ void PageWriter::titlePage()
     const double pad = 4 * m_pixel;
     double labels = 0, values = 0;
     for (const auto &l : lines) {
-        labels = std::max(labels, m_line.metrics.horizontalAdvance(l.first));
-        values = std::max(values, m_lineBold.metrics.horizontalAdvance(l.second));
+        labels = std::max(labels, advance(m_line, l.first));
+        values = std::max(values, advance(m_lineBold, l.second));
     }
     values = std::min(values, m_width - labels - 4 * pad);
     const double left = std::max(0.0, (m_width - labels - values - 4 * pad) / 2);
@@ -985,7 +982,7 @@ void PageWriter::contents()
     m_y += m_h1.line * 0.3;
     const QVector<Heading> &headings = m_content.headings;
     const double numbers = m_width * 0.12;
-    const double indent = m_body.metrics.horizontalAdvance(QStringLiteral("    "));
+    const double indent = advance(m_body, QStringLiteral("    "));
     const double pad = m_pixel;
     for (int i = 0; i < headings.size(); ++i) {
         const Heading &h = headings[i];
@@ -997,7 +994,7 @@ void PageWriter::contents()
             text(s, x, m_y + pad + k * s.line, lines[k]);
         if (i < m_pages.size()) {
             const QString page = QString::number(m_pages[i]);
-            text(m_body, m_width - m_body.metrics.horizontalAdvance(page), m_y + pad, page);
+            text(m_body, m_width - advance(m_body, page), m_y + pad, page);
         }
         m_y += lines.size() * s.line + 2 * pad;
     }
@@ -1043,7 +1040,7 @@ PageWriter::TableLayout &PageWriter::layoutOf(int n)
     QVector<double> valueWidth(count, 0), wordWidth(count, 0);
     for (int i = 0; i < count; ++i)
         for (const QString &word : t.columns[i].header.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            wordWidth[i] = std::max(wordWidth[i], m_cellBold[0].metrics.horizontalAdvance(word));
+            wordWidth[i] = std::max(wordWidth[i], advance(m_cellBold[0], word));
     int percent = 0;
     for (const Column &c : t.columns)
         percent += c.percent;
@@ -1053,7 +1050,6 @@ PageWriter::TableLayout &PageWriter::layoutOf(int n)
     };
     // The longest word of a free text is no narrower than its column either
     // (a word is never cut while there is room), up to a third of the page.
-    const QFontMetricsF &fm = m_cell[0].metrics;
     QHash<QString, double> whole, longestWord; // by text: many cells repeat
     for (const QStringList &r : t.rows)
         for (int i = 0; i < count && i < r.size(); ++i) {
@@ -1064,12 +1060,12 @@ PageWriter::TableLayout &PageWriter::layoutOf(int n)
             if (it == cache.constEnd()) {
                 double w = 0;
                 if (t.columns[i].whole) {
-                    w = fm.horizontalAdvance(r[i]);
+                    w = advance(m_cell[0], r[i]);
                 } else if (!r[i].contains(QLatin1Char(' '))) {
-                    w = std::min(fm.horizontalAdvance(r[i]), m_width / 3);
+                    w = std::min(advance(m_cell[0], r[i]), m_width / 3);
                 } else {
                     for (const QString &unit : unitsOf(r[i]))
-                        w = std::max(w, fm.horizontalAdvance(unit));
+                        w = std::max(w, advance(m_cell[0], unit));
                     w = std::min(w, m_width / 3);
                 }
                 it = cache.insert(r[i], w);
@@ -1121,10 +1117,10 @@ QVector<double> PageWriter::fitToContent(const Table &t) const
     const int count = t.columns.size();
     QVector<double> natural(count, 0), out(count, 0);
     for (int i = 0; i < count; ++i)
-        natural[i] = m_cellBold[0].metrics.horizontalAdvance(t.columns[i].header);
+        natural[i] = advance(m_cellBold[0], t.columns[i].header);
     for (const QStringList &r : t.rows)
         for (int i = 0; i < count && i < r.size(); ++i)
-            natural[i] = std::max(natural[i], m_cell[0].metrics.horizontalAdvance(r[i]));
+            natural[i] = std::max(natural[i], advance(m_cell[0], r[i]));
     double total = 0;
     for (double &w : natural) {
         w += 2 * m_pad + 2 * m_pixel;
@@ -1165,7 +1161,7 @@ int PageWriter::cellSize(const TableLayout &l, int column, const QString &cell) 
     const double room = l.columns[column] - 2 * m_pad;
     for (int size = l.size; size < kTableSizes; ++size) {
         bool tooWide = false;
-        if (m_cell[size].metrics.horizontalAdvance(cell) <= room)
+        if (advance(m_cell[size], cell) <= room)
             return size;
         wrap(m_cell[size], cell, room, &tooWide);
         if (!tooWide)
@@ -1181,7 +1177,7 @@ double PageWriter::rowHeight(const Table &t, const TableLayout &l, const QString
     double extra = 0;
     for (int c = 0; c < r.size() && c < l.columns.size(); ++c) {
         const double room = l.columns[c] - 2 * m_pad;
-        if (s.metrics.horizontalAdvance(r[c]) <= room)
+        if (advance(s, r[c]) <= room)
             continue;
         if (t.columns[c].whole) {
             // A value wider than its column at every size: drawn at the smallest.
@@ -1217,8 +1213,8 @@ void PageWriter::cells(const Table &t, const TableLayout &l, const QStringList &
     double x = 0;
     for (int c = 0; c < r.size() && c < l.columns.size(); ++c) {
         const double room = l.columns[c] - 2 * m_pad;
-        if (oneLine || s.metrics.horizontalAdvance(r[c]) <= room) {
-            if (t.columns[c].whole && s.metrics.horizontalAdvance(r[c]) > room)
+        if (oneLine || advance(s, r[c]) <= room) {
+            if (t.columns[c].whole && advance(s, r[c]) > room)
                 text(m_cell[kTableSizes - 1], x + m_pad, m_y + m_pad, r[c]);
             else
                 text(s, x + m_pad, m_y + m_pad, r[c]);
@@ -1340,18 +1336,17 @@ void PageWriter::figure(const Figure &f)
         m_painter->translate(-b.topLeft());
         Diagram::PaintOptions o;
         o.keyNumbers = true;
+        o.texts = &m_texts;
         Diagram::paint(*m_painter, d.graph, o);
         m_painter->restore();
-        m_font = nullptr;
     }
     m_y += size.height() + 0.6 * m_body.line;
     if (m_painter) {
         m_painter->save();
         m_painter->translate(QPointF(0, m_y));
         m_painter->scale(legendScale, legendScale);
-        Diagram::paintLegendStrip(*m_painter, QPointF(0, 0), legendWidth);
+        Diagram::paintLegendStrip(*m_painter, QPointF(0, 0), legendWidth, &m_texts);
         m_painter->restore();
-        m_font = nullptr;
     }
     m_y += legend.height();
 }
@@ -1359,7 +1354,6 @@ void PageWriter::figure(const Figure &f)
 bool PageWriter::run(QPainter *painter, const QVector<int> &pages, const std::function<bool(int)> &pageStarted)
 {
     m_painter = painter;
-    m_font = nullptr;
     m_pages = pages;
     m_pageStarted = pageStarted;
     m_page = 0;

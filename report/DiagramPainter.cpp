@@ -1,5 +1,7 @@
 #include "report/DiagramPainter.h"
 
+#include "report/TextCache.h"
+
 #include "files/AtomicFile.h"
 
 #include <QBuffer>
@@ -35,6 +37,27 @@ constexpr int kKeyPixels = 10;
 const QColor kTrunk(0x70, 0x70, 0x70);
 
 QFont keyFont();
+
+// One line of text in a rectangle, from the cache when there is one.
+void textIn(QPainter &painter, TextCache *texts, const QFont &font, const QRectF &r, int flags, const QString &text)
+{
+    if (texts) {
+        texts->draw(painter, font, r, flags, text);
+        return;
+    }
+    painter.setFont(font);
+    painter.drawText(r, flags, text);
+}
+
+void textAt(QPainter &painter, TextCache *texts, const QFont &font, const QPointF &at, const QString &text)
+{
+    if (texts) {
+        texts->draw(painter, font, at, text);
+        return;
+    }
+    painter.setFont(font);
+    painter.drawText(at, text);
+}
 
 QPen edgePen(EdgeKind kind, bool highlighted)
 {
@@ -253,14 +276,13 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
             }
         }
         if (options.keyNumbers && !e.keys.isEmpty()) {
-            painter.setFont(small);
             painter.setPen(edgePen(e.kind, false).color());
             const QString text = keyLabel(e);
             // Over a stub, centred between its heads; beside a curve, from its middle.
             const QPointF at = e.routed && e.path.size() == 2
                 ? (e.path[0] + e.path[1]) / 2 + QPointF(-e.labelSize.width() / 2, -2.5)
                 : p.pointAtPercent(0.5) + QPointF(2, -2);
-            painter.drawText(at, text);
+            textAt(painter, options.texts, small, at, text);
         }
     }
 
@@ -297,15 +319,12 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
         painter.setPen(n.failsVerification ? kFailing : kInk);
         const QString title = nodeTitle(n);
         if (n.label.isEmpty()) {
-            painter.setFont(bold);
-            painter.drawText(r, Qt::AlignCenter, title);
+            textIn(painter, options.texts, bold, r, Qt::AlignCenter, title);
         } else {
             const QRectF top(r.left(), r.top() + 2, r.width(), r.height() / 2 - 1);
             const QRectF bottom(r.left(), r.center().y(), r.width(), r.height() / 2 - 2);
-            painter.setFont(bold);
-            painter.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, title);
-            painter.setFont(font);
-            painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, shownLabel(n.label));
+            textIn(painter, options.texts, bold, top, Qt::AlignHCenter | Qt::AlignBottom, title);
+            textIn(painter, options.texts, font, bottom, Qt::AlignHCenter | Qt::AlignTop, shownLabel(n.label));
         }
         if (n.failsVerification) {
             // A mark that survives a black-and-white print.
@@ -314,8 +333,7 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
             painter.setBrush(kFailing);
             painter.drawEllipse(mark);
             painter.setPen(Qt::white);
-            painter.setFont(bold);
-            painter.drawText(mark, Qt::AlignCenter, QStringLiteral("!"));
+            textIn(painter, options.texts, bold, mark, Qt::AlignCenter, QStringLiteral("!"));
         }
     }
     if (options.legend)
@@ -450,20 +468,21 @@ QSizeF legendStripSize(double width)
     return size;
 }
 
-void paintLegendStrip(QPainter &painter, const QPointF &topLeft, double width)
+void paintLegendStrip(QPainter &painter, const QPointF &topLeft, double width, TextCache *texts)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(diagramFont());
+    const QFont font = diagramFont();
+    painter.setFont(font);
     const QVector<LegendItem> items = legendItems();
     const QVector<QPointF> at = stripPlaces(items, width, nullptr);
-    const QFontMetricsF fm(diagramFont());
+    const QFontMetricsF fm(font);
     for (int i = 0; i < items.size(); ++i) {
         const QPointF left = topLeft + at[i] + QPointF(0, kStripRow / 2);
         paintSample(painter, items[i].sample, left);
         painter.setPen(kInk);
         painter.setBrush(Qt::NoBrush);
-        painter.drawText(QPointF(left.x() + kSample + 6, left.y() + fm.ascent() / 2 - 1), items[i].text);
+        textAt(painter, texts, font, QPointF(left.x() + kSample + 6, left.y() + fm.ascent() / 2 - 1), items[i].text);
     }
     painter.restore();
 }

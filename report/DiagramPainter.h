@@ -11,6 +11,10 @@
 class QPainter;
 
 namespace Diagram {
+class TextCache;
+}
+
+namespace Diagram {
 
 struct PaintOptions
 {
@@ -19,6 +23,9 @@ struct PaintOptions
     int highlightedNode = -1;
     int highlightedEdge = -1;
     int selectedNode = -1; // the station selected in the navigator, marked in a whole-site picture
+    // Where texts already shaped for the device are kept (a report of many
+    // pictures); none: each text is laid out as it is drawn.
+    TextCache *texts = nullptr;
 };
 
 // The font the diagram is drawn in, and the node sizes it needs.
@@ -48,7 +55,7 @@ void paintLegend(QPainter &painter, const QPointF &topLeft);
 // The same as rows of samples under a picture, at most `width` wide (in the
 // diagram's units and font).
 QSizeF legendStripSize(double width);
-void paintLegendStrip(QPainter &painter, const QPointF &topLeft, double width);
+void paintLegendStrip(QPainter &painter, const QPointF &topLeft, double width, TextCache *texts = nullptr);
 
 // Which node or edge is under this point (graph coordinates); -1 when none.
 int nodeAt(const Graph &graph, const QPointF &point);
