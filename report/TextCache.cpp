@@ -25,12 +25,19 @@ TextCache::Shaped &TextCache::shaped(const QFont &font, const QString &text, boo
     const QPair<int, QString> key(fontIndex(font), text);
     auto it = m_shaped.find(key);
     if (it == m_shaped.end()) {
-        if (m_shaped.size() >= m_limit)
-            m_shaped.clear();
+        if (m_shaped.size() >= m_limit) {
+            for (auto old = m_shaped.begin(); old != m_shaped.end();)
+                old = old->uses <= 1 ? m_shaped.erase(old) : std::next(old);
+            if (m_shaped.size() >= m_limit / 2)
+                m_shaped.clear();
+            for (Shaped &kept : m_shaped)
+                kept.uses = 0;
+        }
         Shaped s;
         s.width = QFontMetricsF(font, const_cast<QPaintDevice *>(m_device)).horizontalAdvance(text);
         it = m_shaped.insert(key, s);
     }
+    ++it->uses;
     if (forDrawing && !it->drawn) {
         QTextLayout layout(text, font, const_cast<QPaintDevice *>(m_device));
         layout.setCacheEnabled(true);

@@ -19,8 +19,9 @@ namespace Diagram {
 class TextCache
 {
 public:
-    // At most `limit` texts are kept: past it the cache starts again.
-    explicit TextCache(const QPaintDevice *device, int limit = 200000);
+    // At most `limit` texts are kept: past it those used once go (a name,
+    // an address), the ones drawn again and again stay.
+    explicit TextCache(const QPaintDevice *device, int limit = 50000);
 
     // The text's advance in the font, as the device lays it out.
     qreal width(const QFont &font, const QString &text);
@@ -38,6 +39,7 @@ private:
         qreal width = 0;
         qreal ascent = 0;
         bool drawn = false; // runs made
+        int uses = 0;
         QList<QGlyphRun> runs;
     };
     Shaped &shaped(const QFont &font, const QString &text, bool forDrawing);
