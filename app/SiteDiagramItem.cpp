@@ -166,6 +166,8 @@ void SiteDiagramItem::setLegendShown(bool shown)
         return;
     m_legendShown = shown;
     emit legendShownChanged();
+    if (!m_viewMoved)
+        fit();
     update();
 }
 
@@ -259,8 +261,10 @@ void SiteDiagramItem::fit()
     }
     m_viewMoved = false;
     const QRectF b = m_graph.bounds.adjusted(-20, -20, 20, 20);
-    m_zoom = std::min({width() / b.width(), height() / b.height(), 1.5});
-    m_pan = QPointF(width() / 2, height() / 2) - (b.center() - m_graph.bounds.topLeft()) * m_zoom;
+    // Beside the legend, never under it.
+    const double room = m_legendShown ? std::max(width() / 2, width() - Diagram::legendSize().width() - 16) : width();
+    m_zoom = std::min({room / b.width(), height() / b.height(), 1.5});
+    m_pan = QPointF(room / 2, height() / 2) - (b.center() - m_graph.bounds.topLeft()) * m_zoom;
     emit viewChanged();
     update();
 }
@@ -328,9 +332,21 @@ void SiteDiagramItem::paint(QPainter *painter)
     o.highlightedEdge = m_hoverEdge;
     // Key numbers once they can be read.
     o.keyNumbers = m_zoom >= 0.8 && m_graph.edges.size() < 2000;
-    o.selectedNode = m_selected.isEmpty() ? -1 : m_graph.indexOf(m_selected);
+    const int selected = m_selected.isEmpty() ? -1 : m_graph.indexOf(m_selected);
+    o.selectedNode = selected;
     Diagram::paint(*painter, m_graph, o);
     painter->restore();
+    if (selected >= 0) {
+        // A ring of the same width at every zoom: the mark is found in a whole site.
+        const Diagram::Node &n = m_graph.nodes[selected];
+        const QRectF box(toScreen(n.pos - QPointF(n.size.width() / 2, n.size.height() / 2)), n.size * m_zoom);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(QColor(0xE0, 0x40, 0xA0), 3));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(-5, -5, 5, 5), 6, 6);
+        painter->restore();
+    }
     if (m_legendShown) {
         // In the corner, at the window's own scale, whatever the zoom.
         const QSizeF legend = Diagram::legendSize();

@@ -153,6 +153,7 @@ ApplicationWindow {
               + (diagram.wholeSite ? qsTr("Whole site") + ": "
                                    : diagram.centre !== "" ? diagram.centre + ", " + qsTr("%n step(s)", "", diagram.depth) + ": " : "")
               + qsTr("%n node(s)", "", diagram.nodeCount) + ", " + qsTr("%n link(s)", "", diagram.edgeCount)
+              + (diagram.wholeSite && diagram.selected !== "" ? "; " + qsTr("marked: %1").arg(diagram.selected) : "")
     }
 
     FileDialog {

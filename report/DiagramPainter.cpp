@@ -343,7 +343,14 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
 
 QSizeF legendSize()
 {
-    return QSizeF(210, 6 * 15 + 10);
+    // As wide as its longest text, in the language of the moment.
+    const QFontMetricsF fm(diagramFont());
+    double text = 0;
+    for (EdgeKind k : {EdgeKind::Duplex, EdgeKind::Simplex, EdgeKind::GroupCall, EdgeKind::Membership})
+        text = std::max(text, fm.horizontalAdvance(edgeKindName(k)));
+    text = std::max(text, fm.horizontalAdvance(QCoreApplication::translate("SiteDiagram", "Fails the project check")));
+    text = std::max(text, fm.horizontalAdvance(QCoreApplication::translate("SiteDiagram", "Not in the project, or folded")));
+    return QSizeF(std::max(210.0, 52 + text + 10), 6 * 15 + 10);
 }
 
 void paintLegend(QPainter &painter, const QPointF &topLeft)
@@ -362,6 +369,8 @@ void paintLegend(QPainter &painter, const QPointF &topLeft)
         painter.drawLine(QPointF(box.left() + 8, y), QPointF(box.left() + 44, y));
         if (k != EdgeKind::Membership)
             arrowHead(painter, QPointF(box.left() + 44, y), QPointF(box.left() + 30, y), k == EdgeKind::Simplex);
+        if (k == EdgeKind::Duplex)
+            arrowHead(painter, QPointF(box.left() + 8, y), QPointF(box.left() + 22, y), false);
         painter.setPen(kInk);
         painter.drawText(QPointF(box.left() + 52, y + 4), edgeKindName(k));
         y += 15;
@@ -676,7 +685,7 @@ QByteArray svgLegend(double scale)
     number(out, size.width());
     out += ' ';
     number(out, size.height());
-    out += "\"><use href=\"#lg\"/></svg>";
+    out += "\"><use href=\"#lg\" xlink:href=\"#lg\"/></svg>";
     return out;
 }
 

@@ -512,7 +512,7 @@ void TestReport::htmlCarriesTheSameContent()
     QVERIFY(!html.contains("base64"));
     QCOMPARE(html.count("<marker id=\"h0\""), 1);
     QCOMPARE(html.count("<g id=\"lg\">"), 1);
-    QVERIFY(html.count("<use href=\"#lg\"/>") >= p.stations.size());
+    QVERIFY(html.count("<use href=\"#lg\"") >= p.stations.size());
     QVERIFY(html.contains("href=\"#s"));
 }
 

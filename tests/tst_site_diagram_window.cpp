@@ -4,6 +4,8 @@
 // thread, and a click on a station asks the navigator to select it; the
 // export window writes the report. SCREENSHOTS=dir saves the windows
 // (under Xvfb; the offscreen platform grabs nothing).
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
 #include "app/SiteDiagramItem.h"
 #include "Builders.h"
 #include "core/AppCore.h"
@@ -169,6 +171,7 @@ void TestSiteDiagramWindow::searchGrowFoldAndWholeSite()
     QVERIFY(diagram->wholeSite());
     QCOMPARE(diagram->nodeCount(), 331);
     QCOMPARE(diagram->selected(), QStringLiteral("CID 150"));
+    shoot(window, "diagram-whole-selected");
     // The navigator opening another station marks that one.
     core.sendCurrentIndexOfDigitalStation(7, "CID 107");
     QVERIFY(diagram->wholeSite());
@@ -225,9 +228,6 @@ void TestSiteDiagramWindow::reportExportWritesTheFile()
 
 void TestSiteDiagramWindow::russianWindows()
 {
-    QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
-    QVERIFY(QCoreApplication::installTranslator(&translator));
     {
         AppCore core;
         const ProjectDocument p = smallSite();
@@ -235,16 +235,21 @@ void TestSiteDiagramWindow::russianWindows()
         core.listOfGroups = p.groups;
         core.sendCurrentIndexOfDigitalStation(0, "CID 100");
         DocumentHost host(&core);
+        // As the language menu does it: the Russian catalogue over the English plurals.
+        host.translator()->updateLanguage(RuLang::RUS);
         QQuickWindow *window = host.openWindow("qrc:/site_diagram.qml");
         QVERIFY(window);
         QCOMPARE(window->title(), QString::fromUtf8("Схема объекта"));
+        // The counts at the foot in Russian too.
+        QVERIFY2(Quick::item(window, "diagramStatus")->property("text").toString().contains(QString::fromUtf8("1 шаг: 3 узла")),
+                 qPrintable(Quick::item(window, "diagramStatus")->property("text").toString()));
         shoot(window, "diagram-ru");
         QQuickWindow *report = host.openWindow("qrc:/report_export.qml");
         QVERIFY(report);
         QCOMPARE(report->title(), QString::fromUtf8("Экспорт отчёта"));
         shoot(report, "report-export-ru");
+        host.translator()->updateLanguage(RuLang::ENG);
     }
-    QCoreApplication::removeTranslator(&translator);
 }
 
 void TestSiteDiagramWindow::toolsStayInsideTheWindow()

@@ -4197,6 +4197,10 @@ and alerts Orvesta</source>
         <source>Legend</source>
         <translation>Условные обозначения</translation>
     </message>
+    <message>
+        <source>marked: %1</source>
+        <translation>отмечена: %1</translation>
+    </message>
 </context>
 <context>
     <name>station_export</name>
