@@ -60,6 +60,13 @@ void TextCache::draw(QPainter &painter, const QFont &font, const QPointF &origin
 {
     if (text.isEmpty())
         return;
+    // A text drawn once (a name in a table) is not worth its glyphs' memory:
+    // they are kept from its second time on.
+    if (++shaped(font, text, false).draws < 2) {
+        painter.setFont(font);
+        painter.drawText(origin, text);
+        return;
+    }
     const Shaped &s = shaped(font, text, true);
     const QPointF at = origin - QPointF(0, s.ascent);
     for (const QGlyphRun &run : s.runs)

@@ -39,7 +39,8 @@ private:
         qreal width = 0;
         qreal ascent = 0;
         bool drawn = false; // runs made
-        int uses = 0;
+        int uses = 0;  // since the last eviction
+        int draws = 0;
         QList<QGlyphRun> runs;
     };
     Shaped &shaped(const QFont &font, const QString &text, bool forDrawing);
