@@ -1337,6 +1337,7 @@ void PageWriter::figure(const Figure &f)
         Diagram::PaintOptions o;
         o.keyNumbers = true;
         o.texts = &m_texts;
+        o.roundCorners = false;
         Diagram::paint(*m_painter, d.graph, o);
         m_painter->restore();
     }

@@ -133,25 +133,21 @@ void arrowHead(QPainter &painter, const QPointF &tip, const QPointF &from, bool 
     const QPointF u = d / len;
     const QPointF nrm(-u.y(), u.x());
     const QPointF base = tip - u * kArrow;
-    QPolygonF tri;
-    tri << tip << base + nrm * (kArrow / 2.2) << base - nrm * (kArrow / 2.2);
-    if (open) {
-        painter.save();
-        painter.setBrush(Qt::white);
-        QPen pen = painter.pen();
-        pen.setStyle(Qt::SolidLine);
-        painter.setPen(pen);
-        painter.drawPolygon(tri);
-        painter.restore();
-    } else {
-        painter.save();
-        painter.setBrush(painter.pen().color());
-        QPen pen = painter.pen();
-        pen.setStyle(Qt::SolidLine);
-        painter.setPen(pen);
-        painter.drawPolygon(tri);
-        painter.restore();
+    const QPointF tri[3] = {tip, base + nrm * (kArrow / 2.2), base - nrm * (kArrow / 2.2)};
+    // The pen and brush set and put back by hand: a save and restore for
+    // each head was a good part of a report's diagrams on a PDF page.
+    const QPen line = painter.pen();
+    const QBrush fill = painter.brush();
+    if (line.style() != Qt::SolidLine) {
+        QPen solid = line;
+        solid.setStyle(Qt::SolidLine);
+        painter.setPen(solid);
     }
+    painter.setBrush(open ? QBrush(Qt::white) : QBrush(line.color()));
+    painter.drawPolygon(tri, 3);
+    if (line.style() != Qt::SolidLine)
+        painter.setPen(line);
+    painter.setBrush(fill);
 }
 
 QFont keyFont()
@@ -314,8 +310,10 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
         painter.setBrush(brush);
         if (n.kind == NodeKind::Group)
             painter.drawEllipse(r);
-        else
+        else if (options.roundCorners)
             painter.drawRoundedRect(r, 4, 4);
+        else
+            painter.drawRect(r);
         painter.setPen(n.failsVerification ? kFailing : kInk);
         const QString title = nodeTitle(n);
         if (n.label.isEmpty()) {

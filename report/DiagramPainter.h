@@ -26,6 +26,9 @@ struct PaintOptions
     // Where texts already shaped for the device are kept (a report of many
     // pictures); none: each text is laid out as it is drawn.
     TextCache *texts = nullptr;
+    // Boxes with rounded corners; square on thousands of report pages,
+    // where each corner is a curve of its own in the file.
+    bool roundCorners = true;
 };
 
 // The font the diagram is drawn in, and the node sizes it needs.
