@@ -149,22 +149,22 @@ struct CommissionedSite
         load(core, p);
         core.listOfStationsStatus = scan;
         // A round of three stopped on its second station, the rest written later.
-        core.runLog.addJobResult("ethernet", jobOf(JobResult::Stopped, {outcome("CID 64900", StationOutcome::Confirmed, 26, 26),
+        core.runLog()->addJobResult("ethernet", jobOf(JobResult::Stopped, {outcome("CID 64900", StationOutcome::Confirmed, 26, 26),
                                                                         outcome("CID 64901", StationOutcome::Stopped, 3, 26),
                                                                         outcome("CID 64902", StationOutcome::Pending)}));
-        core.runLog.addJobResult("ethernet", jobOf(JobResult::Completed, {outcome("CID 64901", StationOutcome::Confirmed, 26, 26),
+        core.runLog()->addJobResult("ethernet", jobOf(JobResult::Completed, {outcome("CID 64901", StationOutcome::Confirmed, 26, 26),
                                                                           outcome("CID 64902", StationOutcome::NotConfirmed, 26, 26)}));
-        core.runLog.addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 64902", true);
-        core.runLog.addJobResult("ethernet", jobOf(JobResult::Failed, {outcome("CID 64903", StationOutcome::NoCard)}, "noCard"));
-        core.runLog.addJobResult("ethernet", jobOf(JobResult::Completed, {outcome("CID 64904", StationOutcome::NotBuilt),
+        core.runLog()->addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 64902", true);
+        core.runLog()->addJobResult("ethernet", jobOf(JobResult::Failed, {outcome("CID 64903", StationOutcome::NoCard)}, "noCard"));
+        core.runLog()->addJobResult("ethernet", jobOf(JobResult::Completed, {outcome("CID 64904", StationOutcome::NotBuilt),
                                                                           outcome("CID 64905", StationOutcome::Failed, 4, 26)}));
-        core.runLog.addJobResult("rs232", jobOf(JobResult::Failed, {outcome("CID 64906", StationOutcome::Failed, 2, 2)}, "deviceLost"));
-        core.runLog.addJobResult("reboot", jobOf(JobResult::Completed, {outcome("CID 64907", StationOutcome::Sent)}));
-        core.runLog.addJobResult("delete", jobOf(JobResult::Completed, {outcome("CID 64908", StationOutcome::Sent)}));
-        core.runLog.addJobResult("firmware", jobOf(JobResult::Completed, {outcome(QString(), StationOutcome::Sent, 200, 200)}));
-        core.runLog.addJobResult("firmware", jobOf(JobResult::NothingToDo, {}, "noImage"));
-        core.runLog.addJobResult("firmware", jobOf(JobResult::Stopped, {outcome("CID 64909", StationOutcome::Stopped, 10, 200)}));
-        core.runLog.addOperation(RunOperation::Kind::FirmwareAccepted, "CID 64910", true);
+        core.runLog()->addJobResult("rs232", jobOf(JobResult::Failed, {outcome("CID 64906", StationOutcome::Failed, 2, 2)}, "deviceLost"));
+        core.runLog()->addJobResult("reboot", jobOf(JobResult::Completed, {outcome("CID 64907", StationOutcome::Sent)}));
+        core.runLog()->addJobResult("delete", jobOf(JobResult::Completed, {outcome("CID 64908", StationOutcome::Sent)}));
+        core.runLog()->addJobResult("firmware", jobOf(JobResult::Completed, {outcome(QString(), StationOutcome::Sent, 200, 200)}));
+        core.runLog()->addJobResult("firmware", jobOf(JobResult::NothingToDo, {}, "noImage"));
+        core.runLog()->addJobResult("firmware", jobOf(JobResult::Stopped, {outcome("CID 64909", StationOutcome::Stopped, 10, 200)}));
+        core.runLog()->addOperation(RunOperation::Kind::FirmwareAccepted, "CID 64910", true);
     }
     static constexpr const char *kReported = "192.168.222.250";
     ProjectDocument p;
@@ -313,9 +313,9 @@ void TestReport::runLogScanAndFirmwareAreReported()
 {
     AppCore core;
     load(core, smallSite());
-    core.runLog.addOperation(RunOperation::Kind::SerialWrite, "CID 100", true, "Ok");
-    core.runLog.addOperation(RunOperation::Kind::EthernetWrite, "CID 101", false, "no network card chosen");
-    core.runLog.addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 102", true);
+    core.runLog()->addOperation(RunOperation::Kind::SerialWrite, "CID 100", true, "Ok");
+    core.runLog()->addOperation(RunOperation::Kind::EthernetWrite, "CID 101", false, "no network card chosen");
+    core.runLog()->addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 102", true);
     EncryptedFirmware fw;
     fw.when = QDateTime::currentDateTime();
     fw.fileName = "station-7.bin";
@@ -323,7 +323,7 @@ void TestReport::runLogScanAndFirmwareAreReported()
     fw.subVersion = "07";
     fw.alignedBytes = 4096;
     fw.md5 = "0123456789abcdef0123456789abcdef";
-    core.runLog.addEncryptedFirmware(fw);
+    core.runLog()->addEncryptedFirmware(fw);
     // A scan in which CID 100 answered and the others did not.
     for (const Station &s : core.listOfStations) {
         StationStatus st;
@@ -372,11 +372,11 @@ void TestReport::anotherProjectBringsNoneOfTheLastOnesRecord()
     for (const bool viaNew : {false, true}) {
         core.loadListOfStationAndGroupsQJson(smallPath);
         QCOMPARE(core.listOfStations.size(), 40);
-        core.resetStationsStatus(); // a scan: every station answered, but three
+        core.programmer()->resetStationsStatus(); // a scan: every station answered, but three
         for (int i = 3; i < core.listOfStationsStatus.size(); ++i)
             core.listOfStationsStatus[i].color = "green";
-        core.runLog.addOperation(RunOperation::Kind::EthernetWrite, "CID 100", true, "sent");
-        core.runLog.addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 100", true);
+        core.runLog()->addOperation(RunOperation::Kind::EthernetWrite, "CID 100", true, "sent");
+        core.runLog()->addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 100", true);
         QVERIFY(Report::gather(core, title()).scanMade);
         if (viaNew)
             core.resetCurrentStateForProject();
@@ -397,14 +397,14 @@ void TestReport::anotherProjectBringsNoneOfTheLastOnesRecord()
     }
     // A project that fails to open leaves the record as it was.
     core.loadListOfStationAndGroupsQJson(smallPath);
-    core.runLog.addOperation(RunOperation::Kind::Reboot, "CID 101", true);
-    core.resetStationsStatus();
+    core.runLog()->addOperation(RunOperation::Kind::Reboot, "CID 101", true);
+    core.programmer()->resetStationsStatus();
     core.loadListOfStationAndGroupsQJson(file("missing.json"));
-    QCOMPARE(core.runLog.operations().size(), 1);
+    QCOMPARE(core.runLog()->operations().size(), 1);
     QCOMPARE(core.listOfStationsStatus.size(), 40);
     // Any other way a project is replaced (a recovery does so) tells the project the same.
     core.project()->announceReplaced();
-    QVERIFY(core.runLog.operations().isEmpty());
+    QVERIFY(core.runLog()->operations().isEmpty());
     QVERIFY(core.listOfStationsStatus.isEmpty());
 }
 
@@ -419,11 +419,11 @@ void TestReport::firmwareVersionsAreShownEscaped()
     fw.version = QString::fromLatin1("\x1b[");
     fw.subVersion = "zz";
     fw.subVersionMarked = false;
-    core.runLog.addEncryptedFirmware(fw);
+    core.runLog()->addEncryptedFirmware(fw);
     EncryptedFirmware bare = fw;
     bare.fileName = "bare.bin";
     bare.versionMarked = false;
-    core.runLog.addEncryptedFirmware(bare);
+    core.runLog()->addEncryptedFirmware(bare);
     QString error;
     QVERIFY(Report::writeHtml(Report::gather(core, title()), file("versions.html"), &error));
     const QByteArray html = Kit::readFile(file("versions.html"));
@@ -463,9 +463,9 @@ void TestReport::endedJobsGoIntoTheRunLog()
     AppCore core;
     load(core, smallSite());
     core.sendConfigJsonToStationByEthernet("CID 100", "CID 100");
-    core.jobs().stopNow();
-    QTRY_VERIFY(!core.runLog.operations().isEmpty());
-    const RunOperation op = core.runLog.operations().constFirst();
+    core.jobs()->stopNow();
+    QTRY_VERIFY(!core.runLog()->operations().isEmpty());
+    const RunOperation op = core.runLog()->operations().constFirst();
     QCOMPARE(int(op.kind), int(RunOperation::Kind::EthernetWrite));
     QVERIFY(!op.ok);
 }
@@ -595,7 +595,8 @@ void TestReport::finalStateAfterAStoppedRoundAndALaterWrite()
     // station is "not sent" and nothing is "failed".
     AppCore core;
     load(core, p);
-    core.runLog = log;
+    for (const RunOperation &op : log.operations())
+        core.runLog()->addOperation(op);
     QString error;
     QVERIFY2(Report::writePdf(Report::gather(core, title()), file("state.pdf"), &error), qPrintable(error));
     const QString text = pdfText(file("state.pdf"));
