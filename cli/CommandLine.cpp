@@ -551,9 +551,8 @@ void Session::showJobProgress()
     // A plain line per station elsewhere, the frames and the time left on a terminal.
     if (!env.errIsTerminal && jobs.isMultiStation() && jobs.station() != m_lastStation && jobs.station() > 0) {
         m_lastStation = jobs.station();
-        const Job *job = jobs.current();
         note(CommandLine::tr("%1 (%2 of %3)")
-                 .arg(job ? job->stations().value(jobs.station() - 1) : QString())
+                 .arg(jobs.stationId())
                  .arg(jobs.station())
                  .arg(jobs.stations()));
     }
@@ -562,9 +561,11 @@ void Session::showJobProgress()
 
 bool Session::runJob(const std::function<void()> &start, JobResult *result)
 {
-    QList<int> finished;
+    // The result as the job told it when it ended.
+    QHash<int, JobResult> finished;
     const QMetaObject::Connection c = QObject::connect(
-        &m_jobs, &JobQueue::jobFinished, [&finished](int id, const QString &, int, const QString &) { finished << id; });
+        &m_jobs, &JobQueue::jobEnded,
+        [&finished](int id, const QString &, const JobResult &ended) { finished.insert(id, ended); });
     const int before = m_jobs.lastAddedId();
     m_lastStation = 0;
     start();
@@ -583,7 +584,7 @@ bool Session::runJob(const std::function<void()> &start, JobResult *result)
     }
     QObject::disconnect(c);
     endProgress();
-    *result = m_jobs.lastResult();
+    *result = finished.value(id);
     return true;
 }
 
