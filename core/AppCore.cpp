@@ -37,13 +37,18 @@ AppCore::AppCore(QObject *parent)
     m_jobs->setContextSource([this] { return jobContext(); });
     m_jobs->addObserver(this);
     // Each ended job's per-station results go into this run's log (the report).
-    connect(m_jobs.get(), &JobQueue::jobFinished, this,
-            [this](int, QString operation) { m_runLog->addJobResult(operation, m_jobs->lastResult()); });
+    connect(m_jobs.get(), &JobQueue::jobEnded, this,
+            [this](int, const QString &operation, const JobResult &result) { m_runLog->addJobResult(operation, result); });
     // An awaited acknowledgement opens the station reports, as a status window did.
     connect(m_acknowledgements.get(), &StationAcknowledgements::reportAdded, this, &AppCore::createWindowStatus);
     // The programmer window's whole list, told with the specified signals.
     connect(m_programmer.get(), &ProgrammerData::statusListCleared, this, &AppCore::clearListOfStationsStatus);
     connect(m_programmer.get(), &ProgrammerData::statusRowListed, this, &AppCore::fillInfoForProgrammerWindowByJson);
+    // Its result column: each station's result in the last round.
+    ProgrammerRounds *rounds = m_rounds.get();
+    m_programmer->addColumn("result", [rounds](const QString &id) { return rounds->roundResultText(id); });
+    connect(rounds, &ProgrammerRounds::roundChanged, m_programmer.get(),
+            [programmer = m_programmer.get()] { programmer->announceColumnChanged("result"); });
     // The window's port line goes empty as after "Close port".
     connect(m_serialLine.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
     setUpRecovery();

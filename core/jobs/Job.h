@@ -16,6 +16,7 @@
 
 #include "jobs/JobContext.h"
 
+#include <QMetaType>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -132,6 +133,9 @@ struct JobResult
     // failed part-way can go on from the first of them.
     QStringList remaining() const;
 };
+
+Q_DECLARE_METATYPE(JobProgress)
+Q_DECLARE_METATYPE(JobResult)
 
 class Job
 {

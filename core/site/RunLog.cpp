@@ -17,13 +17,13 @@ void RunLog::addOperation(RunOperation::Kind kind, const QString &station, bool 
     op.ok = ok;
     op.detail = detail;
     if (kind == RunOperation::Kind::ConfigurationAccepted || kind == RunOperation::Kind::FirmwareAccepted) {
-        op.result.kind = StationResult::Acknowledged;
-        op.result.answeredAt = op.when;
+        op.stationResult.kind = StationResult::Acknowledged;
+        op.stationResult.answeredAt = op.when;
     } else {
-        op.result.kind = ok ? StationResult::Sent : StationResult::NotSent;
+        op.stationResult.kind = ok ? StationResult::Sent : StationResult::NotSent;
         if (!ok)
-            op.result.why = StationResult::whyOfReason(detail);
-        op.result.detail = ok ? QString() : detail;
+            op.stationResult.why = StationResult::whyOfReason(detail);
+        op.stationResult.detail = ok ? QString() : detail;
     }
     addOperation(op);
 }
@@ -83,37 +83,113 @@ bool kindOf(const QString &operation, RunOperation::Kind *kind)
     return true;
 }
 
+// In the words of the job's outcome kinds, for the report's "Detail" column.
+QString outcomeText(const StationOutcome &o)
+{
+    switch (o.kind) {
+    case StationOutcome::Pending:
+        return QStringLiteral("not started");
+    case StationOutcome::Sent:
+        return QStringLiteral("sent");
+    case StationOutcome::Confirmed:
+        return QStringLiteral("confirmed by the station");
+    case StationOutcome::NotConfirmed:
+        return QStringLiteral("sent, not confirmed");
+    case StationOutcome::NotBuilt:
+        return QStringLiteral("configuration cannot be built");
+    case StationOutcome::NoCard:
+        return QStringLiteral("no network card chosen");
+    case StationOutcome::Stopped:
+        return QStringLiteral("stopped at %1 of %2").arg(o.done).arg(o.total);
+    case StationOutcome::Failed:
+        return QStringLiteral("failed at %1 of %2").arg(o.done).arg(o.total);
+    }
+    return QString();
+}
+
+RunOperation::Outcome outcomeOf(StationOutcome::Kind kind)
+{
+    switch (kind) {
+    case StationOutcome::Pending:
+        return RunOperation::Outcome::NotStarted;
+    case StationOutcome::Sent:
+        return RunOperation::Outcome::Sent;
+    case StationOutcome::Confirmed:
+        return RunOperation::Outcome::Confirmed;
+    case StationOutcome::NotConfirmed:
+        return RunOperation::Outcome::NotConfirmed;
+    case StationOutcome::NotBuilt:
+        return RunOperation::Outcome::NotBuilt;
+    case StationOutcome::NoCard:
+        return RunOperation::Outcome::NoCard;
+    case StationOutcome::Stopped:
+        return RunOperation::Outcome::Stopped;
+    case StationOutcome::Failed:
+        break;
+    }
+    return RunOperation::Outcome::Failed;
+}
+
 } // namespace
+
+RunOperation::Result RunOperation::result() const
+{
+    switch (outcome) {
+    case Outcome::Given:
+        return ok ? Result::Done : Result::Failed;
+    case Outcome::Sent:
+    case Outcome::Confirmed:
+        return Result::Done;
+    case Outcome::NotStarted:
+    case Outcome::NoCard:
+    case Outcome::NothingToDo:
+        return Result::NotSent;
+    case Outcome::Stopped:
+        // Stopped before its first frame: nothing of it reached the station.
+        return done > 0 ? Result::Stopped : Result::NotSent;
+    case Outcome::NotConfirmed:
+    case Outcome::NotBuilt:
+    case Outcome::Failed:
+        break;
+    }
+    return Result::Failed;
+}
 
 void RunLog::addJobResult(const QString &operation, const JobResult &result)
 {
     RunOperation::Kind kind;
     if (!kindOf(operation, &kind))
         return;
+    RunOperation op;
+    op.when = QDateTime::currentDateTime();
+    op.kind = kind;
+    op.reason = result.reason;
     if (result.stations.isEmpty()) {
-        addOperation(kind, QString(), false, result.reason.isEmpty() ? QStringLiteral("nothing to do") : result.reason);
+        op.detail = result.reason.isEmpty() ? QStringLiteral("nothing to do") : result.reason;
+        op.outcome = RunOperation::Outcome::NothingToDo;
+        op.stationResult.kind = StationResult::NotSent;
+        op.stationResult.why = StationResult::whyOfReason(result.reason);
+        addOperation(op);
         return;
     }
-    const StationResult::Unit unit = kind == RunOperation::Kind::FirmwareUpload ? StationResult::Chunks
-        : kind == RunOperation::Kind::Reboot || kind == RunOperation::Kind::DeleteConfiguration
-        ? StationResult::Command
-        : StationResult::Frames;
-    const QDateTime now = QDateTime::currentDateTime();
     for (const StationOutcome &o : result.stations) {
-        RunOperation op;
-        op.when = now;
-        op.kind = kind;
         op.station = o.station;
-        op.result = StationResult::ofJob(o, unit, result.end == JobResult::Stopped);
-        if (op.result.wasSent())
-            op.result.sentAt = now;
-        if (op.result.acknowledged())
-            op.result.answeredAt = now;
-        if (op.result.kind == StationResult::NotSent && op.result.why == StationResult::Other)
-            op.result.why = StationResult::whyOfReason(result.reason);
-        // A serial write is good when confirmed; the others when all went out.
-        op.ok = op.result.good(kind == RunOperation::Kind::SerialWrite);
-        op.detail = op.result.detailText();
+        op.ok = o.kind == StationOutcome::Sent || o.kind == StationOutcome::Confirmed;
+        op.detail = outcomeText(o);
+        op.outcome = outcomeOf(o.kind);
+        op.done = o.done;
+        op.total = o.total;
+        const StationResult::Unit unit = kind == RunOperation::Kind::FirmwareUpload ? StationResult::Chunks
+            : kind == RunOperation::Kind::Reboot || kind == RunOperation::Kind::DeleteConfiguration
+            ? StationResult::Command
+            : StationResult::Frames;
+        op.stationResult = StationResult::ofJob(o, unit, result.end == JobResult::Stopped);
+        if (op.stationResult.kind == StationResult::NotSent && op.stationResult.why == StationResult::Other)
+            op.stationResult.why = StationResult::whyOfReason(result.reason);
+        if (op.stationResult.wasSent())
+            op.stationResult.sentAt = op.when;
+        if (op.stationResult.acknowledged())
+            op.stationResult.answeredAt = op.when;
         addOperation(op);
     }
 }
