@@ -60,6 +60,25 @@ ApplicationWindow {
         return appCore.programmer.tickedStations()
     }
 
+    // At most ten identifiers, then how many more.
+    function shortList(ids) {
+        if (ids.length <= 10)
+            return ids.join(", ")
+        return qsTr("%1 and %2 more").arg(ids.slice(0, 10).join(", ")).arg(ids.length - 10)
+    }
+
+    // The scan in counts, refreshed twice a second while reports come (one
+    // pass over the list, not one per report).
+    property string scanSummaryText: ""
+    Timer {
+        interval: 500
+        repeat: true
+        running: programmerWindow.visible
+        triggeredOnStart: true
+        onTriggered: programmerWindow.scanSummaryText = appCore
+                     ? appCore.programmer.scanSummary(outsideReports.count + outsideReports.leftOut) : ""
+    }
+
     function readConfiguration() {
         outsideReports.clear()
         cardMissing = false
@@ -85,9 +104,17 @@ ApplicationWindow {
         }
         if (kind === "write") {
             var plan = appCore.rounds.planWrite(ids)
+            // Stations that did not answer the last scan, or answered from
+            // elsewhere, will likely not take the write either.
+            var states = appCore.programmer.tickedByState()
+            var warning = ""
+            if (states.grey.length > 0)
+                warning += " " + qsTr("Ticked but silent at the last scan: %1.").arg(shortList(states.grey))
+            if (states.red.length > 0)
+                warning += " " + qsTr("Ticked but at another address at the last scan: %1.").arg(shortList(states.red))
             // Nothing buildable: the question says why, and there is nothing to confirm.
             question.ask(qsTr("Write the configuration of the ticked stations?") + (rusTrans ? rusTrans.emptyString : ""),
-                         plan.text, qsTr("Write configuration"), function() { startRound(kind, ids) },
+                         plan.text + warning, qsTr("Write configuration"), function() { startRound(kind, ids) },
                          plan.stations > 0)
         } else if (kind === "delete") {
             confirmDialog.ask(qsTr("Delete the configuration of %n stations?", "", ids.length),
@@ -459,6 +486,16 @@ ApplicationWindow {
         y: parent.height - height - 5
         width: parent.width - 10
         spacing: 24
+        Label {
+            objectName: "scanSummary"
+            visible: text !== ""
+            height: 30
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            font.bold: true
+            textFormat: Text.PlainText
+            text: programmerWindow.scanSummaryText
+        }
         // The translator's empty text in the model: its texts are made again on a language switch.
         Repeater {
             model: [

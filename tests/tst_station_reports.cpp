@@ -126,6 +126,7 @@ void TestStationReports::firmwareToEveryoneGivesOneRowPerStationInOneWindow()
     QVERIFY(Kit::writeFile(image, Kit::firmwareImage(3000)));
     app.core.encryptionBinFile(QUrl::fromLocalFile(image), QString::fromLatin1(firmwareKey),
                                QStringLiteral("01.02.2023 09:05:03"));
+    const qint64 mark = app.core.stationReports()->addedMark();
     app.core.startLoadFirmware(QString(), true);
     StationReports &reports = *app.core.stationReports();
     QTRY_COMPARE_WITH_TIMEOUT(reports.rowCount(), 50, 10000);
@@ -142,6 +143,8 @@ void TestStationReports::firmwareToEveryoneGivesOneRowPerStationInOneWindow()
     stations.sort();
     QCOMPARE(stations.first(), QString("CID 100"));
     QCOMPARE(stations.removeDuplicates(), 0);
+    // The firmware window's summary of its upload.
+    QCOMPARE(reports.firmwareSummarySince(mark), QString("50 acknowledged"));
     // Acknowledgements bring no window forward: the job indicator counts them.
     QVERIFY(app.reportWindows().isEmpty());
     QCOMPARE(reports.unseen(), 50);

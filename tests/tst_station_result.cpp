@@ -1,6 +1,7 @@
 // A station's result: one meaning per kind, the words the journal and the
 // command line read back, what a job's record of a station comes to.
 #include "jobs/Job.h"
+#include "site/StationReports.h"
 #include "site/StationResult.h"
 
 #include <QJsonDocument>
@@ -22,6 +23,7 @@ private slots:
     void aJobsRecordMeansOneThing_data();
     void aJobsRecordMeansOneThing();
     void offersFollowTheKind();
+    void anUploadsAnswersAreSummedPerStation();
 };
 
 void TestStationResult::textFormComesBackAsWritten_data()
@@ -174,6 +176,32 @@ void TestStationResult::offersFollowTheKind()
     r.kind = StationResult::Sent;
     QVERIFY(!r.good(true));
     QVERIFY(r.good(false));
+}
+
+// What the firmware window says of its upload to everyone: each station
+// once, by its last row; rows from before the upload left out.
+void TestStationResult::anUploadsAnswersAreSummedPerStation()
+{
+    StationReports reports;
+    const auto add = [&](const char *station, StationReport::Outcome outcome,
+                         StationReport::What what = StationReport::Firmware) {
+        StationReport r;
+        r.station = QString::fromLatin1(station);
+        r.outcome = outcome;
+        r.what = what;
+        reports.add(r);
+    };
+    add("CID 100", StationReport::NoAnswer); // an upload before
+    const qint64 mark = reports.addedMark();
+    QCOMPARE(reports.firmwareSummarySince(mark), QString());
+    add("CID 100", StationReport::Acknowledged);
+    add("CID 101", StationReport::NoAnswer);
+    add("CID 102", StationReport::NoAnswer);
+    add("CID 102", StationReport::AcknowledgedLate); // came after all
+    add("CID 103", StationReport::NoAnswer, StationReport::Configuration);
+    add("CID 104", StationReport::Stopped);
+    QCOMPARE(reports.firmwareSummarySince(mark),
+             QString("2 acknowledged, 1 of them late, 1 no answer (CID 101), 1 stopped (CID 104)"));
 }
 
 QTEST_GUILESS_MAIN(TestStationResult)

@@ -1036,10 +1036,15 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     QCOMPARE(rows(modelOf(w, "deviceList"), {"colorStatus", "checkedStatus"}),
              (QStringList{"red/true", "green/true", "grey/true"}));
     QVERIFY(item(w, "tickAll")->property("checked").toBool());
+    // The scan in counts, and the write warns of the ticked that were not green.
+    QTRY_COMPARE(text(w, "scanSummary"), QStringLiteral("2 answered, 1 silent, 1 at another address"));
 
     click(item(w, "writeButton"));
+    QVERIFY2(text(w, "questionDetails").endsWith(QStringLiteral(" Ticked but silent at the last scan: CID 102. "
+                                                                "Ticked but at another address at the last scan: CID 100.")),
+             qPrintable(text(w, "questionDetails")));
     const QVariantMap plan = m_core->rounds()->planWrite({"CID 100", "CID 101", "CID 102"});
-    QCOMPARE(text(w, "questionDetails"), plan.value("text").toString());
+    QVERIFY(text(w, "questionDetails").startsWith(plan.value("text").toString()));
     QVERIFY(text(w, "questionDetails").startsWith(QStringLiteral("Stations: 3. Frames: %1, each sent twice: ")
                                                       .arg(plan.value("frames").toInt())));
     m_core->calls.clear();

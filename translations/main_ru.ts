@@ -2096,6 +2096,25 @@
     </message>
 </context>
 <context>
+    <name>ProgrammerData</name>
+    <message>
+        <source>%1 answered</source>
+        <translation>ответили: %1</translation>
+    </message>
+    <message>
+        <source>%1 silent</source>
+        <translation>молчат: %1</translation>
+    </message>
+    <message>
+        <source>%1 at another address</source>
+        <translation>с другого адреса: %1</translation>
+    </message>
+    <message>
+        <source>%1 not in the project</source>
+        <translation>нет в проекте: %1</translation>
+    </message>
+</context>
+<context>
     <name>ProjectCompare</name>
     <message>
         <source>%1 cannot be compared: %2</source>
@@ -3299,6 +3318,26 @@ uploads firmware.</source>
         <source>Stopped, not acknowledged: %2 (%1)</source>
         <translation>Остановлено, не подтверждено: %2 (%1)</translation>
     </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 и ещё %2</translation>
+    </message>
+    <message>
+        <source>%1 acknowledged</source>
+        <translation>подтвердили: %1</translation>
+    </message>
+    <message>
+        <source>%1 of them late</source>
+        <translation>из них с опозданием: %1</translation>
+    </message>
+    <message>
+        <source>%1 no answer (%2)</source>
+        <translation>без ответа: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 stopped (%2)</source>
+        <translation>остановлено: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>StationResult</name>
@@ -3774,6 +3813,22 @@ uploads firmware.</source>
     <message>
         <source>Firmware version:</source>
         <translation>Версия прошивки:</translation>
+    </message>
+    <message>
+        <source>Encrypted image:</source>
+        <translation>Зашифрованный образ:</translation>
+    </message>
+    <message>
+        <source>used by the last upload: generate again to upload again</source>
+        <translation>использован последней загрузкой: создайте заново, чтобы загрузить ещё раз</translation>
+    </message>
+    <message>
+        <source>ready to upload</source>
+        <translation>готов к загрузке</translation>
+    </message>
+    <message>
+        <source>Stations&apos; answers:</source>
+        <translation>Ответы станций:</translation>
     </message>
 </context>
 <context>
@@ -4370,6 +4425,18 @@ and alerts Orvesta</source>
     <message>
         <source>Show</source>
         <translation>Показать</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 и ещё %2</translation>
+    </message>
+    <message>
+        <source>Ticked but silent at the last scan: %1.</source>
+        <translation>Отмечены, но молчали при последнем опросе: %1.</translation>
+    </message>
+    <message>
+        <source>Ticked but at another address at the last scan: %1.</source>
+        <translation>Отмечены, но отвечали с другого адреса при последнем опросе: %1.</translation>
     </message>
 </context>
 <context>

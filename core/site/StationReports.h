@@ -68,6 +68,12 @@ public:
     int unseenNoAnswer() const { return m_unseenNoAnswer; }
 
     static QString whatText(StationReport::What what);
+    // Rows ever added (dropped and cleared ones too): a mark to count from.
+    Q_INVOKABLE qint64 addedMark() const { return m_added; }
+    // What the firmware rows since the mark came to, each station once (its
+    // last row): "37 acknowledged, 1 late, 2 no answer (CID 104, CID 131)";
+    // empty when none came.
+    Q_INVOKABLE QString firmwareSummarySince(qint64 mark) const;
     static QString text(const StationReport &report);
 
 public slots:
@@ -91,6 +97,7 @@ protected:
 private:
     std::deque<StationReport> m_rows;
     int m_dropped = 0;
+    qint64 m_added = 0;
     int m_unseen = 0;
     int m_unseenNoAnswer = 0;
 };
