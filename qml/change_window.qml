@@ -88,6 +88,23 @@ ApplicationWindow {
         function onProjectSaveFailed(path, reason) { changeWindow.saveFailed = true }
     }
 
+    // Return saves (to the project's file, or through "Save as..."): the
+    // answer that loses nothing; Escape is "Cancel".
+    function saveByDefault() {
+        if (canSave)
+            save()
+        else
+            saveDialog.open()
+    }
+    DialogKeys {
+        onAccepted: changeWindow.saveByDefault()
+        onRejected: changeWindow.cancel()
+    }
+    onActiveChanged: {
+        if (active && !buttons.hasKeyboard())
+            (canSave ? saveButton : saveAsButton).forceActiveFocus()
+    }
+
     Label {
         objectName: "changeWindowText"
         anchors.top: parent.top
@@ -107,15 +124,30 @@ ApplicationWindow {
         anchors.margins: 5
         spacing: 5
 
+        function hasKeyboard() {
+            for (var i = 0; i < children.length; ++i)
+                if (children[i].activeFocus)
+                    return true
+            return false
+        }
+
         Button {
+            id: saveButton
             objectName: "buttonSave"
             visible: changeWindow.canSave
             text: qsTr("Save")
+            highlighted: true
+            Accessible.defaultButton: true
+            Accessible.description: qsTr("Saves the project to its file")
             onClicked: changeWindow.save()
         }
         Button {
+            id: saveAsButton
             objectName: "buttonSaveAs"
             text: qsTr("Save as...")
+            highlighted: !changeWindow.canSave
+            Accessible.defaultButton: !changeWindow.canSave
+            Accessible.description: qsTr("Saves the project to a file you choose")
             onClicked: saveDialog.open()
         }
         Button {
@@ -127,6 +159,7 @@ ApplicationWindow {
         Button {
             objectName: "buttonCancel"
             text: qsTr("Cancel")
+            Accessible.description: qsTr("Goes back to the project; nothing is lost")
             onClicked: changeWindow.cancel()
         }
     }

@@ -39,6 +39,12 @@ ApplicationWindow {
     }
 
     onClosing: if (!stopping) keepWorking()
+    onActiveChanged: if (active && !stopButton.activeFocus && !keepButton.activeFocus) keepButton.forceActiveFocus()
+    // Return keeps working (nothing is stopped), as does Escape.
+    DialogKeys {
+        onAccepted: question.close()
+        onRejected: question.close()
+    }
 
     Column {
         id: content
@@ -88,6 +94,7 @@ ApplicationWindow {
         anchors.margins: 8
         spacing: 8
         Button {
+            id: stopButton
             objectName: "jobsStopAndClose"
             enabled: !question.stopping
             text: qsTr("Stop and close")
@@ -97,9 +104,12 @@ ApplicationWindow {
             }
         }
         Button {
+            id: keepButton
             objectName: "jobsKeepWorking"
             enabled: !question.stopping
             text: qsTr("Keep working")
+            highlighted: true
+            Accessible.defaultButton: true
             onClicked: question.close()
         }
     }

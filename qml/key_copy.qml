@@ -38,6 +38,13 @@ ApplicationWindow {
     Component.onCompleted: {
         Documents.placeOverOwner(copyWindow, 0)
         fillSources("")
+        sourceBox.forceActiveFocus()
+    }
+
+    DialogKeys {
+        acceptEnabled: applyButton.enabled
+        onAccepted: copyWindow.apply()
+        onRejected: copyWindow.close()
     }
 
     readonly property bool fromTemplate: sourceBox.currentIndex > 0 || sourceId === ""
@@ -101,6 +108,7 @@ ApplicationWindow {
                 id: sourceBox
                 objectName: "keyCopySource"
                 width: 440
+                Accessible.name: qsTr("Keys from:") + " " + displayText
                 onActivated: copyWindow.update()
             }
         }
@@ -171,10 +179,12 @@ ApplicationWindow {
         anchors.margins: 10
         spacing: 10
         Button {
+            id: applyButton
             objectName: "keyCopyApply"
             text: qsTr("Copy")
             enabled: !preview.error && (preview.keys || 0) > 0
             highlighted: enabled
+            Accessible.defaultButton: true
             onClicked: copyWindow.apply()
         }
         Button {

@@ -21,6 +21,11 @@ ApplicationWindow {
 
 
     onClosing: messageWindow.destroy()
+    onActiveChanged: if (active && !okButton.activeFocus) okButton.forceActiveFocus()
+    DialogKeys {
+        onAccepted: messageWindow.close()
+        onRejected: messageWindow.close()
+    }
 
     Rectangle {
         id: sign
@@ -81,6 +86,8 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.margins: 8
         text: qsTr("Ok")
+        highlighted: true
+        Accessible.defaultButton: true
         onClicked: messageWindow.close()
     }
 }

@@ -26,6 +26,14 @@ ApplicationWindow {
     Component.onCompleted: {
         Documents.placeOverOwner(reportWindow, 0)
         siteField.text = exporter.defaultSiteName()
+        siteField.forceActiveFocus()
+    }
+
+    // Return exports the PDF; Escape closes.
+    DialogKeys {
+        acceptEnabled: !reportWindow.working
+        onAccepted: pdfButton.clicked()
+        onRejected: reportWindow.close()
     }
 
     ReportExport {
@@ -58,12 +66,30 @@ ApplicationWindow {
         rowSpacing: 8
         columnSpacing: 10
 
-        Label { text: qsTr("Site name"); font.family: Theme.fontFamily }
-        TextField { id: siteField; objectName: "reportSite"; Layout.fillWidth: true; selectByMouse: true }
-        Label { text: qsTr("Customer"); font.family: Theme.fontFamily }
-        TextField { id: customerField; objectName: "reportCustomer"; Layout.fillWidth: true; selectByMouse: true }
-        Label { text: qsTr("Author"); font.family: Theme.fontFamily }
-        TextField { id: authorField; objectName: "reportAuthor"; Layout.fillWidth: true; selectByMouse: true }
+        Label { id: siteLabel; text: qsTr("Site name"); font.family: Theme.fontFamily }
+        TextField {
+            id: siteField
+            objectName: "reportSite"
+            Layout.fillWidth: true
+            selectByMouse: true
+            Accessible.name: siteLabel.text
+        }
+        Label { id: customerLabel; text: qsTr("Customer"); font.family: Theme.fontFamily }
+        TextField {
+            id: customerField
+            objectName: "reportCustomer"
+            Layout.fillWidth: true
+            selectByMouse: true
+            Accessible.name: customerLabel.text
+        }
+        Label { id: authorLabel; text: qsTr("Author"); font.family: Theme.fontFamily }
+        TextField {
+            id: authorField
+            objectName: "reportAuthor"
+            Layout.fillWidth: true
+            selectByMouse: true
+            Accessible.name: authorLabel.text
+        }
         Label { text: qsTr("Version"); font.family: Theme.fontFamily }
         Label { text: exporter.version(); font.family: Theme.fontFamily }
 
@@ -71,7 +97,10 @@ ApplicationWindow {
             Layout.columnSpan: 2
             Layout.alignment: Qt.AlignRight
             Button {
+                id: pdfButton
                 objectName: "reportPdfButton"
+                highlighted: true
+                Accessible.defaultButton: true
                 text: qsTr("Export PDF…")
                 enabled: !reportWindow.working
                 onClicked: { saveDialog.html = false; FileDialogs.open(saveDialog) }

@@ -24,6 +24,11 @@ ApplicationWindow {
     font.pixelSize: Theme.textPixelSize
 
     onClosing: exportWindow.destroy()
+    onActiveChanged: if (active && !okButton.activeFocus) okButton.forceActiveFocus()
+    DialogKeys {
+        onAccepted: exportWindow.close()
+        onRejected: exportWindow.close()
+    }
 
     Column {
         id: content
@@ -62,6 +67,8 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.margins: 8
         text: qsTr("Ok")
+        highlighted: true
+        Accessible.defaultButton: true
         onClicked: exportWindow.close()
     }
 }

@@ -32,6 +32,13 @@ ApplicationWindow {
         preview.open(files)
     }
 
+    // Return imports when nothing stands in the way; Escape is "Cancel".
+    DialogKeys {
+        acceptEnabled: preview.canImportAll
+        onAccepted: preview.importAll()
+        onRejected: importWindow.close()
+    }
+
     StationImportPreview {
         id: preview
         objectName: "stationImportPreview"
@@ -220,6 +227,7 @@ ApplicationWindow {
             text: qsTr("Import")
             enabled: preview.canImportAll
             highlighted: enabled
+            Accessible.defaultButton: true
             onClicked: preview.importAll()
         }
         Button {

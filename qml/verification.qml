@@ -28,6 +28,11 @@ ApplicationWindow {
     readonly property int warningCount: findings ? findings.warningCount : 0
 
     Component.onCompleted: Documents.placeOverOwner(verificationWindow, Documents.nextCascadeOffset())
+    // A report window: Escape closes it.
+    Shortcut {
+        sequence: "Escape"
+        onActivated: verificationWindow.close()
+    }
 
     // A check of a big faulty site sends a line pair per fault: appending each
     // to the page would cost time in proportion to the page, so the lines of

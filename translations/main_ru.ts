@@ -89,6 +89,22 @@
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Type to find an identifier or a name</source>
+        <translation>Введите часть идентификатора или имени</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Takes the chosen row</source>
+        <translation>Выбирает отмеченную строку</translation>
+    </message>
+    <message>
+        <source>Clears the choice</source>
+        <translation>Снимает выбор</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1296,6 +1312,13 @@
     </message>
 </context>
 <context>
+    <name>InputField</name>
+    <message>
+        <source>not valid</source>
+        <translation>неверно</translation>
+    </message>
+</context>
+<context>
     <name>JobIndicator</name>
     <message>
         <source>Stop now</source>
@@ -2390,6 +2413,50 @@ uploads firmware.</source>
         <source>Copy key table to the stations selected in the navigator…</source>
         <translation>Копировать таблицу клавиш на станции, выбранные в навигаторе…</translation>
     </message>
+    <message>
+        <source>Add a key</source>
+        <translation>Добавить клавишу</translation>
+    </message>
+    <message>
+        <source>Remove the current key</source>
+        <translation>Удалить текущую клавишу</translation>
+    </message>
+    <message>
+        <source>Key table</source>
+        <translation>Таблица клавиш</translation>
+    </message>
+    <message>
+        <source>No keys</source>
+        <translation>Нет клавиш</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s)</source>
+        <translation>
+            <numerusform>%n клавиша</numerusform>
+            <numerusform>%n клавиши</numerusform>
+            <numerusform>%n клавиш</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>key %1</source>
+        <translation>клавиша %1</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>строка %1</translation>
+    </message>
+    <message>
+        <source>not valid</source>
+        <translation>неверно</translation>
+    </message>
+    <message>
+        <source>Choose the function from a list (F4)</source>
+        <translation>Выбрать функцию из списка (F4)</translation>
+    </message>
+    <message>
+        <source>Choose the station or group from a list (F4)</source>
+        <translation>Выбрать станцию или группу из списка (F4)</translation>
+    </message>
 </context>
 <context>
     <name>StationNetworkPanel</name>
@@ -2492,6 +2559,10 @@ uploads firmware.</source>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Stations to readdress</source>
+        <translation>Станции, получающие новые адреса</translation>
+    </message>
 </context>
 <context>
     <name>assignment_list</name>
@@ -2555,6 +2626,18 @@ uploads firmware.</source>
     <message>
         <source>All files (*)</source>
         <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Saves the project to its file</source>
+        <translation>Сохраняет проект в его файл</translation>
+    </message>
+    <message>
+        <source>Saves the project to a file you choose</source>
+        <translation>Сохраняет проект в выбранный вами файл</translation>
+    </message>
+    <message>
+        <source>Goes back to the project; nothing is lost</source>
+        <translation>Возврат к проекту; ничего не теряется</translation>
     </message>
 </context>
 <context>
@@ -2745,6 +2828,46 @@ uploads firmware.</source>
     <message>
         <source>Possible participants</source>
         <translation>Возможные участники</translation>
+    </message>
+    <message>
+        <source>no longer matches a station of the project</source>
+        <translation>больше не совпадает ни с одной станцией проекта</translation>
+    </message>
+    <message>
+        <source>Add a group call</source>
+        <translation>Добавить групповой вызов</translation>
+    </message>
+    <message>
+        <source>Remove the selected group call</source>
+        <translation>Удалить выбранный групповой вызов</translation>
+    </message>
+    <message>
+        <source>No group calls</source>
+        <translation>Нет групповых вызовов</translation>
+    </message>
+    <message>
+        <source>Return takes the station out of the group</source>
+        <translation>Enter исключает станцию из группы</translation>
+    </message>
+    <message>
+        <source>Add to the group</source>
+        <translation>Добавить в группу</translation>
+    </message>
+    <message>
+        <source>Adds the selected possible participant to the selected group call</source>
+        <translation>Добавляет выбранного возможного участника в выбранный групповой вызов</translation>
+    </message>
+    <message>
+        <source>Take out of the group</source>
+        <translation>Исключить из группы</translation>
+    </message>
+    <message>
+        <source>Takes the selected participant out of the selected group call</source>
+        <translation>Исключает выбранного участника из выбранного группового вызова</translation>
+    </message>
+    <message>
+        <source>Return adds the station to the group</source>
+        <translation>Enter добавляет станцию в группу</translation>
     </message>
 </context>
 <context>
@@ -3084,6 +3207,14 @@ and alerts Orvesta</source>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Saves the chosen card and closes the window</source>
+        <translation>Сохраняет выбранную карту и закрывает окно</translation>
+    </message>
+    <message>
+        <source>Clears the choice</source>
+        <translation>Снимает выбор</translation>
+    </message>
 </context>
 <context>
     <name>programmer_window</name>
@@ -3226,6 +3357,38 @@ and alerts Orvesta</source>
     <message>
         <source>Stop after this station</source>
         <translation>Остановить после этой станции</translation>
+    </message>
+    <message>
+        <source>answered from another address</source>
+        <translation>ответила с другого адреса</translation>
+    </message>
+    <message>
+        <source>Tick every station</source>
+        <translation>Отметить все станции</translation>
+    </message>
+    <message>
+        <source>Ticks or unticks every station (Ctrl+Space in the list)</source>
+        <translation>Отмечает все станции или снимает отметки (Ctrl+Пробел в списке)</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>Станции</translation>
+    </message>
+    <message>
+        <source>Space ticks the station for the commands</source>
+        <translation>Пробел отмечает станцию для команд</translation>
+    </message>
+    <message>
+        <source>ticked</source>
+        <translation>отмечена</translation>
+    </message>
+    <message>
+        <source>not ticked</source>
+        <translation>не отмечена</translation>
+    </message>
+    <message>
+        <source>Tick %1</source>
+        <translation>Отметить %1</translation>
     </message>
 </context>
 <context>
@@ -3681,6 +3844,30 @@ and alerts Orvesta</source>
         <source>Copy key table to the selected…</source>
         <translation>Копировать таблицу клавиш на выбранные…</translation>
     </message>
+    <message>
+        <source>shown in the editor</source>
+        <translation>открыта в редакторе</translation>
+    </message>
+    <message>
+        <source>selected</source>
+        <translation>выбрана</translation>
+    </message>
+    <message>
+        <source>Shows the groups editor</source>
+        <translation>Открывает редактор групп</translation>
+    </message>
+    <message>
+        <source>Search stations</source>
+        <translation>Поиск станций</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>Станции</translation>
+    </message>
+    <message>
+        <source>No stations</source>
+        <translation>Нет станций</translation>
+    </message>
 </context>
 <context>
     <name>subscriber_window</name>
@@ -3723,6 +3910,14 @@ and alerts Orvesta</source>
     <message>
         <source>Ok</source>
         <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Type to find a function</source>
+        <translation>Введите часть названия функции</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Поиск</translation>
     </message>
 </context>
 <context>

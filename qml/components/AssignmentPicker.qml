@@ -6,6 +6,12 @@ import QtQuick.Controls 2.15
 // asked from the core, one selection, "Ok" and "Cancel". A picker document
 // sets its size and title, asks for its list in onListRequested and hands
 // the choice on in onChosen.
+//
+// From the keyboard: the filter field above the list has the focus when
+// the picker opens, and typing there keeps the rows whose identifier or
+// name hold the text; Up, Down, Page Up and Page Down choose a row, Return
+// takes it (the first row found when none is chosen), Escape closes the
+// picker without a choice.
 Window {
     id: picker
 
@@ -30,6 +36,69 @@ Window {
     ListModel {
         id: listModelAssignment
     }
+    // Every row of the list, as asked for; the model shows those the filter keeps.
+    property var allRows: []
+    property alias filterText: filterField.text
+
+    function keeps(row, words) {
+        var text = (row.nameOfAssignment + " " + row.nameStation).toLowerCase()
+        for (var i = 0; i < words.length; ++i)
+            if (text.indexOf(words[i]) < 0)
+                return false
+        return true
+    }
+
+    function applyFilter() {
+        var words = filterField.text.toLowerCase().split(/\s+/).filter(function(word) { return word !== "" })
+        var shown = words.length === 0 ? allRows : allRows.filter(function(row) { return keeps(row, words) })
+        if (currentRow >= 0)
+            title = nameTitle
+        currentRow = -1
+        listModelAssignment.clear()
+        listModelAssignment.append(shown.map(function(row) {
+            return { "nameOfAssignment": row.nameOfAssignment, "nameStation": row.nameStation, "borderSize": 1 }
+        }))
+        // What is typed finds: Return takes the first row found.
+        if (words.length > 0 && listModelAssignment.count > 0)
+            select(0)
+    }
+
+    function moveChoice(by) {
+        if (listModelAssignment.count === 0)
+            return
+        var row = currentRow < 0 ? (by > 0 ? 0 : listModelAssignment.count - 1)
+                                 : Math.max(0, Math.min(currentRow + by, listModelAssignment.count - 1))
+        select(row)
+        assignmentView.positionViewAtIndex(row, ListView.Contain)
+    }
+
+    function confirmFromKeyboard() {
+        if (currentRow < 0 && listModelAssignment.count > 0 && filterField.text.trim() !== "")
+            select(0)
+        confirm()
+    }
+
+    // The keys of the filter field and of the list.
+    function pickerKeyPressed(event) {
+        var page = Math.max(1, Math.floor(assignmentView.height / 40) - 1)
+        switch (event.key) {
+        case Qt.Key_Up: moveChoice(-1); break
+        case Qt.Key_Down: moveChoice(1); break
+        case Qt.Key_PageUp: moveChoice(-page); break
+        case Qt.Key_PageDown: moveChoice(page); break
+        case Qt.Key_Return:
+        case Qt.Key_Enter: confirmFromKeyboard(); break
+        case Qt.Key_Escape: close(); break
+        default:
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+    }
+
+    // The window the picker was opened from takes the keyboard back.
+    onClosing: if (transientParent) transientParent.requestActivate()
+    onActiveChanged: if (active && !filterField.activeFocus && !assignmentView.activeFocus) filterField.forceActiveFocus()
 
     function select(row) {
         if (currentRow >= 0 && currentRow < listModelAssignment.count)
@@ -57,8 +126,7 @@ Window {
         target: appCore
         function onListOfStationsAndGroups(itemForAdding, nameStationAdding) {
             if (requesting)
-                listModelAssignment.append({ "nameOfAssignment": itemForAdding, "nameStation": nameStationAdding,
-                                             "borderSize": 1 })
+                allRows.push({ "nameOfAssignment": itemForAdding, "nameStation": nameStationAdding })
         }
     }
 
@@ -75,13 +143,14 @@ Window {
     function refill() {
         var chosen = currentRow >= 0 && currentRow < listModelAssignment.count
             ? listModelAssignment.get(currentRow).nameOfAssignment : ""
-        listModelAssignment.clear()
         if (chosen !== "")
             title = nameTitle
         currentRow = -1
+        allRows = []
         requesting = true
         listRequested()
         requesting = false
+        applyFilter()
         for (var row = 0; chosen !== "" && row < listModelAssignment.count; ++row) {
             if (listModelAssignment.get(row).nameOfAssignment === chosen) {
                 select(row)
@@ -94,6 +163,7 @@ Window {
 
     component HalfField: Rectangle {
         property alias text: field.text
+        Accessible.ignored: true
         width: (assignmentView.width + 1) / 2
         height: 40
         border.color: Theme.okColor
@@ -105,6 +175,7 @@ Window {
             verticalAlignment: TextInput.AlignVCenter
             clip: true
             readOnly: true
+            Accessible.ignored: true
             // A long name shows its beginning and ends in "…", as in the
             // navigator, not its last characters.
             autoScroll: false
@@ -122,23 +193,59 @@ Window {
             elide: Text.ElideRight
             color: field.color
             font: field.font
+            Accessible.ignored: true
         }
+    }
+
+    TextField {
+        id: filterField
+        objectName: "pickerFilter"
+        x: 4
+        y: 4
+        width: picker.width - 8
+        height: 36
+        focus: true
+        selectByMouse: true
+        placeholderText: qsTr("Type to find an identifier or a name")
+        Accessible.name: qsTr("Find")
+        Accessible.searchEdit: true
+        onTextChanged: applyFilter()
+        Keys.onPressed: pickerKeyPressed(event)
     }
 
     ListView {
         id: assignmentView
         objectName: "assignmentView"
+        y: filterField.y + filterField.height + 4
         width: picker.width
-        height: picker.height - 55
+        height: picker.height - 55 - y
         clip: true
         model: listModelAssignment
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ListScrollBar {}
+        activeFocusOnTab: true
+        Keys.onPressed: {
+            pickerKeyPressed(event)
+            // A character typed in the list goes on in the filter.
+            if (!event.accepted && event.text.length === 1 && event.text.charCodeAt(0) >= 32
+                    && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                filterField.forceActiveFocus()
+                filterField.insert(filterField.cursorPosition, event.text)
+                event.accepted = true
+            }
+        }
+        Accessible.role: Accessible.List
+        Accessible.name: picker.nameTitle
+        FocusRing { shown: assignmentView.activeFocus }
 
         delegate: Item {
             objectName: "assignmentRow" + index
             width: assignmentView.width
             height: 40
+            Accessible.role: Accessible.ListItem
+            Accessible.name: model.nameOfAssignment + ", " + model.nameStation
+            Accessible.selectable: true
+            Accessible.selected: index === picker.currentRow
 
             HalfField {
                 objectName: "identifierField"
@@ -168,6 +275,7 @@ Window {
         y: picker.height - height - 5
         text: qsTr("Ok")
         onClicked: confirm()
+        Accessible.description: qsTr("Takes the chosen row")
     }
 
     Button {
@@ -176,5 +284,6 @@ Window {
         y: picker.height - height - 5
         text: qsTr("Cancel")
         onClicked: cancel()
+        Accessible.description: qsTr("Clears the choice")
     }
 }

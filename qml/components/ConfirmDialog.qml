@@ -1,6 +1,7 @@
 // A question before a command that cannot be undone ("Reboot 12 stations?"):
 // modal over the window that asks, with the command's own name on the
 // button that goes ahead. "Cancel", Escape and the title bar do nothing.
+// "Cancel" is the default: Return on it, or on the button the keyboard is on.
 // Any window that sends commands to several stations can use it.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
@@ -38,7 +39,7 @@ ApplicationWindow {
         }
         show()
         requestActivate()
-        yesButton.forceActiveFocus()
+        cancelButton.forceActiveFocus()
     }
 
     property var pending: null
@@ -54,9 +55,9 @@ ApplicationWindow {
         }
     }
 
-    Shortcut {
-        sequence: "Escape"
-        onActivated: confirmDialog.answer(false)
+    DialogKeys {
+        onAccepted: confirmDialog.answer(false)
+        onRejected: confirmDialog.answer(false)
     }
 
     Label {
@@ -84,8 +85,11 @@ ApplicationWindow {
             onClicked: confirmDialog.answer(true)
         }
         Button {
+            id: cancelButton
             objectName: "confirmCancel"
             text: qsTr("Cancel")
+            highlighted: true
+            Accessible.defaultButton: true
             onClicked: confirmDialog.answer(false)
         }
     }

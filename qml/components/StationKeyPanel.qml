@@ -63,10 +63,15 @@ Column {
                 currentIndex: -1
                 // A choice is a step of its own once the box loses the focus.
                 onActiveFocusChanged: if (!activeFocus) appCore.history.endFieldVisit()
+                Accessible.name: qsTr("Key Mode:") + " " + displayText
                 background: Rectangle {
                     color: keyModeBox.down ? Theme.buttonDownColor : Theme.buttonColor
                     border.width: 1
                     border.color: keyModeBorderColor
+                    FocusRing {
+                        anchors.margins: -Theme.focusWidth
+                        shown: keyModeBox.activeFocus
+                    }
                 }
                 onCurrentIndexChanged: {
                     if (filling || currentRow < 0 || currentIndex < 0)
@@ -83,6 +88,8 @@ Column {
             InputField {
                 id: keyPriorityField
                 objectName: "keyPriorityField"
+                label: qsTr("Key Priority:")
+                onEditingFinished: if (activeFocus) moveOn()
                 borderColor: keyPriorityBorderColor
                 color: keyPriorityBorderColor
                 onTextChanged: {

@@ -109,10 +109,11 @@ Column {
             id: stationNumberField
             objectName: "stationNumberField"
             onTextChanged: if (!filling) appCore.sendPositionInListOfStation()
+            label: qsTr("Station Number:")
             onEditingFinished: {
-                // Enter gives up the focus; the focus loss finishes the edit, once.
+                // Enter moves on to the next field; the focus loss finishes the edit, once.
                 if (activeFocus)
-                    focus = false
+                    moveOn()
                 else
                     commitStationId(text)
             }
@@ -124,6 +125,8 @@ Column {
         InputField {
             id: stationNameField
             objectName: "stationNameField"
+            label: qsTr("Station Name:")
+            onEditingFinished: if (activeFocus) moveOn()
             onTextChanged: {
                 if (filling)
                     return
@@ -148,10 +151,11 @@ Column {
                 ipBorderColor = recheck(ipField, true)
                 appCore.updateStationIp(nameOfStation, text)
             }
+            label: qsTr("IP address:")
             onEditingFinished: {
                 ipBorderColor = recheck(ipField, false)
                 if (activeFocus)
-                    focus = false
+                    moveOn()
                 else
                     appCore.saveIP(text)
             }
@@ -171,7 +175,12 @@ Column {
                 maskBorderColor = recheck(maskField, true)
                 appCore.updateStationMaskNetwork(nameOfStation, text)
             }
-            onEditingFinished: maskBorderColor = recheck(maskField, false)
+            label: qsTr("Network mask:")
+            onEditingFinished: {
+                maskBorderColor = recheck(maskField, false)
+                if (activeFocus)
+                    moveOn()
+            }
         }
     }
     Row {
@@ -188,7 +197,12 @@ Column {
                 gatewayBorderColor = recheck(gatewayField, true)
                 appCore.updateStationGateway(nameOfStation, text)
             }
-            onEditingFinished: gatewayBorderColor = recheck(gatewayField, false)
+            label: qsTr("Gateway:")
+            onEditingFinished: {
+                gatewayBorderColor = recheck(gatewayField, false)
+                if (activeFocus)
+                    moveOn()
+            }
         }
     }
 
