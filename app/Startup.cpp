@@ -5,6 +5,7 @@
 #include "app/ReportExport.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
+#include "app/SaveDialogSuffix.h"
 #include "app/SiteDiagramItem.h"
 #include "app/StartArguments.h"
 #include "bulk/AddressAssignment.h"
@@ -117,6 +118,8 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(new EditWatcher(appCore));
+    // Every save dialog gives a name typed without a suffix its filter's.
+    SaveDialogSuffix::installOnApplication();
     // The objects the documents create for themselves, each with the core.
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");

@@ -166,6 +166,7 @@ ApplicationWindow {
 
     FileChooser {
         id: saveDialog
+        owner: changeWindow
         dialogName: "changeSaveDialog"
         title: qsTr("Save configuration")
         selectExisting: false

@@ -201,6 +201,7 @@ ApplicationWindow {
 
     FileChooser {
         id: fileDialog
+        owner: firmwareWindow
         dialogName: "firmwareFileDialog"
         folderKey: "firmwareFolder"
         title: qsTr("Select firmware file")

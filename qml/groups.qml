@@ -643,8 +643,15 @@ Rectangle {
             readonly property real cellWidth: (width - (groupScrollBar.visible ? groupScrollBar.width : 0) + 1) / 2
             activeFocusOnTab: true
             Keys.onPressed: groupKeyPressed(event)
+            // The view keeps the last cell that had the keyboard: it comes in
+            // on the selected group's cell.
             onActiveFocusChanged: {
-                if (activeFocus && Window.activeFocusItem === groupList && listModelGroups.count > 0)
+                if (!activeFocus || listModelGroups.count === 0)
+                    return
+                var row = groupRow >= 0 ? groupList.itemAtIndex(groupRow) : null
+                var cell = row ? row.cellAt(groupColumn) : null
+                var on = Window.activeFocusItem
+                if (!cell || (on !== cell && !cell.editing))
                     selectGroupCell(groupRow >= 0 ? groupRow : 0, groupColumn)
             }
             Accessible.role: Accessible.Table

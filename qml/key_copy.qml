@@ -214,6 +214,7 @@ ApplicationWindow {
         folder: shortcuts.home
         selectExisting: false
         nameFilters: [qsTr("Key templates (*.json)")]
+        defaultSuffix: FileDialogs.suffixOf(selectedNameFilter)
         onAccepted: {
             copyWindow.message = ""
             appCore.keyTables.exportKeyTemplate(copyWindow.templateName, FileDialogs.localPath(fileUrl))

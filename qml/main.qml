@@ -98,6 +98,38 @@ ApplicationWindow {
         appCore.checkChanges(true)
     }
 
+    // The keyboard is never left nowhere: when the item that had it goes
+    // (hidden with its view, disabled, destroyed by a refill or a new
+    // project), the navigator takes it. A window that is not active has no
+    // keyboard item for a while; it gets its own back when it is active again.
+    property var lastKeyboardItem: null
+    // Until an item has had the keyboard, none is given it (the start leaves
+    // the first Tab to the user).
+    property bool keyboardUsed: false
+    onActiveFocusItemChanged: {
+        if (activeFocusItem !== null && activeFocusItem !== contentItem) {
+            lastKeyboardItem = activeFocusItem
+            keyboardUsed = true
+        }
+        else if (lastKeyboardItem !== null)
+            Qt.callLater(mainWindow.giveBackKeyboard)
+    }
+    // Active again after a modal dialog, the window may have none either:
+    // the item that had it takes it back.
+    onActiveChanged: if (active) Qt.callLater(mainWindow.giveBackKeyboard)
+    function giveBackKeyboard() {
+        if (!keyboardUsed || !active || (activeFocusItem !== null && activeFocusItem !== contentItem))
+            return
+        var last = lastKeyboardItem
+        if (last && last.visible && last.enabled) {
+            last.forceActiveFocus()
+            return
+        }
+        var navigator = itemSubscriberNavigation.children.length > 0 ? itemSubscriberNavigation.children[0] : null
+        if (navigator && navigator.takeKeyboard)
+            navigator.takeKeyboard()
+    }
+
     // The status area: the job under way, from whichever window started it.
     footer: JobIndicator {
         objectName: "jobIndicator"

@@ -2,6 +2,7 @@
 // tool windows are created under it, so a rebuild of the bar closes them all.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import RuLang 1.0
 
 import "components"
@@ -148,6 +149,7 @@ MenuBar {
     readonly property var projectFilters: [qsTr("Projects (*.json)"), qsTr("All files (*)")]
 
     FileChooser {
+        owner: mainMenuBar.Window.window
         id: loadDialog
         dialogName: "loadDialog"
         title: qsTr("Load configuration")
@@ -157,6 +159,7 @@ MenuBar {
     }
 
     FileChooser {
+        owner: mainMenuBar.Window.window
         id: saveDialog
         dialogName: "saveDialog"
         title: qsTr("Save configuration")
@@ -175,6 +178,7 @@ MenuBar {
     // Import and export of stations as CSV files (a spreadsheet's address
     // plan): the stations file, and beside it the keys file.
     FileChooser {
+        owner: mainMenuBar.Window.window
         id: importDialog
         dialogName: "importDialog"
         folderKey: "stationsFolder"
@@ -186,6 +190,7 @@ MenuBar {
     }
 
     FileChooser {
+        owner: mainMenuBar.Window.window
         id: exportDialog
         dialogName: "exportDialog"
         folderKey: "stationsFolder"
@@ -213,9 +218,12 @@ MenuBar {
     function exportStations(url) {
         console.log("Accepted: " + url)
         var path = FileDialogs.localPath(url)
-        // A name typed without its suffix gets ".csv", as the filter shows.
-        if (!/\.[^\/.]+$/.test(path))
-            path += ".csv"
+        // A name without its suffix gets the chosen filter's (".csv"; none
+        // under "All files"), as the dialog gives it.
+        var suffix = FileDialogs.suffixOf(exportDialog.chosenFilter !== "" ? exportDialog.chosenFilter
+                                                                          : exportDialog.nameFilters[0])
+        if (suffix !== "" && !/\.[^\/.]+$/.test(path))
+            path += "." + suffix
         appCore.stationIo.exportStationsCsv(path)
     }
 

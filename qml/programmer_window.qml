@@ -294,6 +294,7 @@ ApplicationWindow {
         folder: shortcuts.home
         selectExisting: false
         nameFilters: [qsTr("CSV files (*.csv)"), qsTr("All files (*)")]
+        defaultSuffix: FileDialogs.suffixOf(selectedNameFilter)
         onAccepted: {
             if (appCore.exportRoundResultsCsv(fileUrl.toString()))
                 say(qsTr("The results were exported to %1.").arg(fileUrl.toString().replace(/^file:\/\//, "")), false)
@@ -636,7 +637,8 @@ ApplicationWindow {
         activeFocusOnTab: true
         Keys.onPressed: programmerWindow.deviceKeyPressed(event)
         onActiveFocusChanged: {
-            if (activeFocus && programmerWindow.activeFocusItem === deviceList)
+            if (activeFocus && (programmerWindow.cursorRow < 0
+                                || programmerWindow.activeFocusItem !== deviceList.itemAtIndex(programmerWindow.cursorRow)))
                 programmerWindow.focusDevice(programmerWindow.cursorRow >= 0 ? programmerWindow.cursorRow : 0)
         }
         Accessible.role: Accessible.List

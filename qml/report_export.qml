@@ -151,6 +151,7 @@ ApplicationWindow {
         folder: shortcuts.home
         selectExisting: false
         nameFilters: html ? [qsTr("HTML page (*.html)")] : [qsTr("PDF document (*.pdf)")]
+        defaultSuffix: FileDialogs.suffixOf(selectedNameFilter)
         onAccepted: reportWindow.exportTo(fileUrl, html)
     }
 }

@@ -152,6 +152,7 @@ ApplicationWindow {
         folder: shortcuts.home
         selectExisting: false
         nameFilters: png ? [qsTr("PNG image (*.png)")] : [qsTr("SVG drawing (*.svg)")]
+        defaultSuffix: FileDialogs.suffixOf(selectedNameFilter)
         onAccepted: {
             var path = FileDialogs.localPath(fileUrl)
             var ext = png ? ".png" : ".svg"

@@ -223,6 +223,15 @@ Rectangle {
         event.accepted = true
     }
 
+    // The keyboard comes back here when what had it went: to the list, or
+    // to "Add device" while there is no station.
+    function takeKeyboard() {
+        if (stationList.count > 0)
+            enterList()
+        else
+            addDeviceButton.forceActiveFocus()
+    }
+
     function openFirstFound() {
         if (stationList.count === 0)
             return
@@ -736,7 +745,12 @@ Rectangle {
         // One stop of the Tab chain; inside it the keys move (listKeyPressed).
         activeFocusOnTab: true
         Keys.onPressed: listKeyPressed(event)
-        onActiveFocusChanged: if (activeFocus && Window.activeFocusItem === stationList) enterList()
+        // The view keeps the last row that had the keyboard, maybe another
+        // row by now: the keyboard comes in on the cursor's row.
+        onActiveFocusChanged: {
+            if (activeFocus && (cursorRow < 0 || Window.activeFocusItem !== stationList.itemAtIndex(cursorRow)))
+                enterList()
+        }
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Stations")
         Accessible.description: stationList.count === 0 ? qsTr("No stations") : ""

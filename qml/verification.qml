@@ -5,6 +5,7 @@
 // shows every check, whichever check or send it comes from.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import QtQuick.Layouts 1.15
 
 import "components"
@@ -28,11 +29,13 @@ ApplicationWindow {
     readonly property int warningCount: findings ? findings.warningCount : 0
 
     Component.onCompleted: Documents.placeOverOwner(verificationWindow, Documents.nextCascadeOffset())
-    // A report window: Escape closes it.
+    // A report window: Escape closes it, and the window it was opened from
+    // takes the keyboard back.
     Shortcut {
         sequence: "Escape"
         onActivated: verificationWindow.close()
     }
+    onClosing: Documents.returnKeyboard(verificationWindow)
 
     // A check of a big faulty site sends a line pair per fault: appending each
     // to the page would cost time in proportion to the page, so the lines of

@@ -7,7 +7,7 @@ import "project_field.js" as ProjectField
 // valid, a ring around it that the keyboard is in it. Its edits are steps of
 // the project's history (project_field.js). Return finishes the edit and
 // moves on to the next field in reading order (moveOn), rather than leaving
-// the keyboard nowhere.
+// the keyboard nowhere; a field the keyboard reaches has its text selected.
 TextField {
     id: field
     property color borderColor: Theme.okColor
@@ -30,7 +30,12 @@ TextField {
     selectByMouse: true
     Accessible.name: label
     Accessible.description: Qt.colorEqual(borderColor, Theme.badColor) ? qsTr("not valid") : ""
-    onActiveFocusChanged: ProjectField.focusChanged(activeFocus)
+    onActiveFocusChanged: {
+        // Reached from the keyboard, the text is selected: what is typed replaces it.
+        if (activeFocus && focusReason !== Qt.MouseFocusReason)
+            selectAll()
+        ProjectField.focusChanged(activeFocus)
+    }
     Keys.onPressed: ProjectField.keyPressed(event)
     background: Rectangle {
         color: Theme.panelColor

@@ -107,6 +107,15 @@ Item {
             keyTable.forceActiveFocus()
     }
 
+    // The keyboard is on the selected cell (selected or edited) or its row.
+    function keyboardOnSelection(item) {
+        if (!isRow(currentRow))
+            return false
+        var row = keyTable.itemAtIndex(currentRow)
+        var cell = row ? row.cellAt(selColumn) : null
+        return item !== null && (item === row || item === cell || (cell !== null && cell.editing))
+    }
+
     // Into the table from Tab or a click beside the rows.
     function enterTable() {
         selectCell(currentRow >= 0 ? currentRow : 0, selColumn)
@@ -410,6 +419,8 @@ Item {
         keptKey = currentRow >= 0 && currentRow < keyModel.count ? uidOf(currentRow) : ""
         keptKeyStation = nameOfStation
         currentRow = -1
+        // Another station's keys are entered from their first cell.
+        selColumn = 0
         // Rows come back unselected: a reload keeps its selection itself.
         anchorRow = -1
         selectedCount = 0
@@ -907,7 +918,9 @@ Item {
             // cells (tableKeyPressed), also the keys a cell's edit hands on.
             activeFocusOnTab: true
             Keys.onPressed: tableKeyPressed(event)
-            onActiveFocusChanged: if (activeFocus && Window.activeFocusItem === keyTable) enterTable()
+            // The view keeps the last cell that had the keyboard, maybe of
+            // another station: the keyboard comes in on the selected cell.
+            onActiveFocusChanged: if (activeFocus && !keyboardOnSelection(Window.activeFocusItem)) enterTable()
             Accessible.role: Accessible.Table
             Accessible.name: qsTr("Key table")
             Accessible.description: keyModel.count === 0 ? qsTr("No keys") : qsTr("%n key(s)", "", keyModel.count)

@@ -1,0 +1,458 @@
+// The whole application from the keyboard: the real main window and core,
+// driven by key events alone (no mouse), in the focus window as a user's
+// keys reach it. A three-station site is commissioned end to end; the
+// navigator, the key table, the pickers, the station fields, the groups
+// editor and the dialogs are checked key by key.
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
+#include "app/SaveDialogSuffix.h"
+#include "app/Startup.h"
+#include "checks/FindingsModel.h"
+#include "common/Records.h"
+#include "core/AppCore.h"
+#include "net/Receiver.h"
+#include "NetNamespace.h"
+#include "ProgramSettings.h"
+#include "QuickDriver.h"
+#include "project/Project.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The names of the item the keyboard is on and of its named ancestors in
+// the visual tree (a delegate's cell, its row, its view, its document).
+QString nameOf(QQuickItem *item)
+{
+    QStringList names;
+    for (; item; item = item->parentItem())
+        if (!item->objectName().isEmpty())
+            names << item->objectName();
+    return names.join(QLatin1Char('<'));
+}
+
+} // namespace
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void commissionASiteByKeysAlone();
+    void saveAsTakesTheChosenFiltersSuffix_data();
+    void saveAsTakesTheChosenFiltersSuffix();
+    void filterSuffix_data();
+    void filterSuffix();
+
+private:
+    void load();
+    QWindow *focusWindow() const { return QGuiApplication::focusWindow(); }
+    QQuickItem *keyboardItem() const;
+    QString keyboardOn() const { return nameOf(keyboardItem()); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(const QString &text);
+    // Tab (or `key`) until the keyboard is on an item named `name` (or in
+    // it); at most `most` presses.
+    bool tabTo(const QString &name, int key = Qt::Key_Tab, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               int most = 40);
+    bool keyboardIn(const QString &name) const;
+    // The editor's station from the navigator: Ctrl+F, Down into the list,
+    // Home, Down row times, Return.
+    void openStationByKeys(int row);
+    // The key table's first cell of the station shown, from the navigator's list.
+    void enterKeyTable();
+    // In the key table, on the function cell: F4, the filter, Return.
+    void pickFunction(const QString &filter);
+    // On the assignment cell: F4, the filter, Return.
+    void pickAssignment(const QString &filter);
+    QQuickWindow *waitForWindow(const QString &name);
+    const Station &station(int i) const { return m_core->listOfStations.at(i); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppCore> m_core;
+    std::unique_ptr<Receiver> m_receiver;
+    std::unique_ptr<RuTranslator> m_translator;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestKeyboard::initTestCase()
+{
+    NETNS_REQUIRE();
+    qmlRegisterType<RuLang>("RuLang", 1, 0, "RuLang");
+    QVERIFY(m_dir.isValid());
+    // The core keeps its "history" in the working directory.
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+}
+
+void TestKeyboard::init()
+{
+    Kit::keepLanguage();
+    QFile::remove(QStringLiteral("history"));
+    load();
+}
+
+void TestKeyboard::load()
+{
+    m_core.reset(new AppCore);
+    m_receiver.reset(new Receiver);
+    m_translator.reset(new RuTranslator(QCoreApplication::instance()));
+    m_engine.reset(new QQmlApplicationEngine);
+    publishContextObjects(m_engine->rootContext(), m_core.get(), m_translator.get(), m_receiver.get());
+    m_engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+    QVERIFY(!m_engine->rootObjects().isEmpty());
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->requestActivate();
+    QTRY_COMPARE(focusWindow(), m_window);
+    settle();
+}
+
+void TestKeyboard::cleanup()
+{
+    m_translator.reset();
+    m_core.reset();
+    m_engine.reset();
+    settle();
+    m_receiver.reset();
+    m_window = nullptr;
+}
+
+QQuickItem *TestKeyboard::keyboardItem() const
+{
+    auto *window = qobject_cast<QQuickWindow *>(focusWindow());
+    return window ? window->activeFocusItem() : nullptr;
+}
+
+void TestKeyboard::press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWindow *window = focusWindow();
+    QVERIFY2(window, "no window has the keyboard");
+    QTest::keyClick(window, Qt::Key(key), modifiers);
+    settle();
+}
+
+void TestKeyboard::type(const QString &text)
+{
+    QWindow *window = focusWindow();
+    QVERIFY2(window, "no window has the keyboard");
+    // Qt's key codes of printable ASCII are the upper-case letters' codes.
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, window, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                            QString(c), Qt::NoModifier);
+    settle();
+}
+
+bool TestKeyboard::keyboardIn(const QString &name) const
+{
+    return keyboardOn().split(QLatin1Char('<')).contains(name);
+}
+
+bool TestKeyboard::tabTo(const QString &name, int key, Qt::KeyboardModifiers modifiers, int most)
+{
+    for (int i = 0; i < most; ++i) {
+        if (keyboardIn(name))
+            return true;
+        QTest::keyClick(focusWindow(), Qt::Key(key), modifiers);
+        settle();
+    }
+    qWarning("the keyboard did not reach %s: it is on %s", qPrintable(name), qPrintable(keyboardOn()));
+    return keyboardIn(name);
+}
+
+QQuickWindow *TestKeyboard::waitForWindow(const QString &name)
+{
+    QQuickWindow *found = nullptr;
+    QTest::qWaitFor([&] {
+        auto *window = qobject_cast<QQuickWindow *>(focusWindow());
+        found = window && window->objectName() == name ? window : nullptr;
+        return found != nullptr;
+    }, 3000);
+    if (!found)
+        qWarning("no window %s has the keyboard (%s has)", qPrintable(name),
+                 focusWindow() ? qPrintable(focusWindow()->objectName()) : "none");
+    return found;
+}
+
+void TestKeyboard::openStationByKeys(int row)
+{
+    press(Qt::Key_F, Qt::ControlModifier);
+    QVERIFY2(keyboardIn(QStringLiteral("searchField")), qPrintable(keyboardOn()));
+    press(Qt::Key_Down);
+    QVERIFY2(keyboardIn(QStringLiteral("stationList")), qPrintable(keyboardOn()));
+    press(Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        press(Qt::Key_Down);
+    QVERIFY2(keyboardIn(QStringLiteral("stationRow") + QString::number(row)), qPrintable(keyboardOn()));
+    press(Qt::Key_Return);
+    QCOMPARE(Quick::item(m_window, QStringLiteral("subscriber"))->property("nameOfStation").toString(), station(row).id);
+}
+
+void TestKeyboard::enterKeyTable()
+{
+    // The list, "+", "-", then the table.
+    QVERIFY(tabTo(QStringLiteral("keyTable"), Qt::Key_Tab, Qt::NoModifier, 4));
+    QVERIFY2(keyboardIn(QStringLiteral("keyRow0")), qPrintable(keyboardOn()));
+}
+
+void TestKeyboard::pickFunction(const QString &filter)
+{
+    press(Qt::Key_F4);
+    QQuickWindow *picker = waitForWindow(QStringLiteral("subscriberWindow"));
+    QVERIFY(picker);
+    QVERIFY2(keyboardIn(QStringLiteral("pickerFilter")), qPrintable(keyboardOn()));
+    type(filter);
+    press(Qt::Key_Return);
+    QVERIFY(!picker->isVisible());
+    QTRY_COMPARE(focusWindow(), m_window);
+}
+
+void TestKeyboard::pickAssignment(const QString &filter)
+{
+    press(Qt::Key_Down, Qt::AltModifier);
+    QQuickWindow *picker = waitForWindow(QStringLiteral("assignmentList"));
+    QVERIFY(picker);
+    type(filter);
+    press(Qt::Key_Return);
+    QVERIFY(!picker->isVisible());
+    QTRY_COMPARE(focusWindow(), m_window);
+}
+
+// Three RM1 stations named and addressed, their 24 keys given functions
+// (and the first station's eight keys assignments) through the pickers, a
+// group of all three, a check without errors, Save as with a name typed
+// without its suffix, and the project opened again from File > Recent
+// projects: by the keyboard alone.
+void TestKeyboard::commissionASiteByKeysAlone()
+{
+    // Three stations of the model RM1 (eight keys each).
+    QVERIFY(tabTo(QStringLiteral("modelComboBox")));
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Down);
+    QCOMPARE(Quick::item(m_window, QStringLiteral("modelComboBox"))->property("currentText").toString(),
+             QStringLiteral("RM1"));
+    QVERIFY(tabTo(QStringLiteral("addDeviceButton"), Qt::Key_Backtab));
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Space);
+    QCOMPARE(m_core->listOfStations.size(), 3);
+    QCOMPARE(station(2).keys.size(), 8);
+
+    // Names and addresses, Return moving from field to field.
+    const QStringList names{QStringLiteral("Control room"), QStringLiteral("Gate"), QStringLiteral("Yard")};
+    for (int row = 0; row < 3; ++row) {
+        openStationByKeys(row);
+        enterKeyTable();
+        press(Qt::Key_Tab, Qt::ControlModifier); // out of the table at once
+        QVERIFY2(keyboardIn(QStringLiteral("stationNumberField")), qPrintable(keyboardOn()));
+        press(Qt::Key_Return);
+        QVERIFY2(keyboardIn(QStringLiteral("stationNameField")), qPrintable(keyboardOn()));
+        type(names.at(row));
+        press(Qt::Key_Return);
+        QVERIFY2(keyboardIn(QStringLiteral("ipField")), qPrintable(keyboardOn()));
+        type(QStringLiteral("10.0.7.%1").arg(11 + row));
+        press(Qt::Key_Return);
+        QVERIFY2(keyboardIn(QStringLiteral("maskField")), qPrintable(keyboardOn()));
+        QCOMPARE(station(row).name, names.at(row));
+        QCOMPARE(station(row).ip, QStringLiteral("10.0.7.%1").arg(11 + row));
+    }
+
+    // The first station's keys call the other two, alternately duplex and simplex.
+    openStationByKeys(0);
+    enterKeyTable();
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    for (int key = 0; key < 8; ++key) {
+        pickFunction(key % 2 == 0 ? QStringLiteral("duplex") : QStringLiteral("simplex"));
+        press(Qt::Key_Right);
+        pickAssignment(key % 2 == 0 ? QStringLiteral("101") : QStringLiteral("102"));
+        press(Qt::Key_Down);
+        press(Qt::Key_Left);
+    }
+    for (int key = 0; key < 8; ++key) {
+        QCOMPARE(station(0).keys.at(key).function, key % 2 == 0 ? QStringLiteral("1") : QStringLiteral("6"));
+        QCOMPARE(station(0).keys.at(key).assigned, key % 2 == 0 ? QStringLiteral("CID 101") : QStringLiteral("CID 102"));
+    }
+    // The others' keys are conference calls (no assignment).
+    for (int row = 1; row < 3; ++row) {
+        openStationByKeys(row);
+        enterKeyTable();
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        for (int key = 0; key < 8; ++key) {
+            pickFunction(QStringLiteral("confer"));
+            press(Qt::Key_Down);
+        }
+        for (int key = 0; key < 8; ++key)
+            QCOMPARE(station(row).keys.at(key).function, QStringLiteral("4"));
+    }
+
+    // A group of the three: the "Groups" strip, "+", the group list, then
+    // Return three times in the possible participants.
+    press(Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_Backtab);
+    QVERIFY2(keyboardIn(QStringLiteral("groupsStrip")), qPrintable(keyboardOn()));
+    press(Qt::Key_Space);
+    QVERIFY(Quick::item(m_window, QStringLiteral("groups"))->isVisible());
+    QVERIFY(tabTo(QStringLiteral("addGroupButton")));
+    press(Qt::Key_Space);
+    QCOMPARE(m_core->listOfGroups.size(), 1);
+    QVERIFY(tabTo(QStringLiteral("groupList")));
+    QVERIFY(tabTo(QStringLiteral("possibleList")));
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Return);
+    QCOMPARE(m_core->listOfGroups.first().stations.size(), 3);
+
+    // The check: F3 opens the findings, Escape closes them.
+    press(Qt::Key_F3);
+    QQuickWindow *check = waitForWindow(QStringLiteral("verification"));
+    QVERIFY(check);
+    QCOMPARE(m_core->findings()->scope(), QStringLiteral("project"));
+    QCOMPARE(m_core->findings()->errorCount(), 0);
+    press(Qt::Key_Escape);
+    QTRY_COMPARE(focusWindow(), m_window);
+
+    // Save as: the name typed without ".json" gets it from the filter.
+    press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                                        : QApplication::activeWindow())));
+    QTRY_VERIFY(dialog->isVisible());
+    const QString typed = m_dir.filePath(QStringLiteral("site"));
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    const QString saved = typed + QStringLiteral(".json");
+    QTRY_VERIFY2(QFile::exists(saved), qPrintable(saved));
+    QVERIFY(!QFile::exists(typed));
+    QTRY_COMPARE(focusWindow(), m_window);
+
+    // A new project, then File > Recent projects > the first entry.
+    press(Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(m_core->listOfStations.size(), 0);
+    press(Qt::Key_F, Qt::AltModifier);
+    QObject *file = Quick::findNamed(m_window, QStringLiteral("menuFile"));
+    QTRY_VERIFY(file->property("visible").toBool());
+    QObject *recent = Quick::findNamed(m_window, QStringLiteral("menuRecent"));
+    auto highlighted = [file] {
+        QObject *entry = nullptr;
+        QMetaObject::invokeMethod(file, "itemAt", Q_RETURN_ARG(QQuickItem *, *reinterpret_cast<QQuickItem **>(&entry)),
+                                  Q_ARG(int, file->property("currentIndex").toInt()));
+        return entry ? entry->property("text").toString() : QString();
+    };
+    for (int i = 0; i < 12 && highlighted() != QLatin1String("Recent projects"); ++i)
+        press(Qt::Key_Down);
+    QCOMPARE(highlighted(), QStringLiteral("Recent projects"));
+    press(Qt::Key_Right);
+    QTRY_VERIFY(recent->property("visible").toBool());
+    press(Qt::Key_Return);
+    QTRY_COMPARE(m_core->listOfStations.size(), 3);
+    QCOMPARE(station(1).name, QStringLiteral("Gate"));
+    QCOMPARE(station(0).keys.at(7).assigned, QStringLiteral("CID 102"));
+    QCOMPARE(m_core->listOfGroups.size(), 1);
+    QCOMPARE(m_core->project()->projectFilePath(), saved);
+}
+
+void TestKeyboard::saveAsTakesTheChosenFiltersSuffix_data()
+{
+    QTest::addColumn<int>("filterDowns");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("Projects (*.json)") << 0 << "plan" << "plan.json";
+    QTest::newRow("All files (*)") << 1 << "plan" << "plan";
+    QTest::newRow("a suffix of its own") << 0 << "plan.backup" << "plan.backup";
+}
+
+// The suffix comes from the dialog itself, also after the filter is changed
+// in it: the name it asks about before replacing a file is the one written.
+void TestKeyboard::saveAsTakesTheChosenFiltersSuffix()
+{
+    QFETCH(int, filterDowns);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QDir(m_dir.path()).mkdir(QTest::currentDataTag());
+    const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+
+    press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeWindow())));
+    auto *filters = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(filters);
+    QCOMPARE(filters->currentText(), QStringLiteral("Projects (*.json)"));
+    if (filterDowns > 0) {
+        filters->setFocus();
+        for (int i = 0; i < filterDowns; ++i)
+            QTest::keyClick(filters, Qt::Key_Down);
+        QTRY_VERIFY(filters->hasFocus());
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setFocus();
+    }
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), folder + QLatin1Char('/') + typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    QTRY_VERIFY2(QFile::exists(folder + QLatin1Char('/') + written), qPrintable(written));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{written});
+}
+
+void TestKeyboard::filterSuffix_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("project") << "Projects (*.json)" << "json";
+    QTest::newRow("Russian") << QString::fromUtf8("Проекты (*.json)") << "json";
+    QTest::newRow("all files") << "All files (*)" << "";
+    QTest::newRow("several patterns") << "Archives (*.tar.gz *.tgz)" << "tar.gz";
+    QTest::newRow("patterns alone") << "*.csv" << "csv";
+    QTest::newRow("a wildcard suffix") << "Backups (*.b?k)" << "";
+    QTest::newRow("no pattern") << "Anything" << "";
+}
+
+void TestKeyboard::filterSuffix()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QCOMPARE(SaveDialogSuffix::suffixOf(filter), suffix);
+}
+
+int main(int argc, char *argv[])
+{
+    // The window's Receiver joins the station group: off the machine's interfaces.
+    NetNamespace::enterAtStart();
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // A QApplication, as in the configurator: the file dialogs are QFileDialog.
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelmar"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("Zelmar"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zelmar"));
+    TestKeyboard test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_keyboard.moc"
