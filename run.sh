@@ -31,7 +31,7 @@ PACKAGES=(
     qml-module-qtquick-privatewidgets qttranslations5-l10n
     qml-module-qttest qml-module-qt-labs-settings qml-module-qt-labs-platform
     libgraphviz-dev libqt5svg5-dev poppler-utils
-    iproute2 openssl socat
+    iproute2 openssl socat git
     shared-mime-info   # update-mime-database, for the test of the project files' MIME type
 )
 # The AES benchmark's peer; nothing else links OpenSSL.

@@ -10,9 +10,12 @@
 #include "app/StartArguments.h"
 #include "bulk/AddressAssignment.h"
 #include "bulk/NavigatorModel.h"
+#include "site/OutsideReports.h"
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
+#include "project/Recovery.h"
+#include "project/ProjectCompare.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -122,8 +125,10 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     SaveDialogSuffix::installOnApplication();
     // The objects the documents create for themselves, each with the core.
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
+    qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
+    qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);
@@ -207,6 +212,9 @@ int runApplication(int argc, char *argv[])
     }
 
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver, &session);
+    // Unsaved changes are kept from now on; the main window offers what an
+    // earlier run left.
+    appCore.recovery()->start(Recovery::defaultFolder());
     // What the stations report taken goes into this run's log for the report.
     QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &appCore, &AppCore::noteConfigurationAccepted);
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &appCore, &AppCore::noteFirmwareAccepted);

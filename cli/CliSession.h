@@ -43,6 +43,8 @@ public:
     // --- inputs --------------------------------------------------------------
     // Reads a project file into the core; false with the reason on the error stream.
     bool loadProject(const QString &path);
+    // The file last read has an array "stationsAll" at its root.
+    bool projectListsStations = false;
     // The project, and one of its stations (as stationId() reads it) into *id.
     bool loadProjectStation(const QString &path, const QString &station, QString *id);
     // --wait into *waitMs, and --project when given (*withProject says whether).
@@ -91,7 +93,7 @@ QCommandLineOption allOption(const QString &text);
 QCommandLineOption dryRunOption();
 QCommandLineOption keyFileOption();
 
-// The commands (OfflineCommands.cpp, NetworkCommands.cpp, SerialCommand.cpp).
+// The commands (OfflineCommands.cpp, NetworkCommands.cpp, SerialCommand.cpp, RevisionCommands.cpp).
 struct CommandEntry
 {
     QString name;
@@ -110,6 +112,9 @@ CommandEntry writeCommand();
 CommandEntry rebootCommand();
 CommandEntry deleteCommand();
 CommandEntry uploadCommand();
+CommandEntry diffCommand();
+CommandEntry textconvCommand();
+CommandEntry mergeCommand();
 
 // write --serial (SerialCommand.cpp), reached through writeCommand().
 int runSerialWrite(Session &s, const QCommandLineParser &p);

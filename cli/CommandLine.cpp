@@ -82,7 +82,8 @@ private:
 QList<CommandEntry> commands()
 {
     return {verifyCommand(), documentCommand(), encryptCommand(), reportCommand(), scanCommand(),
-            writeCommand(),  rebootCommand(),   deleteCommand(),  uploadCommand()};
+            writeCommand(),  rebootCommand(),   deleteCommand(),  uploadCommand(), diffCommand(),
+            textconvCommand(), mergeCommand()};
 }
 
 QCommandLineOption langOption()
@@ -307,6 +308,7 @@ bool Session::loadProject(const QString &path)
         error(CommandLine::tr("%1 is not a project file: %2").arg(path, parsed.error));
         return false;
     }
+    projectListsStations = parsed.document.listsStations;
     core.listOfStations = std::move(parsed.document.stations);
     core.listOfGroups = std::move(parsed.document.groups);
     core.savedListOfStations = core.listOfStations;

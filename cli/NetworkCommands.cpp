@@ -15,9 +15,12 @@
 #include "delivery/StationConfig.h"
 #include "jobs/JobQueue.h"
 #include "net/Receiver.h"
+#include "site/OutsideReports.h"
+#include "site/RoundResults.h"
 
 #include <QSet>
 
+#include <limits>
 #include <map>
 
 namespace {
@@ -65,12 +68,21 @@ int runScan(Session &s, const QCommandLineParser &p)
 
     Receiver receiver;
     receiver.setCard(s.core.currentNetworkCard);
-    std::map<int, Report> reports; // by station number
+    std::map<int, Report> reports; // of the project's stations, by number
+    // The others, as the programmer window keeps them: a flood of reports
+    // for numbers the project does not have is counted past the first ones.
+    OutsideReports outside;
     // As the programmer window does while it is open: every report to the core.
     QObject::connect(&receiver, &Receiver::statusChangedJson, &s.core, &AppCore::statusChangedJson);
     QObject::connect(&receiver, &Receiver::statusChangedJson,
                      [&](const QString &id, const QString &version, const QString &fwName, const QString &mac,
-                         const QString &ip) { reports[id.toInt()] = {version, fwName, mac, ip}; });
+                         const QString &ip) {
+                         const int number = id.toInt();
+                         if (s.core.project()->stationWithId(Protocol::identifier(Protocol::Kind::Station, number)))
+                             reports[number] = {version, fwName, mac, ip};
+                         else
+                             outside.add({number, version, fwName, mac, ip});
+                     });
     s.core.readStatusFromStations(QString());
     s.progress(CommandLine::tr("Waiting %1 s for the stations' reports").arg(waitMs / 1000.0), false);
     s.waitUntil([] { return false; }, waitMs);
@@ -104,6 +116,9 @@ int runScan(Session &s, const QCommandLineParser &p)
         const Station *st = s.core.project()->stationWithId(id);
         rows.append({id, st ? st->name : QString(), state, r.version, r.fwName, r.ip, st ? st->ip : QString(), r.mac});
     }
+    for (const OutsideReport &r : outside.rows())
+        rows.append({Protocol::identifier(Protocol::Kind::Station, r.number), QString(),
+                     s.core.reportState(QString::number(r.number), r.ip), r.version, r.fwName, r.ip, QString(), r.mac});
 
     if (p.isSet(QStringLiteral("json"))) {
         JsonWriter w;
@@ -132,6 +147,11 @@ int runScan(Session &s, const QCommandLineParser &p)
                       .join(QLatin1Char('\t'))
                   + QLatin1Char('\n'));
     }
+    if (outside.leftOut() > 0)
+        s.note(CommandLine::tr("%n more report(s) of stations not in the project left out (at most %1 such stations "
+                               "are listed)",
+                               nullptr, int(std::min<qint64>(outside.leftOut(), std::numeric_limits<int>::max())))
+                   .arg(OutsideReports::kMaxRows));
     if (interrupted) {
         reportInterrupted(s, CommandLine::tr("the reports that came are listed"));
         return CliExit::Interrupted;
@@ -240,7 +260,7 @@ QString stationName(const Session &s, const QString &id)
     return st ? st->name : QString();
 }
 
-QString seconds(int ms)
+QString seconds(qint64 ms)
 {
     return QString::number(ms / 1000.0, 'f', 2);
 }
@@ -300,40 +320,40 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
     const bool json = p.isSet(QStringLiteral("json"));
 
     if (p.isSet(QStringLiteral("dry-run"))) {
-        int datagrams = 0;
-        int pacingMs = 0;
-        bool allBuilt = true;
-        for (const QString &id : qAsConst(picked)) {
-            const auto config = buildStationConfig(id, s.core.listOfStations, s.core.listOfGroups);
-            if (!config) {
-                allBuilt = false;
+        // The programmer window's plan: a document per number of digits,
+        // not per station, and every count in 64 bits.
+        const WritePlan plan = planConfigurationWrite(picked, s.core.listOfStations, s.core.listOfGroups);
+        for (int i = 0; i < picked.size(); ++i) {
+            const QString &id = picked[i];
+            const int bytes = plan.documentBytes.value(i, -1);
+            if (bytes < 0) {
                 s.out(id + QLatin1Char('\t') + dash(stationName(s, id)) + QLatin1Char('\t')
                       + outcomeText(Outcome::NotBuilt) + QLatin1Char('\n'));
                 continue;
             }
-            const QByteArray document = serializeStationConfig(*config);
-            const int frames = makeConfigFrames(document, id, Protocol::networkPieceBytes).size();
-            const int copies = frames * Protocol::networkCopiesOfEachFrame;
-            const int ms = copies * Protocol::pauseAfterFrameCopyMs;
-            datagrams += copies;
-            pacingMs += ms;
+            const qint64 frames = WritePlan::framesOf(bytes);
             s.out(id + QLatin1Char('\t') + dash(stationName(s, id)) + QLatin1Char('\t')
-                  + (frames == 1 ? CommandLine::tr("1 frame of %1 bytes, sent twice: %2 s")
-                                 : CommandLine::tr("%n frames of %1 bytes, each sent twice: %2 s", nullptr, frames))
-                        .arg(document.size())
-                        .arg(seconds(ms))
+                  + (frames == 1 ? CommandLine::tr("1 frame of %1 bytes, sent twice: %2")
+                                 : CommandLine::tr("%n frames of %1 bytes, each sent twice: %2", nullptr, int(frames)))
+                        .arg(bytes)
+                        .arg(durationText(WritePlan::pacingMsOf(frames)))
                   + QLatin1Char('\n'));
         }
-        s.out((picked.size() == 1 ? CommandLine::tr("1 station: %1 datagrams, %2 s of sending, and up to %3 s more "
+        if (!plan.notBuilt.isEmpty()) {
+            // Why, once: the build logs it.
+            (void)buildStationConfig(plan.notBuilt.constFirst(), s.core.listOfStations, s.core.listOfGroups);
+        }
+        const qint64 datagrams = plan.frames * Protocol::networkCopiesOfEachFrame;
+        s.out((picked.size() == 1 ? CommandLine::tr("1 station: %1 datagrams, %2 of sending, and up to %3 more "
                                                    "waiting for the acknowledgement")
-                                  : CommandLine::tr("%n stations: %1 datagrams, %2 s of sending, and up to %3 s more "
+                                  : CommandLine::tr("%n stations: %1 datagrams, %2 of sending, and up to %3 more "
                                                     "waiting for the acknowledgements",
                                                     nullptr, picked.size()))
                   .arg(datagrams)
-                  .arg(seconds(pacingMs))
-                  .arg(seconds(waitMs * picked.size()))
+                  .arg(durationText(plan.pacingMs))
+                  .arg(durationText(qint64(waitMs) * plan.stations))
               + QLatin1Char('\n'));
-        return allBuilt ? CliExit::Done : CliExit::Failed;
+        return plan.notBuilt.isEmpty() ? CliExit::Done : CliExit::Failed;
     }
 
     Receiver receiver;
@@ -394,7 +414,7 @@ int runStationCommand(Session &s, const QCommandLineParser &p, bool reboot)
         }
         s.out((picked.size() == 1 ? CommandLine::tr("1 station, one datagram: %1 s")
                                   : CommandLine::tr("%n stations, one datagram each: %1 s", nullptr, picked.size()))
-                  .arg(seconds(picked.size() * Protocol::pauseAfterCommandMs))
+                  .arg(seconds(qint64(picked.size()) * Protocol::pauseAfterCommandMs))
               + QLatin1Char('\n'));
         return CliExit::Done;
     }
@@ -522,7 +542,8 @@ CommandEntry scanCommand()
             CommandLine::tr("Asks every station on the card to report (\"who\") and collects the reports for S "
                             "seconds. One row per station: identifier, name, state (green, red, grey or not in "
                             "project), version, firmware name, IP, MAC. Without a project every reporting station "
-                            "is listed. Exit status 1 when a station of the project is grey or red."),
+                            "is listed. Of the stations not in the project at most 1000 are listed; the reports "
+                            "of any others are counted. Exit status 1 when a station of the project is grey or red."),
             {interfaceOption(), projectOption(), waitOption(3), jsonOption()}, runScan};
 }
 

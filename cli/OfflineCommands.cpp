@@ -25,6 +25,11 @@ int runVerify(Session &s, const QCommandLineParser &p)
     }
     if (!s.loadProject(args[0]))
         return CliExit::Usage;
+    // JSON that is no project ({}, a "stationsAll" that is no list) reads as
+    // an empty one, which would pass: a check in CI must not.
+    const bool noStations = !s.projectListsStations;
+    if (noStations)
+        s.error(CommandLine::tr("warning: the file holds no list of stations"));
     // The verification window's findings: errors, then warnings, station by station, then the groups.
     const QVector<VerificationFinding> findings = projectFindings(s.core.listOfStations, s.core.listOfGroups);
     if (p.isSet(QStringLiteral("json"))) {
@@ -43,7 +48,7 @@ int runVerify(Session &s, const QCommandLineParser &p)
                                     : CommandLine::tr("%n findings", nullptr, findings.size()))
               + QLatin1Char('\n'));
     }
-    return findings.isEmpty() ? CliExit::Done : CliExit::Failed;
+    return findings.isEmpty() && !noStations ? CliExit::Done : CliExit::Failed;
 }
 
 // --- document -------------------------------------------------------------------------------
@@ -153,8 +158,8 @@ CommandEntry verifyCommand()
     return {QStringLiteral("verify"), QStringLiteral("PROJECT [--json]"),
             CommandLine::tr("Checks the whole project as the verification window does. Prints each finding on a "
                             "line (station or group, where, error or warning, what), then their count; --json gives an array of "
-                            "findings. Exit status 0 when the project is clean, 1 with findings, 2 when the file "
-                            "cannot be read."),
+                            "findings. Exit status 0 when the project is clean, 1 with findings or when the file "
+                            "holds no list of stations (\"stationsAll\"), 2 when the file cannot be read."),
             {jsonOption()}, runVerify};
 }
 

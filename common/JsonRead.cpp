@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -113,4 +114,73 @@ QString jsonText(const QJsonValue &v)
     default:
         return QString();
     }
+}
+
+int jsonNumberAt(const char *p, const char *end, bool *accepted)
+{
+    // As Qt 5.15's parser reads a value that is no literal, string, array or object.
+    const char *q = p;
+    const auto digits = [&q, end] {
+        while (q < end && *q >= '0' && *q <= '9')
+            ++q;
+    };
+    if (q < end && *q == '-')
+        ++q;
+    if (q < end && *q == '0')
+        ++q;
+    else
+        digits();
+    if (q < end && *q == '.') {
+        ++q;
+        digits();
+    }
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        ++q;
+        if (q < end && (*q == '-' || *q == '+'))
+            ++q;
+        digits();
+    }
+    const int length = int(q - p);
+    bool ok = false;
+    if (length > 0)
+        (void)QByteArray::fromRawData(p, length).toDouble(&ok);
+    *accepted = ok;
+    return length;
+}
+
+QByteArray jsonNumbersAsText(const QByteArray &parsedText, bool *hadNumbers)
+{
+    *hadNumbers = false;
+    const char *const begin = parsedText.constData();
+    const char *const end = begin + parsedText.size();
+    QByteArray out;
+    const char *copied = begin; // what is not yet in out
+    for (const char *p = begin; p < end; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            ++p;
+            while (p < end && *p != '"')
+                p += (*p == '\\') ? 2 : 1;
+            continue;
+        }
+        // Outside strings, only a number has these (the literals have none).
+        if (c != '-' && c != '.' && (c < '0' || c > '9'))
+            continue;
+        bool accepted = false;
+        const int length = std::max(1, jsonNumberAt(p, end, &accepted));
+        if (!*hadNumbers) {
+            *hadNumbers = true;
+            out.reserve(parsedText.size() + 64);
+        }
+        out.append(copied, int(p - copied));
+        out.append('"');
+        out.append(p, length);
+        out.append('"');
+        p += length - 1;
+        copied = p + 1;
+    }
+    if (!*hadNumbers)
+        return parsedText;
+    out.append(copied, int(end - copied));
+    return out;
 }

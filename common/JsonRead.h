@@ -24,3 +24,14 @@ int repeatedMemberOffset(const QByteArray &text);
 // number or boolean as its text (5 reads "5", 1.2 reads "1.2"), anything
 // else (null, array, object, missing) as empty.
 QString jsonText(const QJsonValue &v);
+
+// A number where JSON text has one: how many bytes Qt's parser takes for it
+// at p, by its own lexing (looser than JSON's: ".5" and "1." too), 0 when
+// none starts there; *accepted tells whether the parser takes those bytes
+// as a number (it refuses 1e999 and a lone "-").
+int jsonNumberAt(const char *p, const char *end, bool *accepted);
+// Text the parser took, with every number written as a string of its exact
+// bytes ("12345678901234567890", "1e3", "-0"), for a reader that keeps the
+// text a number stands for rather than its value; the same bytes when the
+// text has no number (*hadNumbers false).
+QByteArray jsonNumbersAsText(const QByteArray &parsedText, bool *hadNumbers);

@@ -181,6 +181,23 @@ QString readRootObject(const QByteArray &bytes, const char *notAnObject, QJsonOb
     return QString();
 }
 
+// A number where a text belongs reads as the text it stands as in the file
+// ("12345678901234567890", "1e3", "-0"), not as the text of its value
+// through a double: the root read again with every number written as a
+// string, when the file has any.
+QJsonObject withNumbersAsText(const QByteArray &bytes, const QJsonObject &root)
+{
+    bool numbers = false;
+    const QByteArray text = jsonNumbersAsText(bytes, &numbers);
+    if (!numbers)
+        return root;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    // The same structure with strings in place of numbers parses as the file
+    // did; should it not, the values of the file as it was.
+    return error.error == QJsonParseError::NoError && doc.isObject() ? doc.object() : root;
+}
+
 } // namespace
 
 qsizetype projectDocumentSize(const QVector<Station> &stations, const QVector<Group> &groups)
@@ -240,8 +257,10 @@ ParsedProject parseProjectDocumentGeneral(const QByteArray &bytes)
         &root);
     if (!result.error.isEmpty())
         return result;
+    root = withNumbersAsText(bytes, root);
 
     TextPool pool;
+    result.document.listsStations = member(root, stationsAll).isArray();
     const QJsonArray stationArray = member(root, stationsAll).toArray();
     result.document.stations.reserve(stationArray.size());
     for (const QJsonValue s : stationArray)
@@ -284,7 +303,7 @@ ParsedKeyTemplate parseKeyTemplate(const QByteArray &bytes)
     const QJsonValue nameValue = member(root, name);
     if (!nameValue.isString() || nameValue.toString().trimmed().isEmpty())
         return fail(QT_TRANSLATE_NOOP("ProjectDocument", "The file is not a key template: it has no name."));
-    const QJsonValue keyValue = member(root, keys);
+    const QJsonValue keyValue = member(withNumbersAsText(bytes, root), keys);
     if (!keyValue.isArray())
         return fail(
             QT_TRANSLATE_NOOP("ProjectDocument", "The file is not a key template: it has no \"keys\" array."));

@@ -16,6 +16,9 @@ struct ProjectDocument
 {
     QVector<Station> stations;
     QVector<Group> groups; // members carry only name and id
+    // As read: the root holds an array "stationsAll" (an empty project
+    // does too). A file without one reads as an empty project all the same.
+    bool listsStations = false;
 };
 
 // The document in the system's one-line JSON text form. Cannot fail.

@@ -1,11 +1,12 @@
 // A single-pass reader for project files as they usually are: every field a
-// string, every container of the expected type, no number anywhere. It
-// reads straight into the records, with no tree in between, driven by the
-// tables of ProjectFormat.h. Whatever falls outside that (numbers, booleans
-// in fields, escaped member names, a member named twice in one object,
-// invalid or unusual JSON) it declines, and the general reader decides; so
-// it never accepts what the general reader would refuse, and never reads
-// differently.
+// string (or a number, read as the text it stands as), every container of
+// the expected type. It reads straight into the records, with no tree in
+// between, driven by the tables of ProjectFormat.h. Whatever falls outside
+// that (booleans in fields, escaped member names, a member named twice in
+// one object, invalid or unusual JSON) it declines, and the general reader
+// decides; so it never accepts what the general reader would refuse, and
+// never reads differently.
+#include "common/JsonRead.h"
 #include "common/ProjectDocument.h"
 #include "common/ProjectFormat.h"
 #include "common/TextPool.h"
@@ -92,8 +93,10 @@ public:
     bool document(ProjectDocument *out)
     {
         const bool ok = object([&](QLatin1String member, Seen &seen) {
-            if (member == stationsAllName)
+            if (member == stationsAllName) {
+                out->listsStations = true;
                 return seen.first(0) && array([&] { return station(&out->stations); });
+            }
             if (member == groupsAllName)
                 return seen.first(1) && array([&] { return group(&out->groups); });
             return other(member, seen);
@@ -116,7 +119,7 @@ private:
                 const int i = (next + tried) % n;
                 if (member == names[i]) {
                     next = i + 1;
-                    return seen.first(i) && string(&(record->*table[i].member), !table[i].ownValue);
+                    return seen.first(i) && text(&(record->*table[i].member), !table[i].ownValue);
                 }
             }
             return other(member, seen);
@@ -238,6 +241,28 @@ private:
             return false;
         *name = QLatin1String(start, int(p - start));
         ++p;
+        return true;
+    }
+
+    // A field's value: a string, or a number as the text it stands as.
+    bool text(QString *out, bool pooled)
+    {
+        skipSpace();
+        if (p < end && *p != '"')
+            return number(out, pooled);
+        return string(out, pooled);
+    }
+
+    // A number as the parser takes it (JsonRead.h), kept as its bytes.
+    bool number(QString *out, bool pooled)
+    {
+        bool accepted = false;
+        const int length = jsonNumberAt(p, end, &accepted);
+        if (!accepted)
+            return false;
+        if (out)
+            *out = pooled ? m_pool.latin1(p, length) : QString::fromLatin1(p, length);
+        p += length;
         return true;
     }
 
@@ -376,7 +401,7 @@ private:
         return code;
     }
 
-    // A value of a member nobody reads. Numbers are left to the general reader.
+    // A value of a member nobody reads.
     bool skipValue(int depth)
     {
         if (depth > 64)
@@ -400,7 +425,7 @@ private:
         case 'n':
             return literal("null");
         default:
-            return false;
+            return number(nullptr, false);
         }
     }
 

@@ -39,6 +39,7 @@ AppCore::AppCore(QObject *parent)
     , m_jobs(std::make_unique<JobQueue>(*this))
 {
     m_project->setViews(this);
+    connect(m_project.get(), &Project::replaced, this, &AppCore::leavePreviousProject);
     // A row of the findings is shown as any other request to show one.
     connect(m_findings, &FindingsModel::showStationRequested, m_project.get(), &Project::showStation);
     connect(m_findings, &FindingsModel::showKeyRequested, m_project.get(), &Project::showKey);
@@ -47,6 +48,7 @@ AppCore::AppCore(QObject *parent)
     connect(m_serialWatch.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
     setUpAcknowledgements();
     setUpRounds();
+    setUpRecovery();
     // The recent files of the last run; the file is rewritten by every save
     // and load with a path. Whatever else lies under the name (a link, a
     // pipe, a device, a huge file) costs at most the list, never the start-up.

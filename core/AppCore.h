@@ -22,6 +22,7 @@
 #include "project/HistorySteps.h"
 #include "project/KeyTableEditor.h"
 #include "project/Project.h"
+#include "project/Recovery.h"
 #include "project/StationProtocol.h"
 #include "site/Acknowledgements.h"
 #include "site/RoundResults.h"
@@ -47,6 +48,7 @@
 
 class SerialPortWatch;
 class QLoggingCategory;
+struct ProjectDocument;
 struct VerificationFinding;
 struct VerificationRanges;
 enum class VerificationRun : unsigned char;
@@ -98,6 +100,9 @@ class AppCore : public QObject, private ProjectViews
     // What the documents ask of the station protocol: the function codes, the
     // identifiers (project/StationProtocol.h).
     Q_PROPERTY(StationProtocol *protocol READ protocol CONSTANT)
+    // Recovery of unsaved changes and backups of the file a save replaces
+    // (project/Recovery.h): the offers at start. Recovery.cpp.
+    Q_PROPERTY(Recovery *recovery READ recovery CONSTANT)
 
 public:
     explicit AppCore(QObject *parent = nullptr);
@@ -233,6 +238,8 @@ public:
     StationIo *stationIo() const { return m_stationIo.get(); }
     StationAddresses *addresses() const { return m_addresses.get(); }
     StationProtocol *protocol() const { return m_protocol.get(); }
+    // Inactive until the application starts it (Recovery::start).
+    Recovery *recovery() const { return m_recovery.get(); }
 
     // --- firmware window defaults (FirmwareEncryption.cpp) --------------------
     // Settings, empty when unset.
@@ -540,6 +547,12 @@ signals:
     void firmwareEncryptionFailed(QString path, QString reason);
 
 private:
+    // ProjectModel.cpp: another project took the place of the open one
+    // (Project::replaced): this run's record for the report (runLog's
+    // operations, the scan in listOfStationsStatus) and the offer to continue
+    // the last job end with the project they were of.
+    void leavePreviousProject();
+
     // --- the views, as the services reach them (Views.cpp, History.cpp) ---
     void addStation(const QString &name, const QString &id, const QString &ip) override;
     void stationsAppended(const QVector<Station> &stations) override;
@@ -570,6 +583,13 @@ private:
     // Reads a project file; with highestStationCounter false the counter comes
     // from the last station ("configure.txt"). False when nothing was loaded.
     bool loadProjectFile(const QString &path, bool highestStationCounter);
+    // Its second half: the records read become the project and its saved copy.
+    void installProject(ProjectDocument document, bool highestStationCounter);
+
+    // --- recovery (private, Recovery.cpp) ---
+    void setUpRecovery();
+    // A recovered document as the unsaved project of `file`.
+    bool restoreRecoveredProject(QByteArray document, const QString &file, QString *reason);
 
     // Where each station of listOfStationsStatus is, by identifier
     // (ProgrammerData.cpp).
@@ -648,6 +668,7 @@ private:
     std::unique_ptr<StationIo> m_stationIo;
     std::unique_ptr<StationAddresses> m_addresses;
     std::unique_ptr<StationProtocol> m_protocol;
+    std::unique_ptr<Recovery> m_recovery; // before the project it reads goes
 
     // Before serialPort goes.
     std::unique_ptr<SerialPortWatch> m_serialWatch;

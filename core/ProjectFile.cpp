@@ -5,6 +5,7 @@
 #include "files/FileAccess.h"
 #include "project/HistorySteps.h"
 #include "project/RecentFiles.h"
+#include "project/Recovery.h"
 #include "project/StationModels.h"
 
 #include <QFileInfo>
@@ -21,9 +22,15 @@ const char parseErrorLine[] = "An error occurred during parsing";
 
 bool AppCore::writeProjectFile(const QString &path, const QByteArray &document)
 {
+    // The file replaced stays as path~; a failure there never stops the save.
+    Recovery::SaveBackup backup(*m_recovery, path);
     // A failed write leaves the old file as it was.
     QString error;
-    if (FileAccess::replaceFile(path, document, {}, &error)) {
+    bool written = FileAccess::replaceFile(path, document, {}, &error);
+    if (!written && backup.dropCopy())
+        written = FileAccess::replaceFile(path, document, {}, &error);
+    if (written) {
+        backup.saved();
         // The document itself goes to configurator.document (off by default):
         // on a large site it is megabytes a save.
         qCDebug(lcProject, "Project written to %s: %lld bytes", qUtf8Printable(path), qint64(document.size()));
@@ -118,11 +125,16 @@ bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
         m_project->announceLoadFailed(path, parsed.error);
         return false;
     }
+    installProject(std::move(parsed.document), highestStationCounter);
+    return true;
+}
 
+void AppCore::installProject(ProjectDocument document, bool highestStationCounter)
+{
     // The whole new state is in place before the first view hears of it.
-    listOfStations = std::move(parsed.document.stations);
+    listOfStations = std::move(document.stations);
     savedListOfStations = listOfStations;
-    listOfGroups = std::move(parsed.document.groups);
+    listOfGroups = std::move(document.groups);
     savedListOfGroups = listOfGroups;
     newProject = false;
     // Ticks belong to the project they were made in.
@@ -131,6 +143,7 @@ bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
         emit stationTicksChanged();
     }
     history()->clear(); // nothing of the old project can be undone into this one
+    m_project->announceReplaced();
     const QVector<Station> stations = listOfStations;
     const QVector<Group> groups = listOfGroups;
 
@@ -155,7 +168,6 @@ bool AppCore::loadProjectFile(const QString &path, bool highestStationCounter)
     emit sendClearAllListOfGroups();
     for (const Group &g : groups)
         emit sendUpdateListOfGroupsFromFile(g.name, g.id);
-    return true;
 }
 
 void AppCore::loadListOfStationAndGroupsQJson(QString nameLoad)

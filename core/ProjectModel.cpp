@@ -97,5 +97,21 @@ void AppCore::resetCurrentStateForProject()
     history()->clear(); // nothing of the old project can be undone into the new one
     emit setCounterDigitalStation(99); // the next station is CID 100
     emit setCounterGroup(-1);          // the next group is GR 0
+    m_project->announceReplaced();
     m_project->refreshProjectState();
+}
+
+void AppCore::leavePreviousProject()
+{
+    // The report must not present another project's scan and writes as this
+    // one's. An image encrypted before is still recorded while it can be
+    // uploaded (a load keeps it, New does not).
+    runLog.clearOperations();
+    if (firmwareData.isEmpty())
+        runLog.clear();
+    listOfStationsStatus.clear();
+    indexStatusRows();
+    m_programmerShowsStatus = false;
+    // Its stations are not this project's, though their numbers may be.
+    m_jobs->endContinueOffer();
 }

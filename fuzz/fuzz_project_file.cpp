@@ -64,6 +64,7 @@ void checkReaders(const QByteArray &bytes, ParsedProject *parsed)
         FUZZ_CHECK(general.ok);
         FUZZ_CHECK(sameStations(fast.stations, general.document.stations));
         FUZZ_CHECK(sameGroups(fast.groups, general.document.groups));
+        FUZZ_CHECK(fast.listsStations == general.document.listsStations);
     }
     if (!parsed->ok) {
         FUZZ_CHECK(!parsed->error.isEmpty());

@@ -13,6 +13,7 @@ import "change_window.js" as ChangeWindowScript
 import "station_reports.js" as StationReportsScript
 import "message_window.js" as MessageWindowScript
 import "jobs_question.js" as JobsQuestionScript
+import "recovery_offer.js" as RecoveryOfferScript
 import "components"
 import "documents.js" as Documents
 
@@ -188,6 +189,42 @@ ApplicationWindow {
         onShown: {
             mainWindow.makeHiddenViews()
             desktopSession.openStartFile()
+            Qt.callLater(mainWindow.offerRecovery)
+        }
+    }
+
+    // What an earlier run left unsaved, once the window is up: one window
+    // for each offer, as long as the user answers them.
+    function offerRecovery() {
+        var recovery = appCore ? appCore.recovery : null
+        if (!recovery || recovery.offerCount === 0 || RecoveryOfferScript.recoveryOfferObject())
+            return
+        var offer = RecoveryOfferScript.createRecoveryOfferObject(mainWindow)
+        if (!offer)
+            return
+        offer.restoreChosen.connect(function() {
+            mainWindow.askBeforeReplacingProject(function() { appCore.recovery.restoreOffer() })
+        })
+        offer.closing.connect(function() {
+            RecoveryOfferScript.deleteRecoveryOfferObject(offer)
+        })
+        offer.nextOffer.connect(function() { Qt.callLater(mainWindow.offerRecovery) })
+    }
+
+    Connections {
+        target: appCore ? appCore.recovery : null
+        function onRestored(file) { mainWindow.showStatus(qsTr("Unsaved changes restored: save the project to keep them")) }
+        function onRestoreFailed(file, reason) {
+            MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("The unsaved changes could not be restored"),
+                                                          file, reason)
+        }
+        function onWriteFailed(folder, reason) {
+            MessageWindowScript.createMessageWindowObject(mainWindow, qsTr("Unsaved changes cannot be kept for recovery"),
+                                                          folder, reason)
+        }
+        function onBackupFailed(path, reason) {
+            MessageWindowScript.createMessageWindowObject(mainWindow,
+                qsTr("The project was saved, but its previous version was not kept as a backup"), path + "~", reason)
         }
     }
 

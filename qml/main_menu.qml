@@ -79,6 +79,16 @@ MenuBar {
             action()
     }
 
+    function recoverChanges() {
+        var window = mainMenuBar.ApplicationWindow.window
+        if (!appCore || !appCore.recovery || !window)
+            return
+        if (appCore.recovery.lookForOffers() > 0)
+            window.offerRecovery()
+        else
+            window.showStatus(qsTr("No unsaved changes of an earlier run are left"))
+    }
+
     function openRecent(path) {
         if (path !== "")
             replacingProject(function() { appCore.loadListOfStationAndGroupsQJson(path) })
@@ -203,6 +213,27 @@ MenuBar {
     // At most one import window: a new import replaces it.
     property var importWindow: null
 
+    // Compare: another project file (or a merge's conflicts file), or the
+    // saved file. At most one window: a new comparison replaces it.
+    property var compareWindow: null
+    function openCompareWindow(properties) {
+        if (compareWindow)
+            compareWindow.destroy()
+        compareWindow = createToolWindow("compare_window.qml", properties)
+    }
+
+    FileChooser {
+        id: compareDialog
+        dialogName: "compareDialog"
+        title: qsTr("Compare with")
+        selectExisting: true
+        nameFilters: [qsTr("Projects and conflicts (*.json *.conflicts)"), qsTr("All files (*)")]
+        onAccepted: {
+            console.log("Accepted: " + fileUrl)
+            mainMenuBar.openCompareWindow({ "file": String(fileUrl) })
+        }
+    }
+
     function openImportWindow(urls) {
         // The dialog's list of URLs, as plain texts the core takes.
         var files = []
@@ -260,6 +291,16 @@ MenuBar {
             onTriggered: saveDialog.open()
         }
         Action {
+            objectName: "actionCompareWith"
+            text: qsTr("Compare with…")
+            onTriggered: compareDialog.open()
+        }
+        Action {
+            objectName: "actionCompareWithSaved"
+            text: qsTr("Compare with the saved file")
+            onTriggered: mainMenuBar.openCompareWindow({ "withSaved": true })
+        }
+        Action {
             objectName: "actionImportStations"
             text: qsTr("Import stations…")
             onTriggered: importDialog.open()
@@ -282,6 +323,13 @@ MenuBar {
             RecentEntry { id: recentEntry1; objectName: "recentEntry1"; onTriggered: mainMenuBar.openRecent(path) }
             RecentEntry { id: recentEntry2; objectName: "recentEntry2"; onTriggered: mainMenuBar.openRecent(path) }
             RecentEntry { id: recentEntry3; objectName: "recentEntry3"; onTriggered: mainMenuBar.openRecent(path) }
+        }
+        // What an earlier run left unsaved, when it was put off at start
+        // or a program ended since.
+        Action {
+            objectName: "actionRecoverChanges"
+            text: qsTr("Recover unsaved changes…")
+            onTriggered: mainMenuBar.recoverChanges()
         }
         Action {
             objectName: "actionExportReport"

@@ -4,6 +4,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Dialogs 1.3 as Dialogs
+import Configurator 1.0
 
 import "components"
 import "documents.js" as Documents
@@ -148,6 +149,7 @@ ApplicationWindow {
 
     function readConfiguration() {
         listModelStations.endRefill()
+        outsideReports.clear()
         cardMissing = false
         appCore.readStatusFromStations("")
         if (cardMissing)
@@ -364,7 +366,17 @@ ApplicationWindow {
         function onStatusChangedJson(idJson, versionJson, fwNameJson, macJson, ipJson) {
             appCore.statusChangedJson(idJson, versionJson, fwNameJson, macJson, ipJson)
             listModelStations.endRefill()
+            outsideReports.report(idJson, versionJson, fwNameJson, macJson, ipJson)
         }
+    }
+
+    // Stations that answered and are not in the project: a list of their
+    // own under the project's, at most maxRows of them (a flood of reports
+    // is counted, not listed).
+    OutsideReportsModel {
+        id: outsideReports
+        objectName: "outsideReports"
+        project: appCore ? appCore.project : null
     }
 
     // The job under way, whichever window started it, with Stop and the queue.
@@ -620,13 +632,78 @@ ApplicationWindow {
         }
     }
 
+    Column {
+        id: outside
+        objectName: "outsideReportsPanel"
+        x: 5
+        y: legend.y - height - 5
+        width: parent.width - 10
+        spacing: 2
+        visible: outsideReports.count > 0 || outsideReports.leftOut > 0
+        property bool expanded: false
+        Row {
+            spacing: 10
+            height: 32
+            Label {
+                objectName: "outsideReportsText"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, outside.width - showOutside.width - 10)
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.textPixelSize
+                color: Theme.warningColor
+                text: qsTr("Not in the project: %n station(s) answered", "", outsideReports.count)
+                      + (outsideReports.leftOut > 0
+                         ? "; " + qsTr("%n more report(s) of stations not in the project left out (at most %1 are listed)",
+                                       "", outsideReports.leftOut).arg(outsideReports.maxRows)
+                         : "")
+            }
+            Button {
+                id: showOutside
+                objectName: "outsideReportsButton"
+                height: 32
+                text: outside.expanded ? qsTr("Hide") : qsTr("Show")
+                onClicked: outside.expanded = !outside.expanded
+            }
+        }
+        Row {
+            visible: outside.expanded
+            spacing: -1
+            Cell { width: columnWidths[0]; height: 32; text: qsTr("Device number") }
+            Cell { width: columnWidths[2]; height: 32; text: qsTr("Firmware version") }
+            Cell { width: columnWidths[3]; height: 32; text: qsTr("Firmware name") }
+            Cell { width: columnWidths[4]; height: 32; text: "IP" }
+            Cell { width: columnWidths[5]; height: 32; text: "MAC" }
+        }
+        ListView {
+            objectName: "outsideReportsList"
+            visible: outside.expanded
+            width: parent.width
+            height: visible ? Math.min(contentHeight, 132) : 0
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ListScrollBar {}
+            model: outsideReports
+            delegate: Row {
+                objectName: "outsideRow" + index
+                height: 32
+                spacing: -1
+                Cell { width: columnWidths[0]; height: 32; text: model.number }
+                Cell { width: columnWidths[2]; height: 32; text: model.version }
+                Cell { width: columnWidths[3]; height: 32; text: model.fwName }
+                Cell { width: columnWidths[4]; height: 32; text: model.ip }
+                Cell { width: columnWidths[5]; height: 32; text: model.mac }
+            }
+        }
+    }
+
     ListView {
         id: deviceList
         objectName: "deviceList"
         x: header.x
         y: header.y + header.height
         width: parent.width - x
-        height: legend.y - y - 5
+        height: (outside.visible ? outside.y : legend.y) - y - 5
         clip: true
         model: listModelStations
         currentIndex: -1

@@ -81,7 +81,9 @@ ApplicationWindow {
         var added = qsTr("Stations to add: %n", "", preview.stationCount) + ", "
                 + qsTr("with keys: %n.", "", preview.keyCount)
         if (preview.problemCount > 0)
-            return added + " " + qsTr("Lines with problems: %n.", "", preview.skippedCount)
+            added += " " + qsTr("Lines with problems: %n.", "", preview.skippedCount)
+        if (preview.checkErrorCount > 0)
+            added += " " + qsTr("The project check will find %n error(s) in them.", "", preview.checkErrorCount)
         return added
     }
 
@@ -318,12 +320,15 @@ ApplicationWindow {
                                 elide: modelData.width < 0 ? Text.ElideNone : Text.ElideRight
                                 maximumLineCount: modelData.width < 0 ? 3 : 1
                                 textFormat: Text.PlainText
-                                color: row.values.kind === "problem" ? Theme.badColor
-                                       : row.values.kind === "notice" ? Theme.secondaryTextColor : Theme.okColor
+                                color: row.values.kind === "problem" || row.values.kind === "checkError"
+                                       ? Theme.badColor
+                                       : row.values.kind === "notice" || row.values.kind === "checkWarning"
+                                         ? Theme.secondaryTextColor : Theme.okColor
                                 text: {
                                     var value = row.values[modelData.role]
                                     if (modelData.role === "file")
-                                        return value === "keys" ? qsTr("keys") : qsTr("stations")
+                                        return value === "keys" ? qsTr("keys")
+                                             : value === "check" ? qsTr("check") : qsTr("stations")
                                     return value === undefined ? "" : String(value).replace(/\n/g, " ⏎ ")
                                 }
                             }

@@ -327,8 +327,16 @@ Rectangle {
         selectRow(currentRow)
     }
 
+    // With several stations selected, those (after a question), as one undo
+    // step; else the station the editor shows.
     function removeDevice() {
         endRefill()
+        var ids = navigatorModel.selectedIds()
+        if (ids.length > 1) {
+            removeQuestion.ask(qsTr("Remove %n stations?", "", ids.length), qsTr("Remove"),
+                               function() { removeStations(ids) })
+            return
+        }
         if (currentRow < 0)
             return
         var removed = currentRow
@@ -343,6 +351,60 @@ Rectangle {
         }
         selectRow(Math.min(removed, listModelDigitalStation.count - 1))
         appCore.sendCurrentIndexOfDigitalStation(currentRow, cidOf(currentRow))
+    }
+
+    function removeStations(ids) {
+        endRefill()
+        if (navigatorModel.removeStations(ids) === 0)
+            return
+        // The rows of the stations that went: for each identifier its first
+        // rows, as the core took the first stations; runs of rows at once.
+        var left = {}
+        for (var i = 0; i < ids.length; ++i)
+            left[ids[i]] = (left[ids[i]] || 0) + 1
+        var rows = listModelDigitalStation.shown
+        var gone = []
+        for (var r = 0; r < rows.length; ++r) {
+            var id = rows[r].cidName
+            if (left[id] > 0) {
+                left[id]--
+                gone.push(r)
+            }
+        }
+        var current = currentRow
+        var before = 0 // rows gone above the current one
+        var currentGone = false
+        for (i = 0; i < gone.length; ++i) {
+            if (gone[i] < current)
+                ++before
+            else if (gone[i] === current)
+                currentGone = true
+        }
+        for (var end = gone.length; end > 0;) {
+            var start = end - 1
+            while (start > 0 && gone[start - 1] === gone[start] - 1)
+                --start
+            listModelDigitalStation.removeRows(gone[start], end - start)
+            end = start
+        }
+        if (current < 0) {
+            selectRow(-1)
+            return
+        }
+        if (listModelDigitalStation.count === 0) {
+            selectRow(-1)
+            appCore.clearVisibleSubsriber()
+            return
+        }
+        // The current station where it now is, or the one that took its place.
+        selectRow(Math.min(current - before, listModelDigitalStation.count - 1))
+        if (currentGone || before > 0)
+            appCore.sendCurrentIndexOfDigitalStation(currentRow, cidOf(currentRow))
+    }
+
+    ConfirmDialog {
+        id: removeQuestion
+        objectName: "removeStationsQuestion"
     }
 
     function openStation(row) {
@@ -816,6 +878,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Text {
+                    objectName: "stationRowName"
                     // A long name ends in "…" and leaves the identifier in view.
                     width: Math.min(implicitWidth, 330)
                     elide: Text.ElideRight
@@ -829,6 +892,7 @@ Rectangle {
                     font.pointSize: Theme.largePointSize
                 }
                 Text {
+                    objectName: "stationRowId"
                     text: model.cidName
                     font.family: Theme.fontFamily
                     font.pointSize: Theme.largePointSize

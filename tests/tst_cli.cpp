@@ -11,12 +11,14 @@
 #include "delivery/FirmwareImage.h"
 #include "delivery/SerialFraming.h"
 #include "delivery/StationConfig.h"
+#include "site/RoundResults.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
 #include "Files.h"
 #include "NetNamespace.h"
 #include "SerialStationLink.h"
 #include "StationEmulator.h"
+#include "StationSocket.h"
 #include "UdpStationLink.h"
 
 #include <QBuffer>
@@ -190,6 +192,8 @@ private slots:
     void usageAndHelp();
     void russianTexts();
     void verifyCleanFindingsAndBadFiles();
+    void verifyWantsAListOfStations_data();
+    void verifyWantsAListOfStations();
     void documentIsTheCoresBytes();
     void encryptWritesBesideTheImage();
     void stationsFileIsQuotedShortAndEscaped_data();
@@ -201,12 +205,14 @@ private slots:
     void interfaceChecks();
     void scanJudgesEachStation();
     void scanWithoutProjectListsEveryReport();
+    void scanListsAThousandStationsNotInTheProject();
     void ctrlCEndsAScan();
     void oneCardOneSenderAcrossPrograms();
     void writeEveryStation();
     void writeGoesOnPastASilentStation();
     void writeFromAndStationsFile();
     void writeDryRunSendsNothing();
+    void writeDryRunOfALargeSite();
     void ctrlCFinishesTheFrame();
     void rebootAndDelete();
     void uploadIsAcknowledged();
@@ -335,6 +341,40 @@ void TestCli::verifyCleanFindingsAndBadFiles()
     const Run garbage = cli({"verify", write("garbage.json", "{ not json")});
     QCOMPARE(garbage.status, 2);
     QVERIFY2(garbage.err.contains("is not a project file"), garbage.err.constData());
+}
+
+void TestCli::verifyWantsAListOfStations_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    QTest::newRow("an empty object") << QByteArray("{}") << 1;
+    QTest::newRow("stations as a text") << QByteArray(R"({"stationsAll":"x"})") << 1;
+    QTest::newRow("stations as an object") << QByteArray(R"({ "stationsAll" : { } })") << 1;
+    QTest::newRow("groups alone") << QByteArray(R"({ "groupsAll" : [ ] })") << 1;
+    QTest::newRow("another program's file") << QByteArray(R"({ "version" : 3, "stations" : [ ] })") << 1;
+    QTest::newRow("an empty project") << QByteArray(R"({"stationsAll":[]})") << 0;
+    QTest::newRow("an empty project, as written") << QByteArray(R"({ "groupsAll" : [  ], "stationsAll" : [  ] })") << 0;
+    // The general reader's path (an escaped member name), the same answers.
+    QTest::newRow("an empty project, escaped") << QByteArray(R"({"\u0078":1,"stationsAll":[]})") << 0;
+    QTest::newRow("no stations, escaped") << QByteArray(R"({"\u0078":1,"stationsAll":7})") << 1;
+}
+
+// A file that is JSON but no project reads as an empty project, and its
+// check would pass: verify says so and fails, for a CI step's sake.
+void TestCli::verifyWantsAListOfStations()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    const QString path = write("maybe.json", file);
+    const Run text = cli({"verify", path});
+    QCOMPARE(text.status, status);
+    QCOMPARE(text.out, QByteArray("0 findings\n"));
+    const QByteArray warning = "configurator-cli: warning: the file holds no list of stations\n";
+    QCOMPARE(text.err, status == 0 ? QByteArray() : warning);
+    const Run json = cli({"verify", "--json", path});
+    QCOMPARE(json.status, status);
+    QCOMPARE(jsonArray(json.out).size(), 0);
+    QCOMPARE(json.err, status == 0 ? QByteArray() : warning);
 }
 
 void TestCli::documentIsTheCoresBytes()
@@ -557,6 +597,50 @@ void TestCli::scanWithoutProjectListsEveryReport()
     }
 }
 
+// A flood of reports for numbers the project does not have: the first
+// thousand such stations are listed, each once with its last report; the
+// reports of any other are counted and said, not kept.
+void TestCli::scanListsAThousandStationsNotInTheProject()
+{
+    NETNS_REQUIRE();
+    StationSocket flood(QStringLiteral("sta1"));
+    QVERIFY(flood.isReady());
+    // Only the copies that cross the wire: the receiver is on this host too.
+    flood.socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
+    int sent = 0;
+    QTimer pace;
+    pace.setInterval(2);
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        // 1,200 stations CID 5000 upward, then the first 100 of them again.
+        for (int i = 0; i < 25 && sent < 1300; ++i, ++sent) {
+            const int number = 5000 + (sent < 1200 ? sent : sent - 1200);
+            flood.sendToGroup(QStringLiteral(R"({ "ID" : %1, "IP" : "10.9.%2.%3", "MAC" : "02:00:00:00:00:01", )"
+                                             R"("Version" : "%4", "fwName" : "fw" })")
+                                  .arg(number)
+                                  .arg(number / 256 % 256)
+                                  .arg(number % 256)
+                                  .arg(sent < 1200 ? 1 : 2)
+                                  .toUtf8());
+        }
+        if (sent == 1300)
+            pace.stop();
+    });
+    pace.start();
+    const Run r = cli({"scan", "--interface", "sta0", "--project", sitePath(), "--wait", "2", "--json"});
+    QCOMPARE(sent, 1300);
+    QCOMPARE(r.status, 1); // the project's stations did not answer
+    const QJsonArray rows = jsonArray(r.out);
+    QCOMPARE(rows.size(), m_site.stations.size() + 1000);
+    const QJsonObject first = rows[m_site.stations.size()].toObject();
+    QCOMPARE(first["id"].toString(), QString("CID 5000"));
+    QCOMPARE(first["state"].toString(), QString("not in project"));
+    QCOMPARE(first["version"].toString(), QString("2")); // its last report
+    QCOMPARE(rows.last().toObject()["id"].toString(), QString("CID 5999"));
+    QVERIFY2(r.err.contains("200 more reports of stations not in the project left out (at most 1000 such stations are "
+                            "listed)"),
+             r.err.constData());
+}
+
 void TestCli::ctrlCEndsAScan()
 {
     NETNS_REQUIRE();
@@ -682,13 +766,68 @@ void TestCli::writeDryRunSendsNothing()
         datagrams += 2 * makeConfigFrames(documentOf(m_site, st.id), st.id, Protocol::networkPieceBytes).size();
     const QStringList lines = r.lines();
     QCOMPARE(lines.size(), m_site.stations.size() + 1);
-    QVERIFY2(lines.last().startsWith(QString("%1 stations: %2 datagrams, %3 s of sending")
+    QVERIFY2(lines.last().startsWith(QString("%1 stations: %2 datagrams, %3 of sending")
                                          .arg(m_site.stations.size())
                                          .arg(datagrams)
-                                         .arg(QString::number(datagrams * 0.02, 'f', 2))),
+                                         .arg(durationText(qint64(datagrams) * 20))),
              qPrintable(lines.last()));
     QTest::qWait(50);
     QCOMPARE(stations.received(), QStringList{});
+}
+
+// 2,100 stations of 32 keys: 114 million datagrams and 26 days of pacing,
+// past what 32 bits count; planned from one document per number of digits,
+// as the programmer window plans, with the stations that cannot be built
+// still named one by one.
+void TestCli::writeDryRunOfALargeSite()
+{
+    NETNS_REQUIRE();
+    ProjectDocument site = Kit::site(2100, 32);
+    const QString path = write("large.json", serializeProjectDocument(site.stations, site.groups));
+    const Run r = cli({"write", "--interface", "sta0", path, "--all", "--dry-run", "--wait", "10"});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = r.lines();
+    QCOMPARE(lines.size(), 2100 + 1);
+    qint64 frames = 0;
+    QStringList expected;
+    for (const QString id : {"CID 100", "CID 1000"}) {
+        const qint64 bytes = documentOf(site, id).size();
+        const qint64 each = (bytes + 255) / 256;
+        const int at = splitIdentifier(id).number() - 100;
+        frames += each * (at == 0 ? 900 : 1200); // CID 100 to 999, CID 1000 to 2199
+        expected << QString("%1\t%2\t%3 frames of %4 bytes, each sent twice: %5")
+                        .arg(id, site.stations[at].name)
+                        .arg(each)
+                        .arg(bytes)
+                        .arg(durationText(each * 40));
+    }
+    QVERIFY(frames * 2 * 20 > std::numeric_limits<int>::max());
+    QCOMPARE(lines.last(), QString("2100 stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the "
+                                   "acknowledgements")
+                               .arg(frames * 2)
+                               .arg(durationText(frames * 40))
+                               .arg(durationText(2100 * 10000)));
+    QCOMPARE((QStringList{lines[0], lines[900]}), expected);
+    QVERIFY2(lines.last().contains(QRegularExpression(", \\d+ d \\d+ h of sending")), qPrintable(lines.last()));
+
+    // In Russian, as the programmer window says it.
+    const Run ru = cli({"--lang", "ru", "write", "--interface", "sta0", path, "--all", "--dry-run"});
+    QCOMPARE(ru.status, 0);
+    const QString ruLast = QString::fromUtf8(ru.out).trimmed().section('\n', -1);
+    QVERIFY2(ruLast.contains(QRegularExpression(QString::fromUtf8("отправка — \\d+ дн\\. \\d+ ч "))), qPrintable(ruLast));
+
+    // A key that no station's document can carry: every station is named, the reason given once.
+    site.stations[7].keys[0].function = "9";
+    const Run bad = cli({"write", "--interface", "sta0",
+                         write("large-bad.json", serializeProjectDocument(site.stations, site.groups)), "--all",
+                         "--dry-run"});
+    QCOMPARE(bad.status, 1);
+    const QStringList badLines = bad.lines();
+    QCOMPARE(badLines.size(), 2100 + 1);
+    QCOMPARE(badLines.filter(QRegularExpression("\tnot built$")).size(), 2100);
+    QCOMPARE(badLines[1], QString("CID 101\t%1\tnot built").arg(site.stations[1].name));
+    QVERIFY2(badLines.last().startsWith("2100 stations: 0 datagrams, 0 s of sending"), qPrintable(badLines.last()));
+    QCOMPARE(bad.err.count("Something went wrong, a function for keys"), 1);
 }
 
 void TestCli::ctrlCFinishesTheFrame()

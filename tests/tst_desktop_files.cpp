@@ -146,7 +146,8 @@ void TestDesktopFiles::bashCompletesConfiguratorCli_data()
     QTest::addColumn<QStringList>("replies");
     QTest::newRow("the commands")
         << QStringList{""}
-        << QStringList{"verify", "document", "encrypt", "report", "scan", "write", "reboot", "delete", "upload"};
+        << QStringList{"verify", "document", "encrypt", "report", "scan", "write",
+                       "reboot", "delete", "upload", "diff", "textconv", "merge"};
     QTest::newRow("a command begun") << QStringList{"wr"} << QStringList{"write"};
     QTest::newRow("two commands begun alike") << QStringList{"re"} << QStringList{"report", "reboot"};
     QTest::newRow("after --lang") << QStringList{"--lang", "ru", "ver"} << QStringList{"verify"};

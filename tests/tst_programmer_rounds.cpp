@@ -6,6 +6,7 @@
 // time told before a write equal to its frames at the pacing. The waits are
 // the tests' clock (virtual time); the acknowledgements cross the wire.
 #include "Builders.h"
+#include "common/ProjectDocument.h"
 #include "core/AppCore.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
@@ -83,6 +84,8 @@ private slots:
     void aWriteOfFiveWithOneSilentNamesIt();
     void theUnacknowledgedAreRetried();
     void stopInTheMiddleThenContinue();
+    void anotherProjectEndsTheOfferToContinue_data();
+    void anotherProjectEndsTheOfferToContinue();
     void theEstimateIsTheFramesAtThePacing();
     void rebootAndDeleteRounds();
     void theResultsAreExported();
@@ -176,6 +179,58 @@ void TestProgrammerRounds::stopInTheMiddleThenContinue()
     QCOMPARE(site.core.roundSummary(), QString("5 of 5 acknowledged"));
     QVERIFY(!site.core.roundCanContinue());
     QVERIFY(!site.core.roundCanRetry());
+}
+
+void TestProgrammerRounds::anotherProjectEndsTheOfferToContinue_data()
+{
+    QTest::addColumn<bool>("viaNew");
+    QTest::newRow("File > Load") << false;
+    QTest::newRow("File > New") << true;
+}
+
+// A write stopped part-way, then another project with the same station
+// numbers opened: going on would write stations the user never chose, with
+// the new project's documents. Neither the round nor the job offers it.
+void TestProgrammerRounds::anotherProjectEndsTheOfferToContinue()
+{
+    QFETCH(bool, viaNew);
+    NETNS_REQUIRE();
+    Site site;
+    QVERIFY(site.ready);
+    site.onPause = [&](int) {
+        if (site.core.jobs().station() == 3 && site.core.jobs().done() == 1)
+            site.core.jobs().stopNow();
+    };
+    site.core.startRound("write", five);
+    site.onPause = {};
+    QVERIFY(site.core.roundCanContinue());
+    QVERIFY(site.core.jobs().canContinue());
+    QSignalSpy round(&site.core, &AppCore::roundChanged);
+    QSignalSpy outcome(site.core.jobsObject(), &JobQueue::outcomeChanged);
+
+    const QTemporaryDir dir;
+    const ProjectDocument other = Kit::site(20, 2); // the same numbers, other keys
+    const QString path = dir.filePath("other.json");
+    QVERIFY(Kit::writeFile(path, serializeProjectDocument(other.stations, other.groups)));
+    if (viaNew)
+        site.core.resetCurrentStateForProject();
+    else
+        site.core.loadListOfStationAndGroupsQJson(path);
+
+    QVERIFY(!site.core.roundCanContinue());
+    QVERIFY(!site.core.roundCanRetry());
+    QVERIFY(site.core.roundSummary().isEmpty());
+    QVERIFY(!site.core.jobs().canContinue());
+    QVERIFY(site.core.jobs().continueText().isEmpty());
+    QVERIFY(round.count() >= 1);
+    QVERIFY(outcome.count() >= 1);
+    const int received = site.lines.filter(" rx ").size();
+    QCOMPARE(site.core.continueRound(), 0);
+    QCOMPARE(site.core.jobs().continueLast(), 0);
+    QCOMPARE(site.core.retryUnacknowledged(), 0);
+    QTest::qWait(50);
+    QCOMPARE(site.lines.filter(" rx ").size(), received);
+    QVERIFY(!site.core.isBusy());
 }
 
 void TestProgrammerRounds::theEstimateIsTheFramesAtThePacing()

@@ -127,6 +127,7 @@ private slots:
     void theTimeToldIsTheFramesAtThePacing();
     void stopNowInTheMiddleThenContinue();
     void stopAfterThisStationLetsItFinish();
+    void stationsNotInTheProjectAreListedApart();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -279,6 +280,46 @@ void TestProgrammerWindow::stopAfterThisStationLetsItFinish()
     QVERIFY(b.visible("continueButton"));
     b.press("continueButton");
     QCOMPARE(b.text("roundSummary"), QStringLiteral("5 of 5 acknowledged"));
+}
+
+// Reports for numbers the project does not have (a host answering for
+// stations of another site, or a flood): listed under the project's, at
+// most a thousand stations, the reports of any other counted and said.
+void TestProgrammerWindow::stationsNotInTheProjectAreListedApart()
+{
+    NETNS_REQUIRE();
+    Bench b;
+    QVERIFY(b.ready);
+    b.press("readButton");
+    QTRY_COMPARE(b.shown({"colorStatus"}).filter("green").size(), 5);
+    QVERIFY(!b.visible("outsideReportsPanel"));
+
+    Receiver *receiver = b.host->receiver();
+    for (int i = 0; i < 1200; ++i)
+        emit receiver->statusChangedJson(QString::number(5000 + i), "1", "fw", "02:00:00:00:00:01", "10.9.0.1");
+    emit receiver->statusChangedJson("5000", "2", "fw", "02:00:00:00:00:01", "10.9.0.2"); // its last report
+    emit receiver->statusChangedJson("100", "3", "fw", "02:00:00:00:00:02", "10.9.0.3");  // a project station
+    QCOMPARE(b.shown({"numberOfId"}).size(), 5);
+    QObject *outside = findNamed(b.window, "outsideReports");
+    QVERIFY(outside);
+    QCOMPARE(outside->property("count").toInt(), 1000);
+    QCOMPARE(outside->property("leftOut").toLongLong(), qint64(200));
+    QVERIFY(b.visible("outsideReportsPanel"));
+    QCOMPARE(b.text("outsideReportsText"),
+             QStringLiteral("Not in the project: 1000 stations answered; 200 more reports of stations not in the "
+                            "project left out (at most 1000 are listed)"));
+    QVERIFY(!b.visible("outsideReportsList"));
+    b.press("outsideReportsButton");
+    QVERIFY(b.visible("outsideReportsList"));
+    QCOMPARE(rows(outside, {"number", "ip", "version"}).value(0), QStringLiteral("CID 5000/10.9.0.2/2"));
+    QCOMPARE(rows(outside, {"number"}).last(), QStringLiteral("CID 5999"));
+    QVERIFY(waitForItem(b.window, QStringLiteral("outsideRow0")));
+
+    // A new "who": the answers of before are gone.
+    b.press("readButton");
+    QCOMPARE(outside->property("count").toInt(), 0);
+    QCOMPARE(outside->property("leftOut").toLongLong(), qint64(0));
+    QVERIFY(!b.visible("outsideReportsPanel"));
 }
 
 NETNS_GUI_TEST_MAIN(TestProgrammerWindow)

@@ -301,6 +301,7 @@ private slots:
     void singlePassReaderTakesTheUsualFiles();
     void singlePassReaderDeclines_data();
     void singlePassReaderDeclines();
+    void numbersKeepTheirTextInBothReaders();
     void sizeEstimateIsExactForAscii();
     void repeatedValuesShareOneString_data();
     void repeatedValuesShareOneString();
@@ -451,8 +452,16 @@ void TestProjectFile::fieldValues_data()
     QTest::newRow("integer") << QByteArray("5") << "5";
     QTest::newRow("negative integer") << QByteArray("-3") << "-3";
     QTest::newRow("large integer") << QByteArray("12345678901234567") << "12345678901234567";
+    // A number reads as it stands in the file, not as the text of a double.
+    QTest::newRow("beyond a double's digits") << QByteArray("12345678901234567890") << "12345678901234567890";
+    QTest::newRow("beyond 64 bits") << QByteArray("123456789012345678901234567890") << "123456789012345678901234567890";
     QTest::newRow("fraction") << QByteArray("5.5") << "5.5";
-    QTest::newRow("exponent") << QByteArray("1e20") << "1e+20";
+    QTest::newRow("trailing zero") << QByteArray("1.50") << "1.50";
+    QTest::newRow("exponent") << QByteArray("1e20") << "1e20";
+    QTest::newRow("small exponent") << QByteArray("1e3") << "1e3";
+    QTest::newRow("signed exponent") << QByteArray("2.5E-3") << "2.5E-3";
+    QTest::newRow("negative zero") << QByteArray("-0") << "-0";
+    QTest::newRow("fraction without a leading digit") << QByteArray(".5") << ".5";
     QTest::newRow("true") << QByteArray("true") << "true";
     QTest::newRow("false") << QByteArray("false") << "false";
     QTest::newRow("null") << QByteArray("null") << "";
@@ -476,13 +485,27 @@ void TestProjectFile::fieldValues()
         + ", \"prioriryKey\" : " + json + ", \"uidOfKey\" : " + json + " } ], \"name\" : { \"nameGateway\" : " + json
         + ", \"nameIP\" : " + json + ", \"nameMaskNetwork\" : " + json + ", \"nameOfID\" : " + json
         + ", \"nameOfStation\" : " + json + " } } ] }";
+    const QString t = text;
+    const QStringList expected{QStringList{"station", t, t, t, t, t}.join('|'),
+                               QStringList{"  key", t, t, t, t, t, t, t}.join('|'), QStringList{"group", t, t}.join('|'),
+                               QStringList{"  member", t, t}.join('|')};
     const ParsedProject parsed = parseProjectDocument(doc);
     QVERIFY2(parsed.ok, qPrintable(parsed.error));
-    const QString t = text;
-    QCOMPARE(describe(parsed.document),
-             (QStringList{QStringList{"station", t, t, t, t, t}.join('|'),
-                          QStringList{"  key", t, t, t, t, t, t, t}.join('|'), QStringList{"group", t, t}.join('|'),
-                          QStringList{"  member", t, t}.join('|')}));
+    QCOMPARE(describe(parsed.document), expected);
+    // Both readers, and the general one also where the single pass declines
+    // the file for another reason (an escaped member name).
+    const ParsedProject general = parseProjectDocumentGeneral(doc);
+    QVERIFY(general.ok);
+    QCOMPARE(describe(general.document), expected);
+    ProjectDocument fast;
+    if (parseProjectDocumentFast(doc, &fast))
+        QCOMPARE(describe(fast), expected);
+    QByteArray declined = doc;
+    declined.insert(1, R"( "\u0078" : 1,)");
+    QVERIFY(!parseProjectDocumentFast(declined, &fast));
+    const ParsedProject other = parseProjectDocument(declined);
+    QVERIFY(other.ok);
+    QCOMPARE(describe(other.document), expected);
 }
 
 void TestProjectFile::shapes_data()
@@ -655,9 +678,11 @@ void TestProjectFile::repeatedValuesShareOneString()
 void TestProjectFile::singlePassReaderDeclines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("number in a field") << QByteArray(R"({ "stationsAll" : [ { "name" : { "nameOfID" : 5 } } ] })");
     QTest::newRow("boolean in a field") << QByteArray(R"({ "groupsAll" : [ { "name" : { "nameOfGorup" : true } } ] })");
-    QTest::newRow("number elsewhere") << QByteArray(R"({ "version" : 2, "stationsAll" : [ ] })");
+    QTest::newRow("number the parser refuses") << QByteArray(R"({ "stationsAll" : [ { "name" : { "nameIP" : 1e999 } } ] })");
+    QTest::newRow("number it refuses elsewhere") << QByteArray(R"({ "version" : -, "stationsAll" : [ ] })");
+    QTest::newRow("number with a leading zero") << QByteArray(R"({ "stationsAll" : [ { "name" : { "nameIP" : 01 } } ] })");
+    QTest::newRow("number at the end") << QByteArray(R"({ "version" : 2)");
     // The general reader reads this as "nameOfID".
     QTest::newRow("escaped member name")
         << QByteArray(R"({ "stationsAll" : [ { "name" : { "nameOf\u0049D" : "CID 1" } } ] })");
@@ -685,6 +710,39 @@ void TestProjectFile::singlePassReaderDeclines()
     ProjectDocument fast;
     QVERIFY(!parseProjectDocumentFast(bytes, &fast));
     QCOMPARE(outcome(parseProjectDocument(bytes)), outcome(parseProjectDocumentGeneral(bytes)));
+}
+
+// A number where a text belongs is kept as the file writes it, by the
+// single pass as by the general reader, and saved as that text; a file
+// without numbers is saved as it was read.
+void TestProjectFile::numbersKeepTheirTextInBothReaders()
+{
+    const QByteArray bytes = R"({ "version" : 2.0, "stationsAll" : [ { "keys" : [ { "numberOfKey" : 1e3, )"
+                             R"("prioriryKey" : -0, "modeKey" : 1.50 } ], "name" : { "nameIP" : 12345678901234567890, )"
+                             R"("nameOfID" : "CID 100" } } ] })";
+    for (const bool fastPath : {true, false}) {
+        ParsedProject parsed;
+        if (fastPath)
+            parsed.ok = parseProjectDocumentFast(bytes, &parsed.document);
+        else
+            parsed = parseProjectDocumentGeneral(bytes);
+        QVERIFY(parsed.ok);
+        QCOMPARE(parsed.document.stations.size(), 1);
+        const Station &s = parsed.document.stations[0];
+        QCOMPARE(s.ip, QString("12345678901234567890"));
+        QCOMPARE(s.keys[0].number, QString("1e3"));
+        QCOMPARE(s.keys[0].priority, QString("-0"));
+        QCOMPARE(s.keys[0].mode, QString("1.50"));
+        const QByteArray saved = serializeProjectDocument(parsed.document.stations, parsed.document.groups);
+        QVERIFY2(saved.contains(R"("nameIP" : "12345678901234567890")"), saved.constData());
+        QVERIFY(saved.contains(R"("numberOfKey" : "1e3")") && saved.contains(R"("prioriryKey" : "-0")")
+                && saved.contains(R"("modeKey" : "1.50")"));
+    }
+    // Numbers inside strings are text already, and a file without numbers reads the same.
+    const QByteArray plain = serializeProjectDocument(Kit::smallSite().stations, Kit::smallSite().groups);
+    QCOMPARE(serializeProjectDocument(parseProjectDocumentGeneral(plain).document.stations,
+                                      parseProjectDocumentGeneral(plain).document.groups),
+             plain);
 }
 
 void TestProjectFile::sizeEstimateIsExactForAscii()
@@ -973,8 +1031,9 @@ void TestProjectFile::saveReplacesTheFileWhole()
     core.saveListOfStationAndGroupsQJson();
     QCOMPARE(readFile("old-bytes"), threeStationsTwoGroups);
     QCOMPARE(readFile("a.json"), serializeProjectDocument({}, core.listOfGroups));
-    // No temporary file is left behind.
-    QCOMPARE(QDir().entryList(QDir::Files), (QStringList{"a.json", "history", "old-bytes"}));
+    // The old bytes are also the backup; no temporary file is left behind.
+    QCOMPARE(readFile("a.json~"), threeStationsTwoGroups);
+    QCOMPARE(QDir().entryList(QDir::Files), (QStringList{"a.json", "a.json~", "history", "old-bytes"}));
 }
 
 void TestProjectFile::unwritableHistoryCostsOnlyTheList()

@@ -4,10 +4,12 @@
 // languages, and the same content as HTML.
 #include "Builders.h"
 #include "checks/Findings.h"
+#include "common/ProjectDocument.h"
 #include "core/AppCore.h"
 #include "Files.h"
 #include "jobs/Job.h"
 #include "jobs/JobQueue.h"
+#include "project/Project.h"
 #include "report/CommissioningReport.h"
 
 #include <QProcess>
@@ -76,6 +78,7 @@ private slots:
     void contentsGiveThePagesTheHeadingsAreOn();
     void tableHeadersRepeatOnEveryPage();
     void runLogScanAndFirmwareAreReported();
+    void anotherProjectBringsNoneOfTheLastOnesRecord();
     void firmwareVersionsAreShownEscaped();
     void endedJobsGoIntoTheRunLog();
     void russianReport();
@@ -227,6 +230,57 @@ void TestReport::runLogScanAndFirmwareAreReported()
     QVERIFY(none.contains("No device scan was made in this run."));
     QVERIFY(none.contains("Nothing was written to the stations in this run."));
     QVERIFY(none.contains("No firmware was encrypted in this run."));
+}
+
+// A 40-station project scanned and written, then a 2,000-station one
+// opened: its report presents no scan and no writes, rather than the other
+// project's as its own. The same after New.
+void TestReport::anotherProjectBringsNoneOfTheLastOnesRecord()
+{
+    const ProjectDocument small = Kit::site(40, 4);
+    const ProjectDocument large = Kit::site(2000, 4);
+    const QString smallPath = file("forty.json");
+    const QString largePath = file("two-thousand.json");
+    QVERIFY(Kit::writeFile(smallPath, serializeProjectDocument(small.stations, small.groups)));
+    QVERIFY(Kit::writeFile(largePath, serializeProjectDocument(large.stations, large.groups)));
+    AppCore core;
+    for (const bool viaNew : {false, true}) {
+        core.loadListOfStationAndGroupsQJson(smallPath);
+        QCOMPARE(core.listOfStations.size(), 40);
+        core.resetStationsStatus(); // a scan: every station answered, but three
+        for (int i = 3; i < core.listOfStationsStatus.size(); ++i)
+            core.listOfStationsStatus[i].color = "green";
+        core.runLog.addOperation(RunOperation::Kind::EthernetWrite, "CID 100", true, "sent");
+        core.runLog.addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 100", true);
+        QVERIFY(Report::gather(core, title()).scanMade);
+        if (viaNew)
+            core.resetCurrentStateForProject();
+        else
+            core.loadListOfStationAndGroupsQJson(largePath);
+        const Report::Input in = Report::gather(core, title());
+        QVERIFY(!in.scanMade);
+        QVERIFY(in.scan.isEmpty());
+        QVERIFY(in.operations.isEmpty());
+        QString error;
+        QVERIFY2(Report::writeHtml(in, file("after.html"), &error), qPrintable(error));
+        QFile html(file("after.html"));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(html.readAll());
+        QVERIFY(text.contains("No device scan was made in this run."));
+        QVERIFY(text.contains("Nothing was written to the stations in this run."));
+        QVERIFY(!text.contains("did not answer"));
+    }
+    // A project that fails to open leaves the record as it was.
+    core.loadListOfStationAndGroupsQJson(smallPath);
+    core.runLog.addOperation(RunOperation::Kind::Reboot, "CID 101", true);
+    core.resetStationsStatus();
+    core.loadListOfStationAndGroupsQJson(file("missing.json"));
+    QCOMPARE(core.runLog.operations().size(), 1);
+    QCOMPARE(core.listOfStationsStatus.size(), 40);
+    // Any other way a project is replaced (a recovery does so) tells the project the same.
+    core.project()->announceReplaced();
+    QVERIFY(core.runLog.operations().isEmpty());
+    QVERIFY(core.listOfStationsStatus.isEmpty());
 }
 
 // The report shows an image's version bytes as the command line prints them.

@@ -37,6 +37,9 @@ private slots:
     void workedExample();
     void aWritePlanCountsEveryStationsFrames();
     void aWritePlanNamesWhatCannotBeBuiltWithoutALogLine();
+    void aWritePlanOfTwentyThousandStations();
+    void durationsAsTheWindowsSayThem_data();
+    void durationsAsTheWindowsSayThem();
     void keyEntries_data();
     void keyEntries();
     void failuresStopTheBuild_data();
@@ -268,11 +271,11 @@ void TestStationConfig::aWritePlanCountsEveryStationsFrames()
                                    256).size();
     }
     const WritePlan plan = planConfigurationWrite(ids, site.stations, site.groups);
-    QCOMPARE(plan.stations, 30);
-    QCOMPARE(plan.frames, frames);
+    QCOMPARE(plan.stations, qint64(30));
+    QCOMPARE(plan.frames, qint64(frames));
     QCOMPARE(plan.pacingMs, qint64(frames) * 2 * 20);
     QVERIFY(plan.notBuilt.isEmpty());
-    QCOMPARE(planConfigurationWrite({}, site.stations, site.groups).frames, 0);
+    QCOMPARE(planConfigurationWrite({}, site.stations, site.groups).frames, qint64(0));
 }
 
 void TestStationConfig::aWritePlanNamesWhatCannotBeBuiltWithoutALogLine()
@@ -281,15 +284,71 @@ void TestStationConfig::aWritePlanNamesWhatCannotBeBuiltWithoutALogLine()
     LogCapture capture("configurator.config");
     WritePlan plan = planConfigurationWrite({"CID 100", "CID101", "CID 102"}, site.stations, site.groups);
     QCOMPARE(plan.notBuilt, QStringList{"CID101"});
-    QCOMPARE(plan.stations, 2);
+    QCOMPARE(plan.stations, qint64(2));
     site.stations[1].keys[0].function = QStringLiteral("9"); // no station can be built
     plan = planConfigurationWrite({"CID 100", "CID 102"}, site.stations, site.groups);
     QCOMPARE(plan.notBuilt, (QStringList{"CID 100", "CID 102"}));
-    QCOMPARE(plan.frames, 0);
+    QCOMPARE(plan.frames, qint64(0));
     QVERIFY(capture.lines().isEmpty());
     // The write itself still says why.
     QVERIFY(!buildStationConfig("CID 100", site.stations, site.groups));
     QCOMPARE(capture.lines(), QStringList{"Something went wrong, a function for keys"});
+}
+
+// 20,000 stations of 32 keys: five billion frames, which 32 bits do not
+// count, and some 57,000 hours of pacing, said in days.
+void TestStationConfig::aWritePlanOfTwentyThousandStations()
+{
+    const ProjectDocument site = Kit::site(20000, 32);
+    QStringList ids;
+    for (const Station &s : site.stations)
+        ids.append(s.id);
+    const WritePlan plan = planConfigurationWrite(ids, site.stations, site.groups);
+    qint64 frames = 0;
+    QHash<int, qint64> byDigits; // frames of a document, by the length of its station's number
+    for (const Station &s : site.stations) {
+        const int digits = s.id.size();
+        if (!byDigits.contains(digits))
+            byDigits.insert(digits, (serializeStationConfig(*buildStationConfig(s.id, site.stations, site.groups)).size()
+                                     + 255) / 256);
+        frames += byDigits.value(digits);
+    }
+    QVERIFY(frames > std::numeric_limits<unsigned>::max());
+    QCOMPARE(plan.stations, qint64(20000));
+    QCOMPARE(plan.frames, frames);
+    QCOMPARE(plan.pacingMs, frames * 40);
+    QCOMPARE(plan.documentBytes.size(), 20000);
+    const QString text = writePlanText(plan, 10);
+    QVERIFY2(text.startsWith(QStringLiteral("Stations: 20000. Frames: %1, each sent twice: %2 at the pacing")
+                                 .arg(frames)
+                                 .arg(durationText(frames * 40))),
+             qPrintable(text));
+    QVERIFY2(QRegularExpression("^\\d{3,} d \\d{1,2} h$").match(durationText(plan.pacingMs)).hasMatch(),
+             qPrintable(durationText(plan.pacingMs)));
+}
+
+void TestStationConfig::durationsAsTheWindowsSayThem_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("under a second") << qint64(400) << "0.4 s";
+    QTest::newRow("seconds") << qint64(9000) << "9 s";
+    QTest::newRow("minutes") << qint64(368000) << "6 min 8 s";
+    QTest::newRow("whole minutes") << qint64(120000) << "2 min";
+    QTest::newRow("hours") << qint64(3720000) << "1 h 2 min";
+    QTest::newRow("just under a day") << qint64(23 * 3600 + 59 * 60) * 1000 << "23 h 59 min";
+    QTest::newRow("a day") << qint64(24 * 3600) * 1000 << "1 d";
+    QTest::newRow("days and hours") << qint64(57 * 3600 + 10 * 60) * 1000 << "2 d 9 h";
+    QTest::newRow("years") << qint64(57427) * 3600 * 1000 << "2392 d 19 h";
+    QTest::newRow("past 32 bits") << qint64(5168420000) * 40 << "2392 d 19 h";
+}
+
+// One text for the programmer window's question and the command line.
+void TestStationConfig::durationsAsTheWindowsSayThem()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(durationText(ms), text);
 }
 
 QTEST_GUILESS_MAIN(TestStationConfig)

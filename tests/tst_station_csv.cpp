@@ -103,6 +103,9 @@ private slots:
     void boundedFiles();
     void importedKeysShareRepeatedTexts_data();
     void importedKeysShareRepeatedTexts();
+    void importedKeysAreAddDevices_data();
+    void importedKeysAreAddDevices();
+    void thePreviewCountsWhatTheCheckWillFind();
 
     void roundTrip_data();
     void roundTrip();
@@ -246,11 +249,11 @@ void TestStationCsv::stationsFile_data()
     QTest::newRow("any column order, defaults")
         << QByteArray("ip,name,id\n192.168.1.5,KVT16-1,105\n192.168.1.6,Gate,CID 106\n")
         << QStringList{"CID 105/KVT16-1/192.168.1.5/255.255.255.0/0.0.0.0/16",
-                       "CID 106/Gate/192.168.1.6/255.255.255.0/0.0.0.0/0"}
+                       "CID 106/Gate/192.168.1.6/255.255.255.0/0.0.0.0/16"}
         << QStringList() << QStringList() << false;
     QTest::newRow("header names ignore case, semicolons, mask and gateway")
         << QByteArray("Name;IP Address;ID;Mask;Gateway\nA;10.1.0.5;200;255.255.0.0;10.1.0.1\n")
-        << QStringList{"CID 200/A/10.1.0.5/255.255.0.0/10.1.0.1/0"} << QStringList() << QStringList() << false;
+        << QStringList{"CID 200/A/10.1.0.5/255.255.0.0/10.1.0.1/16"} << QStringList() << QStringList() << false;
     QTest::newRow("model gives the keys and wins over the name")
         << QByteArray("id,ip,name,model\n105,10.0.0.5,KVT16-1,RM1\n106,10.0.0.6,Desk,kvt32\n107,10.0.0.7,X,KVT16N\n")
         << QStringList{"CID 105/KVT16-1/10.0.0.5/255.255.255.0/0.0.0.0/8",
@@ -265,7 +268,7 @@ void TestStationCsv::stationsFile_data()
         << QStringList() << QStringList() << false;
     QTest::newRow("quoted name with a comma and a line break")
         << QByteArray("id,name,ip\n105,\"Gate, north\nside\",10.0.0.5\n106,x,10.0.0.300\n")
-        << QStringList{"CID 105/Gate, north\nside/10.0.0.5/255.255.255.0/0.0.0.0/0"} << QStringList{"4/ip"}
+        << QStringList{"CID 105/Gate, north\nside/10.0.0.5/255.255.255.0/0.0.0.0/16"} << QStringList{"4/ip"}
         << QStringList{"not an IPv4 address"} << false;
     QTest::newRow("every kind of bad line")
         << QByteArray("id,ip,mask,gateway,model\n"
@@ -600,6 +603,106 @@ void TestStationCsv::importedKeysShareRepeatedTexts()
                      qPrintable(s.id + QLatin1Char(' ') + k.number));
     }
     QVERIFY(repeats > 40 * 8);
+}
+
+void TestStationCsv::importedKeysAreAddDevices_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("addDeviceName"); // the name "Add device" gives a station of that model
+    QTest::newRow("no model column, a name of no model") << QByteArray("id,ip,name\n105,10.0.0.5,Gate\n") << "KVT16-1";
+    QTest::newRow("no model column, no name") << QByteArray("id,ip\n105,10.0.0.5\n") << "KVT16-1";
+    QTest::newRow("the name's model") << QByteArray("id,ip,name\n105,10.0.0.5,KVT16N-4\n") << "KVT16N-4";
+    QTest::newRow("an empty model cell") << QByteArray("id,ip,name,model\n105,10.0.0.5,Desk,\n") << "KVT16-1";
+    QTest::newRow("the model column's") << QByteArray("id,ip,name,model\n105,10.0.0.5,Desk,RM1\n") << "RM1-1";
+}
+
+// An imported station has the keys "Add device" gives a station of its
+// model, field for field (null or empty alike), uids aside.
+void TestStationCsv::importedKeysAreAddDevices()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, addDeviceName);
+    const StationCsv::ImportPlan plan = StationCsv::planImport(table(csv), nullptr, {});
+    QCOMPARE(plan.stations.size(), 1);
+    AppCore core;
+    core.saveStation(addDeviceName, "CID 105", "10.0.0.5");
+    const QVector<StationKey> added = core.listOfStations.constFirst().keys;
+    const QVector<StationKey> imported = plan.stations[0].station.keys;
+    QVERIFY(!added.isEmpty());
+    QCOMPARE(imported.size(), added.size());
+    const auto form = [](const StationKey &k) {
+        QStringList out;
+        for (const QString *f : {&k.number, &k.name, &k.function, &k.assigned, &k.priority, &k.mode})
+            out << (f->isNull() ? QStringLiteral("<null>") : *f);
+        return out.join('|');
+    };
+    for (int i = 0; i < added.size(); ++i) {
+        QCOMPARE(form(imported[i]), form(added[i]));
+        QVERIFY(imported[i].uid != added[i].uid);
+    }
+}
+
+// "No problems" must not hide what the project check will say of the
+// stations once they are in: the default keys' missing functions, a name or
+// an address the project has.
+void TestStationCsv::thePreviewCountsWhatTheCheckWillFind()
+{
+    const QVector<Station> project{Kit::station("Gate", "CID 100", "192.168.1.100")};
+    const QByteArray csv("id,ip,name,gateway\n105,10.0.0.5,Gate,\n106,10.0.0.6,KVT32-1,10.9.9.9\n");
+    const StationCsv::ImportPlan plan = StationCsv::planImport(table(csv), nullptr, project);
+    QCOMPARE(plan.problems.size(), 0);
+    QCOMPARE(plan.stations.size(), 2);
+    // What the check finds once they are in, about them.
+    QVector<Station> after = project;
+    for (const StationCsv::ImportedStation &s : plan.stations)
+        after.append(s.station);
+    QMap<FindingKind, int> expected;
+    for (const VerificationFinding &f : projectFindings(after, {}))
+        if (f.index >= 1)
+            ++expected[f.kind];
+    QMap<FindingKind, int> counted;
+    int errors = 0;
+    for (const StationCsv::CheckCount &c : plan.checks) {
+        counted[c.kind] = c.count;
+        if (severityOf(c.kind) == FindingSeverity::Error)
+            errors += c.count;
+    }
+    QCOMPARE(counted, expected);
+    QCOMPARE(plan.checkErrors, errors);
+    QVERIFY(errors >= 16 + 32);                          // every default key's function
+    QCOMPARE(counted.value(FindingKind::DuplicateName), 1);        // Gate, as CID 100
+    QCOMPARE(counted.value(FindingKind::GatewayOutsideSubnet), 1); // CID 106
+    for (int i = 1; i < plan.checks.size(); ++i)
+        QVERIFY(int(plan.checks[i - 1].kind) < int(plan.checks[i].kind));
+
+    // In the window's list of problems, counted by kind, the import still open.
+    TemporaryWorkingDir cwd;
+    QVERIFY(Kit::writeFile("s.csv", csv));
+    AppCore core;
+    core.listOfStations = project;
+    StationImportPreview preview;
+    preview.setStationIo(core.stationIo());
+    preview.open({QStringLiteral("s.csv")});
+    QCOMPARE(preview.problemCount(), 0);
+    QCOMPARE(preview.checkErrorCount(), errors);
+    QVERIFY(preview.canImportAll());
+    QStringList rows; // file, kind, text
+    for (const QStringList &r : static_cast<TextTableModel *>(preview.problems())->rows())
+        rows << QStringList{r.value(0), r.value(4), r.value(3)}.join('/');
+    QCOMPARE(rows.size(), plan.checks.size());
+    // Counted texts take their English forms from the catalogue, not loaded here.
+    const auto has = [&rows](const QString &kind, FindingKind finding, int n, const QString &end) {
+        return !rows.filter(QRegularExpression(QStringLiteral("^check/%1/%2: %3 time.* in these stations; %4$")
+                                                   .arg(kind, QRegularExpression::escape(findingTitle(finding)))
+                                                   .arg(n)
+                                                   .arg(QRegularExpression::escape(end))))
+                    .isEmpty();
+    };
+    QVERIFY2(has("checkWarning", FindingKind::DuplicateName, 1, "the project check warns of it."),
+             qPrintable(rows.join('\n')));
+    QVERIFY2(has("checkError", FindingKind::KeyFunction, counted.value(FindingKind::KeyFunction),
+                 "the project check reports it as an error."),
+             qPrintable(rows.join('\n')));
 }
 
 void TestStationCsv::roundTrip_data()

@@ -5,10 +5,12 @@
 // key table's selection of several keys and the key-table copy window.
 #include "Builders.h"
 #include "bulk/NavigatorModel.h"
+#include "common/ProjectDocument.h"
 #include "core/AppCore.h"
 #include "DocumentHost.h"
 #include "Files.h"
 #include "NetNamespace.h"
+#include "project/HistorySteps.h"
 #include "project/KeyTables.h"
 #include "QuickDriver.h"
 #include "SignalLog.h"
@@ -75,6 +77,12 @@ private slots:
     void aClickOnAFilteredRowShowsItsStation();
     void selectAllFromTheContextMenuNotCtrlA();
     void selectionSurvivesARefill();
+    void anotherProjectStartsWithNothingSelected_data();
+    void anotherProjectStartsWithNothingSelected();
+    void removeDeviceTakesTheSelectedAsOneStep();
+    void removeDeviceWithOneSelectedIsAsBefore();
+    void shownRowsNameTheStationsTheyOpen_data();
+    void shownRowsNameTheStationsTheyOpen();
 
     // bulk addresses
     void addressesArePreviewedThenApplied();
@@ -308,6 +316,58 @@ void TestStationWindows::aClickOnAFilteredRowShowsItsStation()
     QCOMPARE(findNamed(m_navigator, "stationList")->property("currentIndex").toInt(), 3);
 }
 
+void TestStationWindows::shownRowsNameTheStationsTheyOpen_data()
+{
+    // CID 100 to 2099, named DS-0 to DS-1999, on 10.a.b.c. Texts after the
+    // first are typed over the one before ("|").
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("a number") << "1234" << QStringList{"CID 1234", "CID 1334"};
+    QTest::newRow("three digits") << "777" << QStringList{"CID 777", "CID 877", "CID 1777", "CID 1877"};
+    QTest::newRow("a name") << "ds-199"
+                            << QStringList{"CID 299",  "CID 2090", "CID 2091", "CID 2092", "CID 2093", "CID 2094",
+                                           "CID 2095", "CID 2096", "CID 2097", "CID 2098", "CID 2099"};
+    QTest::newRow("another search over one") << "1234|777"
+                                             << QStringList{"CID 777", "CID 877", "CID 1777", "CID 1877"};
+    QTest::newRow("a name over a number") << "777|DS-123"
+                                          << QStringList{"CID 223", "CID 1330", "CID 1331", "CID 1332", "CID 1333",
+                                                         "CID 1334", "CID 1335", "CID 1336", "CID 1337", "CID 1338",
+                                                         "CID 1339"};
+}
+
+// On a site of 2,000 stations, every row a search shows is labelled with
+// the station a click on it opens.
+void TestStationWindows::shownRowsNameTheStationsTheyOpen()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, ids);
+    openViews();
+    QVector<Station> site;
+    for (int n = 100; n < 2100; ++n)
+        site.append(Kit::station(QStringLiteral("DS-%1").arg(n - 100), QStringLiteral("CID %1").arg(n),
+                                 QStringLiteral("10.%1.%2.%3").arg(n / 1000).arg(n / 100 % 10).arg(n % 100 + 1)));
+    loadProject(site);
+    QCOMPARE(shownRows(), 2000);
+    for (const QString &text : typed.split('|'))
+        typeInto(item(m_navigator, "searchField"), text);
+    QStringList shown;
+    for (int i = 0; i < shownRows(); ++i)
+        shown << navigatorModel()->idAt(i);
+    QCOMPARE(shown, ids);
+    QCOMPARE(text(m_navigator, "searchCount"), QStringLiteral("Shown: %1 of 2000").arg(ids.size()));
+    for (int i = 0; i < shown.size(); ++i) {
+        QQuickItem *r = row(i);
+        QVERIFY(r);
+        const QString label = text(r, "stationRowName") + " / " + text(r, "stationRowId");
+        const int at = int(std::find_if(site.cbegin(), site.cend(), [&](const Station &s) { return s.id == shown[i]; })
+                           - site.cbegin());
+        QCOMPARE(label, site[at].name + " / " + site[at].id);
+        SignalLog log(m_core.get(), {"sendNameOfStation"});
+        clickRow(i);
+        QCOMPARE(log.entries, QStringList{QStringLiteral("sendNameOfStation(%1, %2)").arg(at).arg(shown[i])});
+    }
+}
+
 void TestStationWindows::selectAllFromTheContextMenuNotCtrlA()
 {
     openViews();
@@ -342,6 +402,119 @@ void TestStationWindows::selectionSurvivesARefill()
     m_core->deleteStation("CID 103");
     m_core->updateAllViews();
     QTRY_COMPARE(selected(), QStringList{"CID 101"});
+}
+
+void TestStationWindows::anotherProjectStartsWithNothingSelected_data()
+{
+    QTest::addColumn<bool>("viaNew");
+    QTest::newRow("File > Load") << false;
+    QTest::newRow("File > New") << true;
+}
+
+// CID 100 and CID 104 selected, then another site opened, with stations of
+// the same numbers: none of them is selected, and "Addresses…" offers nothing.
+void TestStationWindows::anotherProjectStartsWithNothingSelected()
+{
+    QFETCH(bool, viaNew);
+    openViews();
+    const QString first = m_dir->filePath("first.json");
+    const QString second = m_dir->filePath("second.json");
+    QVector<Station> others = fiveStations();
+    for (Station &s : others)
+        s.name += " (other site)";
+    QVERIFY(Kit::writeFile(first, serializeProjectDocument(fiveStations(), {})));
+    QVERIFY(Kit::writeFile(second, serializeProjectDocument(others, {})));
+    m_core->loadListOfStationAndGroupsQJson(first);
+    QCoreApplication::processEvents();
+    clickRow(0);
+    clickRow(4, Qt::ControlModifier);
+    QCOMPARE(selected(), (QStringList{"CID 100", "CID 104"}));
+    QVERIFY(item(m_navigator, "addressesButton")->isEnabled());
+
+    if (viaNew) {
+        m_core->resetCurrentStateForProject();
+        QCoreApplication::processEvents();
+        // The stations that come next carry those numbers again.
+        for (int i = 0; i < 5; ++i)
+            click(item(m_navigator, "addDeviceButton"));
+    } else {
+        m_core->loadListOfStationAndGroupsQJson(second);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(shownRows(), 5);
+    QCOMPARE(navigatorModel()->idAt(4), QStringLiteral("CID 104"));
+    QCOMPARE(selected(), QStringList());
+    QTRY_COMPARE(navigatorModel()->selectedCount(), 0);
+    QCOMPARE(text(m_navigator, "searchCount"), QStringLiteral("Stations: 5"));
+    QVERIFY(!item(m_navigator, "addressesButton")->isEnabled());
+    QVERIFY(!item(m_navigator, "keyCopyButton")->isEnabled());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(!row(i)->property("selected").toBool());
+}
+
+// Three stations selected: "Remove device" asks, then removes the three as
+// one undo step, and the editor shows the station that took the current
+// one's place.
+void TestStationWindows::removeDeviceTakesTheSelectedAsOneStep()
+{
+    openViews();
+    loadProject(fiveStations());
+    clickRow(1);
+    clickRow(2, Qt::ControlModifier);
+    clickRow(4, Qt::ControlModifier);
+    QCOMPARE(selected(), (QStringList{"CID 101", "CID 102", "CID 104"}));
+
+    // Cancel leaves every station.
+    click(item(m_navigator, "removeDeviceButton"));
+    QQuickWindow *question = windowNamed("removeStationsQuestion");
+    QVERIFY(question);
+    QCOMPARE(text(question, "confirmQuestion"), QStringLiteral("Remove 3 stations?"));
+    QCOMPARE(text(question, "confirmYes"), QStringLiteral("Remove"));
+    click(item(question, "confirmCancel"));
+    QTRY_VERIFY(!question->isVisible());
+    QCOMPARE(m_core->listOfStations.size(), 5);
+
+    SignalLog log(m_core.get(), {"sendNameOfStation"});
+    click(item(m_navigator, "removeDeviceButton"));
+    question = windowNamed("removeStationsQuestion");
+    QVERIFY(question);
+    click(item(question, "confirmYes"));
+    QTRY_COMPARE(shownRows(), 2);
+    QStringList left;
+    for (const Station &s : m_core->listOfStations)
+        left << s.id;
+    QCOMPARE(left, (QStringList{"CID 100", "CID 103"}));
+    QCOMPARE((QStringList{navigatorModel()->idAt(0), navigatorModel()->idAt(1)}), left);
+    QCOMPARE(selected(), QStringList());
+    // CID 101 was the editor's: CID 103 took its place.
+    QCOMPARE(m_navigator->property("currentRow").toInt(), 1);
+    QCOMPARE(log.entries, QStringList{"sendNameOfStation(1, CID 103)"});
+
+    // One step: one undo brings the three back, where they were.
+    ProjectHistory &history = *m_core->history();
+    QCOMPARE(history.undoText(), QStringLiteral("Undo remove 3 stations"));
+    history.undo();
+    QCoreApplication::processEvents();
+    left.clear();
+    for (const Station &s : m_core->listOfStations)
+        left << s.id;
+    QCOMPARE(left, (QStringList{"CID 100", "CID 101", "CID 102", "CID 103", "CID 104"}));
+    QTRY_COMPARE(shownRows(), 5);
+    QCOMPARE(navigatorModel()->idAt(4), QStringLiteral("CID 104"));
+}
+
+void TestStationWindows::removeDeviceWithOneSelectedIsAsBefore()
+{
+    openViews();
+    loadProject(fiveStations());
+    clickRow(2);
+    SignalLog log(m_core.get(), {"sendNameOfStation"});
+    click(item(m_navigator, "removeDeviceButton"));
+    QCOMPARE(shownRows(), 4);
+    QCOMPARE(m_core->listOfStations.size(), 4);
+    QCOMPARE(log.entries, QStringList{"sendNameOfStation(2, CID 103)"});
+    QCOMPARE(m_core->history()->undoText(), QStringLiteral("Undo remove station CID 102"));
+    QVERIFY(!findNamed(m_navigator, "removeStationsQuestion")->property("visible").toBool());
 }
 
 void TestStationWindows::addressesArePreviewedThenApplied()
@@ -536,9 +709,16 @@ void TestStationWindows::importWithoutProblems()
     call(menu, "openImportWindow", QVariantList{QUrl::fromLocalFile(m_dir->filePath("plan.csv"))});
     QQuickWindow *w = windowNamed("stationImport");
     QVERIFY(w);
-    QCOMPARE(text(w, "importSummary"), QStringLiteral("Stations to add: 2, with keys: 48."));
+    // The default keys have neither function nor assignment: the check will say so of each.
+    QCOMPARE(text(w, "importSummary"),
+             QStringLiteral("Stations to add: 2, with keys: 48. The project check will find 96 errors in them."));
     QCOMPARE(rows(modelOf(w, "importStationsList"), {"line", "id", "name", "keyTable", "keys"}),
              (QStringList{"2/CID 200/Hall/KVT32/32", "3/CID 201/KVT16-2/KVT16/16"}));
+    const QStringList checks = rows(modelOf(w, "importProblemsList"), {"file", "line", "kind"});
+    QVERIFY2(checks.size() >= 2 && checks.filter("check//checkError").size() == checks.size(), qPrintable(checks.join(' ')));
+    QCOMPARE(text(w, "importProblemsList.file.0"), QStringLiteral("check"));
+    QVERIFY2(text(w, "importProblemsList.text.0").contains(" 48 times in these stations; the project check reports it"),
+             qPrintable(text(w, "importProblemsList.text.0")));
     // What the rows show.
     QCOMPARE(text(w, "importStationsList.name.0"), QStringLiteral("Hall"));
     QCOMPARE(text(w, "importStationsList.keyTable.1"), QStringLiteral("KVT16"));
@@ -559,8 +739,9 @@ void TestStationWindows::importValidLinesOnly()
     call(menu, "openImportWindow", QVariantList{QUrl::fromLocalFile(m_dir->filePath("plan.csv"))});
     QQuickWindow *w = windowNamed("stationImport");
     QVERIFY(w);
-    QCOMPARE(text(w, "importSummary"), QStringLiteral("Stations to add: 2, with keys: 32. Lines with problems: 2."));
-    QCOMPARE(rows(modelOf(w, "importProblemsList"), {"file", "line", "column", "kind"}),
+    QCOMPARE(text(w, "importSummary"), QStringLiteral("Stations to add: 2, with keys: 32. Lines with problems: 2. "
+                                                      "The project check will find 64 errors in them."));
+    QCOMPARE(rows(modelOf(w, "importProblemsList"), {"file", "line", "column", "kind"}).mid(0, 2),
              (QStringList{"stations/3/ip/problem", "stations/4/ip/problem"}));
     QCOMPARE(text(w, "importProblemsList.text.1"), QStringLiteral("\"10.0.5.300\" is not an IPv4 address."));
     QVERIFY(!item(w, "importAllButton")->isEnabled());
@@ -578,8 +759,8 @@ void TestStationWindows::windows1251NeedsConfirmation()
     QVERIFY(w);
     QVERIFY(item(w, "importEncodingNotice")->isVisible());
     QCOMPARE(rows(modelOf(w, "importStationsList"), {"name"}), QStringList{QString::fromUtf8("Проходная")});
-    // Neither a model column nor the name gives a model: no key table, said so.
-    QCOMPARE(text(w, "importStationsList.keyTable.0"), QStringLiteral("none"));
+    // Neither a model column nor the name gives a model: KVT16's keys, as "Add device" gives them.
+    QCOMPARE(text(w, "importStationsList.keyTable.0"), QStringLiteral("KVT16"));
     QVERIFY(!item(w, "importAllButton")->isEnabled());
     click(item(w, "importEncodingConfirm"));
     QVERIFY(item(w, "importAllButton")->isEnabled());

@@ -31,20 +31,6 @@
 <context>
     <name>CommandLine</name>
     <message numerus="yes">
-        <source>%n frames of %1 bytes, each sent twice: %2 s</source>
-        <translation>
-            <numerusform>%n frame of %1 bytes, sent twice: %2 s</numerusform>
-            <numerusform>%n frames of %1 bytes, each sent twice: %2 s</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n stations: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgements</source>
-        <translation>
-            <numerusform>%n station: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgement</numerusform>
-            <numerusform>%n stations: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgements</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n stations, one datagram each: %1 s</source>
         <translation>
             <numerusform>%n station, one datagram: %1 s</numerusform>
@@ -56,6 +42,34 @@
         <translation>
             <numerusform>%n finding</numerusform>
             <numerusform>%n findings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frames of %1 bytes, each sent twice: %2</source>
+        <translation>
+            <numerusform>%n frame of %1 bytes, sent twice: %2</numerusform>
+            <numerusform>%n frames of %1 bytes, each sent twice: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgements</source>
+        <translation>
+            <numerusform>%n station: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgement</numerusform>
+            <numerusform>%n stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgements</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 such stations are listed)</source>
+        <translation>
+            <numerusform>%n more report of stations not in the project left out (at most %1 such stations are listed)</numerusform>
+            <numerusform>%n more reports of stations not in the project left out (at most %1 such stations are listed)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts: the merged project %1 keeps ours for them; they are listed in %2</source>
+        <translation>
+            <numerusform>%n conflict: the merged project %1 keeps ours for it; it is listed in %2</numerusform>
+            <numerusform>%n conflicts: the merged project %1 keeps ours for them; they are listed in %2</numerusform>
         </translation>
     </message>
 </context>
@@ -282,6 +296,37 @@
             <numerusform>give the key template %1 to %n stations</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>remove %n stations</source>
+        <translation>
+            <numerusform>remove %n station</numerusform>
+            <numerusform>remove %n stations</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>take %n changes from %1</source>
+        <translation>
+            <numerusform>take %n change from %1</numerusform>
+            <numerusform>take %n changes from %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ProjectRevisions</name>
+    <message numerus="yes">
+        <source>%1, %2, %n keys</source>
+        <translation>
+            <numerusform>%1, %2, %n key</numerusform>
+            <numerusform>%1, %2, %n keys</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %n members</source>
+        <translation>
+            <numerusform>%1, %n member</numerusform>
+            <numerusform>%1, %n members</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Receiver</name>
@@ -290,6 +335,23 @@
         <translation>
             <numerusform>%n datagram not logged</numerusform>
             <numerusform>%n datagrams not logged</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Recovery</name>
+    <message numerus="yes">
+        <source>%n stations changed</source>
+        <translation>
+            <numerusform>%n station changed</numerusform>
+            <numerusform>%n stations changed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n groups changed</source>
+        <translation>
+            <numerusform>%n group changed</numerusform>
+            <numerusform>%n groups changed</numerusform>
         </translation>
     </message>
 </context>
@@ -350,6 +412,20 @@
             <numerusform>The file has more than %n station lines; it is not read.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check reports it as an error.</source>
+        <translation>
+            <numerusform>%1: %n time in these stations; the project check reports it as an error.</numerusform>
+            <numerusform>%1: %n times in these stations; the project check reports it as an error.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check warns of it.</source>
+        <translation>
+            <numerusform>%1: %n time in these stations; the project check warns of it.</numerusform>
+            <numerusform>%1: %n times in these stations; the project check warns of it.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>StationKeyTable</name>
@@ -382,6 +458,23 @@
         <translation>
             <numerusform>Stations to readdress: %n.</numerusform>
             <numerusform>Stations to readdress: %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>compare_window</name>
+    <message numerus="yes">
+        <source>Changes: %n</source>
+        <translation>
+            <numerusform>Changes: %n</numerusform>
+            <numerusform>Changes: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in stations and groups: %n.</source>
+        <translation>
+            <numerusform>in stations and groups: %n.</numerusform>
+            <numerusform>in stations and groups: %n.</numerusform>
         </translation>
     </message>
 </context>
@@ -447,6 +540,20 @@
         <translation>
             <numerusform>Reboot %n station?</numerusform>
             <numerusform>Reboot %n stations?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not in the project: %n station(s) answered</source>
+        <translation>
+            <numerusform>Not in the project: %n station answered</numerusform>
+            <numerusform>Not in the project: %n stations answered</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 are listed)</source>
+        <translation>
+            <numerusform>%n more report of stations not in the project left out (at most %1 are listed)</numerusform>
+            <numerusform>%n more reports of stations not in the project left out (at most %1 are listed)</numerusform>
         </translation>
     </message>
 </context>
@@ -521,6 +628,13 @@
             <numerusform>Lines with problems: %n.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The project check will find %n error(s) in them.</source>
+        <translation>
+            <numerusform>The project check will find %n error in them.</numerusform>
+            <numerusform>The project check will find %n errors in them.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>subscriber_navigation</name>
@@ -529,6 +643,13 @@
         <translation>
             <numerusform>selected: %n</numerusform>
             <numerusform>selected: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove %n stations?</source>
+        <translation>
+            <numerusform>Remove %n station?</numerusform>
+            <numerusform>Remove %n stations?</numerusform>
         </translation>
     </message>
 </context>

@@ -107,6 +107,13 @@
     </message>
 </context>
 <context>
+    <name>Backup</name>
+    <message>
+        <source>%1 is in the way: it is not a regular file.</source>
+        <translation>%1 мешает: это не обычный файл.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Language of the texts: en or ru.</source>
@@ -321,30 +328,6 @@
         <translation>станции --from %1 нет среди записываемых</translation>
     </message>
     <message>
-        <source>1 frame of %1 bytes, sent twice: %2 s</source>
-        <translation>1 кадр документа из %1 байт, отправляется дважды: %2 с</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n frames of %1 bytes, each sent twice: %2 s</source>
-        <translation>
-            <numerusform>%n кадр документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
-            <numerusform>%n кадра документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
-            <numerusform>%n кадров документа из %1 байт, каждый отправляется дважды: %2 с</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>1 station: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgement</source>
-        <translation>1 станция: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждения</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n stations: %1 datagrams, %2 s of sending, and up to %3 s more waiting for the acknowledgements</source>
-        <translation>
-            <numerusform>%n станция: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
-            <numerusform>%n станции: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
-            <numerusform>%n станций: датаграмм — %1, отправка — %2 с и ещё до %3 с ожидания подтверждений</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>write takes either --interface IF or --serial DEVICE, not both</source>
         <translation>write принимает либо --interface IF, либо --serial DEVICE, но не оба сразу</translation>
     </message>
@@ -379,10 +362,6 @@
     <message>
         <source>Start at this station of the list (to go on after a stop).</source>
         <translation>Начать с этой станции списка (чтобы продолжить после остановки).</translation>
-    </message>
-    <message>
-        <source>Asks every station on the card to report (&quot;who&quot;) and collects the reports for S seconds. One row per station: identifier, name, state (green, red, grey or not in project), version, firmware name, IP, MAC. Without a project every reporting station is listed. Exit status 1 when a station of the project is grey or red.</source>
-        <translation>Просит все станции за картой сообщить о себе («who») и собирает отчёты в течение S секунд. По строке на станцию: идентификатор, имя, состояние (зелёная, красная, серая или нет в проекте), версия, имя прошивки, IP, MAC. Без проекта перечисляются все ответившие станции. Код выхода 1, если станция проекта серая или красная.</translation>
     </message>
     <message>
         <source>Writes the stations&apos; configurations over Ethernet as the programmer window does: the next station when the previous one has acknowledged or its S seconds have passed. Ends with a table of the stations, acknowledged or not; exit status 1 when any did not acknowledge. With --serial, sends one station&apos;s configuration over RS232 as the RS232 window does and prints the station&apos;s answer.</source>
@@ -509,10 +488,6 @@
         <translation>сбой</translation>
     </message>
     <message>
-        <source>Checks the whole project as the verification window does. Prints each finding on a line (station or group, where, error or warning, what), then their count; --json gives an array of findings. Exit status 0 when the project is clean, 1 with findings, 2 when the file cannot be read.</source>
-        <translation>Проверяет весь проект, как окно проверки. Выводит каждую находку отдельной строкой (станция или группа, где, ошибка или предупреждение, что), затем их число; --json даёт массив находок. Код выхода 0, если проект чист, 1 при находках, 2, если файл не удаётся прочитать.</translation>
-    </message>
-    <message>
         <source>report takes a project file and --out FILE</source>
         <translation>report принимает файл проекта и --out ФАЙЛ</translation>
     </message>
@@ -547,6 +522,102 @@
     <message>
         <source>The author on the title page.</source>
         <translation>Автор на титульном листе.</translation>
+    </message>
+    <message>
+        <source>1 frame of %1 bytes, sent twice: %2</source>
+        <translation>1 кадр документа из %1 байт, отправляется дважды: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frames of %1 bytes, each sent twice: %2</source>
+        <translation>
+            <numerusform>%n кадр документа из %1 байт, каждый отправляется дважды: %2</numerusform>
+            <numerusform>%n кадра документа из %1 байт, каждый отправляется дважды: %2</numerusform>
+            <numerusform>%n кадров документа из %1 байт, каждый отправляется дважды: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 station: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgement</source>
+        <translation>1 станция: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждения</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations: %1 datagrams, %2 of sending, and up to %3 more waiting for the acknowledgements</source>
+        <translation>
+            <numerusform>%n станция: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
+            <numerusform>%n станции: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
+            <numerusform>%n станций: датаграмм — %1, отправка — %2 и ещё до %3 ожидания подтверждений</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>warning: the file holds no list of stations</source>
+        <translation>предупреждение: в файле нет списка станций</translation>
+    </message>
+    <message>
+        <source>Checks the whole project as the verification window does. Prints each finding on a line (station or group, where, error or warning, what), then their count; --json gives an array of findings. Exit status 0 when the project is clean, 1 with findings or when the file holds no list of stations (&quot;stationsAll&quot;), 2 when the file cannot be read.</source>
+        <translation>Проверяет весь проект, как окно проверки. Выводит каждую находку отдельной строкой (станция или группа, где, ошибка или предупреждение, что), затем их число; --json даёт массив находок. Код выхода 0, если проект чист, 1 при находках или если в файле нет списка станций («stationsAll»), 2, если файл не удаётся прочитать.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 such stations are listed)</source>
+        <translation>
+            <numerusform>ещё %n отчёт станций не из проекта не показан (таких станций выводится не больше %1)</numerusform>
+            <numerusform>ещё %n отчёта станций не из проекта не показаны (таких станций выводится не больше %1)</numerusform>
+            <numerusform>ещё %n отчётов станций не из проекта не показаны (таких станций выводится не больше %1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Asks every station on the card to report (&quot;who&quot;) and collects the reports for S seconds. One row per station: identifier, name, state (green, red, grey or not in project), version, firmware name, IP, MAC. Without a project every reporting station is listed. Of the stations not in the project at most 1000 are listed; the reports of any others are counted. Exit status 1 when a station of the project is grey or red.</source>
+        <translation>Просит все станции за картой сообщить о себе («who») и собирает отчёты в течение S секунд. По строке на станцию: идентификатор, имя, состояние (зелёная, красная, серая или нет в проекте), версия, имя прошивки, IP, MAC. Без проекта перечисляются все ответившие станции. Из станций не из проекта перечисляется не больше 1000, отчёты остальных только подсчитываются. Код выхода 1, если станция проекта серая или красная.</translation>
+    </message>
+    <message>
+        <source>diff takes two project files</source>
+        <translation>diff принимает два файла проекта</translation>
+    </message>
+    <message>
+        <source>textconv takes one project file</source>
+        <translation>textconv принимает один файл проекта</translation>
+    </message>
+    <message>
+        <source>%1 is not a project file (%2); it is shown as it is</source>
+        <translation>%1 — не файл проекта (%2); он выводится как есть</translation>
+    </message>
+    <message>
+        <source>merge takes three project files: the base, ours and theirs</source>
+        <translation>merge принимает три файла проекта: базу, наш и их</translation>
+    </message>
+    <message>
+        <source>the merged project was not written to %1: %2</source>
+        <translation>объединённый проект не записан в %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts: the merged project %1 keeps ours for them; they are listed in %2</source>
+        <translation>
+            <numerusform>%n конфликт: в объединённом проекте %1 для него оставлено наше; список — в %2</numerusform>
+            <numerusform>%n конфликта: в объединённом проекте %1 для них оставлено наше; список — в %2</numerusform>
+            <numerusform>%n конфликтов: в объединённом проекте %1 для них оставлено наше; список — в %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the conflicts were not written to %1: %2</source>
+        <translation>конфликты не записаны в %1: %2</translation>
+    </message>
+    <message>
+        <source>Compares two project files as records: stations and groups by identifier, keys by uid (then by number). Prints one change a line (&quot;CID 104 key 7 function: 1 → 6&quot;); --json gives an array of changes. Exit status 0 when the projects are the same, 1 when they differ, 2 when a file cannot be read.</source>
+        <translation>Сравнивает два файла проекта по записям: станции и группы — по идентификатору, клавиши — по uid (затем по номеру). Выводит по изменению в строке («CID 104 клавиша 7 функция: 1 → 6»); --json даёт массив изменений. Код выхода 0, если проекты одинаковы, 1, если они различаются, 2, если файл не удаётся прочитать.</translation>
+    </message>
+    <message>
+        <source>Prints the project as stable lines, one per station field, key and group member, in the file&apos;s order: git&apos;s textconv, so that git diff and git log -p show which stations and keys changed. A file that is not a project is printed as it is.</source>
+        <translation>Выводит проект устойчивыми строками — по строке на поле станции, клавишу и участника группы, в порядке файла: textconv для git, чтобы git diff и git log -p показывали, какие станции и клавиши изменились. Файл, который не является проектом, выводится как есть.</translation>
+    </message>
+    <message>
+        <source>Merges two people&apos;s changes of a project, record by record: a change made on one side is taken, the same change on both once. Two different changes of one field, a record added on both sides differently, one removed on one side and changed on the other, and a reorder on both sides are conflicts: the result keeps ours for each, the conflicts are listed and written beside the result as FILE.conflicts, and the exit status is 1. The result goes into OURS unless -o names a file, so that git can run it as a merge driver (%O %A %B --path %P). An empty BASE is a project without stations.</source>
+        <translation>Объединяет изменения проекта, сделанные двумя людьми, запись за записью: изменение одной стороны принимается, одинаковое изменение обеих — один раз. Два разных изменения одного поля, запись, по-разному добавленная обеими сторонами, запись, удалённая одной стороной и изменённая другой, и перестановка на обеих сторонах — конфликты: в результате для каждого остаётся наше, конфликты выводятся и записываются рядом с результатом в FILE.conflicts, код выхода 1. Результат записывается в OURS, если -o не называет другой файл, так что git может запускать команду как драйвер слияния (%O %A %B --path %P). Пустой BASE — проект без станций.</translation>
+    </message>
+    <message>
+        <source>Write the merged project to this file.</source>
+        <translation>Записать объединённый проект в этот файл.</translation>
+    </message>
+    <message>
+        <source>The project&apos;s own path (git&apos;s %P): the conflicts go beside it.</source>
+        <translation>Собственный путь проекта (%P у git): конфликты записываются рядом с ним.</translation>
     </message>
 </context>
 <context>
@@ -908,6 +979,33 @@
     <message>
         <source>Save it as CSV in UTF-8.</source>
         <translation>Сохраните его как CSV в кодировке UTF-8.</translation>
+    </message>
+</context>
+<context>
+    <name>DurationText</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 мин %2 с</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 дн.</translation>
+    </message>
+    <message>
+        <source>%1 d %2 h</source>
+        <translation>%1 дн. %2 ч</translation>
     </message>
 </context>
 <context>
@@ -1599,6 +1697,10 @@
         <source>Nothing was sent: the sending lock cannot be used (%1).</source>
         <translation>Ничего не отправлено: файл блокировки передачи недоступен (%1).</translation>
     </message>
+    <message>
+        <source>about %1 left</source>
+        <translation>осталось около %1</translation>
+    </message>
 </context>
 <context>
     <name>KeyTableEditor</name>
@@ -1655,6 +1757,21 @@
     <message>
         <source>The file is not UTF-8 text (it looks like UTF-16).</source>
         <translation>Файл не в кодировке UTF-8 (похоже, это UTF-16).</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectCompare</name>
+    <message>
+        <source>%1 cannot be compared: %2</source>
+        <translation>%1 не удаётся сравнить: %2</translation>
+    </message>
+    <message>
+        <source>The project changed meanwhile: the list shows it as it is now.</source>
+        <translation>Проект тем временем изменился: список показывает его таким, какой он сейчас.</translation>
+    </message>
+    <message>
+        <source>the saved file</source>
+        <translation>сохранённого файла</translation>
     </message>
 </context>
 <context>
@@ -1850,6 +1967,223 @@
         <source>add station %1 with the key template %2</source>
         <translation>добавление станции %1 с шаблоном клавиш %2</translation>
     </message>
+    <message numerus="yes">
+        <source>remove %n stations</source>
+        <translation>
+            <numerusform>удаление %n станции</numerusform>
+            <numerusform>удаление %n станций</numerusform>
+            <numerusform>удаление %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>take %n changes from %1</source>
+        <translation>
+            <numerusform>принятие %n изменения из %1</numerusform>
+            <numerusform>принятие %n изменений из %1</numerusform>
+            <numerusform>принятие %n изменений из %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ProjectRevisions</name>
+    <message>
+        <source>name</source>
+        <translation>имя</translation>
+    </message>
+    <message>
+        <source>ip</source>
+        <translation>ip</translation>
+    </message>
+    <message>
+        <source>mask</source>
+        <translation>маска</translation>
+    </message>
+    <message>
+        <source>gateway</source>
+        <translation>шлюз</translation>
+    </message>
+    <message>
+        <source>number</source>
+        <translation>номер</translation>
+    </message>
+    <message>
+        <source>function</source>
+        <translation>функция</translation>
+    </message>
+    <message>
+        <source>assigned</source>
+        <translation>назначение</translation>
+    </message>
+    <message>
+        <source>priority</source>
+        <translation>приоритет</translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation>режим</translation>
+    </message>
+    <message>
+        <source>uid</source>
+        <translation>uid</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2, %n keys</source>
+        <translation>
+            <numerusform>%1, %2, %n клавиша</numerusform>
+            <numerusform>%1, %2, %n клавиши</numerusform>
+            <numerusform>%1, %2, %n клавиш</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %n members</source>
+        <translation>
+            <numerusform>%1, %n участник</numerusform>
+            <numerusform>%1, %n участника</numerusform>
+            <numerusform>%1, %n участников</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>member %1</source>
+        <translation>участник %1</translation>
+    </message>
+    <message>
+        <source>first</source>
+        <translation>в начале</translation>
+    </message>
+    <message>
+        <source>after %1</source>
+        <translation>после %1</translation>
+    </message>
+    <message>
+        <source>after member %1</source>
+        <translation>после участника %1</translation>
+    </message>
+    <message>
+        <source>after the key with uid %1</source>
+        <translation>после клавиши с uid %1</translation>
+    </message>
+    <message>
+        <source>after key %1</source>
+        <translation>после клавиши %1</translation>
+    </message>
+    <message>
+        <source>key with uid %1</source>
+        <translation>клавиша с uid %1</translation>
+    </message>
+    <message>
+        <source>key %1</source>
+        <translation>клавиша %1</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>добавлена</translation>
+    </message>
+    <message>
+        <source>%1 added</source>
+        <comment>a group member</comment>
+        <translation>%1 добавлен</translation>
+    </message>
+    <message>
+        <source>%1 added</source>
+        <translation>%1 добавлена</translation>
+    </message>
+    <message>
+        <source>likely %1 renumbered: the same name and key uids</source>
+        <translation>вероятно, %1 с новым номером: то же имя и те же uid клавиш</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>удалена</translation>
+    </message>
+    <message>
+        <source>%1 removed</source>
+        <comment>a group member</comment>
+        <translation>%1 удалён</translation>
+    </message>
+    <message>
+        <source>%1 removed</source>
+        <translation>%1 удалена</translation>
+    </message>
+    <message>
+        <source>likely renumbered to %1: the same name and key uids</source>
+        <translation>вероятно, получила номер %1: то же имя и те же uid клавиш</translation>
+    </message>
+    <message>
+        <source>place</source>
+        <translation>место</translation>
+    </message>
+    <message>
+        <source>group %1</source>
+        <translation>группа %1</translation>
+    </message>
+    <message>
+        <source>station %1</source>
+        <translation>станция %1</translation>
+    </message>
+    <message>
+        <source>%1 %2: base %3, ours %4, theirs %5</source>
+        <translation>%1 %2: база %3, наше %4, их %5</translation>
+    </message>
+    <message>
+        <source>%1 added on both sides, differently (ours kept)</source>
+        <translation>%1 добавлена обеими сторонами, но по-разному (оставлено наше)</translation>
+    </message>
+    <message>
+        <source>%1 removed in ours, changed in theirs (ours kept: removed)</source>
+        <translation>%1 удалена у нас, изменена у них (оставлено наше: удалена)</translation>
+    </message>
+    <message>
+        <source>%1 changed in ours, removed in theirs (ours kept)</source>
+        <translation>%1 изменена у нас, удалена у них (оставлено наше)</translation>
+    </message>
+    <message>
+        <source>the order of the stations changed differently on both sides (ours kept)</source>
+        <translation>порядок станций по-разному изменён обеими сторонами (оставлен наш)</translation>
+    </message>
+    <message>
+        <source>%1: the order of the keys changed differently on both sides (ours kept)</source>
+        <translation>%1: порядок клавиш по-разному изменён обеими сторонами (оставлен наш)</translation>
+    </message>
+    <message>
+        <source>the order of the groups changed differently on both sides (ours kept)</source>
+        <translation>порядок групп по-разному изменён обеими сторонами (оставлен наш)</translation>
+    </message>
+    <message>
+        <source>%1: the order of the members changed differently on both sides (ours kept)</source>
+        <translation>%1: порядок участников по-разному изменён обеими сторонами (оставлен наш)</translation>
+    </message>
+    <message>
+        <source>The project keeps ours for each conflict below. File &gt; Compare with… opens this file beside the merged project, to take theirs where it is right.</source>
+        <translation>Для каждого конфликта ниже в проекте оставлено наше. «Файл &gt; Сравнить с…» открывает этот файл рядом с объединённым проектом, чтобы принять их версию там, где она верна.</translation>
+    </message>
+    <message>
+        <source>Line %1 of the conflicts file cannot be read: %2</source>
+        <translation>Строку %1 файла конфликтов не удаётся прочитать: %2</translation>
+    </message>
+    <message>
+        <source>The file is not a conflicts file of a merge.</source>
+        <translation>Файл не является файлом конфликтов слияния.</translation>
+    </message>
+    <message>
+        <source>it has no machine part.</source>
+        <translation>в ней нет машинной части.</translation>
+    </message>
+    <message>
+        <source>its machine part is not a JSON object.</source>
+        <translation>её машинная часть — не объект JSON.</translation>
+    </message>
+    <message>
+        <source>it names no known kind of conflict.</source>
+        <translation>в ней нет известного вида конфликта.</translation>
+    </message>
+    <message>
+        <source>it names no known field.</source>
+        <translation>в ней нет известного поля.</translation>
+    </message>
+    <message>
+        <source>theirs&apos; record in it is not a project&apos;s record.</source>
+        <translation>их запись в ней — не запись проекта.</translation>
+    </message>
 </context>
 <context>
     <name>Receiver</name>
@@ -1868,6 +2202,46 @@
             <numerusform>%n датаграммы не записаны в журнал</numerusform>
             <numerusform>%n датаграмм не записано в журнал</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Recovery</name>
+    <message>
+        <source>a new project</source>
+        <translation>новом проекте</translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd HH:mm</source>
+        <comment>when unsaved changes were kept, on another day</comment>
+        <translation>dd.MM.yyyy HH:mm</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stations changed</source>
+        <translation>
+            <numerusform>изменена %n станция</numerusform>
+            <numerusform>изменены %n станции</numerusform>
+            <numerusform>изменено %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n groups changed</source>
+        <translation>
+            <numerusform>изменена %n группа</numerusform>
+            <numerusform>изменены %n группы</numerusform>
+            <numerusform>изменено %n групп</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsaved changes to %1 from %2.</source>
+        <translation>Несохранённые изменения в %1 от %2.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to %1 from %2 (%3).</source>
+        <translation>Несохранённые изменения в %1 от %2 (%3).</translation>
+    </message>
+    <message>
+        <source>It is not a whole recovery file.</source>
+        <translation>Это не целый файл восстановления.</translation>
     </message>
 </context>
 <context>
@@ -1918,22 +2292,6 @@
     <message>
         <source>%1; not acknowledged: %2</source>
         <translation>%1; не подтвердили: %2</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 с</translation>
-    </message>
-    <message>
-        <source>%1 min</source>
-        <translation>%1 мин</translation>
-    </message>
-    <message>
-        <source>%1 min %2 s</source>
-        <translation>%1 мин %2 с</translation>
-    </message>
-    <message>
-        <source>%1 h %2 min</source>
-        <translation>%1 ч %2 мин</translation>
     </message>
     <message>
         <source>Stations: %1. Frames: %2, each sent twice: %3 at the pacing, and up to %4 s after each station for its acknowledgement.</source>
@@ -2270,6 +2628,22 @@ uploads firmware.</source>
     <message>
         <source>none</source>
         <translation>нет</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check reports it as an error.</source>
+        <translation>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта сочтёт это ошибкой.</numerusform>
+            <numerusform>%1: %n раза в этих станциях; проверка проекта сочтёт это ошибкой.</numerusform>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта сочтёт это ошибкой.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n time(s) in these stations; the project check warns of it.</source>
+        <translation>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта предупредит об этом.</numerusform>
+            <numerusform>%1: %n раза в этих станциях; проверка проекта предупредит об этом.</numerusform>
+            <numerusform>%1: %n раз в этих станциях; проверка проекта предупредит об этом.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2638,6 +3012,105 @@ uploads firmware.</source>
     <message>
         <source>Goes back to the project; nothing is lost</source>
         <translation>Возврат к проекту; ничего не теряется</translation>
+    </message>
+</context>
+<context>
+    <name>compare_window</name>
+    <message>
+        <source>Saved file</source>
+        <translation>Сохранённый файл</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Их версия</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>Compare with the saved file</source>
+        <translation>Сравнить с сохранённым файлом</translation>
+    </message>
+    <message>
+        <source>Compare with %1</source>
+        <translation>Сравнение с %1</translation>
+    </message>
+    <message>
+        <source>No changes since the project was loaded or saved.</source>
+        <translation>С тех пор как проект был открыт или сохранён, изменений нет.</translation>
+    </message>
+    <message>
+        <source>The project holds theirs for every conflict of the file.</source>
+        <translation>Для каждого конфликта файла в проекте их версия.</translation>
+    </message>
+    <message>
+        <source>The projects are the same.</source>
+        <translation>Проекты одинаковы.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Changes: %n</source>
+        <translation>
+            <numerusform>Изменений: %n</numerusform>
+            <numerusform>Изменений: %n</numerusform>
+            <numerusform>Изменений: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in stations and groups: %n.</source>
+        <translation>
+            <numerusform>в станциях и группах: %n.</numerusform>
+            <numerusform>в станциях и группах: %n.</numerusform>
+            <numerusform>в станциях и группах: %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The merged project keeps ours; take theirs where it is right.</source>
+        <translation>В объединённом проекте оставлено наше; примите их версию там, где она верна.</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Сравнить с</translation>
+    </message>
+    <message>
+        <source>Projects and conflicts (*.json *.conflicts)</source>
+        <translation>Проекты и конфликты (*.json *.conflicts)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>Принять</translation>
+    </message>
+    <message>
+        <source>Take the chosen change into the project (Space)</source>
+        <translation>Принять выбранное изменение в проект (пробел)</translation>
+    </message>
+    <message>
+        <source>Take group</source>
+        <translation>Принять группу</translation>
+    </message>
+    <message>
+        <source>Take station</source>
+        <translation>Принять станцию</translation>
+    </message>
+    <message>
+        <source>Take all</source>
+        <translation>Принять всё</translation>
+    </message>
+    <message>
+        <source>Compare with…</source>
+        <translation>Сравнить с…</translation>
+    </message>
+    <message>
+        <source>Change when taken</source>
+        <translation>Изменение при принятии</translation>
+    </message>
+    <message>
+        <source>This project</source>
+        <translation>Этот проект</translation>
     </message>
 </context>
 <context>
@@ -3031,6 +3504,22 @@ uploads firmware.</source>
         <translation>Сохранено в %1</translation>
     </message>
     <message>
+        <source>Unsaved changes restored: save the project to keep them</source>
+        <translation>Несохранённые изменения восстановлены: сохраните проект, чтобы их не потерять</translation>
+    </message>
+    <message>
+        <source>The unsaved changes could not be restored</source>
+        <translation>Не удалось восстановить несохранённые изменения</translation>
+    </message>
+    <message>
+        <source>Unsaved changes cannot be kept for recovery</source>
+        <translation>Несохранённые изменения не удаётся сохранять для восстановления</translation>
+    </message>
+    <message>
+        <source>The project was saved, but its previous version was not kept as a backup</source>
+        <translation>Проект сохранён, но его предыдущая версия не сохранена как резервная копия</translation>
+    </message>
+    <message>
         <source>Drop to open the project %1</source>
         <translation>Отпустите, чтобы открыть проект %1</translation>
     </message>
@@ -3168,6 +3657,30 @@ and alerts Orvesta</source>
     <message>
         <source>Site diagram</source>
         <translation>Схема объекта</translation>
+    </message>
+    <message>
+        <source>No unsaved changes of an earlier run are left</source>
+        <translation>Несохранённых изменений от прошлых запусков не осталось</translation>
+    </message>
+    <message>
+        <source>Recover unsaved changes…</source>
+        <translation>Восстановить изменения…</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Сравнить с</translation>
+    </message>
+    <message>
+        <source>Projects and conflicts (*.json *.conflicts)</source>
+        <translation>Проекты и конфликты (*.json *.conflicts)</translation>
+    </message>
+    <message>
+        <source>Compare with…</source>
+        <translation>Сравнить с…</translation>
+    </message>
+    <message>
+        <source>Compare with the saved file</source>
+        <translation>Сравнить с сохранённым файлом</translation>
     </message>
 </context>
 <context>
@@ -3358,6 +3871,30 @@ and alerts Orvesta</source>
         <source>Stop after this station</source>
         <translation>Остановить после этой станции</translation>
     </message>
+    <message numerus="yes">
+        <source>Not in the project: %n station(s) answered</source>
+        <translation>
+            <numerusform>Не из проекта: ответила %n станция</numerusform>
+            <numerusform>Не из проекта: ответили %n станции</numerusform>
+            <numerusform>Не из проекта: ответили %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more report(s) of stations not in the project left out (at most %1 are listed)</source>
+        <translation>
+            <numerusform>ещё %n отчёт станций не из проекта не показан (в списке не больше %1)</numerusform>
+            <numerusform>ещё %n отчёта станций не из проекта не показаны (в списке не больше %1)</numerusform>
+            <numerusform>ещё %n отчётов станций не из проекта не показаны (в списке не больше %1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Скрыть</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показать</translation>
+    </message>
     <message>
         <source>answered from another address</source>
         <translation>ответила с другого адреса</translation>
@@ -3389,6 +3926,29 @@ and alerts Orvesta</source>
     <message>
         <source>Tick %1</source>
         <translation>Отметить %1</translation>
+    </message>
+</context>
+<context>
+    <name>recovery_offer</name>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Несохранённые изменения</translation>
+    </message>
+    <message>
+        <source>The program ended without saving them. Restored, they are an unsaved project until you save it; the file itself is not changed until then.</source>
+        <translation>Программа завершилась, не сохранив их. Восстановленные, они будут несохранённым проектом, пока вы его не сохраните; сам файл до этого не меняется.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Decide later</source>
+        <translation>Решить позже</translation>
     </message>
 </context>
 <context>
@@ -3746,6 +4306,18 @@ and alerts Orvesta</source>
         <source>Nothing to add.</source>
         <translation>Добавлять нечего.</translation>
     </message>
+    <message numerus="yes">
+        <source>The project check will find %n error(s) in them.</source>
+        <translation>
+            <numerusform>Проверка проекта найдёт в них %n ошибку.</numerusform>
+            <numerusform>Проверка проекта найдёт в них %n ошибки.</numerusform>
+            <numerusform>Проверка проекта найдёт в них %n ошибок.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>check</source>
+        <translation>проверка</translation>
+    </message>
 </context>
 <context>
     <name>station_reports</name>
@@ -3843,6 +4415,18 @@ and alerts Orvesta</source>
     <message>
         <source>Copy key table to the selected…</source>
         <translation>Копировать таблицу клавиш на выбранные…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove %n stations?</source>
+        <translation>
+            <numerusform>Удалить %n станцию?</numerusform>
+            <numerusform>Удалить %n станции?</numerusform>
+            <numerusform>Удалить %n станций?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>shown in the editor</source>

@@ -2,6 +2,7 @@
 
 #include "bulk/StationSearch.h"
 #include "project/Project.h"
+#include "project/StationRemoval.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ NavigatorModel::NavigatorModel(QObject *parent) : QSortFilterProxyModel(parent)
 {
     // Rows renamed while a search is on are filtered again.
     setDynamicSortFilter(true);
-    auto counts = [this] { emit countsChanged(); };
+    auto counts = [this] { countsLater(); };
     connect(this, &QAbstractItemModel::rowsInserted, this, counts);
     connect(this, &QAbstractItemModel::rowsRemoved, this, counts);
     connect(this, &QAbstractItemModel::modelReset, this, counts);
@@ -38,11 +39,53 @@ NavigatorModel::NavigatorModel(QObject *parent) : QSortFilterProxyModel(parent)
             connect(source, &QAbstractItemModel::rowsRemoved, this, counts);
             connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &NavigatorModel::sourceRowsGoing);
             connect(source, &QAbstractItemModel::dataChanged, this, &NavigatorModel::sourceDataChanged);
-            connect(source, &QAbstractItemModel::modelReset, this, [this] { setSelection({}); });
+            // The proxy's own reset tells the views; the selection goes without a word per row.
+            connect(source, &QAbstractItemModel::modelReset, this, [this] {
+                m_selected.clear();
+                m_selectedCount = 0;
+                m_anchor.clear();
+                selectionLater();
+            });
         }
-        emit countsChanged();
-        emit selectionChanged();
+        countsLater();
+        selectionLater();
     });
+}
+
+// A view hears of a change of rows after the proxy's own handlers, and the
+// navigator moves its view's current row when the counts change: told at
+// once, that makes the view lay out its rows against a model it does not
+// know has changed yet, and rows come to show other stations than their
+// own, or nothing. So the counts (and the selection's, which the navigator
+// shows beside them) are told once the change in hand has reached every
+// listener, once however many rows it touched.
+void NavigatorModel::countsLater()
+{
+    if (m_countsPending)
+        return;
+    m_countsPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_countsPending = false;
+            emit countsChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void NavigatorModel::selectionLater()
+{
+    if (m_selectionPending)
+        return;
+    m_selectionPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_selectionPending = false;
+            m_selectedCount = shownSelectedCount();
+            emit selectionChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 void NavigatorModel::setProject(Project *project)
@@ -60,6 +103,8 @@ void NavigatorModel::setProject(Project *project)
             if (!m_terms.isEmpty())
                 setSearchText(m_searchText);
         });
+        // Another project: the same identifiers are other stations.
+        connect(m_project, &Project::replaced, this, &NavigatorModel::clearSelection);
     }
     emit projectChanged();
     if (!m_terms.isEmpty())
@@ -323,6 +368,11 @@ QStringList NavigatorModel::selectedIds() const
     return ids;
 }
 
+int NavigatorModel::removeStations(const QStringList &ids)
+{
+    return m_project ? ::removeStations(*m_project, ids) : 0;
+}
+
 bool NavigatorModel::sourceRowShown(int row) const
 {
     return m_terms.isEmpty() || rowOfSource(row) >= 0;
@@ -433,11 +483,5 @@ void NavigatorModel::sourceRowsGoing(const QModelIndex &, int first, int last)
         selected.remove(sourceText(r, idRole));
     // The count is taken again once the rows are gone.
     m_selected = selected;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_selectedCount = shownSelectedCount();
-            emit selectionChanged();
-        },
-        Qt::QueuedConnection);
+    selectionLater();
 }

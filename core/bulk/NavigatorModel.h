@@ -71,6 +71,10 @@ public:
     Q_INVOKABLE bool isSelected(const QString &id) const { return m_selected.contains(id); }
     // The selected stations, in the order of the list.
     Q_INVOKABLE QStringList selectedIds() const;
+    // "Remove device" with several selected: these stations out of the
+    // project as one undo step (StationRemoval.h); the navigator drops their
+    // rows. How many went.
+    Q_INVOKABLE int removeStations(const QStringList &ids);
 
 signals:
     void projectChanged();
@@ -89,6 +93,9 @@ private:
     void setSelection(QSet<QString> selected);
     void keepOnlyShownSelected();
     void sourceRowsGoing(const QModelIndex &parent, int first, int last);
+    // countsChanged and selectionChanged once the change of rows in hand is through.
+    void countsLater();
+    void selectionLater();
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     // The mirror of the list's identifiers, so that a click counts and marks
     // the selection from the stations it touches rather than from every row.
@@ -118,6 +125,8 @@ private:
     // The row of the list where a selected station was last seen.
     QHash<QString, int> m_seenAt;
     bool m_filterFromMirror = false;
+    bool m_countsPending = false;
+    bool m_selectionPending = false;
     int m_selectedCount = 0;
     QString m_anchor;
 };

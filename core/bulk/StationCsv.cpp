@@ -420,6 +420,33 @@ FileKind kindOf(const Csv::Table &table)
     return station && !ip ? FileKind::Keys : FileKind::Stations;
 }
 
+namespace {
+
+// The check of the whole project as it will be, its findings about the
+// stations added (the groups' are not theirs).
+void countChecks(ImportPlan *plan, const QVector<Station> &project)
+{
+    if (plan->stations.isEmpty())
+        return;
+    QVector<Station> all = project;
+    all.reserve(project.size() + plan->stations.size());
+    for (const ImportedStation &s : qAsConst(plan->stations))
+        all.append(s.station);
+    int counts[kFindingKinds] = {};
+    for (const VerificationFinding &f : projectFindings(all, {}))
+        if (!f.aboutGroup && f.index >= project.size())
+            ++counts[int(f.kind)];
+    for (int k = 0; k < kFindingKinds; ++k) {
+        if (counts[k] == 0)
+            continue;
+        plan->checks.append({FindingKind(k), counts[k]});
+        if (severityOf(FindingKind(k)) == FindingSeverity::Error)
+            plan->checkErrors += counts[k];
+    }
+}
+
+} // namespace
+
 ImportPlan planImport(const Csv::Table &stationsTable, const Csv::Table *keysTable, const QVector<Station> &project)
 {
     ImportPlan plan;
@@ -526,7 +553,11 @@ ImportPlan planImport(const Csv::Table &stationsTable, const Csv::Table *keysTab
                 plan.keyRows += fileKeys->size();
             }
         } else {
-            const StationModel model = row.model != StationModel::None ? row.model : stationModelFromName(name);
+            // As "Add device" gives keys: every station it makes is of a
+            // model, its first one unless another is chosen.
+            StationModel model = row.model != StationModel::None ? row.model : stationModelFromName(name);
+            if (model == StationModel::None)
+                model = StationModel::KVT16;
             imported.model = stationModelText(model);
             imported.station = newStation(name, row.id, row.ip, model);
         }
@@ -534,6 +565,7 @@ ImportPlan planImport(const Csv::Table &stationsTable, const Csv::Table *keysTab
         imported.station.gateway = row.gateway;
         plan.stations.append(imported);
     }
+    countChecks(&plan, project);
     return plan;
 }
 

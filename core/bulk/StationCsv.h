@@ -12,10 +12,13 @@
 //                  function text (written, never read), assignment,
 //                  priority, mode
 // A keys file gives the stations it names exactly its rows as their key
-// table; the other stations take their model's default table.
+// table; the other stations take their model's default table, as "Add
+// device" gives it: the model column's, else the one the name says, else
+// KVT16, the navigator's first model.
 #pragma once
 
 #include "bulk/CsvText.h"
+#include "checks/Findings.h"
 #include "common/Records.h"
 
 #include <QString>
@@ -51,6 +54,13 @@ struct ImportedStation
     Station station; // keys with new uids
 };
 
+// How often the project check finds one kind of thing.
+struct CheckCount
+{
+    FindingKind kind = FindingKind::StationIdForm;
+    int count = 0;
+};
+
 struct ImportPlan
 {
     // Nothing at all can be imported: a required column is missing, or a
@@ -61,6 +71,12 @@ struct ImportPlan
     QVector<Problem> notices;          // what is only worth knowing (a column ignored)
     QVector<int> skippedLines;         // stations-file lines with problems
     int keyRows = 0;                   // key rows that go to imported stations
+    // What the project check will find in the stations to add once they are
+    // in the project (weighed against its stations, as the check weighs
+    // them), by kind, in the check's order of kinds. They do not stop the
+    // import: a station added by hand would have the same.
+    QVector<CheckCount> checks;
+    int checkErrors = 0; // of them, errors (they stop a send over RS232)
 };
 
 // The plan of importing `stationsFile` (and `keysFile`, when given) into a

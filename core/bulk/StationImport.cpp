@@ -219,6 +219,20 @@ void StationImportPreview::show()
         add(p, "problem");
     for (const StationCsv::Problem &p : qAsConst(m_plan.notices))
         add(p, "notice");
+    // What the project check will say of them once they are added, by kind.
+    for (const StationCsv::CheckCount &c : qAsConst(m_plan.checks)) {
+        const bool error = severityOf(c.kind) == FindingSeverity::Error;
+        const QString text = error
+            ? QCoreApplication::translate("StationImport",
+                                          "%1: %n time(s) in these stations; the project check reports it as an "
+                                          "error.",
+                                          nullptr, c.count)
+            : QCoreApplication::translate("StationImport",
+                                          "%1: %n time(s) in these stations; the project check warns of it.",
+                                          nullptr, c.count);
+        problems.append({QStringLiteral("check"), QString(), QString(), text.arg(findingTitle(c.kind)),
+                         error ? QStringLiteral("checkError") : QStringLiteral("checkWarning")});
+    }
     m_problems->setRows(std::move(problems));
     emit changed();
 }

@@ -26,6 +26,9 @@ class StationImportPreview : public QObject
     Q_PROPERTY(int stationCount READ stationCount NOTIFY changed)
     Q_PROPERTY(int keyCount READ keyCount NOTIFY changed)
     Q_PROPERTY(int problemCount READ problemCount NOTIFY changed)
+    // Errors the project check will find in the stations to add (their rows
+    // are among the problems, kind "checkError"); they do not stop the import.
+    Q_PROPERTY(int checkErrorCount READ checkErrorCount NOTIFY changed)
     Q_PROPERTY(int skippedCount READ skippedCount NOTIFY changed)
     Q_PROPERTY(bool fatal READ fatal NOTIFY changed)
     // A file is not UTF-8 and is shown as Windows-1251: it is read so only
@@ -41,7 +44,9 @@ class StationImportPreview : public QObject
     // Roles: line, id, name, ip, mask, gateway, keyTable (whose default keys,
     // or "keys file"), keys (how many).
     Q_PROPERTY(QObject *stations READ stations CONSTANT)
-    // Roles: file ("stations" or "keys"), line, column, text, kind ("problem" or "notice").
+    // Roles: file ("stations", "keys", or "check" for the project check's),
+    // line, column, text, kind ("problem", "notice", or "checkError" and
+    // "checkWarning": what the project check will find, counted by kind).
     Q_PROPERTY(QObject *problems READ problems CONSTANT)
 
 public:
@@ -68,6 +73,7 @@ public:
     int stationCount() const { return m_plan.stations.size(); }
     int keyCount() const;
     int problemCount() const { return m_plan.problems.size(); }
+    int checkErrorCount() const { return m_plan.checkErrors; }
     int skippedCount() const { return m_plan.skippedLines.size(); }
     bool fatal() const { return m_plan.fatal; }
     bool windows1251() const;

@@ -3,6 +3,7 @@
 #include "common/Identifier.h"
 #include "core/AppCore.h"
 #include "delivery/EthernetJobs.h"
+#include "jobs/DurationText.h"
 #include "jobs/JobClock.h"
 #include "jobs/SendingLocks.h"
 #include "project/ProjectModel.h"
@@ -337,6 +338,14 @@ int JobQueue::continueLast()
     return add(std::move(job));
 }
 
+void JobQueue::endContinueOffer()
+{
+    if (!m_last.remake)
+        return;
+    m_last.remake.reset();
+    emit outcomeChanged();
+}
+
 void JobQueue::stationReported(QString idDevice)
 {
     if (!m_current)
@@ -483,7 +492,9 @@ QString JobQueue::progressText() const
     const qint64 left = timeLeftMs();
     if (left >= 0 && !isPaused()) {
         const qint64 seconds = (left + 999) / 1000;
-        if (seconds >= 3600)
+        if (seconds >= 24 * 3600)
+            parts << tr("about %1 left").arg(durationText(left));
+        else if (seconds >= 3600)
             parts << tr("about %Ln h left", nullptr, int((seconds + 1800) / 3600));
         else if (seconds >= 60)
             parts << tr("about %Ln min left", nullptr, int((seconds + 30) / 60));

@@ -164,6 +164,8 @@ public slots:
     void removeAll();
     // Starts the last stopped or failed job again from its next station not yet written.
     int continueLast();
+    // The last job can no longer go on (its project is closed); its outcome stays told.
+    void endContinueOffer();
 
     // The time the running job still needs, counted down since its last report; -1 when not known.
     qint64 timeLeftMs() const;

@@ -118,6 +118,10 @@ public:
     void announceSaveFailed(const QString &path, const QString &reason);
     // Many stations changed at once (an import, addresses given).
     void announceStationsChanged();
+    // Another project took this one's place: loaded, new, or recovered. Load
+    // and New call it once the new project is in place; so must anything
+    // else that replaces the project.
+    void announceReplaced() { emit replaced(); }
 
 public slots:
     // Compares the project with its projectSaved copy again and announces
@@ -150,6 +154,11 @@ signals:
     void changed();
     // Many stations changed at once: a search of them looks again.
     void stationsChanged();
+    // Another project is open now: what this run kept of the one before
+    // (the record for the report, the scan, the offer to continue a stopped
+    // job or round, the navigator's selection) belongs to that project, and
+    // each keeper ends its own. The same station numbers are other stations.
+    void replaced();
 
     // One station's row after an edit of it, so that an edit costs the same
     // on a site of 20 stations or of 20,000 (the refills stay for loading, a

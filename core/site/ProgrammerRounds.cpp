@@ -32,6 +32,14 @@ bool sends(StationOutcome::Kind kind)
 
 void AppCore::setUpRounds()
 {
+    // A round of the project before is not this one's to retry or go on with.
+    connect(m_project.get(), &Project::replaced, this, [this] {
+        if (m_roundJob != 0 || (m_round.isEmpty() && !m_roundCanContinue))
+            return;
+        m_round = RoundResults();
+        m_roundCanContinue = false;
+        emit roundChanged();
+    });
     connect(m_jobs.get(), &JobQueue::progressChanged, this, &AppCore::followRound);
     connect(m_jobs.get(), &JobQueue::jobFinished, this, [this](int id, QString, int, QString) { endRound(id); });
     connect(this, &AppCore::acknowledgementChanged, this, [this](QString station, bool firmware, int state) {

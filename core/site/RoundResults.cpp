@@ -167,10 +167,21 @@ QByteArray RoundResults::csv(const QHash<QString, QString> &names, char separato
     return out;
 }
 
+qint64 WritePlan::framesOf(int documentBytes)
+{
+    return documentBytes <= 0 ? 0 : (qint64(documentBytes) + Protocol::networkPieceBytes - 1) / Protocol::networkPieceBytes;
+}
+
+qint64 WritePlan::pacingMsOf(qint64 frames)
+{
+    return frames * Protocol::networkCopiesOfEachFrame * Protocol::pauseAfterFrameCopyMs;
+}
+
 WritePlan planConfigurationWrite(const QStringList &ids, const QVector<Station> &stations,
                                  const QVector<Group> &groups)
 {
     WritePlan plan;
+    plan.documentBytes.reserve(ids.size());
     QHash<int, int> lengthByDigits; // -1: cannot be built
     for (const QString &id : ids) {
         const Identifier own = splitIdentifier(id);
@@ -180,26 +191,16 @@ WritePlan planConfigurationWrite(const QStringList &ids, const QVector<Station> 
             const std::optional<StationConfig> config = buildStationConfig(id, stations, groups, false);
             it = lengthByDigits.insert(digits, config ? serializeStationConfig(*config).size() : -1);
         }
+        plan.documentBytes.append(*it);
         if (*it < 0) {
             plan.notBuilt.append(id);
             continue;
         }
         ++plan.stations;
-        plan.frames += (*it + Protocol::networkPieceBytes - 1) / Protocol::networkPieceBytes;
+        plan.frames += WritePlan::framesOf(*it);
     }
-    plan.pacingMs = qint64(plan.frames) * Protocol::networkCopiesOfEachFrame * Protocol::pauseAfterFrameCopyMs;
+    plan.pacingMs = WritePlan::pacingMsOf(plan.frames);
     return plan;
-}
-
-QString durationText(qint64 ms)
-{
-    if (ms < 10000)
-        return QCoreApplication::translate("RoundResults", "%1 s").arg(QString::number(double(ms) / 1000.0, 'f', ms % 1000 == 0 ? 0 : 1));
-    const qint64 s = (ms + 500) / 1000;
-    if (s < 3600)
-        return s % 60 == 0 ? QCoreApplication::translate("RoundResults", "%1 min").arg(s / 60) : QCoreApplication::translate("RoundResults", "%1 min %2 s").arg(s / 60).arg(s % 60);
-    const qint64 min = (s + 30) / 60;
-    return QCoreApplication::translate("RoundResults", "%1 h %2 min").arg(min / 60).arg(min % 60);
 }
 
 QString writePlanText(const WritePlan &plan, int waitSeconds)

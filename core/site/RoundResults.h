@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/Records.h"
+#include "jobs/DurationText.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -75,22 +76,28 @@ private:
 // What a write of several stations will send, told before it starts: the
 // frames of every station that can be built and the time they take at the
 // pacing (each frame twice, 20 ms after each copy). The waits for the
-// acknowledgements come on top: at most one wait per station.
+// acknowledgements come on top: at most one wait per station. Counted in 64
+// bits: 20,000 stations of 32 keys take five billion frames.
 struct WritePlan
 {
-    int stations = 0;       // those that can be built
-    int frames = 0;         // all of them together
+    qint64 stations = 0;    // those that can be built
+    qint64 frames = 0;      // all of them together
     qint64 pacingMs = 0;    // frames x pacing
     QStringList notBuilt;   // their configuration cannot be built: nothing is sent to them
+    // The length of each station's document, in the order the stations were
+    // given; -1 for one that cannot be built.
+    QVector<int> documentBytes;
+
+    static qint64 framesOf(int documentBytes);
+    static qint64 pacingMsOf(qint64 frames);
 };
 
 // Builds nothing twice: a station's document differs from another's only in
-// its own number, so its length is taken once per number of digits.
+// its own number, so its length is taken once per number of digits. Logs
+// nothing: a write that cannot be built says why when it is tried.
 WritePlan planConfigurationWrite(const QStringList &ids, const QVector<Station> &stations,
                                  const QVector<Group> &groups);
 
-// "6 min 8 s", "1 h 2 min", "0.4 s": a duration as the windows say it.
-QString durationText(qint64 ms);
 // What the question before a write says of its plan: the stations, the
 // frames and their time at the pacing, the wait for each acknowledgement,
 // and the stations that cannot be built.

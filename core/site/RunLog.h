@@ -64,6 +64,9 @@ public:
     void addJobResult(const QString &operation, const JobResult &result);
     void addEncryptedFirmware(const EncryptedFirmware &firmware);
     void clear();
+    // The operations alone: what was sent and acknowledged (another project
+    // is open); the images encrypted stay, while they can still be uploaded.
+    void clearOperations() { m_operations.clear(); }
 
     const QVector<RunOperation> &operations() const { return m_operations; }
     const QVector<EncryptedFirmware> &encryptedFirmware() const { return m_firmware; }

@@ -1,8 +1,8 @@
-// A question before a command that cannot be undone ("Reboot 12 stations?"):
-// modal over the window that asks, with the command's own name on the
-// button that goes ahead. "Cancel", Escape and the title bar do nothing.
-// "Cancel" is the default: Return on it, or on the button the keyboard is on.
-// Any window that sends commands to several stations can use it.
+// A question before a command that cannot be undone ("Reboot 12 stations?")
+// or that touches many stations at once ("Remove 3 stations?"): modal over
+// the window that asks, with the command's own name on the button that goes
+// ahead. "Cancel", Escape and the title bar do nothing. "Cancel" is the
+// default: Return on it, or on the button the keyboard is on.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
