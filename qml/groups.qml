@@ -27,8 +27,12 @@ Rectangle {
     // asked for again when the editor is shown.
     property bool membersStale: false
 
-    width: 1260
-    height: 600
+    // The narrow layout (a window under 1780 pixels): the overview above the
+    // members, each as wide as the editor.
+    readonly property bool compact: parent !== null && parent.compact === true
+
+    width: compact ? parent.width : 1260
+    height: compact ? membersPanel.y + membersPanel.height : 600
     color: Theme.canvasColor
     visible: false
 
@@ -563,7 +567,7 @@ Rectangle {
     Rectangle {
         id: strip
         width: parent.width
-        height: 80
+        height: compact ? 40 : 80
         color: Theme.canvasColor
         PanelLabel {
             x: 10
@@ -576,8 +580,8 @@ Rectangle {
     Rectangle {
         id: overviewPanel
         y: strip.height
-        width: 400
-        height: parent.height - y
+        width: compact ? parent.width : 400
+        height: compact ? 260 : parent.height - y
         color: Theme.panelColor
         border.color: Theme.okColor
 
@@ -720,10 +724,10 @@ Rectangle {
 
     Rectangle {
         id: membersPanel
-        x: overviewPanel.width
-        y: parent.height - height
+        x: compact ? 0 : overviewPanel.width
+        y: compact ? overviewPanel.y + overviewPanel.height + 5 : parent.height - height
         width: parent.width - x
-        height: 400
+        height: compact ? 360 : 400
         color: Theme.panelColor
         border.color: Theme.okColor
 
@@ -738,7 +742,7 @@ Rectangle {
             objectName: "includedList"
             x: 10
             y: membersLabel.height
-            width: 360
+            width: compact ? (membersPanel.width - 170) / 2 : 360
             height: parent.height - y - 10
             title: qsTr("Participants Included")
             rows: listModelIncluded

@@ -40,6 +40,21 @@ MenuBar {
         id: menuBarItem
         objectName: menuBarItem.menu ? menuBarItem.menu.objectName + "Title" : ""
         font: mainMenuBar.font
+        // The title without its mnemonic's "&", for a screen reader.
+        Accessible.name: text.replace(/&(.)/g, "$1")
+        // After Escape has closed a menu with the pointer still on its title,
+        // Qt's bar takes the next click on that title for closing the menu
+        // it no longer shows: the click opens it.
+        property bool menuWasOpen: false
+        onPressed: menuWasOpen = menu !== null && menu.visible
+        onTriggered: {
+            if (menuWasOpen || !menu)
+                return
+            Qt.callLater(function() {
+                if (menu && !menu.visible)
+                    menuBarItem.triggered()
+            })
+        }
         // Lit while its menu is open only: the bar's own mark stayed on a
         // title after Escape had closed the menu.
         background: Rectangle {
@@ -56,6 +71,19 @@ MenuBar {
         target: appCore
         function onHistoryOfFiles(file1, file2, file3) { mainMenuBar.showRecentFiles([file1, file2, file3]) }
         function onNeedSelectNetworkCard() { mainMenuBar.openNetworkWindow() }
+    }
+
+    // At least the long-standing width, and as wide as the widest entry
+    // (a label and its shortcut, in Russian longer), so that no shortcut
+    // reaches the border.
+    function menuWidth(menu, least) {
+        var widest = least
+        for (var i = 0; i < menu.count; ++i) {
+            var entry = menu.itemAt(i)
+            if (entry && entry.visible)
+                widest = Math.max(widest, Math.ceil(entry.implicitWidth) + menu.leftPadding + menu.rightPadding)
+        }
+        return widest
     }
 
     function showRecentFiles(files) {
@@ -263,7 +291,7 @@ MenuBar {
         objectName: "menuFile"
         font: mainMenuBar.font
         title: qsTr("&File")
-        width: 320
+        width: mainMenuBar.menuWidth(menuFile, 320)
         delegate: MenuEntry {}
 
         Action {
@@ -393,7 +421,7 @@ MenuBar {
         objectName: "menuInstruments"
         font: mainMenuBar.font
         title: qsTr("&Instruments")
-        width: 280
+        width: mainMenuBar.menuWidth(menuInstruments, 280)
         delegate: MenuEntry {}
 
         Action {
@@ -482,9 +510,12 @@ MenuBar {
         readonly property var parts: /^(.*?)(?:\t+| {2,})(\S.*)$/.exec(text)
         readonly property string labelPart: parts ? parts[1] : text
         readonly property string shortcutPart: parts ? parts[2] : ""
+        Accessible.name: labelPart.replace(/&(.)/g, "$1")
+        Accessible.description: shortcutPart
 
         contentItem: Item {
-            implicitWidth: labelText.anchors.leftMargin + labelText.implicitWidth + shortcutText.implicitWidth + 40
+            implicitWidth: labelText.anchors.leftMargin + labelText.implicitWidth + shortcutText.implicitWidth
+                           + shortcutText.anchors.rightMargin + 40
             implicitHeight: labelText.implicitHeight
             Text {
                 id: labelText
@@ -499,7 +530,8 @@ MenuBar {
             Text {
                 id: shortcutText
                 anchors.right: parent.right
-                anchors.rightMargin: entry.subMenu && entry.arrow ? entry.arrow.width + entry.spacing : 0
+                // Room before the border, or before a submenu's arrow.
+                anchors.rightMargin: entry.subMenu && entry.arrow ? entry.arrow.width + entry.spacing : 12
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.shortcutPart
                 font: entry.font
@@ -513,6 +545,7 @@ MenuBar {
         property string path: ""
         // A "&" in a path is a letter, not a mnemonic.
         text: path.replace(/&/g, "&&")
+        Accessible.name: path
         visible: path !== ""
         height: path !== "" ? 40 : 0
     }

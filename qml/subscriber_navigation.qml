@@ -45,7 +45,7 @@ Rectangle {
     // apart from the editor's station (currentRow), which Return changes.
     property int cursorRow: -1
 
-    width: 600
+    width: parent ? parent.width : 600
     height: parent ? parent.height : 1000
     color: canvasColor
 

@@ -26,6 +26,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +64,7 @@ private slots:
     void init();
     void cleanup();
 
+    void commissionASiteByKeysAlone_data();
     void commissionASiteByKeysAlone();
     void saveAsTakesTheChosenFiltersSuffix_data();
     void saveAsTakesTheChosenFiltersSuffix();
@@ -71,6 +73,9 @@ private slots:
 
 private:
     void load();
+    // The main window at this size, as a screen of it shows it maximized
+    // (the offscreen screen is 800 x 600).
+    void showAt(QSize size);
     QWindow *focusWindow() const { return QGuiApplication::focusWindow(); }
     QQuickItem *keyboardItem() const;
     QString keyboardOn() const { return nameOf(keyboardItem()); }
@@ -134,6 +139,16 @@ void TestKeyboard::load()
     settle();
 }
 
+void TestKeyboard::showAt(QSize size)
+{
+    m_window->showNormal();
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
+    m_window->requestActivate();
+    QTRY_COMPARE(focusWindow(), m_window);
+    settle();
+}
+
 void TestKeyboard::cleanup()
 {
     m_translator.reset();
@@ -179,7 +194,9 @@ bool TestKeyboard::tabTo(const QString &name, int key, Qt::KeyboardModifiers mod
     for (int i = 0; i < most; ++i) {
         if (keyboardIn(name))
             return true;
-        QTest::keyClick(focusWindow(), Qt::Key(key), modifiers);
+        // Tab moves from cell to cell inside the key table; Ctrl+Tab leaves it.
+        const bool passTable = keyboardIn(QStringLiteral("keyTable")) && name != QLatin1String("keyTable");
+        QTest::keyClick(focusWindow(), Qt::Key(key), passTable ? modifiers | Qt::ControlModifier : modifiers);
         settle();
     }
     qWarning("the keyboard did not reach %s: it is on %s", qPrintable(name), qPrintable(keyboardOn()));
@@ -216,8 +233,9 @@ void TestKeyboard::openStationByKeys(int row)
 
 void TestKeyboard::enterKeyTable()
 {
-    // The list, "+", "-", then the table.
-    QVERIFY(tabTo(QStringLiteral("keyTable"), Qt::Key_Tab, Qt::NoModifier, 4));
+    // From the list: "+", "-" and the table (and in the narrow layout the
+    // station's fields before them).
+    QVERIFY(tabTo(QStringLiteral("keyTable"), Qt::Key_Tab, Qt::NoModifier, 12));
     QVERIFY2(keyboardIn(QStringLiteral("keyRow0")), qPrintable(keyboardOn()));
 }
 
@@ -244,6 +262,13 @@ void TestKeyboard::pickAssignment(const QString &filter)
     QTRY_COMPARE(focusWindow(), m_window);
 }
 
+void TestKeyboard::commissionASiteByKeysAlone_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1920x1080") << QSize(1920, 1050);
+    QTest::newRow("1366x768") << QSize(1366, 738);
+}
+
 // Three RM1 stations named and addressed, their 24 keys given functions
 // (and the first station's eight keys assignments) through the pickers, a
 // group of all three, a check without errors, Save as with a name typed
@@ -251,6 +276,8 @@ void TestKeyboard::pickAssignment(const QString &filter)
 // projects: by the keyboard alone.
 void TestKeyboard::commissionASiteByKeysAlone()
 {
+    QFETCH(QSize, size);
+    showAt(size);
     // Three stations of the model RM1 (eight keys each).
     QVERIFY(tabTo(QStringLiteral("modelComboBox")));
     for (int i = 0; i < 3; ++i)
@@ -267,9 +294,7 @@ void TestKeyboard::commissionASiteByKeysAlone()
     const QStringList names{QStringLiteral("Control room"), QStringLiteral("Gate"), QStringLiteral("Yard")};
     for (int row = 0; row < 3; ++row) {
         openStationByKeys(row);
-        enterKeyTable();
-        press(Qt::Key_Tab, Qt::ControlModifier); // out of the table at once
-        QVERIFY2(keyboardIn(QStringLiteral("stationNumberField")), qPrintable(keyboardOn()));
+        QVERIFY(tabTo(QStringLiteral("stationNumberField"), Qt::Key_Tab, Qt::NoModifier, 12));
         press(Qt::Key_Return);
         QVERIFY2(keyboardIn(QStringLiteral("stationNameField")), qPrintable(keyboardOn()));
         type(names.at(row));
@@ -343,7 +368,9 @@ void TestKeyboard::commissionASiteByKeysAlone()
     QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                                         : QApplication::activeWindow())));
     QTRY_VERIFY(dialog->isVisible());
-    const QString typed = m_dir.filePath(QStringLiteral("site"));
+    // A folder of each run's own: nothing is there to be replaced.
+    QVERIFY(QDir(m_dir.path()).mkpath(QString::fromLatin1(QTest::currentDataTag())));
+    const QString typed = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("/site"));
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -13,6 +13,10 @@ Column {
     property StationKeyTable keyTable: null
     readonly property int currentRow: keyTable ? keyTable.currentRow : -1
 
+    // The widths of the labels and of the fields (narrower in the narrow layout).
+    property int labelWidth: 200
+    property int fieldWidth: 200
+
     property color keyPriorityBorderColor: Theme.okColor
     property color keyModeBorderColor: Theme.okColor
 
@@ -39,23 +43,24 @@ Column {
 
     SectionTitle {
         objectName: "keyInformationTitle"
+        width: labelWidth + 5 + fieldWidth
         text: currentRow >= 0 ? qsTr("Key information") : ""
     }
 
     Rectangle {
         id: keyPanel
         objectName: "keyPanel"
-        width: 400
+        width: labelWidth + fieldWidth
         height: 80
         color: Theme.panelColor
         visible: currentRow >= 0
 
         Row {
-            FieldLabel { text: qsTr("Key Mode:") }
+            FieldLabel { width: labelWidth; text: qsTr("Key Mode:") }
             ChoiceBox {
                 id: keyModeBox
                 objectName: "keyModeBox"
-                width: 200
+                width: fieldWidth
                 height: 40
                 font.bold: true
                 font.pointSize: Theme.pointSize
@@ -84,10 +89,11 @@ Column {
         }
         Row {
             y: 40
-            FieldLabel { text: qsTr("Key Priority:") }
+            FieldLabel { width: labelWidth; text: qsTr("Key Priority:") }
             InputField {
                 id: keyPriorityField
                 objectName: "keyPriorityField"
+                width: fieldWidth
                 label: qsTr("Key Priority:")
                 onEditingFinished: if (activeFocus) moveOn()
                 borderColor: keyPriorityBorderColor
