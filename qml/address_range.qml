@@ -23,6 +23,8 @@ ApplicationWindow {
     minimumWidth: 640
     minimumHeight: 400
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(rangeWindow)
     font.family: Theme.fontFamily
     font.pixelSize: Theme.textPixelSize
 

@@ -10,6 +10,7 @@ import QtQuick.Window 2.15
 
 import "components"
 import "file_dialogs.js" as FileDialogs
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: changeWindow
@@ -24,6 +25,8 @@ ApplicationWindow {
     flags: Qt.Dialog | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
     modality: Qt.WindowModal
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(changeWindow)
 
     property bool flagCloseWindow: true
     // The project is about to be replaced: the answer then runs pendingAction.

@@ -7,6 +7,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 import "components"
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: question
@@ -38,7 +39,11 @@ ApplicationWindow {
         function onQueueChanged() { question.refresh() }
     }
 
-    onClosing: if (!stopping) keepWorking()
+    onClosing: {
+        if (!stopping)
+            keepWorking()
+        Documents.returnKeyboard(question)
+    }
     onActiveChanged: if (active && !stopButton.activeFocus && !keepButton.activeFocus) keepButton.forceActiveFocus()
     // Return keeps working (nothing is stopped), as does Escape.
     DialogKeys {

@@ -32,7 +32,10 @@ ApplicationWindow {
     font.family: Theme.fontFamily
     font.pixelSize: Theme.textPixelSize
 
-    onClosing: copyWindow.destroy()
+    onClosing: {
+        Documents.returnKeyboard(copyWindow)
+        copyWindow.destroy()
+    }
     onIdsChanged: if (sourceBox.count > 0) update()
 
     Component.onCompleted: {

@@ -458,7 +458,9 @@ ApplicationWindow {
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pointSize: Theme.largePointSize
+                // The window outlives a language switch: the hook re-evaluates it.
                 text: qsTr("Drop to open the project %1").arg(projectDrop.path.substring(projectDrop.path.lastIndexOf("/") + 1))
+                      + (rusTrans ? rusTrans.emptyString : "")
             }
         }
     }

@@ -14,6 +14,7 @@ import "programmer_window.js" as ProgrammerWindowScript
 MenuBar {
     id: mainMenuBar
     objectName: "mainMenu"
+    Accessible.name: qsTr("Main menu")
 
     property bool rs232State: false
     property bool networkState: false
@@ -252,6 +253,7 @@ MenuBar {
 
     FileChooser {
         id: compareDialog
+        owner: mainMenuBar.Window.window
         dialogName: "compareDialog"
         title: qsTr("Compare with")
         selectExisting: true

@@ -4,6 +4,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 import "components"
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: messageWindow
@@ -20,7 +21,10 @@ ApplicationWindow {
     property string reason: ""
 
 
-    onClosing: messageWindow.destroy()
+    onClosing: {
+        Documents.returnKeyboard(messageWindow)
+        messageWindow.destroy()
+    }
     onActiveChanged: if (active && !okButton.activeFocus) okButton.forceActiveFocus()
     DialogKeys {
         onAccepted: messageWindow.close()

@@ -25,6 +25,8 @@ ApplicationWindow {
     maximumHeight: height
     flags: Theme.fixedWindowFlags
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(networkWindow)
 
     Component.onCompleted: Documents.placeOverOwner(networkWindow, 0)
 

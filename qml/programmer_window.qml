@@ -17,6 +17,8 @@ ApplicationWindow {
     width: 1480
     height: 800
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(programmerWindow)
 
     property string message: ""
     property bool messageIsError: false

@@ -18,6 +18,8 @@ ApplicationWindow {
     width: 560
     height: 330
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(reportWindow)
 
     property string result: ""
     property bool failed: false

@@ -24,6 +24,8 @@ ApplicationWindow {
     minimumWidth: 820
     minimumHeight: 480
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(importWindow)
     font.family: Theme.fontFamily
     font.pixelSize: Theme.textPixelSize
 

@@ -6,6 +6,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 import "components"
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: reportsWindow
@@ -17,6 +18,8 @@ ApplicationWindow {
     minimumWidth: 420
     minimumHeight: 200
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(reportsWindow)
 
     readonly property var reports: appCore ? appCore.stationReports : null
 

@@ -66,6 +66,12 @@ private slots:
 
     void commissionASiteByKeysAlone_data();
     void commissionASiteByKeysAlone();
+    void navigatorKeys();
+    void keyTableCellsAreSelectedThenEdited();
+    void dialogsTakeReturnAndEscape();
+    void aMenuClosedWithEscapeOpensWithOneClick();
+    void smallScreenKeepsEverythingInTheWidth_data();
+    void smallScreenKeepsEverythingInTheWidth();
     void saveAsTakesTheChosenFiltersSuffix_data();
     void saveAsTakesTheChosenFiltersSuffix();
     void filterSuffix_data();
@@ -404,6 +410,239 @@ void TestKeyboard::commissionASiteByKeysAlone()
     QCOMPARE(station(0).keys.at(7).assigned, QStringLiteral("CID 102"));
     QCOMPARE(m_core->listOfGroups.size(), 1);
     QCOMPARE(m_core->project()->projectFilePath(), saved);
+}
+
+// Arrows, Home/End, Page Up/Down move in the list; Shift and Ctrl with them
+// and Space change the selection; Return opens; Delete removes as "Remove
+// device" does; Down from the search field enters the list.
+void TestKeyboard::navigatorKeys()
+{
+    for (int i = 0; i < 30; ++i)
+        m_core->saveStation(QStringLiteral("KVT16-%1").arg(i + 1), QStringLiteral("CID %1").arg(100 + i),
+                            QStringLiteral("10.0.0.%1").arg(i + 1));
+    m_core->updateAllViews();
+    settle();
+    QObject *navigator = Quick::item(m_window, QStringLiteral("subscriberNavigation"));
+    QObject *model = Quick::findNamed(navigator, QStringLiteral("navigatorModel"));
+    QObject *editor = Quick::item(m_window, QStringLiteral("subscriber"));
+    auto selected = [model] {
+        QStringList ids;
+        QMetaObject::invokeMethod(model, "selectedIds", Q_RETURN_ARG(QStringList, ids));
+        return ids;
+    };
+    auto cursor = [navigator] { return navigator->property("cursorRow").toInt(); };
+
+    press(Qt::Key_F, Qt::ControlModifier);
+    type(QStringLiteral("KVT16-2"));
+    press(Qt::Key_Down); // into the list, on the first station found
+    QVERIFY2(keyboardIn(QStringLiteral("stationRow0")), qPrintable(keyboardOn()));
+    press(Qt::Key_Escape, Qt::NoModifier);
+    press(Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_Escape); // the search emptied
+    press(Qt::Key_Down);
+    QCOMPARE(cursor(), 0);
+    press(Qt::Key_End);
+    QCOMPARE(cursor(), 29);
+    QCOMPARE(selected(), QStringList{QStringLiteral("CID 129")});
+    press(Qt::Key_Home);
+    press(Qt::Key_PageDown);
+    QVERIFY(cursor() > 3);
+    const int page = cursor();
+    press(Qt::Key_PageUp);
+    QCOMPARE(cursor(), 0);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(selected(), (QStringList{"CID 100", "CID 101", "CID 102"}));
+    press(Qt::Key_Down, Qt::ControlModifier);
+    press(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(cursor(), 4);
+    press(Qt::Key_Space);
+    QCOMPARE(selected(), (QStringList{"CID 100", "CID 101", "CID 102", "CID 104"}));
+    press(Qt::Key_Space);
+    QCOMPARE(selected().size(), 3);
+    QCOMPARE(editor->property("visible").toBool(), false);
+    press(Qt::Key_Return);
+    QCOMPARE(editor->property("nameOfStation").toString(), QStringLiteral("CID 104"));
+    QCOMPARE(selected().size(), 3); // Return opens, the selection stays
+    QVERIFY(page > 0);
+
+    // Delete with one station selected removes it; with several, asks first.
+    press(Qt::Key_Up); // CID 103 alone
+    press(Qt::Key_Delete);
+    QCOMPARE(m_core->listOfStations.size(), 29);
+    QVERIFY(!m_core->project()->stationWithId(QStringLiteral("CID 103")));
+    QVERIFY2(keyboardIn(QStringLiteral("stationList")), qPrintable(keyboardOn()));
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Delete);
+    QQuickWindow *question = waitForWindow(QStringLiteral("removeStationsQuestion"));
+    QVERIFY(question);
+    press(Qt::Key_Return); // "Cancel" is the default
+    QTRY_VERIFY(!question->isVisible());
+    QCOMPARE(m_core->listOfStations.size(), 29);
+}
+
+// A cell is selected, then edited: Return, F2 or a typed key begins the
+// edit (the key replacing the text), Escape brings the text back, Return
+// moves down, Tab right, and Tab past the last cell leaves the table.
+void TestKeyboard::keyTableCellsAreSelectedThenEdited()
+{
+    m_core->saveStation(QStringLiteral("RM1-1"), QStringLiteral("CID 100"), QStringLiteral("10.0.0.1"));
+    m_core->updateAllViews();
+    settle();
+    openStationByKeys(0);
+    enterKeyTable();
+    auto key = [this](int i) { return m_core->listOfStations.first().keys.at(i); };
+    press(Qt::Key_Right);
+    QVERIFY2(keyboardIn(QStringLiteral("nameCell")), qPrintable(keyboardOn()));
+    type(QStringLiteral("Door"));
+    QCOMPARE(key(0).name, QStringLiteral("Door"));
+    press(Qt::Key_Escape);
+    QCOMPARE(key(0).name, QStringLiteral("input 1"));
+    QVERIFY2(keyboardIn(QStringLiteral("keyRow0")), qPrintable(keyboardOn()));
+    press(Qt::Key_F2);
+    type(QStringLiteral(" A"));
+    press(Qt::Key_Return);
+    QCOMPARE(key(0).name, QStringLiteral("input 1 A"));
+    QVERIFY2(keyboardIn(QStringLiteral("keyRow1")), qPrintable(keyboardOn()));
+    press(Qt::Key_Return);
+    type(QStringLiteral("!"));
+    press(Qt::Key_Tab);
+    QCOMPARE(key(1).name, QStringLiteral("input 2!"));
+    QVERIFY2(keyboardIn(QStringLiteral("functionCell")) && keyboardIn(QStringLiteral("keyRow1")), qPrintable(keyboardOn()));
+    // Ctrl+End, End: the last cell; Tab leaves the table for the next field.
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_End);
+    QVERIFY2(keyboardIn(QStringLiteral("assignmentCell")) && keyboardIn(QStringLiteral("keyRow7")), qPrintable(keyboardOn()));
+    press(Qt::Key_Tab);
+    QVERIFY2(!keyboardIn(QStringLiteral("keyTable")), qPrintable(keyboardOn()));
+    press(Qt::Key_Backtab);
+    QVERIFY2(keyboardIn(QStringLiteral("keyTable")), qPrintable(keyboardOn()));
+    // Delete empties the cell.
+    press(Qt::Key_Home);
+    press(Qt::Key_Right);
+    press(Qt::Key_Delete);
+    QCOMPARE(key(7).name, QString());
+}
+
+// The changes dialog starts on "Save as..." (no file yet), which Return
+// takes; Escape is "Cancel". The programmer window's questions start on
+// "Cancel".
+void TestKeyboard::dialogsTakeReturnAndEscape()
+{
+    m_core->saveStation(QStringLiteral("RM1-1"), QStringLiteral("CID 100"), QStringLiteral("10.0.0.1"));
+    press(Qt::Key_S, Qt::ControlModifier); // a new, changed project: the changes dialog
+    QQuickWindow *changes = waitForWindow(QStringLiteral("changeWindow"));
+    QVERIFY(changes);
+    QVERIFY2(keyboardIn(QStringLiteral("buttonSaveAs")), qPrintable(keyboardOn()));
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!changes->isVisible());
+    QCOMPARE(m_core->listOfStations.size(), 1);
+
+    press(Qt::Key_S, Qt::ControlModifier);
+    changes = waitForWindow(QStringLiteral("changeWindow"));
+    QVERIFY(changes);
+    press(Qt::Key_Return);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeWindow())));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->isVisible());
+
+    // A reboot asked from the programmer window: Return on "Cancel" sends nothing.
+    QMetaObject::invokeMethod(Quick::findNamed(m_window, QStringLiteral("actionProgrammer")), "trigger");
+    QQuickWindow *programmer = waitForWindow(QStringLiteral("programmerWindow"));
+    QVERIFY(programmer);
+    m_core->setStationTicked(QStringLiteral("CID 100"), true);
+    Quick::call(programmer, "askForRound", QStringLiteral("reboot"));
+    QQuickWindow *question = waitForWindow(QStringLiteral("confirmDialog"));
+    QVERIFY(question);
+    QVERIFY2(keyboardIn(QStringLiteral("confirmCancel")), qPrintable(keyboardOn()));
+    press(Qt::Key_Return);
+    QTRY_VERIFY(!question->isVisible());
+    QCOMPARE(programmer->property("myJob").toInt(), 0);
+}
+
+// Qt's menu bar took the first click on the title of a menu that Escape
+// had closed for closing it again.
+void TestKeyboard::aMenuClosedWithEscapeOpensWithOneClick()
+{
+    QQuickItem *title = Quick::item(m_window, QStringLiteral("menuFileTitle"));
+    QObject *menu = Quick::findNamed(m_window, QStringLiteral("menuFile"));
+    QVERIFY(title && menu);
+    const QPoint at = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+    QTest::mouseMove(m_window, at);
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(menu->property("visible").toBool());
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(menu->property("visible").toBool());
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!menu->property("visible").toBool());
+}
+
+void TestKeyboard::smallScreenKeepsEverythingInTheWidth_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("1366x768") << QSize(1366, 738) << false;
+    QTest::newRow("1366x768 Russian") << QSize(1366, 738) << true;
+    QTest::newRow("1280x720") << QSize(1280, 690) << false;
+}
+
+// On a laptop's screen the navigator, the station information and the key
+// table lie inside the window's width, and the menu bar stays at the top
+// when the key table is scrolled into sight.
+void TestKeyboard::smallScreenKeepsEverythingInTheWidth()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, russian);
+    if (russian) {
+        QMetaObject::invokeMethod(Quick::findNamed(m_window, QStringLiteral("actionRussian")), "trigger");
+        settle();
+    }
+    for (int i = 0; i < 3; ++i)
+        m_core->saveStation(QStringLiteral("KVT32-%1").arg(i + 1), QStringLiteral("CID %1").arg(100 + i),
+                            QStringLiteral("10.0.0.%1").arg(i + 1));
+    m_core->updateAllViews();
+    showAt(size);
+    Quick::call(Quick::item(m_window, QStringLiteral("subscriberNavigation")), "openStation", 0);
+    QVERIFY(Quick::waitForItem(m_window, QStringLiteral("keyRow0")));
+    settle();
+
+    auto *flickable = Quick::item(m_window, QStringLiteral("mainFlickable"));
+    QCOMPARE(flickable->property("contentWidth").toReal(), qreal(m_window->width()));
+    const QStringList parts{QStringLiteral("subscriberNavigation"), QStringLiteral("stationInformation"),
+                            QStringLiteral("keyInformation"), QStringLiteral("keyTableArea"),
+                            QStringLiteral("keyTable"), QStringLiteral("searchField"), QStringLiteral("addressesButton")};
+    for (const QString &name : parts) {
+        QQuickItem *part = Quick::item(m_window, name);
+        QVERIFY2(part && part->isVisible(), qPrintable(name));
+        const QRectF box = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+        QVERIFY2(box.left() >= 0 && box.right() <= m_window->width(),
+                 qPrintable(QStringLiteral("%1 at %2..%3 of %4").arg(name).arg(box.left()).arg(box.right()).arg(m_window->width())));
+    }
+    // Every cell of a key row inside the width too.
+    QQuickItem *lastCell = Quick::item(Quick::item(m_window, QStringLiteral("keyRow0")), QStringLiteral("assignmentCell"));
+    QVERIFY(lastCell->mapRectToScene(QRectF(0, 0, lastCell->width(), 1)).right() <= m_window->width());
+
+    // The key table scrolled into sight, by the keyboard: the bar stays on top.
+    Quick::call(Quick::item(m_window, QStringLiteral("keyTableArea")), "selectCell", 20, 1);
+    settle();
+    QQuickItem *menu = Quick::item(m_window, QStringLiteral("mainMenu"));
+    QQuickItem *table = Quick::item(m_window, QStringLiteral("keyTable"));
+    const QRectF bar = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+    QCOMPARE(bar.top(), 0.0);
+    QCOMPARE(bar.width(), qreal(m_window->width()));
+    QVERIFY(flickable->property("contentY").toReal() > 0); // the page did scroll
+    const QRectF rows = table->mapRectToScene(QRectF(0, 0, table->width(), table->height()));
+    QVERIFY2(rows.top() >= bar.bottom() && rows.bottom() <= m_window->height(),
+             qPrintable(QStringLiteral("key table %1..%2, bar to %3, window %4").arg(rows.top()).arg(rows.bottom())
+                        .arg(bar.bottom()).arg(m_window->height())));
+    QQuickItem *cell = Quick::item(Quick::item(m_window, QStringLiteral("keyRow20")), QStringLiteral("nameCell"));
+    QVERIFY(cell && cell->hasActiveFocus());
+    const QRectF cellBox = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
+    QVERIFY(cellBox.top() >= bar.bottom() && cellBox.bottom() <= m_window->height());
 }
 
 void TestKeyboard::saveAsTakesTheChosenFiltersSuffix_data()

@@ -3112,6 +3112,10 @@ uploads firmware.</source>
         <source>This project</source>
         <translation>Этот проект</translation>
     </message>
+    <message>
+        <source>Space takes the chosen change into the project</source>
+        <translation>Пробел переносит выбранное изменение в проект</translation>
+    </message>
 </context>
 <context>
     <name>firmware</name>
@@ -3258,6 +3262,10 @@ uploads firmware.</source>
     <message>
         <source>Firmware version:</source>
         <translation>Версия прошивки:</translation>
+    </message>
+    <message>
+        <source>Choose the station from a list</source>
+        <translation>Выбрать станцию из списка</translation>
     </message>
 </context>
 <context>
@@ -3681,6 +3689,10 @@ and alerts Orvesta</source>
     <message>
         <source>Compare with the saved file</source>
         <translation>Сравнить с сохранённым файлом</translation>
+    </message>
+    <message>
+        <source>Main menu</source>
+        <translation>Главное меню</translation>
     </message>
 </context>
 <context>
@@ -4107,6 +4119,10 @@ and alerts Orvesta</source>
     <message>
         <source>SVG drawing (*.svg)</source>
         <translation>Рисунок SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Station to show</source>
+        <translation>Показываемая станция</translation>
     </message>
 </context>
 <context>
@@ -4577,6 +4593,10 @@ and alerts Orvesta</source>
     <message>
         <source>The device was disconnected, and the port is closed. Plug it in again, then open the port: %1</source>
         <translation>Устройство отключено, порт закрыт. Подключите его снова и откройте порт: %1</translation>
+    </message>
+    <message>
+        <source>Choose the station from a list</source>
+        <translation>Выбрать станцию из списка</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 
+import "../documents.js" as Documents
+
 ApplicationWindow {
     id: confirmDialog
     objectName: "confirmDialog"
@@ -43,6 +45,9 @@ ApplicationWindow {
     }
 
     property var pending: null
+
+    // The window that asked takes the keyboard back.
+    onClosing: Documents.returnKeyboard(confirmDialog)
 
     function answer(yes) {
         var action = pending
