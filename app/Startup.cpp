@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
+#include "app/BenchProbe.h"
 #include "app/DesktopSession.h"
 #include "app/FirstFrame.h"
+#include "app/GraphicsBackend.h"
 #include "app/ReportExport.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
@@ -14,6 +16,9 @@
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
+#include "project/CurrentRowProxy.h"
+#include "project/WordFilterProxy.h"
+#include "project/ProjectLists.h"
 #include "project/Recovery.h"
 #include "project/ProjectCompare.h"
 
@@ -29,11 +34,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTreeView>
-#include <QPointer>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <memory>
 
 void registerReportTypes()
@@ -43,49 +45,6 @@ void registerReportTypes()
 }
 
 namespace {
-
-// Edits reach the core through many slots, all of them after a key or a
-// click: once the events of an input have been handled, the core compares
-// the project with its file again, so that the title's mark follows the
-// user's edits without any polling.
-class EditWatcher : public QObject
-{
-public:
-    explicit EditWatcher(AppCore *core)
-        : QObject(core)
-        , m_core(core)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonRelease:
-        case QEvent::FocusOut:
-            if (!m_pending) {
-                m_pending = true;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        m_pending = false;
-                        if (m_core)
-                            m_core->project()->refreshProjectState();
-                    },
-                    Qt::QueuedConnection);
-            }
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<AppCore> m_core;
-    bool m_pending = false;
-};
 
 // The widget file dialog QtQuick.Dialogs shows opens at a size that cuts
 // its names, sizes and dates; it gets room for them when first shown.
@@ -119,12 +78,18 @@ protected:
 void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator *rusTrans, Receiver *receiver,
                            DesktopSession *session)
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(new EditWatcher(appCore));
     // Every save dialog gives a name typed without a suffix its filter's.
     SaveDialogSuffix::installOnApplication();
     // The objects the documents create for themselves, each with the core.
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
+    // The lists the documents show, each a model of the project's records.
+    qmlRegisterType<StationListModel>("Configurator", 1, 0, "StationListModel");
+    qmlRegisterType<GroupListModel>("Configurator", 1, 0, "GroupListModel");
+    qmlRegisterType<GroupMembersModel>("Configurator", 1, 0, "GroupMembersModel");
+    qmlRegisterType<GroupCandidatesModel>("Configurator", 1, 0, "GroupCandidatesModel");
+    qmlRegisterType<AssignmentListModel>("Configurator", 1, 0, "AssignmentListModel");
+    qmlRegisterType<CurrentRowProxy>("Configurator", 1, 0, "CurrentRowProxy");
+    qmlRegisterType<WordFilterProxy>("Configurator", 1, 0, "WordFilterProxy");
     qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
@@ -165,6 +130,8 @@ int runApplication(int argc, char *argv[])
     // platform's file dialog, or QFileDialog, instead of its bare QML one.
     QApplication app(argc, argv);
     app.installEventFilter(new RoomyFileDialogs(&app));
+    // The scene graph is chosen before the engine and the first window.
+    GraphicsBackend::choose();
     QQmlApplicationEngine engine;
     AppCore appCore; // its jobs run on timers: the windows stay usable while they run
 
@@ -191,25 +158,8 @@ int runApplication(int argc, char *argv[])
         },
         Qt::QueuedConnection);
 
-    // For the start-up benchmark: says "first frame" on standard output as
-    // the main window's first frame is swapped (on the render thread, so
-    // that what the GUI thread does after it is not counted), then quits.
-    if (qEnvironmentVariableIsSet("CONFIGURATOR_QUIT_AT_FIRST_FRAME")) {
-        QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [](QObject *obj, const QUrl &) {
-            if (auto *window = qobject_cast<QQuickWindow *>(obj))
-                QObject::connect(
-                    window, &QQuickWindow::frameSwapped, window,
-                    [] {
-                        static std::atomic_bool said{false};
-                        if (said.exchange(true))
-                            return;
-                        std::fputs("first frame\n", stdout);
-                        std::fflush(stdout);
-                        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-                    },
-                    Qt::DirectConnection);
-        });
-    }
+    // What the benchmarks ask for, when they ask (nothing otherwise).
+    BenchProbe::install(engine);
 
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver, &session);
     // Unsaved changes are kept from now on; the main window offers what an

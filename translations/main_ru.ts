@@ -78,6 +78,10 @@
         <source>Cannot write %1: %2</source>
         <translation>Не удаётся записать %1: %2</translation>
     </message>
+    <message>
+        <source>The file changed while it was read.</source>
+        <translation>Файл изменился, пока его читали.</translation>
+    </message>
 </context>
 <context>
     <name>AssignmentPicker</name>
@@ -4431,6 +4435,18 @@ and alerts Orvesta</source>
     <message>
         <source>Copy key table to the selected…</source>
         <translation>Копировать таблицу клавиш на выбранные…</translation>
+    </message>
+    <message>
+        <source>In project order</source>
+        <translation>В порядке проекта</translation>
+    </message>
+    <message>
+        <source>Sorted by name</source>
+        <translation>Сортировка по имени</translation>
+    </message>
+    <message>
+        <source>Sorted by identifier</source>
+        <translation>Сортировка по идентификатору</translation>
     </message>
     <message numerus="yes">
         <source>Remove %n stations?</source>

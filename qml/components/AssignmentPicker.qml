@@ -1,26 +1,25 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
+import Configurator 1.0
 
 // What the three assignment pickers share: a list of identifiers and names
-// asked from the core, one selection, "Ok" and "Cancel". A picker document
-// sets its size and title, asks for its list in onListRequested and hands
-// the choice on in onChosen.
+// (the core's model of the project's stations and groups), one selection,
+// "Ok" and "Cancel". A picker document sets its size and title, asks for its
+// list in onListRequested and hands the choice on in onChosen.
 //
 // From the keyboard: the filter field above the list has the focus when
 // the picker opens, and typing there keeps the rows whose identifier or
-// name hold the text; Up, Down, Page Up and Page Down choose a row, Return
-// takes it (the first row found when none is chosen), Escape closes the
-// picker without a choice.
+// name hold every word typed; Up, Down, Page Up and Page Down choose a row,
+// Return takes it (the first row found when none is chosen), Escape closes
+// the picker without a choice.
 Window {
     id: picker
 
     property string nameTitle: ""
-    property int currentRow: -1
-
-    // Rows are taken only while this picker's own request runs: the core
-    // delivers them synchronously, and every open picker hears every row.
-    property bool requesting: false
+    // Groups after the stations (the key picker).
+    property alias withGroups: assignmentRows.withGroups
+    property alias currentRow: assignmentSelection.currentRow
 
     signal listRequested()
     signal chosen(string identifier)
@@ -33,49 +32,51 @@ Window {
     title: nameTitle
     visible: true
 
-    ListModel {
-        id: listModelAssignment
+    // The project's stations (and groups) as the core holds them: it
+    // follows every change of the project while the picker is open, and the
+    // selection stays on its row as rows come and go before it.
+    AssignmentListModel {
+        id: assignmentRows
+        project: appCore ? appCore.project : null
     }
-    // Every row of the list, as asked for; the model shows those the filter keeps.
-    property var allRows: []
-    property alias filterText: filterField.text
-
-    function keeps(row, words) {
-        var text = (row.nameOfAssignment + " " + row.nameStation).toLowerCase()
-        for (var i = 0; i < words.length; ++i)
-            if (text.indexOf(words[i]) < 0)
-                return false
-        return true
+    WordFilterProxy {
+        id: foundRows
+        objectName: "pickerRows"
+        sourceModel: assignmentRows
+        roles: ["nameOfAssignment", "nameStation"]
+        filterText: filterField.text
+        // After the rows have followed the text.
+        onFilterTextChanged: picker.filterChanged()
+    }
+    CurrentRowProxy {
+        id: assignmentSelection
+        sourceModel: foundRows
     }
 
-    function applyFilter() {
-        var words = filterField.text.toLowerCase().split(/\s+/).filter(function(word) { return word !== "" })
-        var shown = words.length === 0 ? allRows : allRows.filter(function(row) { return keeps(row, words) })
-        if (currentRow >= 0)
-            title = nameTitle
-        currentRow = -1
-        listModelAssignment.clear()
-        listModelAssignment.append(shown.map(function(row) {
-            return { "nameOfAssignment": row.nameOfAssignment, "nameStation": row.nameStation, "borderSize": 1 }
-        }))
-        // What is typed finds: Return takes the first row found.
-        if (words.length > 0 && listModelAssignment.count > 0)
+    function identifierAt(row) {
+        return foundRows.textAt(row, "nameOfAssignment")
+    }
+
+    function showTitle() {
+        title = currentRow >= 0 ? identifierAt(currentRow) + " " + foundRows.textAt(currentRow, "nameStation")
+                                : nameTitle
+    }
+
+    // What is typed finds: the first row found is chosen, for Return.
+    function filterChanged() {
+        if (filterField.text.trim() !== "" && foundRows.count > 0)
             select(0)
+        else
+            cancel()
     }
 
     function moveChoice(by) {
-        if (listModelAssignment.count === 0)
+        if (foundRows.count === 0)
             return
-        var row = currentRow < 0 ? (by > 0 ? 0 : listModelAssignment.count - 1)
-                                 : Math.max(0, Math.min(currentRow + by, listModelAssignment.count - 1))
+        var row = currentRow < 0 ? (by > 0 ? 0 : foundRows.count - 1)
+                                 : Math.max(0, Math.min(currentRow + by, foundRows.count - 1))
         select(row)
         assignmentView.positionViewAtIndex(row, ListView.Contain)
-    }
-
-    function confirmFromKeyboard() {
-        if (currentRow < 0 && listModelAssignment.count > 0 && filterField.text.trim() !== "")
-            select(0)
-        confirm()
     }
 
     // The keys of the filter field and of the list.
@@ -87,7 +88,7 @@ Window {
         case Qt.Key_PageUp: moveChoice(-page); break
         case Qt.Key_PageDown: moveChoice(page); break
         case Qt.Key_Return:
-        case Qt.Key_Enter: confirmFromKeyboard(); break
+        case Qt.Key_Enter: confirm(); break
         case Qt.Key_Escape: close(); break
         default:
             event.accepted = false
@@ -101,65 +102,35 @@ Window {
     onActiveChanged: if (active && !filterField.activeFocus && !assignmentView.activeFocus) filterField.forceActiveFocus()
 
     function select(row) {
-        if (currentRow >= 0 && currentRow < listModelAssignment.count)
-            listModelAssignment.setProperty(currentRow, "borderSize", 1)
         currentRow = row
-        listModelAssignment.setProperty(row, "borderSize", 2)
-        var item = listModelAssignment.get(row)
-        title = item.nameOfAssignment + " " + item.nameStation
+        showTitle()
     }
 
     function confirm() {
-        if (currentRow >= 0 && currentRow < listModelAssignment.count)
-            chosen(listModelAssignment.get(currentRow).nameOfAssignment)
+        if (currentRow >= 0 && currentRow < foundRows.count)
+            chosen(identifierAt(currentRow))
         close()
     }
 
     function cancel() {
-        if (currentRow >= 0 && currentRow < listModelAssignment.count)
-            listModelAssignment.setProperty(currentRow, "borderSize", 1)
         currentRow = -1
         title = nameTitle
     }
 
     Connections {
-        target: appCore
-        function onListOfStationsAndGroups(itemForAdding, nameStationAdding) {
-            if (requesting)
-                allRows.push({ "nameOfAssignment": itemForAdding, "nameStation": nameStationAdding })
-        }
-    }
-
-    Connections {
         target: appCore ? appCore.history : null
-        // An undo or redo may have changed the stations and groups: an open
-        // picker lists them again, on the same choice where it is still there.
+        // An undo or redo may have renamed the station chosen.
         function onHistoryStepApplied() {
-            if (picker.visible)
-                refill()
+            if (picker.visible && currentRow >= 0)
+                showTitle()
         }
     }
 
-    function refill() {
-        var chosen = currentRow >= 0 && currentRow < listModelAssignment.count
-            ? listModelAssignment.get(currentRow).nameOfAssignment : ""
-        if (chosen !== "")
-            title = nameTitle
+    Component.onCompleted: {
         currentRow = -1
-        allRows = []
-        requesting = true
         listRequested()
-        requesting = false
-        applyFilter()
-        for (var row = 0; chosen !== "" && row < listModelAssignment.count; ++row) {
-            if (listModelAssignment.get(row).nameOfAssignment === chosen) {
-                select(row)
-                break
-            }
-        }
+        assignmentRows.refresh()
     }
-
-    Component.onCompleted: refill()
 
     component HalfField: Rectangle {
         property alias text: field.text
@@ -209,7 +180,6 @@ Window {
         placeholderText: qsTr("Type to find an identifier or a name")
         Accessible.name: qsTr("Find")
         Accessible.searchEdit: true
-        onTextChanged: applyFilter()
         Keys.onPressed: pickerKeyPressed(event)
     }
 
@@ -220,7 +190,7 @@ Window {
         width: picker.width
         height: picker.height - 55 - y
         clip: true
-        model: listModelAssignment
+        model: assignmentSelection
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ListScrollBar {}
         activeFocusOnTab: true
