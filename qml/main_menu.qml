@@ -45,15 +45,28 @@ MenuBar {
         Accessible.name: text.replace(/&(.)/g, "$1")
         // After Escape has closed a menu with the pointer still on its title,
         // Qt's bar takes the next click on that title for closing the menu
-        // it no longer shows: the click opens it.
+        // it no longer shows: the click opens it. A press that closes the
+        // open menu (the menu closes as the press arrives) leaves it closed.
         property bool menuWasOpen: false
-        onPressed: menuWasOpen = menu !== null && menu.visible
+        property bool menuJustClosed: false
+        Connections {
+            target: menuBarItem.menu
+            function onClosed() {
+                menuBarItem.menuJustClosed = true
+                Qt.callLater(function() { menuBarItem.menuJustClosed = false })
+            }
+        }
+        onPressed: menuWasOpen = menu !== null && (menu.visible || menuJustClosed)
+        property bool reopening: false
         onTriggered: {
-            if (menuWasOpen || !menu)
+            if (menuWasOpen || reopening || !menu)
                 return
             Qt.callLater(function() {
-                if (menu && !menu.visible)
-                    menuBarItem.triggered()
+                if (!menu || menu.visible)
+                    return
+                reopening = true
+                menuBarItem.triggered()
+                reopening = false
             })
         }
         // Lit while its menu is open only: the bar's own mark stayed on a

@@ -140,6 +140,7 @@ private:
     QObject *find(const char *name) const { return Quick::findNamed(m_window, QString::fromLatin1(name)); }
     void trigger(const char *action);
     QQuickWindow *window(const char *name) const;
+    void close(const char *name);
     // The unnamed interactive objects of a window, and how many it has.
     QStringList unnamedIn(QWindow *window, int *interactive = nullptr);
 
@@ -212,6 +213,13 @@ QQuickWindow *TestAccessibility::window(const char *name) const
     return nullptr;
 }
 
+void TestAccessibility::close(const char *name)
+{
+    if (QQuickWindow *w = window(name))
+        w->close();
+    settle();
+}
+
 QStringList TestAccessibility::unnamedIn(QWindow *window, int *interactive)
 {
     settle();
@@ -281,22 +289,23 @@ void TestAccessibility::noInteractiveObjectIsUnnamed()
     settle();
     QObject *row = Quick::waitForItem(m_window, QStringLiteral("keyRow0"));
     QVERIFY(row);
+    QVERIFY(row->metaObject()->indexOfMethod("openPicker(QVariant)") >= 0);
     Quick::call(row, "openPicker", 2);
     check(QStringLiteral("function picker"), window("subscriberWindow"), 8);
-    window("subscriberWindow")->close();
+    close("subscriberWindow");
     Quick::call(row, "openPicker", 3);
     check(QStringLiteral("assignment picker"), window("assignmentList"), 5);
-    window("assignmentList")->close();
+    close("assignmentList");
 
     // The programmer window, a station ticked, and its questions.
     trigger("actionProgrammer");
     QQuickWindow *programmer = window("programmerWindow");
-    check(QStringLiteral("programmer window"), programmer, 10);
     QVERIFY(programmer);
+    check(QStringLiteral("programmer window"), programmer, 10);
     m_core->setStationTicked(QStringLiteral("CID 100"), true);
     Quick::call(programmer, "askForRound", QStringLiteral("reboot"));
     check(QStringLiteral("reboot question"), window("confirmDialog"), 2);
-    window("confirmDialog")->close();
+    close("confirmDialog");
     Quick::call(programmer, "askForRound", QStringLiteral("write"));
     check(QStringLiteral("write question"), programmer, 12);
     programmer->close();
@@ -304,7 +313,7 @@ void TestAccessibility::noInteractiveObjectIsUnnamed()
     // The changes dialog.
     QMetaObject::invokeMethod(m_window, "showChangesDialog", Q_ARG(QVariant, true), Q_ARG(QVariant, QVariant()));
     check(QStringLiteral("changes dialog"), window("changeWindow"), 3);
-    window("changeWindow")->close();
+    close("changeWindow");
 
     // Tool windows and dialogs of the menus.
     const struct
@@ -331,10 +340,10 @@ void TestAccessibility::noInteractiveObjectIsUnnamed()
     Quick::call(navigator, "rowClicked", 1, int(Qt::ControlModifier));
     Quick::call(navigator, "openAddressRange");
     check(QStringLiteral("addresses"), window("addressRange"), 5);
-    window("addressRange")->close();
+    close("addressRange");
     Quick::call(navigator, "openKeyCopy");
     check(QStringLiteral("key table copy"), window("keyCopy"), 5);
-    window("keyCopy")->close();
+    close("keyCopy");
     // Removing the two selected asks first.
     Quick::call(navigator, "removeDevice");
     check(QStringLiteral("remove question"), window("removeStationsQuestion"), 2);

@@ -6,6 +6,7 @@
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
 #include "app/SaveDialogSuffix.h"
+#include "project/WordFilterProxy.h"
 #include "app/Startup.h"
 #include "checks/FindingsModel.h"
 #include "common/Records.h"
@@ -27,6 +28,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QStandardItemModel>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,6 +79,8 @@ private slots:
     void saveAsTakesTheChosenFiltersSuffix();
     void filterSuffix_data();
     void filterSuffix();
+    void pickerFilterKeepsRowsWithEveryWord_data();
+    void pickerFilterKeepsRowsWithEveryWord();
 
 private:
     void load();
@@ -579,6 +584,14 @@ void TestKeyboard::aMenuClosedWithEscapeOpensWithOneClick()
     QTRY_VERIFY(menu->property("visible").toBool());
     QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
     QTRY_VERIFY(!menu->property("visible").toBool());
+    // A click opens it again; the pointer on another title opens that menu.
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(menu->property("visible").toBool());
+    QQuickItem *edit = Quick::item(m_window, QStringLiteral("menuEditTitle"));
+    QTest::mouseMove(m_window, edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint());
+    QTRY_VERIFY(Quick::findNamed(m_window, QStringLiteral("menuEdit"))->property("visible").toBool());
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    press(Qt::Key_Escape);
 }
 
 void TestKeyboard::smallScreenKeepsEverythingInTheWidth_data()
@@ -706,6 +719,46 @@ void TestKeyboard::filterSuffix()
     QCOMPARE(SaveDialogSuffix::suffixOf(filter), suffix);
 }
 
+void TestKeyboard::pickerFilterKeepsRowsWithEveryWord_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("nothing typed") << "" << QStringList{"CID 100", "CID 101", "GR 0"};
+    QTest::newRow("a number") << "101" << QStringList{"CID 101"};
+    QTest::newRow("a name, in any case") << "GATE" << QStringList{"CID 101"};
+    QTest::newRow("every word, in either text") << "cid   yard" << QStringList{"CID 100"};
+    QTest::newRow("Cyrillic") << QString::fromUtf8("вызов") << QStringList{"GR 0"};
+    QTest::newRow("no row") << "CID 999" << QStringList{};
+}
+
+// What a picker keeps as one types: the rows holding every word typed in
+// their identifier or name.
+void TestKeyboard::pickerFilterKeepsRowsWithEveryWord()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, kept);
+    QStandardItemModel list;
+    list.setItemRoleNames({{Qt::UserRole + 1, "nameOfAssignment"}, {Qt::UserRole + 2, "nameStation"}});
+    const QStringList rows[] = {{"CID 100", "Yard"}, {"CID 101", "Gate"}, {"GR 0", QString::fromUtf8("Групповой вызов 0")}};
+    for (const QStringList &row : rows) {
+        auto *item = new QStandardItem;
+        item->setData(row.at(0), Qt::UserRole + 1);
+        item->setData(row.at(1), Qt::UserRole + 2);
+        list.appendRow(item);
+    }
+    WordFilterProxy filter;
+    filter.setSourceModel(&list);
+    filter.setRoles({QStringLiteral("nameOfAssignment"), QStringLiteral("nameStation")});
+    QSignalSpy counted(&filter, &WordFilterProxy::countChanged);
+    filter.setFilterText(typed);
+    QStringList shown;
+    for (int r = 0; r < filter.count(); ++r)
+        shown << filter.textAt(r, QStringLiteral("nameOfAssignment"));
+    QCOMPARE(shown, kept);
+    QCOMPARE(counted.isEmpty(), typed.isEmpty());
+    QCOMPARE(filter.textAt(filter.count(), QStringLiteral("nameStation")), QString());
+}
+
 int main(int argc, char *argv[])
 {
     // The window's Receiver joins the station group: off the machine's interfaces.
@@ -714,6 +767,9 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     // A QApplication, as in the configurator: the file dialogs are QFileDialog.
     QApplication app(argc, argv);
+    // Hover as on a desktop (the offscreen platform has it off): Qt's menu
+    // bar behaves after Escape by whether the pointer is over a title.
+    QGuiApplication::styleHints()->setUseHoverEffects(true);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelmar"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("Zelmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelmar"));
