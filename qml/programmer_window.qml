@@ -740,18 +740,22 @@ ApplicationWindow {
             Accessible.checked: model.checkedStatus
             Accessible.focusable: true
             Accessible.focused: activeFocus
-            FocusRing {
-                objectName: "deviceRowFocus"
-                anchors.fill: undefined
-                width: deviceList.width - 14
-                height: 40
-                shown: deviceRow.activeFocus
-            }
             Rectangle {
                 width: 40
                 height: 40
                 border.color: Theme.okColor
                 border.width: model.borderSize
+                // Above the row's other cells while it holds the ring.
+                z: deviceRow.activeFocus ? 1 : 0
+                // Across the whole row, from its first cell: a Row places
+                // only its own children.
+                FocusRing {
+                    objectName: "deviceRowFocus"
+                    anchors.fill: undefined
+                    width: deviceRow.width
+                    height: 40
+                    shown: deviceRow.activeFocus
+                }
                 CheckBox {
                     objectName: "tick"
                     anchors.centerIn: parent

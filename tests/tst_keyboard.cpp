@@ -72,6 +72,7 @@ private slots:
     void navigatorKeys();
     void keyTableCellsAreSelectedThenEdited();
     void dialogsTakeReturnAndEscape();
+    void programmerListTicksWithSpace();
     void aMenuClosedWithEscapeOpensWithOneClick();
     void smallScreenKeepsEverythingInTheWidth_data();
     void smallScreenKeepsEverythingInTheWidth();
@@ -565,6 +566,34 @@ void TestKeyboard::dialogsTakeReturnAndEscape()
     press(Qt::Key_Return);
     QTRY_VERIFY(!question->isVisible());
     QCOMPARE(programmer->property("myJob").toInt(), 0);
+}
+
+// The programmer window's list is one stop of the keyboard: the arrows move
+// in it, Space ticks the row, Ctrl+Space every row; the ring around the row
+// moves none of its cells.
+void TestKeyboard::programmerListTicksWithSpace()
+{
+    for (int i = 0; i < 4; ++i)
+        m_core->saveStation(QStringLiteral("RM1-%1").arg(i + 1), QStringLiteral("CID %1").arg(100 + i),
+                            QStringLiteral("10.0.0.%1").arg(i + 1));
+    QMetaObject::invokeMethod(Quick::findNamed(m_window, QStringLiteral("actionProgrammer")), "trigger");
+    QQuickWindow *programmer = waitForWindow(QStringLiteral("programmerWindow"));
+    QVERIFY(programmer);
+    QVERIFY(Quick::waitForItem(programmer, QStringLiteral("deviceRow3")));
+    QVERIFY(tabTo(QStringLiteral("deviceList")));
+    QVERIFY2(keyboardIn(QStringLiteral("deviceRow0")), qPrintable(keyboardOn()));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    QCOMPARE(m_core->tickedStations(), QStringList{QStringLiteral("CID 102")});
+    QQuickItem *row = Quick::item(programmer, QStringLiteral("deviceRow2"));
+    QVERIFY(row->hasActiveFocus());
+    QCOMPARE(Quick::item(row, QStringLiteral("state"))->x(), 39.0);
+    press(Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(m_core->tickedStations().size(), 4);
+    press(Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(m_core->tickedStations().size(), 0);
+    programmer->close();
 }
 
 // Qt's menu bar took the first click on the title of a menu that Escape
