@@ -336,9 +336,12 @@ ApplicationWindow {
         anchors.fill: parent
         clip: true
         contentWidth: compact ? width : mainWindow.widthDefault
+        // The hidden editor takes no room.
+        function bottomOf(host) {
+            return host.children.length > 0 && host.children[0].visible ? host.y + host.height : 0
+        }
         contentHeight: compact ? Math.max(height, Math.max(itemSubscriberNavigation.y + itemSubscriberNavigation.height,
-                                                           itemSubscriber.y + itemSubscriber.height,
-                                                           itemGroups.y + itemGroups.height) + 5)
+                                                           bottomOf(itemSubscriber), bottomOf(itemGroups)) + 5)
                                : mainWindow.heightDefault
 
         ScrollBar.horizontal: ListScrollBar { id: horizontalBar; active: verticalBar.active }

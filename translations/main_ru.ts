@@ -1442,6 +1442,14 @@
         <source>Remove</source>
         <translation>Убрать</translation>
     </message>
+    <message>
+        <source>Progress of the job under way</source>
+        <translation>Ход выполняемой задачи</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
 </context>
 <context>
     <name>JobQueue</name>
