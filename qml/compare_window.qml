@@ -102,7 +102,7 @@ ApplicationWindow {
     ProjectCompare {
         id: compare
         objectName: "projectCompare"
-        project: appCore.project
+        project: appCore ? appCore.project : null
     }
 
     FileChooser {

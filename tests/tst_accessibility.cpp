@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "Builders.h"
 #include "core/AppCore.h"
+#include "site/ProgrammerData.h"
 #include "net/Receiver.h"
 #include "NetNamespace.h"
 #include "ProgramSettings.h"
@@ -302,7 +303,7 @@ void TestAccessibility::noInteractiveObjectIsUnnamed()
     QQuickWindow *programmer = window("programmerWindow");
     QVERIFY(programmer);
     check(QStringLiteral("programmer window"), programmer, 10);
-    m_core->setStationTicked(QStringLiteral("CID 100"), true);
+    m_core->programmer()->setStationTicked(QStringLiteral("CID 100"), true);
     Quick::call(programmer, "askForRound", QStringLiteral("reboot"));
     check(QStringLiteral("reboot question"), window("confirmDialog"), 2);
     close("confirmDialog");

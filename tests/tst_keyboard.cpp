@@ -11,6 +11,7 @@
 #include "checks/FindingsModel.h"
 #include "common/Records.h"
 #include "core/AppCore.h"
+#include "site/ProgrammerData.h"
 #include "net/Receiver.h"
 #include "NetNamespace.h"
 #include "ProgramSettings.h"
@@ -558,7 +559,7 @@ void TestKeyboard::dialogsTakeReturnAndEscape()
     QMetaObject::invokeMethod(Quick::findNamed(m_window, QStringLiteral("actionProgrammer")), "trigger");
     QQuickWindow *programmer = waitForWindow(QStringLiteral("programmerWindow"));
     QVERIFY(programmer);
-    m_core->setStationTicked(QStringLiteral("CID 100"), true);
+    m_core->programmer()->setStationTicked(QStringLiteral("CID 100"), true);
     Quick::call(programmer, "askForRound", QStringLiteral("reboot"));
     QQuickWindow *question = waitForWindow(QStringLiteral("confirmDialog"));
     QVERIFY(question);
@@ -585,14 +586,14 @@ void TestKeyboard::programmerListTicksWithSpace()
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     press(Qt::Key_Space);
-    QCOMPARE(m_core->tickedStations(), QStringList{QStringLiteral("CID 102")});
+    QCOMPARE(m_core->programmer()->tickedStations(), QStringList{QStringLiteral("CID 102")});
     QQuickItem *row = Quick::item(programmer, QStringLiteral("deviceRow2"));
     QVERIFY(row->hasActiveFocus());
     QCOMPARE(Quick::item(row, QStringLiteral("state"))->x(), 39.0);
     press(Qt::Key_Space, Qt::ControlModifier);
-    QCOMPARE(m_core->tickedStations().size(), 4);
+    QCOMPARE(m_core->programmer()->tickedStations().size(), 4);
     press(Qt::Key_Space, Qt::ControlModifier);
-    QCOMPARE(m_core->tickedStations().size(), 0);
+    QCOMPARE(m_core->programmer()->tickedStations().size(), 0);
     programmer->close();
 }
 
