@@ -13,6 +13,7 @@
 #include "bulk/AddressAssignment.h"
 #include "bulk/NavigatorModel.h"
 #include "site/OutsideReports.h"
+#include "site/ProgrammerRows.h"
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
@@ -91,6 +92,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<CurrentRowProxy>("Configurator", 1, 0, "CurrentRowProxy");
     qmlRegisterType<WordFilterProxy>("Configurator", 1, 0, "WordFilterProxy");
     qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
+    qmlRegisterType<ProgrammerRowsModel>("Configurator", 1, 0, "ProgrammerRowsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
     qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");

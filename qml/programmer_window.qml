@@ -1,6 +1,7 @@
 // The stations of the project with what they report on the network, and the
 // commands sent to the ticked ones. While this window exists it hands every
-// device report of the status receiver to the core, which redraws the list.
+// device report of the status receiver to the core; the list is the core's
+// (ProgrammerRowsModel), which changes the reporting station's row.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Dialogs 1.3 as Dialogs
@@ -33,19 +34,15 @@ ApplicationWindow {
     readonly property int fixedColumnsWidth: 80 + fixedColumnWidths.reduce(function(a, b) { return a + b }, 0)
                                              - fixedColumnWidths.length
     readonly property var columnWidths: fixedColumnWidths.concat([Math.max(180, width - 10 - 14 - fixedColumnsWidth)])
-    // Bumped whenever a station's result changes: the result cells read it again.
-    property int roundTick: 0
-    // Bumped whenever ticks change: the header's tick reads them again.
-    property int tickTick: 0
     // The core goes before the windows at exit, hence the checks.
     readonly property var jobs: appCore ? appCore.jobs : null
     readonly property bool running: jobs !== null && myJob !== 0 && jobs.currentId === myJob
 
-    RefillListModel {
+    // The rows, the ticks and each station's result, as the core keeps them.
+    ProgrammerRowsModel {
         id: listModelStations
         objectName: "listModelStations"
-        identityRoles: ["numberOfId"]
-        onRefillEnded: programmerWindow.tickTick++
+        programmer: appCore ? appCore.programmer : null
     }
 
     function say(text, isError) {
@@ -53,39 +50,15 @@ ApplicationWindow {
         messageIsError = isError
     }
 
-    // The address each red device reported, from the signal that comes just before its row.
-    property var reportedAddresses: ({})
-    function row(number, name, ip, colour, mac, version, fwName) {
-        var reported = reportedAddresses[number]
-        if (reported !== undefined)
-            delete reportedAddresses[number]
-        return { "borderSize": 1, "checkedStatus": appCore.programmer.isStationTicked(number), "colorStatus": colour,
-                 "numberOfId": number, "nameOfId": name, "versionOfSoftware": version, "nameOfSoftware": fwName, "ipOfDevice": ip,
-                 "macOfDevice": mac, "reportedIp": colour === "red" && reported !== undefined ? reported : "" }
-    }
-
     // Every row ticked, or none.
     function tickAll(ticked) {
         appCore.programmer.setAllStationsTicked(ticked)
-        tickTick++
-    }
-
-    function allTicked() {
-        var rows = listModelStations.shown
-        if (rows.length === 0)
-            return false
-        for (var i = 0; i < rows.length; ++i) {
-            if (!rows[i].checkedStatus)
-                return false
-        }
-        return true
     }
 
     // The row the keyboard is on in the device list, -1 before it is entered.
     property int cursorRow: -1
 
     function focusDevice(row) {
-        listModelStations.endRefill()
         if (listModelStations.count === 0) {
             deviceList.forceActiveFocus()
             return
@@ -112,11 +85,10 @@ ApplicationWindow {
         case Qt.Key_PageUp: focusDevice(at - page); break
         case Qt.Key_PageDown: focusDevice(at + page); break
         case Qt.Key_Space:
-            listModelStations.endRefill()
             if (event.modifiers & Qt.ControlModifier) {
-                tickAll(!allTicked())
+                tickAll(!listModelStations.allTicked)
             } else if (at < listModelStations.count) {
-                var id = listModelStations.shown[at].numberOfId
+                var id = listModelStations.textAt(at, "numberOfId")
                 appCore.programmer.setStationTicked(id, !appCore.programmer.isStationTicked(id))
                 focusDevice(at)
             }
@@ -134,23 +106,12 @@ ApplicationWindow {
              : qsTr("no answer since the last \"Read configuration\"")
     }
 
-    function resultText(id, tick) {
-        return appCore ? appCore.rounds.roundResultText(id) : ""
-    }
-
     // The ticks live in the core, by station, so that no refill loses them.
     function tickedStations() {
         return appCore.programmer.tickedStations()
     }
 
-    function showTicks() {
-        var rows = listModelStations.shown
-        for (var i = 0; i < rows.length; ++i)
-            listModelStations.setRole(i, "checkedStatus", appCore.programmer.isStationTicked(rows[i].numberOfId))
-    }
-
     function readConfiguration() {
-        listModelStations.endRefill()
         outsideReports.clear()
         cardMissing = false
         appCore.readStatusFromStations("")
@@ -168,7 +129,6 @@ ApplicationWindow {
     // what it will send and how long that takes; a delete or a reboot asks,
     // naming how many stations.
     function askForRound(kind) {
-        listModelStations.endRefill()
         var ids = tickedStations()
         if (ids.length === 0) {
             say(qsTr("Tick the stations first."), true)
@@ -307,7 +267,6 @@ ApplicationWindow {
 
     Connections {
         target: appCore ? appCore.rounds : null
-        function onRoundChanged() { programmerWindow.roundTick++ }
         function onRoundResultsExportFailed(path, reason) {
             say(qsTr("The results could not be exported to %1: %2").arg(path).arg(reason), true)
         }
@@ -315,63 +274,13 @@ ApplicationWindow {
 
     Connections {
         target: appCore
-        function onFillInfoForProgrammerWindow(fillNumber, fillName, fillIp) {
-            listModelStations.put(row(fillNumber, fillName, fillIp, Theme.unknownStateColor, "", "", ""))
-        }
-        function onFillInfoForProgrammerWindowByJson(fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion,
-                                                     fillNameFware) {
-            listModelStations.put(row(fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion, fillNameFware))
-        }
-        function onClearListOfStationsStatus() { listModelStations.beginRefill() }
         function onNeedSelectNetworkCard() { cardMissing = true }
-    }
-
-    Connections {
-        target: appCore ? appCore.programmer : null
-        function onReportedAddressForProgrammerWindow(fillNumber, reportedIp) {
-            reportedAddresses[fillNumber] = reportedIp
-        }
-        function onProgrammerRowChanged(row, fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion,
-                                        fillNameFware) {
-            listModelStations.endRefill()
-            var r = listModelStations.find("numberOfId", fillNumber, row)
-            var reported = reportedAddresses[fillNumber]
-            if (reported !== undefined)
-                delete reportedAddresses[fillNumber]
-            if (r < 0)
-                return
-            // Role by role rather than through a row object: a round brings
-            // one report per station, and each object made is work for the
-            // collector, which walks every row of the list.
-            listModelStations.setRole(r, "nameOfId", fillName)
-            listModelStations.setRole(r, "ipOfDevice", fillIp)
-            listModelStations.setRole(r, "colorStatus", fillColor)
-            listModelStations.setRole(r, "macOfDevice", fillMac)
-            listModelStations.setRole(r, "versionOfSoftware", fillVersion)
-            listModelStations.setRole(r, "nameOfSoftware", fillNameFware)
-            listModelStations.setRole(r, "reportedIp", fillColor === "red" && reported !== undefined ? reported : "")
-        }
-        function onStationTickChanged(nameOfStation, ticked) {
-            listModelStations.endRefill()
-            var rows = listModelStations.shown
-            for (var i = 0; i < rows.length; ++i) {
-                if (rows[i].numberOfId === nameOfStation)
-                    listModelStations.setRole(i, "checkedStatus", ticked)
-            }
-            programmerWindow.tickTick++
-        }
-        function onStationTicksChanged() {
-            listModelStations.endRefill()
-            showTicks()
-            programmerWindow.tickTick++
-        }
     }
 
     Connections {
         target: receiver
         function onStatusChangedJson(idJson, versionJson, fwNameJson, macJson, ipJson) {
             appCore.statusChangedJson(idJson, versionJson, fwNameJson, macJson, ipJson)
-            listModelStations.endRefill()
             outsideReports.report(idJson, versionJson, fwNameJson, macJson, ipJson)
         }
     }
@@ -584,7 +493,7 @@ ApplicationWindow {
                 id: tickAllBox
                 objectName: "tickAll"
                 anchors.centerIn: parent
-                checked: listModelStations.count > 0 && programmerWindow.tickTick >= 0 && programmerWindow.allTicked()
+                checked: listModelStations.allTicked
                 onToggled: programmerWindow.tickAll(checked)
                 Accessible.name: qsTr("Tick every station")
                 ToolTip.visible: hovered
@@ -739,7 +648,7 @@ ApplicationWindow {
                               programmerWindow.stateText(model.colorStatus)]
                              .concat(model.reportedIp !== "" ? [qsTr("reports %1").arg(model.reportedIp)] : [])
                              .join(", ")
-            Accessible.description: programmerWindow.resultText(model.numberOfId, programmerWindow.roundTick)
+            Accessible.description: model.result || ""
             Accessible.checkable: true
             Accessible.checked: model.checkedStatus
             Accessible.focusable: true
@@ -771,7 +680,6 @@ ApplicationWindow {
                         appCore.programmer.setStationTicked(model.numberOfId, checked)
                         // The tick shows the core's mark again, also after "tick all".
                         checked = Qt.binding(function() { return model.checkedStatus })
-                        programmerWindow.tickTick++
                     }
                 }
             }
@@ -811,7 +719,7 @@ ApplicationWindow {
             Cell {
                 objectName: "resultCell"
                 width: columnWidths[6]
-                text: programmerWindow.resultText(model.numberOfId, programmerWindow.roundTick)
+                text: model.result || ""
                 border.width: model.borderSize
             }
         }
