@@ -210,6 +210,12 @@ ApplicationWindow {
                 currentIndex: -1
                 boundsBehavior: Flickable.StopAtBounds
                 keyNavigationEnabled: true
+                activeFocusOnTab: true
+                // Entered by the keyboard, the first finding is current.
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Findings") + (rusTrans ? rusTrans.emptyString : "")
+                Accessible.description: qsTr("Return shows the finding in the editor") + (rusTrans ? rusTrans.emptyString : "")
                 ScrollBar.vertical: ScrollBar {
                     objectName: "findingsScrollBar"
                     policy: findingsList.contentHeight > findingsList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
@@ -251,6 +257,12 @@ ApplicationWindow {
                     width: findingsList.width - (findingsList.ScrollBar.vertical.visible ? 10 : 0)
                     height: rowColumn.implicitHeight + 8
                     color: ListView.isCurrentItem ? Theme.selectionColor : Theme.panelColor
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: [model.title, model.place, model.text].filter(function(t) { return t !== "" }).join(", ")
+                    Accessible.description: model.hint || ""
+                    Accessible.selected: ListView.isCurrentItem
+
+                    FocusRing { shown: row.ListView.isCurrentItem && findingsList.activeFocus }
 
                     Rectangle {
                         width: 4

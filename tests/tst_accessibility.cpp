@@ -11,7 +11,9 @@
 #include "Builders.h"
 #include "core/AppCore.h"
 #include "site/ProgrammerData.h"
+#include "site/StationReports.h"
 #include "net/Receiver.h"
+#include "Files.h"
 #include "NetNamespace.h"
 #include "ProgramSettings.h"
 #include "QuickDriver.h"
@@ -20,6 +22,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -142,6 +146,8 @@ private:
     void trigger(const char *action);
     QQuickWindow *window(const char *name) const;
     void close(const char *name);
+    // Runs a script in the main window's document, as its own handlers do.
+    void run(const QString &script);
     // The unnamed interactive objects of a window, and how many it has.
     QStringList unnamedIn(QWindow *window, int *interactive = nullptr);
 
@@ -218,6 +224,14 @@ void TestAccessibility::close(const char *name)
 {
     if (QQuickWindow *w = window(name))
         w->close();
+    settle();
+}
+
+void TestAccessibility::run(const QString &script)
+{
+    QQmlExpression expression(qmlContext(m_window), m_window, script);
+    expression.evaluate();
+    QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
     settle();
 }
 
@@ -324,7 +338,7 @@ void TestAccessibility::noInteractiveObjectIsUnnamed()
         int least;
     } tools[] = {
         {"actionNetwork", "network", 2},        {"actionRs232", "updateRs232", 6},
-        {"actionFirmware", "firmware", 6},      {"actionCheckProject", "verification", 2},
+        {"actionFirmware", "firmware", 6},      {"actionCheckProject", "verification", 4},
         {"actionExportReport", "reportExport", 5}, {"actionSiteDiagram", "siteDiagram", 4},
         {"actionCompareWithSaved", "compareWindow", 5},
     };
@@ -345,6 +359,38 @@ void TestAccessibility::noInteractiveObjectIsUnnamed()
     Quick::call(navigator, "openKeyCopy");
     check(QStringLiteral("key table copy"), window("keyCopy"), 5);
     close("keyCopy");
+    // The windows the main window opens of itself: a file that could not
+    // be opened, the question at exit while jobs run, the offer of unsaved
+    // changes, the stations' reports, an import and an export.
+    run(QStringLiteral("MessageWindowScript.createMessageWindowObject(mainWindow, qsTr(\"The project could not be loaded\"),"
+                       " \"/tmp/site.json\", \"Permission denied\")"));
+    check(QStringLiteral("message window"), window("messageWindow"), 1);
+    close("messageWindow");
+    run(QStringLiteral("JobsQuestionScript.createJobsQuestionObject(mainWindow)"));
+    check(QStringLiteral("jobs question"), window("jobsQuestion"), 2);
+    close("jobsQuestion");
+    run(QStringLiteral("RecoveryOfferScript.createRecoveryOfferObject(mainWindow)"));
+    check(QStringLiteral("recovery offer"), window("recoveryOffer"), 3);
+    close("recoveryOffer");
+    StationReport report;
+    report.station = QStringLiteral("CID 100");
+    report.what = StationReport::SerialOk;
+    m_core->stationReports()->add(report);
+    run(QStringLiteral("StationReportsScript.showStationReports(mainWindow)"));
+    check(QStringLiteral("station reports"), window("stationReportsWindow"), 2);
+    close("stationReportsWindow");
+    QVERIFY(Kit::writeFile(m_dir.filePath(QStringLiteral("plan.csv")),
+                           "name;ip;id;model\nHall;10.0.5.1;CID 200;KVT32\n;10.0.5.300;201;\n"));
+    run(QStringLiteral("MainMenuScript.createdObject.openImportWindow([\"%1\"])")
+            .arg(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("plan.csv"))).toString()));
+    check(QStringLiteral("station import"), window("stationImport"), 4);
+    close("stationImport");
+    run(QStringLiteral("Documents.centreOver(Documents.instantiate(Qt.createComponent(\"station_export.qml\"), mainWindow,"
+                       " { stationsPath: \"/tmp/site.csv\", keysPath: \"/tmp/site-keys.csv\", stations: 2, keys: 48 }),"
+                       " mainWindow, 0)"));
+    check(QStringLiteral("station export"), window("stationExport"), 1);
+    close("stationExport");
+
     // Removing the two selected asks first.
     Quick::call(navigator, "removeDevice");
     check(QStringLiteral("remove question"), window("removeStationsQuestion"), 2);

@@ -4365,6 +4365,10 @@ and alerts Orvesta</source>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
+    <message>
+        <source>Removes every report from this window</source>
+        <translation>Убирает из этого окна все отчёты</translation>
+    </message>
 </context>
 <context>
     <name>subscriber_navigation</name>
@@ -4732,6 +4736,10 @@ and alerts Orvesta</source>
     <message>
         <source>Messages</source>
         <translation>Сообщения</translation>
+    </message>
+    <message>
+        <source>Return shows the finding in the editor</source>
+        <translation>Enter показывает замечание в редакторе</translation>
     </message>
 </context>
 </TS>
