@@ -663,6 +663,11 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pointSize: Theme.pointSize
             onClicked: openKeyCopy()
+            Accessible.description: keysTip
+            readonly property string keysTip: qsTr("Copies a key table to the selected stations") + (rusTrans ? rusTrans.emptyString : "")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: keysTip
         }
         Button {
             id: addressesButton
@@ -675,6 +680,11 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pointSize: Theme.pointSize
             onClicked: openAddressRange()
+            Accessible.description: addressesTip
+            readonly property string addressesTip: qsTr("Gives the selected stations addresses from a range") + (rusTrans ? rusTrans.emptyString : "")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: addressesTip
         }
     }
 

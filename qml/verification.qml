@@ -180,6 +180,15 @@ ApplicationWindow {
                         radius: 3
                         color: "transparent"
                         border.color: verificationWindow.severityColour(modelData.severity)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: countText.text
+                        HoverHandler { id: chipHover }
+                        ToolTip.visible: chipHover.hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: (modelData.severity === "error"
+                                       ? qsTr("Errors of this kind: %1; each is in the list below")
+                                       : qsTr("Warnings of this kind: %1; each is in the list below")).arg(modelData.count)
+                                      + (rusTrans ? rusTrans.emptyString : "")
                         Text {
                             id: countText
                             objectName: "kindCountText"

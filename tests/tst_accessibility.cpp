@@ -139,6 +139,8 @@ private slots:
     void noInteractiveObjectIsUnnamed_data();
     void noInteractiveObjectIsUnnamed();
     void navigatorRowsSayTheStation();
+    void buttonsThatDoNotSayAllHaveTooltips_data();
+    void buttonsThatDoNotSayAllHaveTooltips();
 
 private:
     void load();
@@ -412,6 +414,63 @@ void TestAccessibility::navigatorRowsSayTheStation()
     namesOf(QAccessible::queryAccessibleInterface(m_window), QAccessible::ListItem, rows);
     QVERIFY2(rows.contains(QStringLiteral("KVT16-1, CID 100, 192.168.108.1")), qPrintable(rows.join('\n')));
     QVERIFY2(rows.contains(QStringLiteral("Gate, CID 101, 10.0.7.12, shown in the editor")), qPrintable(rows.join('\n')));
+}
+
+void TestAccessibility::buttonsThatDoNotSayAllHaveTooltips_data()
+{
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("English") << false;
+    QTest::newRow("Russian") << true;
+}
+
+// "...", "+", "-", "Keys…" and "Addresses…" say what they do on a hover,
+// in the language chosen.
+void TestAccessibility::buttonsThatDoNotSayAllHaveTooltips()
+{
+    QFETCH(bool, russian);
+    m_core->saveStation(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"), QStringLiteral("192.168.108.1"));
+    m_core->createGroup(QStringLiteral("Group call 0"), QStringLiteral("GR 0"));
+    if (russian)
+        trigger("actionRussian");
+    m_core->updateAllViews();
+    settle();
+    QQuickItem *navigator = Quick::item(m_window, QStringLiteral("subscriberNavigation"));
+    Quick::call(navigator, "openStation", 0);
+    QVERIFY(Quick::waitForItem(m_window, QStringLiteral("keyRow0")));
+    settle();
+
+    const auto tipOf = [](QQuickItem *item) {
+        QQmlExpression tip(qmlContext(item), item, QStringLiteral("ToolTip.text"));
+        const QString text = tip.evaluate().toString();
+        return tip.hasError() ? QStringLiteral("error: ") + tip.error().toString() : text;
+    };
+    const auto cyrillic = [](const QString &text) {
+        for (QChar c : text)
+            if (c.script() == QChar::Script_Cyrillic)
+                return true;
+        return false;
+    };
+    QStringList failures;
+    const auto check = [&](const QString &name) {
+        QQuickItem *button = Quick::item(m_window, name);
+        if (!button) {
+            failures << name + QStringLiteral(": not found");
+            return;
+        }
+        const QString tip = tipOf(button);
+        // A tooltip that says more than the button, in the window's language.
+        if (tip.trimmed().isEmpty() || tip == button->property("text").toString() || tip.startsWith(QLatin1String("error"))
+            || (russian && !cyrillic(tip)))
+            failures << QStringLiteral("%1 (%2): \"%3\"").arg(name, button->property("text").toString(), tip);
+    };
+    for (const char *name : {"keyCopyButton", "addressesButton", "functionPickerButton", "assignmentPickerButton",
+                             "plusButton", "minusButton"})
+        check(QString::fromLatin1(name));
+    Quick::call(navigator, "openGroups");
+    settle();
+    for (const char *name : {"addGroupButton", "removeGroupButton"})
+        check(QString::fromLatin1(name));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char *argv[])

@@ -4496,6 +4496,14 @@ and alerts Orvesta</source>
         <source>No stations</source>
         <translation>Нет станций</translation>
     </message>
+    <message>
+        <source>Copies a key table to the selected stations</source>
+        <translation>Копирует таблицу клавиш в выбранные станции</translation>
+    </message>
+    <message>
+        <source>Gives the selected stations addresses from a range</source>
+        <translation>Назначает выбранным станциям адреса из диапазона</translation>
+    </message>
 </context>
 <context>
     <name>subscriber_window</name>
@@ -4740,6 +4748,14 @@ and alerts Orvesta</source>
     <message>
         <source>Return shows the finding in the editor</source>
         <translation>Enter показывает замечание в редакторе</translation>
+    </message>
+    <message>
+        <source>Errors of this kind: %1; each is in the list below</source>
+        <translation>Ошибок этого вида: %1; каждая есть в списке ниже</translation>
+    </message>
+    <message>
+        <source>Warnings of this kind: %1; each is in the list below</source>
+        <translation>Предупреждений этого вида: %1; каждое есть в списке ниже</translation>
     </message>
 </context>
 </TS>
