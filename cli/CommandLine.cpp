@@ -257,6 +257,12 @@ Session::Session(CliEnvironment &e, QString c)
 
 Session::~Session() = default;
 
+void Session::setRussian(bool russian)
+{
+    m_languageState = russian ? 1 : 0;
+    m_jobs.setNumbersInRussian(russian);
+}
+
 void Session::out(const QString &text)
 {
     endProgress();
@@ -545,9 +551,8 @@ void Session::showJobProgress()
     // A plain line per station elsewhere, the frames and the time left on a terminal.
     if (!env.errIsTerminal && jobs.isMultiStation() && jobs.station() != m_lastStation && jobs.station() > 0) {
         m_lastStation = jobs.station();
-        const Job *job = jobs.current();
         note(CommandLine::tr("%1 (%2 of %3)")
-                 .arg(job ? job->stations().value(jobs.station() - 1) : QString())
+                 .arg(jobs.stationId())
                  .arg(jobs.station())
                  .arg(jobs.stations()));
     }
@@ -556,9 +561,11 @@ void Session::showJobProgress()
 
 bool Session::runJob(const std::function<void()> &start, JobResult *result)
 {
-    QList<int> finished;
+    // The result as the job told it when it ended.
+    QHash<int, JobResult> finished;
     const QMetaObject::Connection c = QObject::connect(
-        &m_jobs, &JobQueue::jobFinished, [&finished](int id, const QString &, int, const QString &) { finished << id; });
+        &m_jobs, &JobQueue::jobEnded,
+        [&finished](int id, const QString &, const JobResult &ended) { finished.insert(id, ended); });
     const int before = m_jobs.lastAddedId();
     m_lastStation = 0;
     start();
@@ -577,7 +584,7 @@ bool Session::runJob(const std::function<void()> &start, JobResult *result)
     }
     QObject::disconnect(c);
     endProgress();
-    *result = m_jobs.lastResult();
+    *result = finished.value(id);
     return true;
 }
 
@@ -637,6 +644,8 @@ int runCommandLine(const QStringList &arguments, CliEnvironment &env)
 
     const LogScope log(env.err, parser.isSet(QStringLiteral("verbose")));
     Session session(env, name);
+    // The core's own texts and numbers in the language asked for.
+    session.setRussian(lang == QLatin1String("ru"));
     session.setUpJobs();
     const int status = entry.run(session, parser);
     session.endProgress();

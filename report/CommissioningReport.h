@@ -1,15 +1,17 @@
-// The commissioning report of a site: what each station is, what each key
-// does, which groups exist, what the stations reported in this run, what was
-// written and uploaded to them, and whether the project passes its checks.
-// One content, as PDF (pages laid out and painted with QPainter onto
-// QPdfWriter: page numbers, contents with page numbers, table headers repeated
-// on every page) or as one HTML file.
+// The commissioning report of a site: whether the project passes its checks,
+// the state each station was left in (and the history behind it), what each
+// station is, what each key does, which groups exist, what the stations
+// reported in this run and which firmware was encrypted. One content, as PDF
+// (pages laid out and painted with QPainter onto QPdfWriter: page numbers,
+// contents with page numbers, table headers repeated on every page) or as
+// one HTML file written piece by piece as it is made.
 //
 // The texts are translated through the installed translator, so the report
 // comes in the interface's language.
 #pragma once
 
 #include "common/Records.h"
+#include "report/RunRecord.h"
 #include "site/RunLog.h"
 
 #include <QDateTime>
@@ -49,7 +51,8 @@ struct Input
     QVector<Finding> findings;
     bool scanMade = false;
     QVector<StationStatus> scan; // one row per project station at the time of the request
-    QVector<RunOperation> operations;
+    // Each station's final state, and the events behind it.
+    RunRecord run;
     QVector<EncryptedFirmware> firmware;
 };
 
@@ -64,6 +67,8 @@ Input gather(const QVector<Station> &stations, const QVector<Group> &groups, con
 // The site name the export dialog starts with: the project file's name
 // without its folder and extension; empty for a project never saved.
 QString defaultSiteName(const AppCore &core);
+// The project file's path; empty for a project never saved.
+QString projectPath(const AppCore &core);
 
 // Called with (done, total) stations while the report is being made; false stops it.
 using Progress = std::function<bool(int done, int total)>;
