@@ -74,6 +74,7 @@ private slots:
     void keyTableCellsAreSelectedThenEdited();
     void dialogsTakeReturnAndEscape();
     void programmerListTicksWithSpace();
+    void findingsAreAListOfTheKeyboard();
     void aMenuClosedWithEscapeOpensWithOneClick();
     void smallScreenKeepsEverythingInTheWidth_data();
     void smallScreenKeepsEverythingInTheWidth();
@@ -599,6 +600,28 @@ void TestKeyboard::programmerListTicksWithSpace()
 
 // Qt's menu bar took the first click on the title of a menu that Escape
 // had closed for closing it again.
+// The check's findings: Tab enters the list on its first finding, Down
+// moves, Return asks for the finding's station in the editor.
+void TestKeyboard::findingsAreAListOfTheKeyboard()
+{
+    m_core->saveStation(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"), QStringLiteral("10.0.0.1"));
+    m_core->saveStation(QStringLiteral("KVT16-2"), QStringLiteral("CID 101"), QStringLiteral("10.0.0.1"));
+    m_core->updateAllViews();
+    showAt(QSize(1366, 738));
+    press(Qt::Key_F3);
+    QQuickWindow *check = waitForWindow(QStringLiteral("verification"));
+    QVERIFY(check);
+    QVERIFY(m_core->findings()->rowCount() >= 2);
+    QVERIFY(tabTo(QStringLiteral("findingsList")));
+    QQuickItem *list = Quick::item(check, QStringLiteral("findingsList"));
+    QCOMPARE(list->property("currentIndex").toInt(), 0);
+    press(Qt::Key_Down);
+    QCOMPARE(list->property("currentIndex").toInt(), 1);
+    QSignalSpy shown(m_core->findings(), &FindingsModel::showStationRequested);
+    press(Qt::Key_Return);
+    QCOMPARE(shown.size(), 1);
+}
+
 void TestKeyboard::aMenuClosedWithEscapeOpensWithOneClick()
 {
     QQuickItem *title = Quick::item(m_window, QStringLiteral("menuFileTitle"));
