@@ -127,3 +127,10 @@ function bringForward(window) {
         window.requestActivate()
     })
 }
+
+// A window closing gives the keyboard back to the window it was opened from
+// (a window manager does so too, the offscreen platform does not).
+function returnKeyboard(window) {
+    if (window && window.transientParent)
+        window.transientParent.requestActivate()
+}

@@ -572,6 +572,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%n key(s)</source>
+        <translation>
+            <numerusform>%n key</numerusform>
+            <numerusform>%n keys</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Not in the project (%n of the targets): %1</source>
         <translation>
             <numerusform>Not in the project (%n of the targets): %1</numerusform>
