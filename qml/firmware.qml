@@ -276,6 +276,29 @@ ApplicationWindow {
         }
     }
 
+    // A row whose value is a sentence: it wraps instead of being cut.
+    component SentenceRow: Item {
+        property alias label: sentenceLabel.text
+        property alias value: sentenceValue.text
+        property alias valueName: sentenceValue.objectName
+        width: parent.width
+        height: Math.max(sizeDefault, sentenceValue.implicitHeight + 8)
+        RowLabel {
+            id: sentenceLabel
+            width: 380
+        }
+        Label {
+            id: sentenceValue
+            x: sentenceLabel.width + spaceDefault
+            width: parent.width - x
+            anchors.verticalCenter: parent.verticalCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.textPixelSize
+            font.bold: true
+        }
+    }
+
     Column {
         x: spaceDefault
         y: spaceDefault
@@ -380,17 +403,17 @@ ApplicationWindow {
             value: encPathText
             valueName: "encPathText"
         }
-        ResultRow {
+        SentenceRow {
             label: qsTr("Encrypted image:")
             value: !hasResults ? ""
                  : imageUsed ? qsTr("used by the last upload: generate again to upload again")
                  : qsTr("ready to upload")
             valueName: "imageStateText"
         }
-        ResultRow {
+        SentenceRow {
             label: qsTr("Stations' answers:")
             // Counted again as rows come; the window's own upload only.
-            value: { reportsTick; return reportsMark < 0 || !appCore ? "" : appCore.stationReports.firmwareSummarySince(reportsMark) }
+            value: { reportsTick; return reportsMark < 0 || !appCore ? "" : Theme.keepTogether(appCore.stationReports.firmwareSummarySince(reportsMark)) }
             valueName: "uploadSummaryText"
         }
 

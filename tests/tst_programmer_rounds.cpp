@@ -322,7 +322,7 @@ void TestProgrammerRounds::aStationIsSendingUntilItsLastFrame()
         const QString shown = site.core.rounds()->roundResultText(id);
         // Never "sent" before the last frame went out (a station acknowledges
         // once its document is whole: the first copy of the last frame).
-        if (p.done < p.total && shown != QStringLiteral("sending, frame %1 of %2").arg(p.done).arg(p.total)
+        if (p.done < p.total && shown != QStringLiteral("sending, frame %1 of %2").arg(p.done + 1).arg(p.total)
             && !(p.done + 1 == p.total && shown.startsWith(QStringLiteral("acknowledged"))))
             wrong << id + ": " + shown;
     };

@@ -138,8 +138,15 @@ void ProgrammerRounds::followRound(int jobId, const JobProgress &progress)
     int through = qBound(0, progress.station - 1, int(m_roundJobStations.size()));
     if (progress.state == JobProgress::State::Settling)
         through = qMin(through + 1, int(m_roundJobStations.size()));
-    if (through <= m_roundCursor)
+    if (through <= m_roundCursor) {
+        // The station in hand moved on a frame: its "sending, frame n of m".
+        const qint64 seen = (qint64(progress.station) << 40) | (qint64(progress.state) << 32) | progress.done;
+        if (seen != m_roundInHandSeen) {
+            m_roundInHandSeen = seen;
+            emit roundChanged();
+        }
         return;
+    }
     // A station left behind has acknowledged or its wait has passed, on the
     // clock the waits are counted on: say so now, not when the timer comes.
     m_acks.expireAcknowledgementWaits();
@@ -199,7 +206,8 @@ StationResult ProgrammerRounds::roundResult(const QString &id) const
         return r;
     const bool paused = p.state == JobProgress::State::WaitingForCard || p.state == JobProgress::State::WaitingForLock;
     r.kind = paused ? StationResult::Paused : StationResult::Sending;
-    r.done = p.done;
+    // The frame going out, as the job's line counts it ("frame 3 of 5").
+    r.done = paused ? p.done : qMin(p.done + 1, p.total);
     r.total = p.total;
     return r;
 }

@@ -75,6 +75,7 @@ private:
     int m_roundJob = 0; // the job of the round under way; 0 when none
     QStringList m_roundJobStations;
     int m_roundCursor = 0; // the job's stations before it are through
+    qint64 m_roundInHandSeen = -1; // the station in hand's progress last told
     qint64 m_roundStartMs = 0;
     bool m_roundCanContinue = false;
 };
