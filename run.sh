@@ -30,12 +30,10 @@ PACKAGES=(
     qml-module-qtquick-controls qml-module-qtquick-dialogs qml-module-qtquick-layouts
     qml-module-qtquick-privatewidgets qttranslations5-l10n
     qml-module-qttest qml-module-qt-labs-settings qml-module-qt-labs-platform
-    libgraphviz-dev libqt5svg5-dev poppler-utils
+    libgraphviz-dev libqt5svg5-dev poppler-utils libssl-dev
     iproute2 openssl socat git
     shared-mime-info   # update-mime-database, for the test of the project files' MIME type
 )
-# The AES benchmark's peer; nothing else links OpenSSL.
-[ "${1:-run}" = bench ] && PACKAGES+=(libssl-dev)
 # CPack's Debian generator: dpkg-shlibdeps computes the library dependencies
 # of the binaries that file(1) finds; help2man writes the manual pages from
 # the programs' --help.

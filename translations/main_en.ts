@@ -387,6 +387,16 @@
     </message>
 </context>
 <context>
+    <name>SiteJournal</name>
+    <message numerus="yes">
+        <source>After this change every station written so far is out of date (%n station(s))</source>
+        <translation>
+            <numerusform>After this change every station written so far is out of date (%n station)</numerusform>
+            <numerusform>After this change every station written so far is out of date (%n stations)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>StationCsv</name>
     <message numerus="yes">
         <source>Values beyond the header&apos;s columns on this line: %n.</source>
@@ -441,6 +451,16 @@
         <translation>
             <numerusform>Assignment of the %n selected key:</numerusform>
             <numerusform>Assignment of the %n selected keys:</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>StationStates</name>
+    <message numerus="yes">
+        <source>Continue the write of %1: %n station(s) left</source>
+        <translation>
+            <numerusform>Continue the write of %1: %n station left</numerusform>
+            <numerusform>Continue the write of %1: %n stations left</numerusform>
         </translation>
     </message>
 </context>

@@ -2375,6 +2375,21 @@
     </message>
 </context>
 <context>
+    <name>SiteJournal</name>
+    <message>
+        <source>No journal for this project: %1 cannot be written (%2). Sending goes on without it.</source>
+        <translation>Журнала у этого проекта не будет: файл %1 не удаётся записать (%2). Отправка продолжается без него.</translation>
+    </message>
+    <message numerus="yes">
+        <source>After this change every station written so far is out of date (%n station(s))</source>
+        <translation>
+            <numerusform>После этого изменения конфигурация всех записанных станций устарела (%n станция)</numerusform>
+            <numerusform>После этого изменения конфигурация всех записанных станций устарела (%n станции)</numerusform>
+            <numerusform>После этого изменения конфигурация всех записанных станций устарела (%n станций)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>StartArguments</name>
     <message>
         <source>Builds the project of a site&apos;s digital stations, checks it, writes each station&apos;s
@@ -2814,6 +2829,57 @@ uploads firmware.</source>
     <message>
         <source>Uploaded %1: %2</source>
         <translation>Загружена %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>StationStates</name>
+    <message>
+        <source>up to date</source>
+        <translation>актуальна</translation>
+    </message>
+    <message>
+        <source>out of date</source>
+        <translation>устарела</translation>
+    </message>
+    <message>
+        <source>never written</source>
+        <translation>не записывалась</translation>
+    </message>
+    <message>
+        <source>written but not acknowledged</source>
+        <translation>записана, но не подтверждена</translation>
+    </message>
+    <message>
+        <source>stopped part-way</source>
+        <translation>запись прервана</translation>
+    </message>
+    <message>
+        <source>configuration deleted</source>
+        <translation>конфигурация удалена</translation>
+    </message>
+    <message>
+        <source>stopped at %1 of %2, %3</source>
+        <translation>прервана на %1 из %2, %3</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Continue the upload of %1</source>
+        <translation>Продолжить загрузку прошивки от %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Continue the write of %1: %n station(s) left</source>
+        <translation>
+            <numerusform>Продолжить запись от %1: осталась %n станция</numerusform>
+            <numerusform>Продолжить запись от %1: осталось %n станции</numerusform>
+            <numerusform>Продолжить запись от %1: осталось %n станций</numerusform>
+        </translation>
     </message>
 </context>
 <context>
