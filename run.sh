@@ -34,6 +34,10 @@ PACKAGES=(
     iproute2 openssl socat git
     shared-mime-info   # update-mime-database, for the test of the project files' MIME type
 )
+# The end-to-end figures drive the real windows on a screen of their own
+# (Xvfb, openbox) through XTest and XDamage; glxinfo names the OpenGL
+# renderer measured on.
+[ "${1:-run}" = bench ] && PACKAGES+=(xvfb openbox libxtst-dev libxdamage-dev mesa-utils)
 # CPack's Debian generator: dpkg-shlibdeps computes the library dependencies
 # of the binaries that file(1) finds; help2man writes the manual pages from
 # the programs' --help.

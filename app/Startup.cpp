@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
+#include "app/BenchProbe.h"
 #include "app/DesktopSession.h"
 #include "app/FirstFrame.h"
+#include "app/GraphicsBackend.h"
 #include "app/ReportExport.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
@@ -31,8 +33,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <memory>
 
 void registerReportTypes()
@@ -162,6 +162,8 @@ int runApplication(int argc, char *argv[])
     // platform's file dialog, or QFileDialog, instead of its bare QML one.
     QApplication app(argc, argv);
     app.installEventFilter(new RoomyFileDialogs(&app));
+    // The scene graph is chosen before the engine and the first window.
+    GraphicsBackend::choose();
     QQmlApplicationEngine engine;
     AppCore appCore; // its jobs run on timers: the windows stay usable while they run
 
@@ -188,25 +190,8 @@ int runApplication(int argc, char *argv[])
         },
         Qt::QueuedConnection);
 
-    // For the start-up benchmark: says "first frame" on standard output as
-    // the main window's first frame is swapped (on the render thread, so
-    // that what the GUI thread does after it is not counted), then quits.
-    if (qEnvironmentVariableIsSet("CONFIGURATOR_QUIT_AT_FIRST_FRAME")) {
-        QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [](QObject *obj, const QUrl &) {
-            if (auto *window = qobject_cast<QQuickWindow *>(obj))
-                QObject::connect(
-                    window, &QQuickWindow::frameSwapped, window,
-                    [] {
-                        static std::atomic_bool said{false};
-                        if (said.exchange(true))
-                            return;
-                        std::fputs("first frame\n", stdout);
-                        std::fflush(stdout);
-                        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-                    },
-                    Qt::DirectConnection);
-        });
-    }
+    // What the benchmarks ask for, when they ask (nothing otherwise).
+    BenchProbe::install(engine);
 
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver, &session);
     // Unsaved changes are kept from now on; the main window offers what an

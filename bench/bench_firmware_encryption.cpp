@@ -7,10 +7,17 @@
 //   second), for the processors without the instructions.
 // The cipher texts are compared, so a fast wrong cipher cannot pass.
 //
+// `configurator-cli encrypt` of a 16 MiB image, the program run as a user
+// runs it, against `openssl enc -aes-128-ecb -nopad` on the same image, run
+// in turn; each run starts without the output of the last one (removed
+// untimed, for both). The .enc must equal openssl's output and the MD5 the
+// digest of the image. Goal: at most 1.5 times openssl's time.
+//
 // encryptionBinFile on a 2 MiB image (aligned, encrypted, digested, the .enc
-// file written, the signals emitted), against reading the same file, on the
-// AES instructions where the processor has them and on the portable code.
-// Goal: under 50 ms.
+// file written, the signals emitted), against OpenSSL doing what `openssl
+// enc` does in the same process (the file read, EVP aes-128-ecb, the cipher
+// written), on the AES instructions where the processor has them and on the
+// portable code. Goal: under 50 ms.
 //
 // Figure and peer run in turn, N times over; medians with the lowest and
 // highest run.
@@ -19,7 +26,10 @@
 #include "crypto/QAESEncryption.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -78,6 +88,29 @@ QByteArray opensslEcb(const QByteArray &plain, const QByteArray &key)
     return out;
 }
 #endif
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What `openssl enc -aes-128-ecb -nopad` does, in this process: the file
+// read, encrypted with EVP, the cipher text written over `out`. Without
+// OpenSSL only the read.
+void opensslFile(const QString &in, const QString &out, const QByteArray &key)
+{
+    const QByteArray plain = readFile(in);
+#ifdef BENCH_HAVE_OPENSSL
+    QFile f(out);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(opensslEcb(plain, key));
+#else
+    Q_UNUSED(out)
+    Q_UNUSED(key)
+    Bench::keep(plain);
+#endif
+}
 
 // One row: QAESEncryption on `implementation` against OpenSSL. `holds`
 // gets the throughput and the time ratio to OpenSSL's (0 without OpenSSL).
@@ -162,18 +195,14 @@ void encryptionBinFile(QAESEncryption::Implementation implementation, QByteArray
     const QUrl url = QUrl::fromLocalFile(path);
     const QString key = QStringLiteral("0123456789abcdef");
     const QString dateTime = QStringLiteral("01.06.2024 12:00:00");
-    QByteArray read;
+    const QString peerPath = path + QStringLiteral(".openssl");
     Bench::PairSpread t;
     {
         const Bench::QuietLogs quiet;
+        // Each run replaces the file of the last, the slot its .enc, the peer its own.
         t = Bench::pairSpread(
             Bench::repeats(15), [&] { core.encryptionBinFile(url, key, dateTime); },
-            [&] {
-                QFile f(path);
-                if (f.open(QIODevice::ReadOnly))
-                    read = f.readAll();
-            },
-            [&] { read.clear(); });
+            [&] { opensslFile(path, peerPath, key.toLatin1()); });
     }
     bool produced = core.firmwareData.size() == kImageBytes + 16 && QFile(path + ".enc").size() == kImageBytes;
     if (!produced)
@@ -185,12 +214,102 @@ void encryptionBinFile(QAESEncryption::Implementation implementation, QByteArray
         produced = false;
     }
     const bool instructions = implementation == QAESEncryption::AesInstructions;
+#ifdef BENCH_HAVE_OPENSSL
+    if (readFile(path + ".enc") != readFile(peerPath)) {
+        std::fprintf(stderr, "the .enc differs from OpenSSL's cipher text\n");
+        produced = false;
+    }
+    const QString peer = QStringLiteral("OpenSSL as openssl enc does it, in process (file read, EVP aes-128-ecb, "
+                                        "cipher written): median %1")
+                             .arg(Bench::spreadText(t.peer));
+#else
+    const QString peer = QStringLiteral("reading the file (OpenSSL not built: install libssl-dev): median %1")
+                             .arg(Bench::spreadText(t.peer));
+#endif
     Bench::figureRow(QStringLiteral("encryptionBinFile on a 2 MiB image (.enc written, MD5, signals; %1)")
                          .arg(instructions ? QStringLiteral("AES instructions") : QStringLiteral("portable code")),
-                     QStringLiteral("median %1").arg(Bench::spreadText(t.subject)),
-                     QStringLiteral("reading the file: median %1").arg(Bench::spreadText(t.peer)),
+                     QStringLiteral("median %1").arg(Bench::spreadText(t.subject)), peer,
                      Bench::ratio(t.subject.median / t.peer.median), QStringLiteral("< 50 ms"),
                      produced && t.subject.median < 50.0);
+}
+
+// One run of a program; its time from the start to its exit. False runs
+// (a failed start, a non-zero exit) come back as negative times.
+double runProgram(const QString &program, const QStringList &arguments, const QString &dir)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return t.nsecsElapsed() / 1e6;
+}
+
+void commandLineEncrypt()
+{
+    const QString figure = QStringLiteral("configurator-cli encrypt of a 16 MiB image (process start to exit; "
+                                          ".enc and MD5 checked)");
+    const QString goal = QStringLiteral("<= 1.5 x openssl enc");
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/../cli/configurator-cli");
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty()) {
+        Bench::skippedRow(figure, QStringLiteral("openssl enc -aes-128-ecb -nopad"), goal,
+                          QStringLiteral("no openssl program (package openssl)"));
+        return;
+    }
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("fw.bin"));
+    const QString keyFile = dir.filePath(QStringLiteral("key"));
+    const QString peerOut = dir.filePath(QStringLiteral("fw.openssl"));
+    const QByteArray key("0123456789abcdef");
+    const QByteArray plain = randomBytes(kAesBytes, 3);
+    {
+        QFile f(image);
+        QFile k(keyFile);
+        if (!f.open(QIODevice::WriteOnly) || f.write(plain) != plain.size() || !k.open(QIODevice::WriteOnly)
+            || k.write(key) != key.size()) {
+            std::fprintf(stderr, "cannot write the image\n");
+            return;
+        }
+    }
+    const QStringList ours{QStringLiteral("encrypt"), image, QStringLiteral("--key-file"), keyFile};
+    const QStringList theirs{QStringLiteral("enc"),  QStringLiteral("-aes-128-ecb"), QStringLiteral("-nopad"),
+                             QStringLiteral("-K"),   QString::fromLatin1(key.toHex()), QStringLiteral("-in"),
+                             image,                  QStringLiteral("-out"),         peerOut};
+    // Once each before the clock: the programs and the image in the page cache.
+    runProgram(cli, ours, dir.path());
+    runProgram(openssl, theirs, dir.path());
+    bool ok = true;
+    std::vector<double> a, b;
+    const int runs = Bench::repeats(15);
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(image + QStringLiteral(".enc"));
+        a.push_back(runProgram(cli, ours, dir.path()));
+        QFile::remove(peerOut);
+        b.push_back(runProgram(openssl, theirs, dir.path()));
+        ok = ok && a.back() > 0 && b.back() > 0;
+    }
+    // The same bytes as openssl, and the digest the program printed is the image's.
+    QProcess last;
+    last.start(cli, ours);
+    last.waitForFinished(60000);
+    const QByteArray printed = last.readAllStandardOutput();
+    const QByteArray md5 = QCryptographicHash::hash(plain, QCryptographicHash::Md5).toHex();
+    if (readFile(image + QStringLiteral(".enc")) != readFile(peerOut) || !printed.contains("md5\t" + md5)) {
+        std::fprintf(stderr, "configurator-cli encrypt and openssl enc disagree, or the MD5 is not the image's\n");
+        ok = false;
+    }
+    const Bench::Spread s = Bench::spreadOf(a);
+    const Bench::Spread p = Bench::spreadOf(b);
+    const double ratio = p.median > 0 ? s.median / p.median : 0;
+    Bench::figureRow(figure, Bench::spreadText(s),
+                     QStringLiteral("openssl enc -aes-128-ecb -nopad on the same image: %1, same bytes")
+                         .arg(Bench::spreadText(p)),
+                     Bench::ratio(ratio), goal, ok && ratio > 0 && ratio <= 1.5);
 }
 
 } // namespace
@@ -205,5 +324,6 @@ int main(int argc, char *argv[])
         encryptionBinFile(QAESEncryption::AesInstructions, upload);
     encryptionBinFile(QAESEncryption::Portable, upload);
     QAESEncryption::setImplementation(QAESEncryption::AesInstructions);
+    commandLineEncrypt();
     return 0;
 }

@@ -45,8 +45,17 @@ Figures measure(int stations, const QString &path)
                 if (!writeFile(path, doc))
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             },
-            [&] { Bench::keep(json.toJson(QJsonDocument::Compact)); }, Bench::evictCaches);
+            [&] { Bench::keep(json.toJson(QJsonDocument::Compact)); },
+            // The last run's file goes outside the clock: replacing it would
+            // time freeing its blocks, which the peer never pays.
+            [&] {
+                QFile::remove(path);
+                Bench::evictCaches();
+            });
     }
+    // The save runs removed their file last: the load reads one written anew.
+    if (!writeFile(path, serializeProjectDocument(p.stations, p.groups)))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     const QByteArray bytes = readFile(path);
     ParsedProject parsed;
     QJsonDocument tree;

@@ -1,10 +1,16 @@
-// Start-up to the first frame: the configurator (build/configurator, which
-// quits at its main window's first frame when CONFIGURATOR_QUIT_AT_FIRST_FRAME
-// is set, writing "first frame" on its standard output) against the smallest Qt Quick Controls 2 window with the same
-// application class and style (startup_minimal), run in turn, each from
-// process start to its first frame, on an Xvfb display of the benchmark's own
-// (BENCH_DISPLAY, default :66) inside a network namespace (the configurator
-// joins the stations' group at start). Goal: at most 1.5 times the peer.
+// Start-up until the GUI thread is free after the first frame: the
+// configurator (build/configurator) against the smallest Qt Quick Controls 2
+// window with the same application class and style (startup_minimal), run in
+// turn, each from the process's start to the line "first frame" it writes on
+// its standard output when CONFIGURATOR_QUIT_AT_FIRST_FRAME is set: once its
+// first frame is on screen and the GUI thread has run what that set off
+// (the configurator makes its hidden editors then) and is about to wait for
+// events (app/BenchProbe.h, the same code in both), on an Xvfb display of the
+// benchmark's own (BENCH_DISPLAY, default :66) inside a network namespace (the
+// configurator joins the stations' group at start). Each draws as it would
+// for a user: the configurator chooses its scene graph (and that choice's
+// cost is counted), the minimal window takes Qt's default. Goal: at most 1.5
+// times the peer.
 #include "BenchSupport.h"
 #include "ProgramSettings.h"
 
@@ -53,8 +59,8 @@ double runToFirstFrame(const QString &program, const QProcessEnvironment &env, c
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString figure = QStringLiteral("start-up to the first frame of the main window (Xvfb, process start to "
-                                          "frame)");
+    const QString figure = QStringLiteral("start-up of the main window (Xvfb, process start until the GUI thread "
+                                          "is free after the first frame)");
     const QString goal = QStringLiteral("<= 1.5 x the minimal window");
     if (::unshare(CLONE_NEWNET) != 0
         || std::system("ip link set lo up && ip link set lo multicast on && ip route add 232.0.0.0/8 dev lo") != 0) {

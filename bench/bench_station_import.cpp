@@ -205,7 +205,7 @@ int main(int argc, char *argv[])
         Bench::figureRow(QStringLiteral("a key typed in the navigator's search field, %1 stations: filtered, to the "
                                         "frame on screen").arg(size),
                          QStringLiteral("median %1").arg(Bench::spreadText(search.keystroke)), QStringLiteral("-"),
-                         QString(), QStringLiteral("< 50 ms"), search.checked && search.keystroke.median < 50.0);
+                         QString(), QStringLiteral("< 16 ms"), search.checked && search.keystroke.median < 16.0);
         Bench::figureRow(QStringLiteral("Escape in the search field, %1 stations: all shown again, to the frame")
                              .arg(size),
                          QStringLiteral("median %1").arg(Bench::spreadText(search.clear)), QStringLiteral("-"),

@@ -59,8 +59,8 @@ Window {
     Item { id: itemGroups; x: 610; y: 145; width: 1000; height: 1000 }
     Item { id: itemSubscriber; x: 610; y: 230; width: 1000; height: 1000 }
     // The Edit menu's keys, outside a text field (a field takes them itself).
-    Shortcut { sequence: "Ctrl+Z"; onActivated: appCore.history()->undo() }
-    Shortcut { sequence: "Ctrl+Shift+Z"; onActivated: appCore.history()->redo() }
+    Shortcut { sequence: "Ctrl+Z"; onActivated: appCore.history.undo() }
+    Shortcut { sequence: "Ctrl+Shift+Z"; onActivated: appCore.history.redo() }
     Component.onCompleted: {
         Qt.createComponent("qrc:/subscriber_navigation.qml").createObject(itemSubscriberNavigation)
         Qt.createComponent("qrc:/groups.qml").createObject(itemGroups)

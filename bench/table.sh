@@ -11,7 +11,7 @@ dir="$build/bench"
 [ -d "$dir" ] || { echo "no benchmarks in $dir: build first" >&2; exit 2; }
 
 # The order of the table; programs not named here follow in name order.
-order=(bench_views bench_startup bench_jobs bench_project_file bench_verification bench_station_config
+order=(bench_views bench_startup bench_screen bench_jobs bench_project_file bench_verification bench_station_config
        bench_firmware_encryption bench_firmware_upload)
 programs=()
 for name in "${order[@]}"; do

@@ -118,8 +118,9 @@ CommandEntry mergeCommand();
 
 // write --serial (SerialCommand.cpp), reached through writeCommand().
 int runSerialWrite(Session &s, const QCommandLineParser &p);
-// The encryption of encrypt and upload (OfflineCommands.cpp): runs the core's
-// Generate on the image; false with the reason.
+// The encryption of encrypt and upload (OfflineCommands.cpp): the core's
+// Generate on the image (forUpload: through its slot, which keeps the upload
+// image in the core); false with the reason.
 struct EncryptionResult
 {
     QString imagePath;
@@ -131,5 +132,6 @@ struct EncryptionResult
     QString subVersion;
     QString md5;
 };
-bool encryptImage(Session &s, const QString &image, const QString &keyFile, EncryptionResult *result);
+bool encryptImage(Session &s, const QString &image, const QString &keyFile, EncryptionResult *result,
+                  bool forUpload = false);
 void printEncryption(Session &s, const EncryptionResult &r);

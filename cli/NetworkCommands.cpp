@@ -469,7 +469,7 @@ int runUpload(Session &s, const QCommandLineParser &p)
     if (!s.useInterface(p.value(QStringLiteral("interface"))))
         return CliExit::Usage;
     EncryptionResult encryption;
-    if (!encryptImage(s, args[0], p.value(QStringLiteral("key-file")), &encryption))
+    if (!encryptImage(s, args[0], p.value(QStringLiteral("key-file")), &encryption, true))
         return CliExit::Usage;
     s.note(CommandLine::tr("Encrypted %1: %2 bytes, version %3.%4, MD5 %5")
                .arg(encryption.imagePath)

@@ -3,6 +3,7 @@
 #include "cli/CliSession.h"
 #include "common/JsonText.h"
 #include "common/Protocol.h"
+#include "delivery/FirmwareFile.h"
 #include "delivery/FirmwareImage.h"
 #include "delivery/SerialFraming.h"
 #include "delivery/StationConfig.h"
@@ -104,28 +105,48 @@ int runEncrypt(Session &s, const QCommandLineParser &p)
 
 } // namespace
 
-bool encryptImage(Session &s, const QString &image, const QString &keyFile, EncryptionResult *result)
+bool encryptImage(Session &s, const QString &image, const QString &keyFile, EncryptionResult *result, bool forUpload)
 {
     QString key;
     if (!s.readKey(keyFile, &key))
         return false;
     const QString path = QFileInfo(image).absoluteFilePath();
+    const QString dateTime = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     QString failure;
     EncryptionResult r;
-    const auto failed = QObject::connect(&s.core, &AppCore::firmwareEncryptionFailed,
-                                         [&failure](const QString &, const QString &reason) { failure = reason; });
-    const auto md5 = QObject::connect(&s.core, &AppCore::sendMD5FileName, [&r](const QString &m) { r.md5 = m; });
-    const auto enc = QObject::connect(&s.core, &AppCore::sendEncFileName,
-                                      [&r](const QString &url) { r.encPath = QUrl(url).toLocalFile(); });
-    const auto size = QObject::connect(&s.core, &AppCore::sendSizeFileName,
-                                       [&r](const QString &n) { r.encBytes = n.toLongLong(); });
     Session::setQuietLog(true); // its critical line repeats the reason given below
-    s.core.encryptionBinFile(QUrl::fromLocalFile(path), key,
-                             QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    if (forUpload) {
+        // The core's Generate, which keeps the upload image for the upload.
+        const auto failed = QObject::connect(&s.core, &AppCore::firmwareEncryptionFailed,
+                                             [&failure](const QString &, const QString &reason) { failure = reason; });
+        const auto md5 = QObject::connect(&s.core, &AppCore::sendMD5FileName, [&r](const QString &m) { r.md5 = m; });
+        const auto enc = QObject::connect(&s.core, &AppCore::sendEncFileName,
+                                          [&r](const QString &url) { r.encPath = QUrl(url).toLocalFile(); });
+        const auto size = QObject::connect(&s.core, &AppCore::sendSizeFileName,
+                                           [&r](const QString &n) { r.encBytes = n.toLongLong(); });
+        s.core.encryptionBinFile(QUrl::fromLocalFile(path), key, dateTime);
+        for (const auto &c : {failed, md5, enc, size})
+            QObject::disconnect(c);
+        // As the user reads them: an image may hold any bytes after its markers.
+        if (failure.isEmpty() && !s.core.runLog.encryptedFirmware().isEmpty()) {
+            const EncryptedFirmware &made = s.core.runLog.encryptedFirmware().constLast();
+            r.version = Firmware::shownVersion(made.versionField());
+            r.subVersion = Firmware::shownVersion(made.subVersionField());
+        }
+    } else {
+        // The same run without holding the image whole: nothing is uploaded.
+        const Firmware::FileRun run = Firmware::encryptFile(path, key, dateTime, false);
+        failure = run.failure;
+        if (run.ok) {
+            r.md5 = run.md5;
+            r.encPath = path + QLatin1String(".enc");
+            r.encBytes = run.alignedBytes;
+            r.version = Firmware::shownVersion(run.version);
+            r.subVersion = Firmware::shownVersion(run.subVersion);
+        }
+    }
     Session::setQuietLog(false);
     key.fill(QLatin1Char(' '));
-    for (const auto &c : {failed, md5, enc, size})
-        QObject::disconnect(c);
     if (!failure.isEmpty() || r.encPath.isEmpty()) {
         s.error(image + QStringLiteral(": ") + failure);
         return false;
@@ -134,10 +155,6 @@ bool encryptImage(Session &s, const QString &image, const QString &keyFile, Encr
     r.imageBytes = QFileInfo(path).size();
     if (r.encBytes != r.imageBytes)
         r.addPath = path + QLatin1String(".add");
-    // As the user reads them: an image may hold any bytes after its markers.
-    const EncryptedFirmware &made = s.core.runLog.encryptedFirmware().constLast();
-    r.version = Firmware::shownVersion(made.versionField());
-    r.subVersion = Firmware::shownVersion(made.subVersionField());
     *result = r;
     return true;
 }

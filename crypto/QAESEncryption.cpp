@@ -162,6 +162,16 @@ QByteArray QAESEncryption::encrypt(const QByteArray &rawText, const QByteArray &
     return out;
 }
 
+bool QAESEncryption::encryptBlocks(const char *in, char *out, qsizetype blocks, const QByteArray &key) const
+{
+    Schedule ks;
+    if (m_mode != ECB || !startSchedule(ks, false, key, QByteArray(), m_nk, m_nr))
+        return false;
+    if (blocks > 0)
+        engine().encrypt(ks, reinterpret_cast<const u8 *>(in), reinterpret_cast<u8 *>(out), std::size_t(blocks));
+    return true;
+}
+
 QByteArray QAESEncryption::decrypt(const QByteArray &rawText, const QByteArray &key, const QByteArray &iv) const
 {
     Schedule ks;

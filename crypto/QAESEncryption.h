@@ -39,6 +39,11 @@ public:
     // and CBC a partial last block is ignored; CFB and OFB decrypt it.
     QByteArray decrypt(const QByteArray &rawText, const QByteArray &key, const QByteArray &iv = QByteArray()) const;
     QByteArray stripPadding(const QByteArray &rawText) const;
+    // ECB over whole blocks, without padding, for a text encrypted a piece at
+    // a time: `blocks` 16-byte blocks from `in` to `out`, which are the same
+    // or do not overlap. False, with nothing written, when the mode is not
+    // ECB or the key is shorter than the key size.
+    bool encryptBlocks(const char *in, char *out, qsizetype blocks, const QByteArray &key) const;
 
     // The round keys, (rounds + 1) x 16 bytes; empty for a short key.
     QByteArray keyExpansion(const QByteArray &key) const;

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include <sys/socket.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -85,6 +86,8 @@ private slots:
     void replace();
     void replaceKeepsOldBytesUnderAnotherName_data();
     void replaceKeepsOldBytesUnderAnotherName();
+    void readerInPieces_data();
+    void readerInPieces();
     void reasons_data();
     void reasons();
     void atomicFileStreamsPieces();
@@ -140,6 +143,10 @@ QString TestFileAccess::make(const QString &kind)
         made = makeSocket(path);
     else if (kind == "/dev/zero" || kind == "/dev/null")
         return kind;
+    else if (kind == "device node")
+        // A node of the test's own, never the machine's /dev/null: a replace
+        // that went wrong would leave a regular file in its place.
+        made = ::mknod(nativePath.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     else if (kind == "missing")
         ;
     else
@@ -280,7 +287,7 @@ void TestFileAccess::replace_data()
                                                                  << false << -1 << "It is a named pipe, not a regular file.";
     QTest::newRow("socket, following: left alone") << "socket" << Links::Follow << -1 << -1 << false << -1
                                                    << "It is a socket, not a regular file.";
-    QTest::newRow("/dev/null, following: left alone") << "/dev/null" << Links::Follow << -1 << -1 << false << -1
+    QTest::newRow("device, following: left alone") << "device node" << Links::Follow << -1 << -1 << false << -1
                                                       << "It is a device, not a regular file.";
 }
 
@@ -293,6 +300,8 @@ void TestFileAccess::replace()
     QFETCH(bool, ok);
     QFETCH(int, newMode);
     QFETCH(QString, reason);
+    if (kind == "device node" && ::geteuid() != 0)
+        QSKIP("only root can make a device node of its own");
     const QString path = make(kind);
     QVERIFY(!path.isEmpty());
     if (oldMode >= 0)
@@ -350,6 +359,49 @@ void TestFileAccess::replaceKeepsOldBytesUnderAnotherName()
     QVERIFY(FileAccess::replaceFile(path, "new bytes", {links, -1}, &why));
     QCOMPARE(readFile(path), QByteArray("new bytes"));
     QCOMPARE(readFile(other), QByteArray("old bytes"));
+}
+
+void TestFileAccess::readerInPieces_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::newRow("regular") << "regular" << qint64(64);
+    QTest::newRow("past the bound") << "regular" << qint64(9);
+    QTest::newRow("sparse 2 GiB") << "sparse, 2 GiB" << qint64(64);
+    QTest::newRow("link to a regular file") << "link to a regular file" << qint64(64);
+    QTest::newRow("named pipe") << "named pipe" << qint64(64);
+    QTest::newRow("/dev/zero") << "/dev/zero" << qint64(64);
+    QTest::newRow("folder") << "folder" << qint64(64);
+    QTest::newRow("missing") << "missing" << qint64(64);
+}
+
+// A file read a piece at a time is refused for the same reasons, without
+// blocking, and gives the same bytes as one read whole.
+void TestFileAccess::readerInPieces()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, maxBytes);
+    const QString path = make(kind);
+    QVERIFY(!path.isEmpty());
+    Watchdog watchdog("opening " + kind.toStdString(), 5000,
+                      Watchdog::feedPipe(QFile::encodeName(m_dir->filePath(kind == "named pipe" ? "entry" : "target"))
+                                             .toStdString()));
+    FileAccess::FileReader reader(path, maxBytes);
+    QVERIFY2(watchdog.stop(), "the opening blocked");
+    const FileAccess::ReadResult whole = FileAccess::readRegularFile(path, maxBytes);
+    QCOMPARE(reader.isOpen(), whole.ok);
+    QCOMPARE(reader.reason(), whole.reason);
+    if (!whole.ok)
+        return;
+    QCOMPARE(reader.size(), qint64(whole.bytes.size()));
+    QCOMPARE(reader.permissions(), whole.permissions);
+    QByteArray pieces;
+    char piece[3];
+    qint64 n;
+    while ((n = reader.read(piece, sizeof piece)) > 0)
+        pieces.append(piece, int(n));
+    QCOMPARE(n, qint64(0));
+    QCOMPARE(pieces, whole.bytes);
 }
 
 void TestFileAccess::reasons_data()

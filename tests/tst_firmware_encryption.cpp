@@ -5,6 +5,7 @@
 // `openssl enc -aes-128-ecb -nopad` on the same images.
 #include "core/AppCore.h"
 #include "crypto/QAESEncryption.h"
+#include "delivery/FirmwareFile.h"
 #include "delivery/FirmwareImage.h"
 #include "Files.h"
 #include "LogCapture.h"
@@ -65,9 +66,13 @@ private slots:
     void versionField();
     void alignment_data();
     void alignment();
+    void versionScanOverPieces_data();
+    void versionScanOverPieces();
 
     void encryptionRun_data();
     void encryptionRun();
+    void largeImageInPieces_data();
+    void largeImageInPieces();
     void logLinesOfARun();
     void keyNeverReachesTheLog();
     void runWithoutMarkers();
@@ -220,6 +225,44 @@ void TestFirmwareEncryption::alignment()
     QCOMPARE(e.cipher.size(), length + added);
 }
 
+void TestFirmwareEncryption::versionScanOverPieces_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    const QByteArray filler(300, 'x');
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("A");
+    QTest::newRow("17 bytes, no marker") << QByteArray("0123456789abcdefg");
+    QTest::newRow("21 bytes, no marker") << QByteArray("0123456789abcdefghijk");
+    QTest::newRow("no marker") << filler;
+    QTest::newRow("markers inside") << firmwareImage(4100);
+    QTest::newRow("marker first") << QByteArray("firmwareVersion_05firmwareSubVersion_06") + filler;
+    QTest::newRow("marker last, nothing after") << filler + "firmwareVersion_" + "firmwareSubVersion_";
+    QTest::newRow("marker last, one byte after") << filler + "firmwareSubVersion_" + "7" + "firmwareVersion_" + "8";
+    QTest::newRow("a NUL after the marker") << filler + QByteArray("firmwareVersion_\0" "1", 18) + filler;
+    QTest::newRow("twice: the first counts") << filler + "firmwareVersion_11" + filler + "firmwareVersion_22";
+    QTest::newRow("a false start before it") << filler + "firmwareVersifirmwareVersion_33" + filler;
+}
+
+// The rule read as the image comes, in pieces of every size, is the rule on
+// the whole image: the seams fall inside the markers and between a marker
+// and its text.
+void TestFirmwareEncryption::versionScanOverPieces()
+{
+    QFETCH(QByteArray, image);
+    for (const char *marker : {Firmware::kVersionMarker, Firmware::kSubVersionMarker}) {
+        const Firmware::VersionField whole = Firmware::readVersionField(image, marker);
+        for (const int piece : {1, 2, 3, 5, 15, 16, 17, 19, 64, 301}) {
+            Firmware::VersionScan scan(marker);
+            for (int at = 0; at < image.size(); at += piece)
+                scan.feed(image.constData() + at, std::min(piece, image.size() - at));
+            const Firmware::VersionField pieces = scan.result();
+            const QByteArray where = QByteArray(marker) + " in pieces of " + QByteArray::number(piece);
+            QVERIFY2(pieces.position == whole.position, where.constData());
+            QVERIFY2(pieces.text == whole.text, (where + ": " + pieces.text.toLatin1() + " != " + whole.text.toLatin1()).constData());
+        }
+    }
+}
+
 void TestFirmwareEncryption::encryptionRun_data()
 {
     QTest::addColumn<int>("length");
@@ -273,6 +316,75 @@ void TestFirmwareEncryption::encryptionRun()
     QCOMPARE(core.firmwareDateTime, QStringLiteral("01.02.2023 09:05:03"));
     QCOMPARE(core.firmwareVersion, QStringLiteral("01"));
     QCOMPARE(core.firmwareSubVersion, QStringLiteral("07"));
+}
+
+void TestFirmwareEncryption::largeImageInPieces_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("versionAt"); // where the markers are put
+    QTest::addColumn<int>("subVersionAt");
+    // The image is read in pieces of 128 KiB: markers astride a seam, and
+    // images that end just past one.
+    QTest::newRow("1.1 MiB, unaligned, markers astride seams")
+        << 1100 * 1024 + 5 << 128 * 1024 - 9 << 256 * 1024 - 20;
+    QTest::newRow("exactly two pieces") << 256 * 1024 << 1000 << 128 * 1024 - 1;
+    QTest::newRow("a seam and 3 bytes") << 128 * 1024 + 3 << 128 * 1024 - 17 << 5;
+}
+
+// The window's Generate (which keeps the upload image) and the command
+// line's (which holds a few pieces only) write the same files and lines,
+// and both equal the cipher and the digest of the whole aligned image.
+void TestFirmwareEncryption::largeImageInPieces()
+{
+    QFETCH(int, length);
+    QFETCH(int, versionAt);
+    QFETCH(int, subVersionAt);
+    QByteArray image(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        image[i] = char((i * 13 + 5 + (i >> 9)) & 0xff);
+    image.replace(versionAt, 18, "firmwareVersion_42");
+    image.replace(subVersionAt, 21, "firmwareSubVersion_43");
+    const int added = Firmware::alignmentFor(length);
+    const QByteArray aligned = image + QByteArray(added, '0');
+    const QByteArray cipher =
+        QAESEncryption::encryptOnce(QAESEncryption::Aes128, QAESEncryption::ECB, aligned, kKey.toLatin1());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QVERIFY(writeFile(path, image));
+    QStringList lines[2];
+    QByteArray enc[2];
+    for (const bool kept : {true, false}) {
+        QFile::remove(path + ".add");
+        QFile::remove(path + ".enc");
+        LogCapture capture;
+        if (kept) {
+            AppCore core;
+            core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
+            QCOMPARE(core.firmwareData, cipher + QCryptographicHash::hash(aligned, QCryptographicHash::Md5));
+            QCOMPARE(core.firmwareVersion, QStringLiteral("42"));
+            QCOMPARE(core.firmwareSubVersion, QStringLiteral("43"));
+        } else {
+            const Firmware::FileRun run = Firmware::encryptFile(path, kKey, QStringLiteral("now"), false);
+            QVERIFY(run.ok);
+            QVERIFY(run.upload.isEmpty());
+            QCOMPARE(run.md5, md5Hex(aligned));
+            QCOMPARE(run.alignedBytes, qint64(aligned.size()));
+            QCOMPARE(run.version.text, QStringLiteral("42"));
+            QCOMPARE(run.subVersion.text, QStringLiteral("43"));
+        }
+        lines[kept] = capture.lines();
+        enc[kept] = readFile(path + ".enc");
+        QCOMPARE(enc[kept], cipher);
+        QCOMPARE(QFile::exists(path + ".add"), added > 0);
+        if (added > 0)
+            QCOMPARE(readFile(path + ".add"), aligned);
+    }
+    QCOMPARE(lines[false], lines[true]);
+    QVERIFY(lines[true].contains("posFwVersionInBin: " + QString::number(versionAt)));
+    QVERIFY(lines[true].contains("posFwSubVersionInBin: " + QString::number(subVersionAt)));
+    QVERIFY(lines[true].contains("Hash key origin bin: " + md5Hex(aligned)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), added > 0 ? 3 : 2);
 }
 
 void TestFirmwareEncryption::logLinesOfARun()

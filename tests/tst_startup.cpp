@@ -2,8 +2,9 @@
 // context objects seen from a document's first bindings, the language objects;
 // the arguments read before anything is made (--help and --version with no
 // display and the stations' port taken, a project named on the command
-// line), and the language kept between runs.
+// line), and the language kept between runs; the scene graph's choice.
 #include "app/DesktopSession.h"
+#include "app/GraphicsBackend.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
 #include "app/StartArguments.h"
@@ -39,6 +40,11 @@ private slots:
     void russianCatalogueIsLoaded();
     void setCurrentLanguage_data();
     void setCurrentLanguage();
+    void softwareRasterizers_data();
+    void softwareRasterizers();
+    void sceneGraphChoice_data();
+    void sceneGraphChoice();
+    void startsWhereNoOpenGLContextCanBeMade();
 
     void initTestCase();
     void readsItsArguments_data();
@@ -177,6 +183,98 @@ void TestStartup::setCurrentLanguage()
         core.setCurrentLanguage(96);
     core.setCurrentLanguage(code);
     QCOMPARE(core.languageState, state);
+}
+
+void TestStartup::softwareRasterizers_data()
+{
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<bool>("software");
+    QTest::newRow("llvmpipe") << "llvmpipe (LLVM 15.0.6, 256 bits)" << true;
+    QTest::newRow("softpipe") << "softpipe" << true;
+    QTest::newRow("swrast") << "Gallium 0.4 on swrast" << true;
+    QTest::newRow("old Mesa's") << "Software Rasterizer" << true;
+    QTest::newRow("Intel") << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << false;
+    QTest::newRow("AMD") << "AMD Radeon Vega 8 Graphics (raven, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)" << false;
+    QTest::newRow("NVIDIA") << "NVIDIA GeForce GTX 1050/PCIe/SSE2" << false;
+    QTest::newRow("virgl") << "virgl (Intel(R) UHD Graphics 630)" << false;
+}
+
+void TestStartup::softwareRasterizers()
+{
+    QFETCH(QString, renderer);
+    QFETCH(bool, software);
+    QCOMPARE(GraphicsBackend::isSoftwareRasterizer(renderer), software);
+}
+
+Q_DECLARE_METATYPE(GraphicsBackend::Choice)
+
+void TestStartup::sceneGraphChoice_data()
+{
+    using GraphicsBackend::Choice;
+    QTest::addColumn<QString>("user");       // QT_QUICK_BACKEND
+    QTest::addColumn<QString>("setting");    // graphics/backend
+    QTest::addColumn<bool>("gpuDevice");
+    QTest::addColumn<QString>("renderer");   // empty: no context
+    QTest::addColumn<Choice>("choice");
+    QTest::addColumn<bool>("asked");         // whether the renderer was asked for
+    const QString llvmpipe = QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)");
+    const QString intel = QStringLiteral("Mesa Intel(R) UHD Graphics 620 (KBL GT2)");
+    QTest::newRow("auto, llvmpipe") << "" << "" << true << llvmpipe << Choice::Software << true;
+    QTest::newRow("auto, a GPU") << "" << "" << true << intel << Choice::OpenGL << true;
+    QTest::newRow("auto written out") << "" << "Auto" << true << intel << Choice::OpenGL << true;
+    QTest::newRow("auto, no GPU device: not asked") << "" << "auto" << false << intel << Choice::Software << false;
+    QTest::newRow("auto, no context") << "" << "" << true << "" << Choice::Software << true;
+    QTest::newRow("setting software on a GPU") << "" << "software" << true << intel << Choice::Software << false;
+    QTest::newRow("setting opengl on llvmpipe") << "" << "opengl" << true << llvmpipe << Choice::OpenGL << false;
+    QTest::newRow("setting OpenGL, any case") << "" << " OpenGL " << false << "" << Choice::OpenGL << false;
+    QTest::newRow("unknown setting counts as auto") << "" << "vulkan" << true << llvmpipe << Choice::Software << true;
+    QTest::newRow("the user's variable wins over the setting")
+        << "opengl" << "software" << true << llvmpipe << Choice::UserEnvironment << false;
+    QTest::newRow("the user's variable wins over the renderer")
+        << "software" << "" << true << intel << Choice::UserEnvironment << false;
+}
+
+void TestStartup::sceneGraphChoice()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, setting);
+    QFETCH(bool, gpuDevice);
+    QFETCH(QString, renderer);
+    QFETCH(GraphicsBackend::Choice, choice);
+    QFETCH(bool, asked);
+    bool wasAsked = false;
+    const GraphicsBackend::Decision d = GraphicsBackend::decide(user, setting, gpuDevice, [&] {
+        wasAsked = true;
+        return renderer;
+    });
+    QCOMPARE(d.choice, choice);
+    QCOMPARE(wasAsked, asked);
+    QVERIFY(!d.why.isEmpty());
+}
+
+// Where no OpenGL context can be made (here: the offscreen platform without
+// a display), the software scene graph draws the window: Qt Quick's default
+// would abort on "Failed to create OpenGL context".
+void TestStartup::startsWhereNoOpenGLContextCanBeMade()
+{
+    QTemporaryDir cwd;
+    QProcess app;
+    QProcessEnvironment env = offscreen();
+    env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), cwd.path());
+    env.insert(QStringLiteral("CONFIGURATOR_QUIT_AT_FIRST_FRAME"), QStringLiteral("1"));
+    app.setProcessEnvironment(env);
+    app.setWorkingDirectory(cwd.path());
+    app.start(QStringLiteral(CONFIGURATOR_BINARY), QStringList());
+    QVERIFY(app.waitForStarted());
+    QVERIFY2(app.waitForFinished(20000), "the window's first frame did not come");
+    const QByteArray err = app.readAllStandardError();
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(app.exitCode() == 0, err.constData());
+    QCOMPARE(app.readAllStandardOutput(), QByteArray("first frame\n"));
+    QVERIFY2(err.contains("Scene graph: software"), err.constData());
 }
 
 // --- the arguments -------------------------------------------------------------------------

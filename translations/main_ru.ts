@@ -78,6 +78,10 @@
         <source>Cannot write %1: %2</source>
         <translation>Не удаётся записать %1: %2</translation>
     </message>
+    <message>
+        <source>The file changed while it was read.</source>
+        <translation>Файл изменился, пока его читали.</translation>
+    </message>
 </context>
 <context>
     <name>AssignmentPicker</name>

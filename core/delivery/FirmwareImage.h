@@ -20,8 +20,8 @@ std::string hexStr(const QByteArray &data);
 // ignored.
 QByteArray strHex(const std::string &data);
 
-// Images are read whole into memory (several times over while encrypting);
-// station firmware is far smaller, so a larger file is not an image.
+// The upload holds the image whole in memory; station firmware is far
+// smaller, so a larger file is not an image.
 inline constexpr qint64 kMaxImageBytes = 64 * 1024 * 1024;
 
 // The key is exactly kKeyLength printable ASCII characters (0x20 to 0x7e),
@@ -65,6 +65,39 @@ QString shownVersions(const VersionField &version, const VersionField &subVersio
 // AES blocks (0 to 15).
 int alignmentFor(int length);
 
+// The same rule over an image that comes a piece at a time: fed every
+// piece in order, result() equals readVersionField on the whole image.
+class VersionScan
+{
+public:
+    explicit VersionScan(const char *marker);
+    void feed(const char *data, qint64 size);
+    VersionField result() const;
+
+private:
+    QByteArray m_marker;
+    qint64 m_seen = 0;       // bytes fed so far
+    qint64 m_position = -1;  // of the first occurrence
+    QByteArray m_carry;      // the last marker length - 1 bytes fed
+    QByteArray m_head;       // the first marker length + 1 bytes (the rule without a marker)
+    char m_found[2] = {};    // the two bytes after the marker, as they come
+    char m_tail[2] = {};     // the last two bytes fed
+};
+
+// Appends the 0x30 bytes that make the image a whole number of AES blocks
+// and returns how many (0 to 15). No copy when the image has the room.
+int alignImage(QByteArray &image);
+
+// Digests and encrypts an aligned image in one pass, a piece at a time
+// while the piece is in the cache (AES-128-ECB; an aligned text takes no
+// ISO padding): afterwards `image` is the upload image, the cipher text
+// followed by the 16 raw bytes of the MD5 digest, which are also returned.
+// No copy when the image has room for the 16 bytes. Only the first 16 key
+// bytes are used; with fewer the image is left as it was and the result is
+// empty. (An image file goes through FirmwareFile.h, which does the same
+// while it reads and writes.)
+QByteArray sealImage(QByteArray &image, const QByteArray &key);
+
 struct EncryptedImage
 {
     QByteArray aligned; // the image and its 0x30 bytes
@@ -76,9 +109,8 @@ struct EncryptedImage
     QByteArray uploadImage() const { return cipher + digest; }
 };
 
-// Aligns the image with 0x30 bytes and encrypts it once with AES-128 in ECB
-// mode (ISO padding, which adds nothing to an aligned text). The key must
-// hold at least 16 bytes; only the first 16 are used.
+// alignImage and sealImage on an image in memory, keeping the plain text
+// too: every part apart.
 EncryptedImage encryptImage(QByteArray image, const QByteArray &key);
 
 // --- upload ---------------------------------------------------------------

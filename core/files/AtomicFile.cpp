@@ -21,6 +21,8 @@ namespace {
 // Pieces smaller than this are gathered before they go to the system: the
 // PDF and SVG writers hand over a few bytes at a time.
 constexpr int kBufferBytes = 256 * 1024;
+// Written bytes are sent on their way to the disk once this many gathered.
+constexpr qint64 kWritebackBytes = 1024 * 1024;
 
 int openRetrying(const QByteArray &path, int flags, mode_t mode = 0)
 {
@@ -184,17 +186,17 @@ qint64 AtomicFile::writeData(const char *data, qint64 size)
 {
     if (m_failed || m_fd < 0)
         return -1;
+    // A large piece goes out as it is, without a copy into the buffer.
+    if (size >= kBufferBytes)
+        return flushBuffer() && writeOut(data, size) ? size : -1;
     if (m_buffer.size() + size <= kBufferBytes) {
         m_buffer.append(data, int(size));
         return size;
     }
     if (!flushBuffer())
         return -1;
-    if (size < kBufferBytes) {
-        m_buffer.append(data, int(size));
-        return size;
-    }
-    return writeOut(data, size) ? size : -1;
+    m_buffer.append(data, int(size));
+    return size;
 }
 
 bool AtomicFile::flushBuffer()
@@ -214,6 +216,20 @@ bool AtomicFile::writeOut(const char *data, qint64 size)
         return false;
     }
     m_written += size;
+#ifdef SYNC_FILE_RANGE_WRITE
+    // A long file goes to the disk a megabyte or so at a time as it is
+    // written, the one before waited for, so that the flush before the
+    // rename has only the last of it to wait for (hints: their results are
+    // moot, the flush checks).
+    if (m_written - m_hinted >= kWritebackBytes) {
+        ::sync_file_range(m_fd, m_hinted, m_written - m_hinted, SYNC_FILE_RANGE_WRITE);
+        if (m_hinted > m_waited)
+            ::sync_file_range(m_fd, m_waited, m_hinted - m_waited,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        m_waited = m_hinted;
+        m_hinted = m_written;
+    }
+#endif
     return true;
 }
 

@@ -86,6 +86,8 @@ private:
     int m_fd = -1;
     QByteArray m_buffer;
     qint64 m_written = 0;
+    qint64 m_hinted = 0; // bytes the disk was told to start on
+    qint64 m_waited = 0; // and those it was waited for
     bool m_failed = false;
     QString m_reason;
     int m_errorNumber = 0;

@@ -86,42 +86,85 @@ QString tooLargeReason(qint64 maxBytes)
     return QCoreApplication::translate("FileAccess", "The file is larger than %1.").arg(sizeText(maxBytes));
 }
 
-} // namespace
-
-ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links, OverLimit overLimit)
+// The checks every read makes before the first byte, and the opening: the
+// descriptor (-1 on failure, with the reason in *failure) and its status.
+int openChecked(const QString &path, qint64 maxBytes, Links links, OverLimit overLimit, struct stat *st,
+                ReadResult *failure)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty())
-        return failedWithError(ENOENT);
+    if (native.isEmpty()) {
+        *failure = failedWithError(ENOENT);
+        return -1;
+    }
 
     // Looked at before it is opened: opening a device or a pipe can block,
     // or do something of its own.
-    struct stat st;
-    const int looked = links == Links::Follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st);
-    if (looked != 0)
-        return failedWithError(errno);
-    if (!S_ISREG(st.st_mode))
-        return failed(notRegularReasonOf(st.st_mode));
-    if (st.st_size > maxBytes && overLimit == OverLimit::Refuse)
-        return failed(tooLargeReason(maxBytes));
+    const int looked = links == Links::Follow ? ::stat(native.constData(), st) : ::lstat(native.constData(), st);
+    if (looked != 0) {
+        *failure = failedWithError(errno);
+        return -1;
+    }
+    if (!S_ISREG(st->st_mode)) {
+        *failure = failed(notRegularReasonOf(st->st_mode));
+        return -1;
+    }
+    if (st->st_size > maxBytes && overLimit == OverLimit::Refuse) {
+        *failure = failed(tooLargeReason(maxBytes));
+        return -1;
+    }
 
     // Without blocking and without a link, in case the name was changed to
     // one since: what counts is what the descriptor shows.
     int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     if (links == Links::Refuse)
         flags |= O_NOFOLLOW;
-    const Descriptor file(openRetrying(native, flags));
-    if (file.get() < 0) {
-        if (errno == ELOOP && links == Links::Refuse)
-            return failed(notRegularReasonOf(S_IFLNK));
-        return failedWithError(errno);
+    const int fd = openRetrying(native, flags);
+    if (fd < 0) {
+        *failure = errno == ELOOP && links == Links::Refuse ? failed(notRegularReasonOf(S_IFLNK))
+                                                            : failedWithError(errno);
+        return -1;
     }
-    if (::fstat(file.get(), &st) != 0)
-        return failedWithError(errno);
-    if (!S_ISREG(st.st_mode))
-        return failed(notRegularReasonOf(st.st_mode));
-    if (st.st_size > maxBytes && overLimit == OverLimit::Refuse)
-        return failed(tooLargeReason(maxBytes));
+    ReadResult problem;
+    if (::fstat(fd, st) != 0)
+        problem = failedWithError(errno);
+    else if (!S_ISREG(st->st_mode))
+        problem = failed(notRegularReasonOf(st->st_mode));
+    else if (st->st_size > maxBytes && overLimit == OverLimit::Refuse)
+        problem = failed(tooLargeReason(maxBytes));
+    else
+        return fd;
+    ::close(fd);
+    *failure = problem;
+    return -1;
+}
+
+// Reads until `size` bytes are in or the file ends; -1 with errno on an error.
+qint64 readFully(int fd, char *into, qint64 size)
+{
+    qint64 have = 0;
+    while (have < size) {
+        const ssize_t n = ::read(fd, into + have, size_t(size - have));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    return have;
+}
+
+} // namespace
+
+ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links, OverLimit overLimit)
+{
+    struct stat st;
+    ReadResult failure;
+    const Descriptor file(openChecked(path, maxBytes, links, overLimit, &st, &failure));
+    if (file.get() < 0)
+        return failure;
 
     // One byte more than the bound tells a file that grew past it.
     const qint64 limit = maxBytes + 1;
@@ -156,6 +199,38 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes, Links links, Ov
     r.bytes = std::move(bytes);
     r.permissions = int(st.st_mode & 07777);
     return r;
+}
+
+FileReader::FileReader(const QString &path, qint64 maxBytes, Links links)
+{
+    struct stat st;
+    ReadResult failure;
+    m_fd = openChecked(path, maxBytes, links, OverLimit::Refuse, &st, &failure);
+    if (m_fd < 0) {
+        m_reason = failure.reason;
+        m_errorNumber = failure.errorNumber;
+        return;
+    }
+    m_size = st.st_size;
+    m_permissions = int(st.st_mode & 07777);
+}
+
+FileReader::~FileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qint64 FileReader::read(char *into, qint64 size)
+{
+    if (m_fd < 0)
+        return -1;
+    const qint64 n = readFully(m_fd, into, size);
+    if (n < 0) {
+        m_errorNumber = errno;
+        m_reason = reasonForError(m_errorNumber);
+    }
+    return n;
 }
 
 bool replaceFile(const QString &path, const QByteArray &bytes, const ReplaceOptions &options, QString *reason)

@@ -57,6 +57,35 @@ struct ReplaceOptions
 // the user.
 bool replaceFile(const QString &path, const QByteArray &bytes, const ReplaceOptions &options, QString *reason);
 
+// A regular file opened for reading a piece at a time, after the checks of
+// readRegularFile (with the same reasons): for a file worked on as it is
+// read rather than held whole.
+class FileReader
+{
+public:
+    FileReader(const QString &path, qint64 maxBytes, Links links = Links::Follow);
+    ~FileReader();
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // Why it could not be opened, or why the last read failed.
+    QString reason() const { return m_reason; }
+    int errorNumber() const { return m_errorNumber; }
+    qint64 size() const { return m_size; } // when it was opened
+    int permissions() const { return m_permissions; }
+    // The next `size` bytes into `into`; fewer only where the file ends, -1
+    // on a read error (see reason()).
+    qint64 read(char *into, qint64 size);
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    int m_permissions = 0;
+    QString m_reason;
+    int m_errorNumber = 0;
+};
+
 // Why a thing that is not a regular file (st_mode) is not read or written
 // as one: "It is a symbolic link, which is not followed here.", "It is a
 // named pipe, not a regular file." and the like, in the current language.
