@@ -41,7 +41,7 @@ const char *kindName(JournalEvent::Kind kind)
 bool kindOf(const JournalJson::Value &v, JournalEvent::Kind *kind)
 {
     for (const KindName &k : kKindNames)
-        if (v.is(k.name)) {
+        if (v.equals(k.name)) {
             *kind = k.kind;
             return true;
         }
@@ -377,15 +377,6 @@ void SkippedLines::repeatedId(qint64 lineNumber, const QString &id)
                                           .arg(OutsideText::forLog(id));
 }
 
-namespace {
-
-struct IdHash
-{
-    size_t operator()(const JournalJson::Id128 &id) const { return size_t(id.high ^ (id.low * 0x9e3779b97f4a7c15ull)); }
-};
-
-} // namespace
-
 QVector<JournalEvent> readEvents(const QByteArray &bytes, ReadNotes *notes, const QString &name)
 {
     struct Read
@@ -394,7 +385,7 @@ QVector<JournalEvent> readEvents(const QByteArray &bytes, ReadNotes *notes, cons
         JournalEvent event;
     };
     std::vector<Read> read;
-    std::unordered_set<JournalJson::Id128, IdHash> seen;
+    std::unordered_set<JournalJson::Id128, JournalJson::Id128Hash> seen;
     ReadNotes n;
     SkippedLines skipped(name.isEmpty() ? QStringLiteral("journal") : name);
     const char *p = bytes.constData();

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ constexpr OperationName kOperations[] = {
 Operation operationOf(const Value &v)
 {
     for (const OperationName &o : kOperations)
-        if (v.is(o.name))
+        if (v.equals(o.name))
             return o.operation;
     return Operation::Other;
 }
@@ -47,7 +48,7 @@ Operation operationOf(const Value &v)
 // A line longer than this is skipped unread: nothing the configurator
 // writes comes near it (a scan of 65,000 stations is some 7 MB).
 constexpr qint64 kMaxLine = 64 * 1024 * 1024;
-constexpr qint64 kBlock = 8 * 1024 * 1024;
+constexpr qint64 kBlock = 1024 * 1024;
 
 // The members of a line the fold looks at.
 struct Fields
@@ -122,6 +123,21 @@ bool scanLine(const char *begin, const char *end, Fields *f)
     });
 }
 
+bool kindOf(const Value &v, JournalOutcome::Kind *kind)
+{
+    static const JournalOutcome::Kind kinds[] = {
+        JournalOutcome::Kind::Acknowledged, JournalOutcome::Kind::NoAnswer, JournalOutcome::Kind::AcknowledgedLate,
+        JournalOutcome::Kind::Stopped,      JournalOutcome::Kind::Sent,     JournalOutcome::Kind::NotSent,
+        JournalOutcome::Kind::Sending,
+    };
+    for (JournalOutcome::Kind k : kinds)
+        if (v.equals(JournalOutcome::kindName(k))) {
+            *kind = k;
+            return true;
+        }
+    return false;
+}
+
 struct Outcome
 {
     JournalOutcome::Kind kind = JournalOutcome::Kind::NotSent;
@@ -138,7 +154,7 @@ Outcome outcomeOf(const Value &v)
         return o;
     const bool ok = JournalJson::Reader(v.begin, v.end).object([&](const Value &name, const Value &m) {
         if (name.is("kind") && m.type == Type::String)
-            o.valid = JournalOutcome::kindFromName(m.utf8(), &o.kind);
+            o.valid = kindOf(m, &o.kind);
         else if (name.is("done"))
             m.integer(&o.done);
         else if (name.is("total"))
@@ -191,10 +207,10 @@ struct JournalIndex::Part
     QVector<QByteArray> digests;
     QHash<QByteArray, int> digestIndex;
     QVector<ImageInfo> images;
-    QVector<QString> texts;
-    QHash<QString, int> textIndex;
-    QHash<QString, RunInfo> runs;
-    QStringList runOrder;
+    QVector<QByteArray> texts; // UTF-8
+    QHash<QByteArray, int> textIndex;
+    std::vector<RunInfo> runs;
+    std::unordered_map<JournalJson::Id128, size_t, JournalJson::Id128Hash> runIndex;
 
     struct IdAt
     {
@@ -217,21 +233,27 @@ struct JournalIndex::Part
     {
         if (v.type != Type::String || v.size() == 0)
             return -1;
-        const QByteArray d = v.utf8();
+        // Looked up in place; copied only the first time.
+        const QByteArray d = v.escaped ? v.utf8() : QByteArray::fromRawData(v.begin, int(v.size()));
         const auto it = digestIndex.constFind(d);
         if (it != digestIndex.cend())
             return *it;
-        digests.append(d);
-        digestIndex.insert(d, digests.size() - 1);
+        digests.append(QByteArray(d.constData(), d.size()));
+        digestIndex.insert(digests.last(), digests.size() - 1);
         return digests.size() - 1;
     }
-    int text(const QString &t)
+    // Looked up in place: a scan's versions, addresses and names are the
+    // last scan's nearly all.
+    int text(const Value &v)
     {
+        if (v.type != Type::String)
+            return text(Value{Type::String, "", "", false});
+        const QByteArray t = v.escaped ? v.utf8() : QByteArray::fromRawData(v.begin, int(v.size()));
         const auto it = textIndex.constFind(t);
         if (it != textIndex.cend())
             return *it;
-        texts.append(t);
-        textIndex.insert(t, texts.size() - 1);
+        texts.append(QByteArray(t.constData(), t.size()));
+        textIndex.insert(texts.last(), texts.size() - 1);
         return texts.size() - 1;
     }
     int image(const Fields &f)
@@ -246,15 +268,14 @@ struct JournalIndex::Part
         images.append(i);
         return images.size() - 1;
     }
-    RunInfo &run(const QString &id)
+    RunInfo &run(const Value &id)
     {
-        auto it = runs.find(id);
-        if (it == runs.end()) {
-            it = runs.insert(id, RunInfo());
-            it->id = id;
-            runOrder.append(id);
+        const auto it = runIndex.emplace(JournalJson::idOf(id), runs.size());
+        if (it.second) {
+            runs.emplace_back();
+            runs.back().id = id.text();
         }
-        return *it;
+        return runs[it.first->second];
     }
 
     void skip(qint64 line, const char *begin, const char *end)
@@ -350,12 +371,12 @@ struct JournalIndex::Part
                                       && o.kind != JournalOutcome::Kind::Sending)
                     || (o.kind == JournalOutcome::Kind::NotSent && o.notBuilt);
                 if (handled)
-                    run(f.run.text()).handled.append(number);
+                    run(f.run).handled.append(number);
             }
             break;
         }
         case JournalEvent::Kind::Start: {
-            RunInfo &r = run(f.id.text());
+            RunInfo &r = run(f.id);
             r.start = stamp;
             r.operation = op;
             r.card = f.card.type == Type::String ? f.card.text() : QString();
@@ -370,7 +391,7 @@ struct JournalIndex::Part
         case JournalEvent::Kind::End: {
             if (f.run.type != Type::String || f.run.size() == 0)
                 return;
-            RunInfo &r = run(f.run.text());
+            RunInfo &r = run(f.run);
             const QString end = f.end.type == Type::String ? f.end.text() : QStringLiteral("completed");
             takeNewer(r.ended, stamp, [&] { r.end = end; });
             break;
@@ -405,12 +426,11 @@ struct JournalIndex::Part
                 ++h.events;
                 takeNewer(h.last, stamp, [] {});
                 takeNewer(h.scan, stamp, [&] {
-                    const auto t = [&](const Value &v) { return text(v.type == Type::String ? v.text() : QString()); };
-                    h.version = t(version);
-                    h.fwName = t(fwName);
-                    h.ip = t(ip);
-                    h.mac = t(mac);
-                    h.colour = t(colour);
+                    h.version = text(version);
+                    h.fwName = text(fwName);
+                    h.ip = text(ip);
+                    h.mac = text(mac);
+                    h.colour = text(colour);
                 });
             });
             break;
@@ -761,7 +781,7 @@ void JournalIndex::merge(Part &p)
         images[i] = internImage(p.images[i]);
     QVector<int> texts(p.texts.size());
     for (int i = 0; i < p.texts.size(); ++i)
-        texts[i] = internText(p.texts[i]);
+        texts[i] = internText(QString::fromUtf8(p.texts[i]));
     const auto map = [](const QVector<int> &table, int i) { return i < 0 ? -1 : table[i]; };
 
     for (auto it = p.stations.cbegin(); it != p.stations.cend(); ++it) {
@@ -786,8 +806,8 @@ void JournalIndex::merge(Part &p)
             h.colour = map(texts, o.colour);
         });
     }
-    for (const QString &id : qAsConst(p.runOrder)) {
-        RunInfo &o = p.runs[id];
+    for (RunInfo &o : p.runs) {
+        const QString id = o.id;
         auto at = m_runIndex.constFind(id);
         if (at == m_runIndex.cend()) {
             m_runs.append(std::move(o));

@@ -85,7 +85,7 @@ std::uint64_t fnv(const char *p, qint64 n, std::uint64_t h)
 
 } // namespace
 
-bool Value::is(const char *literal) const
+bool Value::equals(const char *literal) const
 {
     const size_t n = std::strlen(literal);
     return type == Type::String && !escaped && size_t(size()) == n && std::memcmp(begin, literal, n) == 0;
@@ -159,11 +159,24 @@ bool Value::integer(qint64 *out) const
     return true;
 }
 
-void Reader::skipSpace()
+namespace {
+
+// The bytes that end a plain run within a string: the quote, the backslash
+// and the control characters.
+struct StringStops
 {
-    while (m_p != m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\r' || *m_p == '\n'))
-        ++m_p;
-}
+    bool stop[256];
+    constexpr StringStops() : stop()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            stop[c] = true;
+        stop[int('"')] = true;
+        stop[int('\\')] = true;
+    }
+};
+constexpr StringStops kStops;
+
+} // namespace
 
 bool Reader::string(Value *out)
 {
@@ -172,8 +185,14 @@ bool Reader::string(Value *out)
     const char *p = ++m_p;
     bool escaped = false;
     for (;;) {
-        // The plain run up to a quote, a backslash or a control character.
-        while (p != m_end && *p != '"' && *p != '\\' && std::uint8_t(*p) >= 0x20)
+        // The plain run up to a quote, a backslash or a control character,
+        // eight bytes a turn while the line lasts.
+        while (m_end - p >= 8 && !kStops.stop[std::uint8_t(p[0])] && !kStops.stop[std::uint8_t(p[1])]
+               && !kStops.stop[std::uint8_t(p[2])] && !kStops.stop[std::uint8_t(p[3])]
+               && !kStops.stop[std::uint8_t(p[4])] && !kStops.stop[std::uint8_t(p[5])]
+               && !kStops.stop[std::uint8_t(p[6])] && !kStops.stop[std::uint8_t(p[7])])
+            p += 8;
+        while (p != m_end && !kStops.stop[std::uint8_t(*p)])
             ++p;
         if (p == m_end || std::uint8_t(*p) < 0x20)
             return false;
@@ -324,19 +343,44 @@ bool Reader::value(Value *out, int depth)
     }
 }
 
+namespace {
+
+// Lowercase hex digits to their value, anything else to 16.
+struct LowerHex
+{
+    std::uint8_t value[256];
+    constexpr LowerHex() : value()
+    {
+        for (int c = 0; c < 256; ++c)
+            value[c] = 16;
+        for (int c = 0; c < 10; ++c)
+            value['0' + c] = std::uint8_t(c);
+        for (int c = 0; c < 6; ++c)
+            value['a' + c] = std::uint8_t(10 + c);
+    }
+};
+constexpr LowerHex kLowerHex;
+
+bool hex64(const char *p, std::uint64_t *out)
+{
+    std::uint64_t v = 0;
+    unsigned bad = 0;
+    for (int i = 0; i < 16; ++i) {
+        const unsigned d = kLowerHex.value[std::uint8_t(p[i])];
+        bad |= d;
+        v = v << 4 | (d & 15);
+    }
+    *out = v;
+    return bad < 16;
+}
+
+} // namespace
+
 Id128 idOf(const Value &id)
 {
     Id128 out;
-    if (id.size() == 32 && !id.escaped) {
-        bool hex = true;
-        for (int i = 0; i < 32 && hex; ++i) {
-            const int d = hexDigit(id.begin[i]);
-            hex = d >= 0 && !(id.begin[i] >= 'A' && id.begin[i] <= 'F');
-            (i < 16 ? out.high : out.low) = (i < 16 ? out.high : out.low) << 4 | std::uint64_t(d & 15);
-        }
-        if (hex)
-            return out;
-    }
+    if (id.size() == 32 && !id.escaped && hex64(id.begin, &out.high) && hex64(id.begin + 16, &out.low))
+        return out;
     // Not one of ours: two hashes of its text, seeded by its length.
     const QByteArray bytes = id.utf8();
     const std::uint64_t seed = 0xcbf29ce484222325ull ^ std::uint64_t(bytes.size());

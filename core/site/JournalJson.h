@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 
 namespace JournalJson {
 
@@ -27,7 +28,12 @@ struct Value
 
     qint64 size() const { return end - begin; }
     // The string's bytes equal this literal (a string without escapes).
-    bool is(const char *literal) const;
+    template<size_t N>
+    bool is(const char (&literal)[N]) const
+    {
+        return type == Type::String && !escaped && size() == qint64(N - 1) && std::memcmp(begin, literal, N - 1) == 0;
+    }
+    bool equals(const char *text) const;
     // A string as text (escapes decoded, UTF-8 read).
     QString text() const;
     // A string's bytes as they are when unescaped, else decoded to UTF-8.
@@ -55,7 +61,14 @@ public:
     bool array(OnElement &&onElement);
 
 private:
-    void skipSpace();
+    void skipSpace()
+    {
+        // The system's form has one space where any may be.
+        if (m_p != m_end && *m_p == ' ')
+            ++m_p;
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\r' || *m_p == '\n'))
+            ++m_p;
+    }
     bool value(Value *out, int depth);
     bool string(Value *out);
     bool number(Value *out);
@@ -151,6 +164,10 @@ struct Id128
     bool operator==(const Id128 &o) const { return high == o.high && low == o.low; }
 };
 Id128 idOf(const Value &id);
+struct Id128Hash
+{
+    size_t operator()(const Id128 &id) const { return size_t(id.high ^ (id.low * 0x9e3779b97f4a7c15ull)); }
+};
 
 // "2024-03-12T09:15:02.123Z" (the seconds' fraction may be missing or of
 // any length, or an offset may stand for the Z) as milliseconds since

@@ -427,6 +427,7 @@ void SiteJournal::computeDigest()
     }
     m_digestRunning = true;
     m_digestWanted = false;
+    ++m_digestsComputed;
     const int generation = ++m_digestGeneration;
     // Copies that share the records: an edit meanwhile detaches the project's.
     const QVector<Station> stations = m_project->stations();
@@ -461,6 +462,7 @@ QByteArray SiteJournal::digestOf(const QVector<Station> &stations, const QVector
 {
     if (!m_digest.isEmpty() && stations.isSharedWith(m_digestStations) && groups.isSharedWith(m_digestGroups))
         return m_digest;
+    ++m_digestsComputed;
     return SiteDigest::of(stations, groups);
 }
 

@@ -100,6 +100,9 @@ public:
     // The digest of these records: the project's when they are its records
     // as they stand (no second computation), else computed here.
     QByteArray digestOf(const QVector<Station> &stations, const QVector<Group> &groups);
+    // How many times the digest was computed (once per change, however
+    // many events are appended).
+    int digestsComputed() const { return m_digestsComputed; }
 
     StationStates::State state(const QString &stationId) const;
     StationStates::Counts counts() const;
@@ -170,6 +173,7 @@ private:
     // The records the digest is of, to tell a job's copy of them.
     QVector<Station> m_digestStations;
     QVector<Group> m_digestGroups;
+    int m_digestsComputed = 0;
     int m_upToDateBefore = -1; // up-to-date stations before the last change
     bool m_toldAllOutOfDate = false;
 
