@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "core/AppCore.h"
 #include "jobs/Job.h"
+#include "site/SiteJournal.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class Session
 {
@@ -22,6 +24,7 @@ public:
 
     CliEnvironment &env;
     const QString command;
+    bool russian = false; // --lang ru
     AppCore core;
 
     // --- output --------------------------------------------------------------
@@ -43,6 +46,12 @@ public:
     // --- inputs --------------------------------------------------------------
     // Reads a project file into the core; false with the reason on the error stream.
     bool loadProject(const QString &path);
+    // The file loadProject() read last.
+    QString projectPath;
+    // The journal of that project (site.journal beside it), read to its end
+    // and the site's digest computed at the first call; nullptr without a
+    // project. Every send of the command records its events there.
+    SiteJournal *journal();
     // The file last read has an array "stationsAll" at its root.
     bool projectListsStations = false;
     // The project, and one of its stations (as stationId() reads it) into *id.
@@ -78,6 +87,7 @@ public:
 
 private:
     void showJobProgress();
+    std::unique_ptr<SiteJournal> m_journal;
     bool m_progressOpen = false;
     int m_lastStation = 0;
     bool m_toldLock = false;
@@ -93,7 +103,8 @@ QCommandLineOption allOption(const QString &text);
 QCommandLineOption dryRunOption();
 QCommandLineOption keyFileOption();
 
-// The commands (OfflineCommands.cpp, NetworkCommands.cpp, SerialCommand.cpp, RevisionCommands.cpp).
+// The commands (OfflineCommands.cpp, NetworkCommands.cpp, SerialCommand.cpp, RevisionCommands.cpp,
+// JournalCommands.cpp).
 struct CommandEntry
 {
     QString name;
@@ -115,6 +126,7 @@ CommandEntry uploadCommand();
 CommandEntry diffCommand();
 CommandEntry textconvCommand();
 CommandEntry mergeCommand();
+CommandEntry statusCommand();
 
 // write --serial (SerialCommand.cpp), reached through writeCommand().
 int runSerialWrite(Session &s, const QCommandLineParser &p);

@@ -83,7 +83,7 @@ QList<CommandEntry> commands()
 {
     return {verifyCommand(), documentCommand(), encryptCommand(), reportCommand(), scanCommand(),
             writeCommand(),  rebootCommand(),   deleteCommand(),  uploadCommand(), diffCommand(),
-            textconvCommand(), mergeCommand()};
+            textconvCommand(), mergeCommand(), statusCommand()};
 }
 
 QCommandLineOption langOption()
@@ -314,7 +314,23 @@ bool Session::loadProject(const QString &path)
     core.savedListOfStations = core.listOfStations;
     core.savedListOfGroups = core.listOfGroups;
     core.newProject = false;
+    projectPath = path;
+    m_journal.reset();
     return true;
+}
+
+SiteJournal *Session::journal()
+{
+    if (projectPath.isEmpty())
+        return nullptr;
+    if (!m_journal) {
+        m_journal = std::make_unique<SiteJournal>(core.project());
+        m_journal->setProgram(kProgram, QCoreApplication::applicationVersion());
+        m_journal->setLocale(russian ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale(QLocale::English));
+        m_journal->openFor(projectPath);
+        m_journal->waitUntilReady(-1);
+    }
+    return m_journal.get();
 }
 
 bool Session::loadProjectStation(const QString &path, const QString &station, QString *id)
@@ -624,6 +640,7 @@ int runCommandLine(const QStringList &arguments, CliEnvironment &env)
 
     const LogScope log(env.err, parser.isSet(QStringLiteral("verbose")));
     Session session(env, name);
+    session.russian = lang == QLatin1String("ru");
     session.setUpJobs();
     const int status = entry.run(session, parser);
     session.endProgress();

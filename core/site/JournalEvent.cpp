@@ -236,10 +236,12 @@ QByteArray line(const JournalEvent &e)
     return out;
 }
 
-bool parseLine(const char *begin, const char *end, JournalEvent *event)
+namespace {
+
+bool parseLine(const char *begin, const char *end, JournalEvent *event, JournalJson::Id128 *idOut)
 {
     JournalEvent e;
-    bool haveId = false, haveTime = false, haveKind = false;
+    bool haveId = false, haveTime = false, haveKind = false, haveOutcome = false;
     const bool ok = JournalJson::Reader(begin, end).object([&](const Value &name, const Value &v) {
         qint64 n = 0;
         const bool isText = v.type == Type::String;
@@ -273,9 +275,14 @@ bool parseLine(const char *begin, const char *end, JournalEvent *event)
                 e.host = v.text();
             break;
         case 'i':
-            if (name.is("id") && isText && v.size() > 0) {
-                e.id = v.text();
-                haveId = true;
+            if (name.is("id")) {
+                // The last of a name counts, as for the fold (JournalIndex.cpp).
+                haveId = isText && v.size() > 0;
+                if (haveId) {
+                    e.id = v.text();
+                    if (idOut)
+                        *idOut = JournalJson::idOf(v);
+                }
             } else if (name.is("image") && isText) {
                 e.image = v.text();
             }
@@ -292,7 +299,7 @@ bool parseLine(const char *begin, const char *end, JournalEvent *event)
             if (name.is("operation") && isText)
                 e.operation = v.text();
             else if (name.is("outcome"))
-                readOutcome(v, &e.outcome);
+                haveOutcome = readOutcome(v, &e.outcome);
             break;
         case 'p':
             if (name.is("program") && isText)
@@ -313,7 +320,7 @@ bool parseLine(const char *begin, const char *end, JournalEvent *event)
                 e.stations = readStrings(v);
             break;
         case 't':
-            if (name.is("time") && isText) {
+            if (name.is("time")) {
                 qint64 ms = 0;
                 haveTime = JournalJson::timeMs(v, &ms);
                 if (haveTime)
@@ -332,10 +339,18 @@ bool parseLine(const char *begin, const char *end, JournalEvent *event)
             break;
         }
     });
-    if (!ok || !haveId || !haveTime || !haveKind)
+    // A station's event says what came of it.
+    if (!ok || !haveId || !haveTime || !haveKind || (e.kind == JournalEvent::Kind::Station && !haveOutcome))
         return false;
     *event = std::move(e);
     return true;
+}
+
+} // namespace
+
+bool parseLine(const char *begin, const char *end, JournalEvent *event)
+{
+    return parseLine(begin, end, event, nullptr);
 }
 
 SkippedLines::SkippedLines(QString name) : m_name(std::move(name)) {}
@@ -402,16 +417,12 @@ QVector<JournalEvent> readEvents(const QByteArray &bytes, ReadNotes *notes, cons
         if (q < eol) {
             ++n.lines;
             JournalEvent e;
-            if (!parseLine(p, eol, &e)) {
+            JournalJson::Id128 id;
+            if (!parseLine(p, eol, &e, &id)) {
                 ++n.notEvents;
                 skipped.notEvent(lineNumber, p, eol);
             } else {
-                Value id;
-                id.type = Type::String;
-                const QByteArray idBytes = e.id.toUtf8();
-                id.begin = idBytes.constData();
-                id.end = idBytes.constData() + idBytes.size();
-                if (!seen.insert(JournalJson::idOf(id)).second) {
+                if (!seen.insert(id).second) {
                     ++n.repeatedIds;
                     skipped.repeatedId(lineNumber, e.id);
                 } else {

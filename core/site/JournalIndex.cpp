@@ -314,6 +314,12 @@ struct JournalIndex::Part
             skip(lines, begin, end);
             return;
         }
+        // A station's event says what came of it.
+        const Outcome outcome = kind == JournalEvent::Kind::Station ? outcomeOf(f.outcome) : Outcome();
+        if (kind == JournalEvent::Kind::Station && !outcome.valid) {
+            skip(lines, begin, end);
+            return;
+        }
         if (excluded) {
             if (std::binary_search(excluded->begin(), excluded->end(), order)) {
                 ++repeated;
@@ -325,17 +331,14 @@ struct JournalIndex::Part
             ids.push_back({JournalJson::idOf(f.id), order});
         }
         ++events;
-        fold(kind, f, Stamp{ms, order});
+        fold(kind, f, outcome, Stamp{ms, order});
     }
 
-    void fold(JournalEvent::Kind kind, const Fields &f, const Stamp &stamp)
+    void fold(JournalEvent::Kind kind, const Fields &f, const Outcome &o, const Stamp &stamp)
     {
         const Operation op = operationOf(f.operation);
         switch (kind) {
         case JournalEvent::Kind::Station: {
-            const Outcome o = outcomeOf(f.outcome);
-            if (!o.valid)
-                return;
             const int number = JournalJson::stationNumber(f.station);
             if (number >= 0) {
                 StationHistory &h = stations[number];
@@ -549,9 +552,10 @@ qint64 lineStartAfter(int fd, qint64 at, qint64 to)
 
 int threadCount(int asked, qint64 bytes)
 {
-    int n = asked > 0 ? asked : std::max(1, QThread::idealThreadCount());
-    n = std::min(n, 8);
+    if (asked > 0)
+        return std::min(asked, 8);
     // A thread is worth its start for a few megabytes.
+    const int n = std::min(std::max(1, QThread::idealThreadCount()), 8);
     return int(std::max<qint64>(1, std::min<qint64>(n, bytes / (4 * 1024 * 1024) + 1)));
 }
 
@@ -704,10 +708,7 @@ void JournalIndex::read(const QByteArray &bytes, qint64 orderBase, ReadNotes *no
             parts[size_t(i)].excluded = excluded;
             const auto work = [&, i] {
                 const qint64 from = bounds[size_t(i)], to = bounds[size_t(i) + 1];
-                // The range ends just after a newline (but for the last):
-                // the newline is not another, blank line.
-                const qint64 end = (to > from && i + 1 < n) ? to - 1 : to;
-                parts[size_t(i)].readLines(data + from, data + end, orderBase + from);
+                parts[size_t(i)].readLines(data + from, data + to, orderBase + from);
             };
             if (i + 1 < n)
                 workers.emplace_back(work);

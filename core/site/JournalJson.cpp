@@ -161,8 +161,9 @@ bool Value::integer(qint64 *out) const
 
 namespace {
 
-// The bytes that end a plain run within a string: the quote, the backslash
-// and the control characters.
+// The bytes that end a plain run within a string: the quote, the backslash,
+// the control characters, and the first byte of a character beyond ASCII
+// (to be checked as UTF-8).
 struct StringStops
 {
     bool stop[256];
@@ -170,11 +171,43 @@ struct StringStops
     {
         for (int c = 0; c < 0x20; ++c)
             stop[c] = true;
+        for (int c = 0x80; c < 0x100; ++c)
+            stop[c] = true;
         stop[int('"')] = true;
         stop[int('\\')] = true;
     }
 };
 constexpr StringStops kStops;
+
+// The length of the well-formed UTF-8 character at p (no overlong form, no
+// surrogate, nothing past U+10FFFF); 0 when it is not one.
+int utf8Length(const char *p, const char *end)
+{
+    const std::uint8_t b0 = std::uint8_t(p[0]);
+    int n;
+    char32_t min;
+    char32_t c;
+    if (b0 >= 0xc2 && b0 <= 0xdf) {
+        n = 2, min = 0x80, c = b0 & 0x1f;
+    } else if (b0 >= 0xe0 && b0 <= 0xef) {
+        n = 3, min = 0x800, c = b0 & 0x0f;
+    } else if (b0 >= 0xf0 && b0 <= 0xf4) {
+        n = 4, min = 0x10000, c = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p < n)
+        return 0;
+    for (int i = 1; i < n; ++i) {
+        const std::uint8_t b = std::uint8_t(p[i]);
+        if ((b & 0xc0) != 0x80)
+            return 0;
+        c = c << 6 | (b & 0x3f);
+    }
+    if (c < min || c > 0x10ffff || (c >= 0xd800 && c < 0xe000))
+        return 0;
+    return n;
+}
 
 } // namespace
 
@@ -196,6 +229,13 @@ bool Reader::string(Value *out)
             ++p;
         if (p == m_end || std::uint8_t(*p) < 0x20)
             return false;
+        if (std::uint8_t(*p) >= 0x80) {
+            const int n = utf8Length(p, m_end);
+            if (n == 0)
+                return false;
+            p += n;
+            continue;
+        }
         if (*p == '"')
             break;
         escaped = true;

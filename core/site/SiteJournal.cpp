@@ -214,6 +214,7 @@ void SiteJournal::close()
     m_path.clear();
     m_refused = false;
     m_loading = false;
+    m_readError.clear();
     m_known = 0;
     m_index = Journal::JournalIndex();
     if (had)
@@ -248,6 +249,7 @@ void SiteJournal::readDone(int generation, Journal::JournalIndex *index, qint64 
     if (generation != m_readGeneration)
         return;
     m_loading = false;
+    m_readError = ok ? QString() : error;
     if (!ok) {
         qCWarning(lcJournal).noquote() << QStringLiteral("%1 could not be read: %2").arg(m_path, error);
         m_index = Journal::JournalIndex();
@@ -400,7 +402,7 @@ bool SiteJournal::waitUntilReady(int ms)
 {
     QElapsedTimer clock;
     clock.start();
-    while ((m_loading || m_digestRunning || m_digestTimer.isActive()) && clock.elapsed() < ms) {
+    while ((m_loading || m_digestRunning || m_digestTimer.isActive()) && (ms < 0 || clock.elapsed() < ms)) {
         if (m_digestTimer.isActive()) {
             m_digestTimer.stop();
             computeDigest();

@@ -77,12 +77,14 @@ public:
     void openFor(const QString &projectPath);
     void close();
     // Runs the event loop until the read and the digest are done, at most
-    // ms; true when they are (the command line).
+    // ms (< 0: no limit); true when they are (the command line).
     bool waitUntilReady(int ms);
 
     QString path() const { return m_path; }
     bool isWritable() const { return !m_path.isEmpty() && !m_refused; }
     bool isLoading() const { return m_loading; }
+    // Why the journal could not be read (empty when it was, or is not there).
+    QString readError() const { return m_readError; }
     int revision() const { return m_revision; }
 
     // Fills what the program knows (id, time, user and host, program) and
@@ -159,6 +161,7 @@ private:
     QString m_path;
     bool m_refused = false;
     bool m_loading = false;
+    QString m_readError;
     int m_readGeneration = 0;
     qint64 m_known = 0; // the file is read up to here
     Journal::JournalIndex m_index;
