@@ -15,6 +15,8 @@
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
+#include "project/CurrentRowProxy.h"
+#include "project/ProjectLists.h"
 #include "project/Recovery.h"
 #include "project/ProjectCompare.h"
 
@@ -30,7 +32,6 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTreeView>
-#include <QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -42,49 +43,6 @@ void registerReportTypes()
 }
 
 namespace {
-
-// Edits reach the core through many slots, all of them after a key or a
-// click: once the events of an input have been handled, the core compares
-// the project with its file again, so that the title's mark follows the
-// user's edits without any polling.
-class EditWatcher : public QObject
-{
-public:
-    explicit EditWatcher(AppCore *core)
-        : QObject(core)
-        , m_core(core)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonRelease:
-        case QEvent::FocusOut:
-            if (!m_pending) {
-                m_pending = true;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        m_pending = false;
-                        if (m_core)
-                            m_core->project()->refreshProjectState();
-                    },
-                    Qt::QueuedConnection);
-            }
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<AppCore> m_core;
-    bool m_pending = false;
-};
 
 // The widget file dialog QtQuick.Dialogs shows opens at a size that cuts
 // its names, sizes and dates; it gets room for them when first shown.
@@ -118,10 +76,15 @@ protected:
 void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator *rusTrans, Receiver *receiver,
                            DesktopSession *session)
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(new EditWatcher(appCore));
     // The objects the documents create for themselves, each with the core.
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
+    // The lists the documents show, each a model of the project's records.
+    qmlRegisterType<StationListModel>("Configurator", 1, 0, "StationListModel");
+    qmlRegisterType<GroupListModel>("Configurator", 1, 0, "GroupListModel");
+    qmlRegisterType<GroupMembersModel>("Configurator", 1, 0, "GroupMembersModel");
+    qmlRegisterType<GroupCandidatesModel>("Configurator", 1, 0, "GroupCandidatesModel");
+    qmlRegisterType<AssignmentListModel>("Configurator", 1, 0, "AssignmentListModel");
+    qmlRegisterType<CurrentRowProxy>("Configurator", 1, 0, "CurrentRowProxy");
     qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");

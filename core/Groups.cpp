@@ -1,7 +1,6 @@
 #include "core/AppCore.h"
+#include "project/GroupMembers.h"
 #include "project/HistorySteps.h"
-
-#include <QSet>
 
 namespace {
 
@@ -80,38 +79,26 @@ void AppCore::updateViewListOfGroups(QString nameOfGroup)
         updateViewListOfGroups(index);
 }
 
-// Membership and validity go by name and id through sets: the editor is
-// refilled on every keystroke in a station's name, on sites of thousands.
 void AppCore::updateViewListOfGroups(int indexOfGroup)
 {
     if (indexOfGroup < 0 || indexOfGroup >= listOfGroups.size())
         return;
+    m_project->announceListsRequested();
     // Copies: a handler may edit the project while the rows are delivered.
-    const QVector<Station> members = listOfGroups[indexOfGroup].stations;
+    const Group group = listOfGroups[indexOfGroup];
     const QVector<Station> stations = listOfStations;
 
-    QSet<QString> memberNames;
-    memberNames.reserve(members.size());
     emit sendClearListOfStations();
-    for (const Station &m : members) {
-        memberNames.insert(m.name);
+    for (const Station &m : group.stations)
         emit sendUpdateListOfStations(m.name, m.id);
-    }
 
-    QSet<QString> stationNames;
-    QSet<QString> stationIds;
-    stationNames.reserve(stations.size());
-    stationIds.reserve(stations.size());
     emit sendClearListOfParts();
-    for (const Station &s : stations) {
-        stationNames.insert(s.name);
-        stationIds.insert(s.id);
-        if (!memberNames.contains(s.name))
-            emit sendListOfStations(s.name, s.id);
-    }
+    for (int i : stationsOutsideGroup(group, stations))
+        emit sendListOfStations(stations.at(i).name, stations.at(i).id);
 
-    for (int j = 0; j < members.size(); ++j) {
-        if (stationNames.contains(members[j].name) && stationIds.contains(members[j].id))
+    const QVector<bool> valid = membersNamingStations(group, stations);
+    for (int j = 0; j < valid.size(); ++j) {
+        if (valid.at(j))
             emit sendNumberOfCorrectIndex(j);
         else
             emit sendNumberOfErrorIndex(j);
@@ -154,6 +141,7 @@ void AppCore::upgradeListOfGroupsName(int indexOfGroup, QString name)
 
 void AppCore::getListOfStationsAndGroups()
 {
+    m_project->announceListsRequested();
     const QVector<Station> stations = listOfStations;
     const QVector<Group> groups = listOfGroups;
     for (const Station &s : stations)

@@ -86,7 +86,7 @@ void AppCore::saveListOfStationAndGroupsQJson()
         return;
     savedListOfStations = listOfStations;
     savedListOfGroups = listOfGroups;
-    m_project->refreshProjectState();
+    m_project->noteChanged();
     m_project->announceSaved(current);
 }
 
@@ -103,7 +103,7 @@ void AppCore::saveListOfStationAndGroupsQJson(QString nameSave)
     newProject = false;
     rememberRecentFile(nameSave); // also when it is entry 0 already
     updateInfoAboutListFiles();
-    m_project->refreshProjectState();
+    m_project->noteChanged();
     m_project->announceSaved(nameSave);
 }
 

@@ -6,18 +6,21 @@
 
 void AppCore::getListOfStations()
 {
+    m_project->announceListsRequested();
     for (const Station &s : qAsConst(listOfStations))
         emit sendListOfStations(s.name, s.id);
 }
 
 void AppCore::getListOfStationsRs232()
 {
+    m_project->announceListsRequested();
     for (const Station &s : qAsConst(listOfStations))
         emit listOfStationsAndGroups(s.id, s.name);
 }
 
 void AppCore::getListOfStationsFirmware()
 {
+    m_project->announceListsRequested();
     for (const Station &s : qAsConst(listOfStations))
         emit listOfStationsAndGroups(s.id, s.name);
 }
@@ -85,6 +88,9 @@ void AppCore::updateAllViews()
 
 void AppCore::refillStationViews()
 {
+    // The lists' models first, so that what the signals' handlers read of
+    // them is the project as it is.
+    m_project->announceListsRequested();
     const QVector<Station> stations = listOfStations;
     emit sendClearAllListOfStations();
     for (const Station &s : stations)
@@ -93,6 +99,7 @@ void AppCore::refillStationViews()
 
 void AppCore::refillGroupViews()
 {
+    m_project->announceListsRequested();
     const QVector<Group> groups = listOfGroups;
     emit sendClearAllListOfGroups();
     for (const Group &g : groups)

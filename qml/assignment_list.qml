@@ -9,6 +9,7 @@ AssignmentPicker {
     width: 520
     height: 320
     nameTitle: qsTr("List of Appointments")
+    withGroups: true
     onListRequested: appCore.getListOfStationsAndGroups()
     onChosen: appCore.getCurrentNameOfStationsAndGroups(identifier)
 }

@@ -1,12 +1,15 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import Configurator 1.0
 
 import "components"
 
 // The groups editor: the group calls with their identifiers and names, the
 // members of the selected group and the stations that could still join it.
 // Every change goes to the core at once; the core owns the groups and says
-// what the two member lists hold.
+// what the two member lists hold. The three lists are the core's models of
+// the project, which follow its every change; each selection is a proxy
+// over its list. This document keeps no copy of the rows.
 Rectangle {
     id: groups
     objectName: "groups"
@@ -16,13 +19,13 @@ Rectangle {
     property int baseHeight: 40
 
     // The selection of each list, -1 for none.
-    property int groupRow: -1
+    property alias groupRow: listModelGroups.currentRow
     // The identifier of the group last selected: an undo or redo with no
     // group of its own selects it again, where it is still there.
     property string keptGroup: ""
-    property int includedRow: -1
-    property int possibleRow: -1
-    // A station was edited while the member lists were hidden: they are
+    property alias includedRow: listModelIncluded.currentRow
+    property alias possibleRow: listModelPossible.currentRow
+    // The project changed while the member lists were hidden: they are
     // asked for again when the editor is shown.
     property bool membersStale: false
 
@@ -31,64 +34,63 @@ Rectangle {
     color: Theme.canvasColor
     visible: false
 
-    RefillListModel {
+    // The groups; the members of the group selected and the stations that
+    // could join it, followed while the editor is shown.
+    GroupListModel {
+        id: groupRows
+        project: appCore ? appCore.project : null
+    }
+    GroupMembersModel {
+        id: includedRows
+        project: appCore ? appCore.project : null
+        group: groupRow
+        active: groups.visible
+    }
+    GroupCandidatesModel {
+        id: possibleRows
+        project: appCore ? appCore.project : null
+        group: groupRow
+        active: groups.visible
+    }
+    // The selections, one row each ("borderSize" 2 on the selected row).
+    CurrentRowProxy {
         id: listModelGroups
         objectName: "listModelGroups"
-        identityRoles: ["name", "ident"]
+        sourceModel: groupRows
     }
-    RefillListModel {
+    CurrentRowProxy {
         id: listModelIncluded
         objectName: "listModelIncluded"
-        identityRoles: ["nameOfStation", "identOfStation"]
+        sourceModel: includedRows
     }
-    RefillListModel {
+    CurrentRowProxy {
         id: listModelPossible
         objectName: "listModelPossible"
-        identityRoles: ["nameOfStation", "identOfStation"]
-    }
-
-    function endRefills() {
-        listModelGroups.endRefill()
-        listModelIncluded.endRefill()
-        listModelPossible.endRefill()
-    }
-
-    // Moves a list's selection: the old row's border back to 1, the new
-    // row's to 2. Returns the new selection (-1 when the row is not there).
-    function moveSelection(model, from, to) {
-        if (from >= 0 && from < model.count)
-            model.setRole(from, "borderSize", 1)
-        if (to < 0 || to >= model.count)
-            return -1
-        model.setRole(to, "borderSize", 2)
-        return to
+        sourceModel: possibleRows
     }
 
     function groupName() {
-        return groupRow >= 0 && groupRow < listModelGroups.count ? listModelGroups.get(groupRow).name : ""
+        return groupRows.textAt(groupRow, "name")
     }
 
+    function groupIdent(row) {
+        return groupRows.textAt(row, "ident")
+    }
+
+    // No member row is selected.
     function clearMembers() {
-        listModelIncluded.empty()
-        listModelPossible.empty()
         includedRow = -1
         possibleRow = -1
     }
 
     function isGroupUsed(name, ident) {
-        var rows = listModelGroups.shown
-        for (var i = 0; i < rows.length; ++i) {
-            if (rows[i].name === name || rows[i].ident === ident)
-                return true
-        }
-        return false
+        return groupRows.find("name", name) >= 0 || groupRows.find("ident", ident) >= 0
     }
 
     // "+": a new group named and numbered from the counter. A number whose
     // name or identifier a group already has is passed over, so that names
     // stay unique and the core's look-ups by name find the right group.
     function addGroup() {
-        endRefills()
         var name = qsTr("Group call") + " " + counter
         var ident = appCore.protocol.groupIdentifier(counter)
         while (isGroupUsed(name, ident)) {
@@ -96,55 +98,40 @@ Rectangle {
             name = qsTr("Group call") + " " + counter
             ident = appCore.protocol.groupIdentifier(counter)
         }
-        listModelGroups.add({ "name": name, "ident": ident, "borderSize": 1 })
         appCore.createGroup(name, ident)
         counter++
     }
 
     function removeGroup() {
-        endRefills()
-        if (listModelGroups.count === 0 || groupRow < 0)
+        if (groupRows.count === 0 || groupRow < 0)
             return
         var removed = groupRow
-        listModelGroups.setRole(removed, "borderSize", 1)
-        appCore.deleteGroup(listModelGroups.get(removed).name)
-        listModelGroups.removeRows(removed, 1)
+        appCore.deleteGroup(groupName())
         groupRow = -1
-        if (listModelGroups.count === 0) {
+        clearMembers()
+        if (groupRows.count === 0) {
             // No group is left whose members could be shown.
             keptGroup = ""
-            clearMembers()
             return
         }
-        groupRow = moveSelection(listModelGroups, -1, Math.max(removed - 1, 0))
-        keptGroup = listModelGroups.shown[groupRow].ident
+        groupRow = Math.max(removed - 1, 0)
+        keptGroup = groupIdent(groupRow)
         appCore.updateViewListOfGroups(groupName())
     }
 
     function pressGroup(row) {
-        endRefills()
-        if (row < 0 || row >= listModelGroups.count)
+        if (row < 0 || row >= groupRows.count)
             return
-        if (groupRow >= 0 && groupRow < listModelGroups.count)
-            listModelGroups.setRole(groupRow, "borderSize", 1)
-        appCore.updateViewListOfGroups(listModelGroups.get(row).name)
-        endRefills()
-        groupRow = moveSelection(listModelGroups, -1, row)
-        keptGroup = listModelGroups.shown[row].ident
+        groupRow = row
+        keptGroup = groupIdent(row)
+        appCore.updateViewListOfGroups(groupName())
     }
 
     // After an undo or redo: the group the step changed, or with none (-1)
     // the group selected before, where it is still there.
     function showHistoryGroup(index) {
-        endRefills()
-        var row = index
-        for (var i = 0; row < 0 && i < listModelGroups.shown.length; ++i) {
-            if (listModelGroups.shown[i].ident === keptGroup)
-                row = i
-        }
-        if (row < 0 || row >= listModelGroups.count) {
-            if (groupRow >= 0 && groupRow < listModelGroups.count)
-                listModelGroups.setRole(groupRow, "borderSize", 1)
+        var row = index >= 0 ? index : (keptGroup !== "" ? groupRows.find("ident", keptGroup) : -1)
+        if (row < 0 || row >= groupRows.count) {
             groupRow = -1
             clearMembers()
             return
@@ -156,63 +143,48 @@ Rectangle {
     // A finding of the verification window asks for its group: the one at its
     // position, or else the first with its identifier.
     function showGroup(index, ident) {
-        endRefills()
-        var row = index >= 0 && index < listModelGroups.count && listModelGroups.get(index).ident === ident ? index : -1
-        for (var i = 0; row < 0 && i < listModelGroups.count; ++i)
-            if (listModelGroups.get(i).ident === ident)
-                row = i
+        var row = groupRows.find("ident", ident, index)
         if (row >= 0)
             pressGroup(row)
     }
 
     // Keystroke by keystroke; the core answers with the value it keeps.
     function editIdent(row, text) {
-        if (row >= 0 && row < listModelGroups.count)
+        if (row >= 0 && row < groupRows.count)
             appCore.upgradeListOfGroupsIdent(row, text)
     }
     function editName(row, text) {
-        if (row >= 0 && row < listModelGroups.count)
+        if (row >= 0 && row < groupRows.count)
             appCore.upgradeListOfGroupsName(row, text)
     }
 
-    // The core's answer: the cell shows the value the group holds, also
-    // when that is the value the cell showed before the keystroke.
-    function showGroupValue(row, role, value) {
-        listModelGroups.endRefill()
-        if (row < 0 || row >= listModelGroups.count)
+    // The core's answer: the cell shows the value the group holds (the list
+    // has it from the core), also when that is the value the cell showed
+    // before the keystroke.
+    function showGroupValue(row) {
+        if (row < 0 || row >= groupRows.count)
             return
-        listModelGroups.setRole(row, role, value)
         var item = groupList.itemAtIndex(row)
         if (item)
             item.resync()
     }
 
+    // The row before the one chosen is selected afterwards (the first when
+    // it was the first), where the list still has rows.
     function addMember() {
-        endRefills()
-        if (possibleRow < 0 || groupRow < 0 || listModelPossible.count === 0)
+        if (possibleRow < 0 || groupRow < 0 || possibleRows.count === 0)
             return
         var position = possibleRow
-        listModelPossible.setRole(position, "borderSize", 1)
-        appCore.addNewStationToGroup(groupName(), listModelPossible.get(position).identOfStation)
-        endRefills()
-        possibleRow = moveSelection(listModelPossible, -1, Math.max(position - 1, 0))
+        appCore.addNewStationToGroup(groupName(), possibleRows.textAt(position, "identOfStation"))
+        possibleRow = Math.max(position - 1, 0)
     }
 
     function removeMember() {
-        endRefills()
-        if (includedRow < 0 || groupRow < 0 || listModelIncluded.count === 0)
+        if (includedRow < 0 || groupRow < 0 || includedRows.count === 0)
             return
         var position = includedRow
-        listModelIncluded.setRole(position, "borderSize", 1)
-        appCore.deleteStationFromGroup(groupName(), listModelIncluded.get(position).identOfStation)
-        endRefills()
-        includedRow = moveSelection(listModelIncluded, -1, Math.max(position - 1, 0))
-    }
-
-    function markMember(row, colour) {
-        listModelPossible.endRefill()
-        if (row >= 0 && row < listModelIncluded.count)
-            listModelIncluded.setRole(row, "isColor", colour)
+        appCore.deleteStationFromGroup(groupName(), includedRows.textAt(position, "identOfStation"))
+        includedRow = Math.max(position - 1, 0)
     }
 
     Connections {
@@ -222,70 +194,36 @@ Rectangle {
             groups.visible = stateOnVisible
             if (stateOnVisible && membersStale) {
                 membersStale = false
-                endRefills()
-                if (groupRow >= 0 && groupRow < listModelGroups.count) {
+                if (groupRow >= 0 && groupRow < groupRows.count)
                     appCore.updateViewListOfGroups(groupName())
-                    endRefills()
-                }
             }
         }
+        // The rows are the core's; a refill of the groups leaves no group
+        // selected, so no members are shown.
         function onSendClearAllListOfGroups() {
-            endRefills()
-            // A refill replaces the groups: no group is selected afterwards,
-            // so no members are shown.
             groupRow = -1
             clearMembers()
-            listModelGroups.beginRefill()
-        }
-        function onSendUpdateListOfGroupsFromFile(nameOfGroup, nameOfId) {
-            listModelGroups.put({ "name": nameOfGroup, "ident": nameOfId, "borderSize": 1 })
         }
         function onClearListOfGroups() {
-            listModelGroups.empty()
             groupRow = -1
             keptGroup = ""
             clearMembers()
         }
-        function onSendIndexCorrectDataIdentListOfGroups(index, dataIdent) { showGroupValue(index, "ident", dataIdent) }
-        function onSendIndexCorrectDataNameListOfGroups(index, dataName) { showGroupValue(index, "name", dataName) }
-        function onSendClearListOfStations() {
-            endRefills()
-            includedRow = -1
-            listModelIncluded.beginRefill()
-        }
-        function onSendUpdateListOfStations(nameOfStation, nameOfId) {
-            listModelIncluded.put({ "nameOfStation": nameOfStation, "identOfStation": nameOfId, "borderSize": 1,
-                                    "isColor": Theme.okColor })
-        }
-        function onSendNumberOfErrorIndex(numberOfErrorIndex) { markMember(numberOfErrorIndex, Theme.badColor) }
-        function onSendNumberOfCorrectIndex(numberOfCorrectIndex) { markMember(numberOfCorrectIndex, Theme.okColor) }
-        function onSendClearListOfParts() {
-            listModelIncluded.endRefill()
-            listModelPossible.endRefill()
-            possibleRow = -1
-            listModelPossible.beginRefill()
-        }
-        function onSendListOfStations(nameOfStation, nameOfId) {
-            listModelPossible.put({ "nameOfStation": nameOfStation, "identOfStation": nameOfId, "borderSize": 1 })
-        }
-        function onSetCounterGroup(idSetStaion) {
-            listModelGroups.endRefill()
-            counter = idSetStaion + 1
-        }
+        function onSendIndexCorrectDataIdentListOfGroups(index, dataIdent) { showGroupValue(index) }
+        function onSendIndexCorrectDataNameListOfGroups(index, dataName) { showGroupValue(index) }
+        // The member lists are refilled: no member row is selected.
+        function onSendClearListOfStations() { includedRow = -1 }
+        function onSendClearListOfParts() { possibleRow = -1 }
+        function onSetCounterGroup(idSetStaion) { counter = idSetStaion + 1 }
     }
 
     Connections {
         target: appCore ? appCore.project : null
-        function onStationChanged(indexOfStation, previousId, nameOfStation, nameOfId, ipOfStation) {
-            if (groupRow < 0)
-                return
-            if (groups.visible) {
-                endRefills()
-                appCore.updateViewListOfGroups(groupName())
-                endRefills()
-            } else {
+        // The member lists follow the project while they are shown; hidden,
+        // they are asked for again when the editor is next shown.
+        function onChanged() {
+            if (!groups.visible && groupRow >= 0)
                 membersStale = true
-            }
         }
         function onShowGroupRequested(indexOfGroup, nameOfGroup) { showGroup(indexOfGroup, nameOfGroup) }
     }
@@ -523,10 +461,7 @@ Rectangle {
             rows: listModelIncluded
             rowName: "includedRow"
             coloured: true
-            onRowClicked: {
-                endRefills()
-                includedRow = moveSelection(listModelIncluded, includedRow, row)
-            }
+            onRowClicked: includedRow = row
         }
 
         Button {
@@ -566,10 +501,7 @@ Rectangle {
             title: qsTr("Possible participants")
             rows: listModelPossible
             rowName: "possibleRow"
-            onRowClicked: {
-                endRefills()
-                possibleRow = moveSelection(listModelPossible, possibleRow, row)
-            }
+            onRowClicked: possibleRow = row
         }
     }
 }

@@ -7,15 +7,19 @@ import "documents.js" as Documents
 
 // The station navigator: the project's stations, "Add device" and
 // "Remove device", and the "Groups" strip. It keeps the counters new stations
-// are named and numbered from; the project itself lives in the core.
+// are named and numbered from; the project itself lives in the core, and so
+// do the rows: the list is the core's model of the project's stations
+// (StationListModel), which follows every change of the project, and this
+// document keeps no copy of them.
 //
 // Above the list, a search field shows only the stations whose name,
 // identifier or address hold every word typed (filtered by NavigatorModel,
-// a proxy in the core, not here). Several stations can be selected for work
-// on many at once (Shift+click, Ctrl+click, "Select all" in the context
-// menu; Ctrl+A stays "Save project as"): that selection is kept by station
-// identifier, apart from the one station the editor shows (the current
-// row), which only a plain click changes.
+// a proxy in the core, not here); its context menu sorts them by name or
+// identifier. Several stations can be selected for work on many at once
+// (Shift+click, Ctrl+click, "Select all" in the context menu; Ctrl+A stays
+// "Save project as"): that selection is kept by station identifier, apart
+// from the one station the editor shows (the current row), which only a
+// plain click changes.
 Rectangle {
     id: subscriberNavigation
     objectName: "subscriberNavigation"
@@ -34,10 +38,12 @@ Rectangle {
     property int baseHeight: 40
     property int currentPosition: -1
 
-    // The list's selection, -1 for none. Kept here rather than read back from
-    // the view: a ListView selects its first row by itself when rows arrive
-    // in an empty list, and rows must never become selected by themselves.
-    property int currentRow: -1
+    // The list's selection (a row of the list: the station's place in the
+    // project), -1 for none. Kept by the navigator's model rather than read
+    // back from the view: a ListView selects its first row by itself when
+    // rows arrive in an empty list, and rows must never become selected by
+    // themselves. It stays on its station as stations come and go before it.
+    property alias currentRow: navigatorModel.currentRow
     // The "Groups" strip is active from its click until a row is clicked.
     property bool groupsActive: false
 
@@ -45,34 +51,18 @@ Rectangle {
     height: parent ? parent.height : 1000
     color: canvasColor
 
-    // A refill (a clearing signal, then one signal per station) changes only
-    // the rows that differ: typing a station's name refills the list on every
-    // keystroke, and only that one row changes. Rows are matched by position.
-    RefillListModel {
+    // The project's stations, as the core holds them; a change of one
+    // station tells its row alone.
+    StationListModel {
         id: listModelDigitalStation
         objectName: "listModelDigitalStation"
-        // A refill starts without a selection; the view, which selects its
-        // first row by itself when rows arrive in an empty list, is set back.
-        onRefillEnded: selectRow(currentRow)
-    }
-
-    function appendRow(name, id) {
-        listModelDigitalStation.add({ "name": name, "cidName": id })
-    }
-
-    function beginRefill() {
-        listModelDigitalStation.beginRefill()
-        selectRow(-1)
-    }
-
-    function endRefill() {
-        listModelDigitalStation.endRefill()
+        project: appCore ? appCore.project : null
     }
 
     // currentRow is a row of the whole list; the view shows the rows the
     // search leaves, so its current index is that row's place among them.
     function selectRow(row) {
-        currentRow = (row >= 0 && row < listModelDigitalStation.count) ? row : -1
+        currentRow = row
         showCurrentRow()
     }
 
@@ -106,13 +96,12 @@ Rectangle {
     // The key table of the station the editor shows (or a template) onto
     // the selected stations.
     function openKeyCopy() {
-        endRefill()
         if (keyCopyWindow)
             keyCopyWindow.close()
         var window = Documents.instantiate(Qt.createComponent("key_copy.qml"), subscriberNavigation,
                                            { "sourceId": currentRow >= 0 ? cidOf(currentRow) : "",
                                              "sourceName": currentRow >= 0
-                                                           ? listModelDigitalStation.shown[currentRow].name : "",
+                                                           ? listModelDigitalStation.nameAt(currentRow) : "",
                                              "ids": navigatorModel.selectedIds() })
         if (!window)
             return
@@ -139,7 +128,7 @@ Rectangle {
     }
 
     function cidOf(row) {
-        return listModelDigitalStation.shown[row].cidName
+        return listModelDigitalStation.idAt(row)
     }
 
     function nextStationName() {
@@ -153,26 +142,25 @@ Rectangle {
     }
 
     function addDevice() {
-        endRefill()
         var id = appCore.protocol.stationIdentifier(counterDigitalStation)
         var ip = ip1 + "." + ip2 + "." + ip3 + "." + counterIpStation
         var name = nextStationName()
-        appendRow(name, id)
         counterDigitalStation++
         counterIpStation++
         appCore.keyTables.saveStationWithKeyTemplate(name, id, ip,
                                                      templateBox.currentIndex > 0 ? templateBox.currentText : "")
-        // The core announced the new keys to the editor; showing the selected
-        // station again replaces those rows. The new station stays unselected.
+        // The list has the new station's row from the core. The core announced
+        // the new keys to the editor; showing the selected station again
+        // replaces those rows. The new station stays unselected.
         if (currentRow >= 0)
             appCore.sendCurrentIndexOfDigitalStation(currentRow, cidOf(currentRow))
         selectRow(currentRow)
     }
 
     // With several stations selected, those (after a question), as one undo
-    // step; else the station the editor shows.
+    // step; else the station the editor shows. The core removes the first
+    // station with the row's identifier, and the list follows it.
     function removeDevice() {
-        endRefill()
         var ids = navigatorModel.selectedIds()
         if (ids.length > 1) {
             removeQuestion.ask(qsTr("Remove %n stations?", "", ids.length), qsTr("Remove"),
@@ -183,7 +171,6 @@ Rectangle {
             return
         var removed = currentRow
         appCore.deleteStation(cidOf(removed))
-        listModelDigitalStation.removeRows(removed, 1)
         if (listModelDigitalStation.count === 0) {
             selectRow(-1)
             // Nothing is left to show: the editor must not keep the removed
@@ -196,39 +183,22 @@ Rectangle {
     }
 
     function removeStations(ids) {
-        endRefill()
-        if (navigatorModel.removeStations(ids) === 0)
-            return
-        // The rows of the stations that went: for each identifier its first
-        // rows, as the core took the first stations; runs of rows at once.
+        var current = currentRow
+        // The rows that go above the current one: for each identifier its
+        // first rows, as the core takes the first stations.
         var left = {}
         for (var i = 0; i < ids.length; ++i)
             left[ids[i]] = (left[ids[i]] || 0) + 1
-        var rows = listModelDigitalStation.shown
-        var gone = []
-        for (var r = 0; r < rows.length; ++r) {
-            var id = rows[r].cidName
+        var before = 0
+        for (var r = 0; r < current; ++r) {
+            var id = cidOf(r)
             if (left[id] > 0) {
                 left[id]--
-                gone.push(r)
+                ++before
             }
         }
-        var current = currentRow
-        var before = 0 // rows gone above the current one
-        var currentGone = false
-        for (i = 0; i < gone.length; ++i) {
-            if (gone[i] < current)
-                ++before
-            else if (gone[i] === current)
-                currentGone = true
-        }
-        for (var end = gone.length; end > 0;) {
-            var start = end - 1
-            while (start > 0 && gone[start - 1] === gone[start] - 1)
-                --start
-            listModelDigitalStation.removeRows(gone[start], end - start)
-            end = start
-        }
+        if (navigatorModel.removeStations(ids) === 0)
+            return
         if (current < 0) {
             selectRow(-1)
             return
@@ -238,8 +208,10 @@ Rectangle {
             appCore.clearVisibleSubsriber()
             return
         }
-        // The current station where it now is, or the one that took its place.
-        selectRow(Math.min(current - before, listModelDigitalStation.count - 1))
+        // The list kept the current station where it now is; gone, the one
+        // that took its place is shown.
+        var currentGone = currentRow < 0
+        selectRow(currentGone ? Math.min(current - before, listModelDigitalStation.count - 1) : currentRow)
         if (currentGone || before > 0)
             appCore.sendCurrentIndexOfDigitalStation(currentRow, cidOf(currentRow))
     }
@@ -253,8 +225,7 @@ Rectangle {
         // Taking the focus ends an edit still open in the station editor, so
         // that it reaches the core before another station is shown.
         stationList.forceActiveFocus()
-        endRefill()
-        if (row >= listModelDigitalStation.count)
+        if (row < 0 || row >= listModelDigitalStation.count)
             return
         groupsActive = false
         selectRow(row)
@@ -265,11 +236,7 @@ Rectangle {
     // that station (the one at its position when several share the
     // identifier) is selected as a click selects it.
     function showStation(index, id) {
-        endRefill()
-        var row = index >= 0 && index < listModelDigitalStation.count && cidOf(index) === id ? index : -1
-        for (var i = 0; row < 0 && i < listModelDigitalStation.count; ++i)
-            if (cidOf(i) === id)
-                row = i
+        var row = listModelDigitalStation.find("cidName", id, index)
         if (row < 0)
             return
         // A station the search hides is shown with the search cleared.
@@ -281,17 +248,12 @@ Rectangle {
 
     function openGroups() {
         groupsStrip.forceActiveFocus()
-        endRefill()
         groupsActive = true
         selectRow(-1)
         navigatorModel.clearSelection()
         appCore.enableVisibleGroups()
     }
 
-    function clearStations() {
-        listModelDigitalStation.empty()
-        selectRow(-1)
-    }
 
     Connections {
         target: appCore
@@ -302,23 +264,13 @@ Rectangle {
             ip3 = num3
             counterIpStation = num4 + 1
         }
-        function onSendUpdateListOfStationsFromFile(nameOfStation, nameOfId) {
-            listModelDigitalStation.put({ "name": nameOfStation, "cidName": nameOfId })
-        }
-        function onClearListOfStations() { clearStations() }
-        function onSendClearAllListOfStations() { beginRefill() }
-        // The core sends the groups right after the stations of a refill.
-        function onSendClearAllListOfGroups() { endRefill() }
-        function onGetCurrentPositionListOfStation() {
-            endRefill()
-            currentPosition = currentRow
-        }
-        function onRestoreCurrentPositionListOfStation() {
-            endRefill()
-            selectRow(currentPosition)
-        }
+        // The rows are the core's; a list emptied or refilled has no
+        // selection afterwards.
+        function onClearListOfStations() { selectRow(-1) }
+        function onSendClearAllListOfStations() { selectRow(-1) }
+        function onGetCurrentPositionListOfStation() { currentPosition = currentRow }
+        function onRestoreCurrentPositionListOfStation() { selectRow(currentPosition) }
         function onGetStartVerificationStation() {
-            endRefill()
             if (currentRow >= 0)
                 appCore.startVerificationStation(cidOf(currentRow))
         }
@@ -327,58 +279,22 @@ Rectangle {
 
     Connections {
         target: appCore ? appCore.project : null
-        function onStationChanged(indexOfStation, previousId, nameOfStation, nameOfId, ipOfStation) {
-            endRefill()
-            var r = listModelDigitalStation.find("cidName", previousId, indexOfStation)
-            if (r >= 0)
-                listModelDigitalStation.setRow(r, { "name": nameOfStation, "cidName": nameOfId })
-        }
-        function onProjectLoaded(path) { endRefill() }
         function onShowStationRequested(indexOfStation, nameOfStation) { showStation(indexOfStation, nameOfStation) }
         function onShowGroupRequested(indexOfGroup, nameOfGroup) { openGroups() }
     }
 
     Connections {
         target: appCore ? appCore.history : null
-        // After an undo or redo: the station the editor now shows, or the
-        // groups editor.
+        // After an undo or redo (whose rows the list has from the core): the
+        // station the editor now shows, or the groups editor.
         function onHistoryStationShown(indexOfStation, nameOfStation, uidOfKey) {
-            endRefill()
             groupsActive = false
             selectRow(indexOfStation)
             var shown = navigatorModel.rowOfSource(currentRow)
             if (shown >= 0)
                 stationList.positionViewAtIndex(shown, ListView.Contain)
         }
-        // An undo or redo of one station changes its row alone; the
-        // selection stays on the station it was on.
-        function onHistoryStationInserted(indexOfStation, nameOfStation, nameOfId) {
-            endRefill()
-            var at = Math.min(indexOfStation, listModelDigitalStation.count)
-            listModelDigitalStation.insertRow(at, { "name": nameOfStation, "cidName": nameOfId })
-            if (currentRow >= at)
-                selectRow(currentRow + 1)
-        }
-        function onHistoryStationRemoved(indexOfStation, nameOfId) {
-            endRefill()
-            var r = listModelDigitalStation.find("cidName", nameOfId, indexOfStation)
-            if (r < 0)
-                return
-            listModelDigitalStation.removeRows(r, 1)
-            selectRow(currentRow === r ? -1 : (currentRow > r ? currentRow - 1 : currentRow))
-        }
-        function onHistoryStationChanged(indexOfStation, previousId, nameOfStation, nameOfId) {
-            endRefill()
-            var r = listModelDigitalStation.find("cidName", previousId, indexOfStation)
-            if (r < 0)
-                return
-            listModelDigitalStation.setRole(r, "name", nameOfStation)
-            listModelDigitalStation.setRole(r, "cidName", nameOfId)
-        }
-        // A refill of the stations alone has no groups after it to end it.
-        function onHistoryStepApplied() { endRefill() }
         function onHistoryGroupShown(indexOfGroup) {
-            endRefill()
             groupsActive = true
             selectRow(-1)
         }
@@ -409,6 +325,7 @@ Rectangle {
         sourceModel: listModelDigitalStation
         searchText: searchField.text
         onCountsChanged: subscriberNavigation.showCurrentRow()
+        onCurrentRowChanged: subscriberNavigation.showCurrentRow()
     }
 
     Shortcut {
@@ -591,6 +508,16 @@ Rectangle {
         objectName: "navigatorMenu"
         font.family: Theme.fontFamily
         font.pointSize: Theme.pointSize
+        // As wide as its longest entry, in either language.
+        width: {
+            var widest = 0
+            for (var i = 0; i < count; ++i) {
+                var entry = itemAt(i)
+                if (entry)
+                    widest = Math.max(widest, entry.implicitWidth)
+            }
+            return Math.max(implicitWidth, widest + leftPadding + rightPadding)
+        }
         MenuItem {
             objectName: "selectAllEntry"
             text: qsTr("Select all")
@@ -601,6 +528,29 @@ Rectangle {
             text: qsTr("Clear selection")
             enabled: navigatorModel.selectedCount > 0
             onTriggered: navigatorModel.clearSelection()
+        }
+        MenuSeparator {}
+        // The order of the rows; the project keeps its own order.
+        MenuItem {
+            objectName: "projectOrderEntry"
+            text: qsTr("In project order")
+            checkable: true
+            checked: navigatorModel.sortOrder === NavigatorModel.ProjectOrder
+            onTriggered: navigatorModel.sortOrder = NavigatorModel.ProjectOrder
+        }
+        MenuItem {
+            objectName: "sortByNameEntry"
+            text: qsTr("Sorted by name")
+            checkable: true
+            checked: navigatorModel.sortOrder === NavigatorModel.ByName
+            onTriggered: navigatorModel.sortOrder = NavigatorModel.ByName
+        }
+        MenuItem {
+            objectName: "sortByIdentifierEntry"
+            text: qsTr("Sorted by identifier")
+            checkable: true
+            checked: navigatorModel.sortOrder === NavigatorModel.ByIdentifier
+            onTriggered: navigatorModel.sortOrder = NavigatorModel.ByIdentifier
         }
         MenuSeparator {}
         MenuItem {

@@ -774,10 +774,9 @@ void TestMainWindow::titleShowsTheFileAndTheChangeMark()
     const QString base = QStringLiteral("Software configurator (version from 01.2023)");
     QCOMPARE(m_window->title(), base);
 
-    // An edit by the user: the mark comes after the input, without polling.
-    makeChanges();
-    QTest::keyClick(m_window, Qt::Key_Shift);
-    settle();
+    // An edit through the core: the mark follows the project's change
+    // signal, with no input event and no polling.
+    m_core->saveStation(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"), QStringLiteral("192.168.108.1"));
     QCOMPARE(m_window->title(), QStringLiteral("New project * \u2014 ") + base);
 
     // A save: the file's name without the mark, and a status line for a while.
@@ -789,10 +788,11 @@ void TestMainWindow::titleShowsTheFileAndTheChangeMark()
     QCOMPARE(findAs<QQuickItem>("statusText")->property("text").toString(), QStringLiteral("Saved to ") + path);
     QTRY_VERIFY_WITH_TIMEOUT(!status->isVisible(), 6000);
 
-    m_core->listOfStations[0].name = QStringLiteral("renamed");
-    QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(1500, 900));
-    settle();
+    m_core->updateStationName(QStringLiteral("CID 100"), QStringLiteral("renamed"));
     QCOMPARE(m_window->title(), QStringLiteral("site.json * \u2014 ") + base);
+    // Back as it was saved: no unsaved changes.
+    m_core->history()->undo();
+    QCOMPARE(m_window->title(), QStringLiteral("site.json \u2014 ") + base);
 }
 
 void TestMainWindow::closingDuringAJobAsksAboutItFirst_data()

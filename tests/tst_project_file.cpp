@@ -12,6 +12,7 @@
 #include "TemporaryWorkingDir.h"
 #include "Watchdog.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -317,6 +318,7 @@ private slots:
     void saveWithoutAFileAsksForSaveAs();
     void saveWritesTheCurrentFile();
     void projectStateFollowsLoadEditSaveAndNew();
+    void modifiedMarkFollowsEveryChange();
     void failedSaveAsChangesNothing_data();
     void failedSaveAsChangesNothing();
     void failedSaveKeepsTheChangeCheck();
@@ -955,6 +957,73 @@ void TestProjectFile::projectStateFollowsLoadEditSaveAndNew()
     QCOMPARE(core.project()->projectFilePath(), QString());
     QVERIFY(!core.project()->isProjectModified());
     QCOMPARE(log.entries, QStringList{"projectStateChanged()"});
+}
+
+// The mark follows the project's change signal alone: what is typed,
+// undone and redone, an import, a save, a load and a new project, each made
+// through the core, with no input event and no refresh asked for. Exact:
+// the records back as the file holds them are no unsaved change.
+void TestProjectFile::modifiedMarkFollowsEveryChange()
+{
+    QVERIFY(writeFile("a.json", threeStationsTwoGroups));
+    QVERIFY(writeFile("b.json", threeStationsTwoGroups));
+    AppCore core;
+    Project &project = *core.project();
+    QSignalSpy changes(&project, &Project::changed);
+    QStringList marks;
+    connect(&project, &Project::projectStateChanged, this, [&] {
+        marks << QStringLiteral("%1%2").arg(QFileInfo(project.projectFilePath()).fileName(),
+                                            project.isProjectModified() ? " *" : "");
+    });
+    auto modified = [&] { return project.isProjectModified(); };
+
+    core.loadListOfStationAndGroupsQJson(QStringLiteral("a.json"));
+    QVERIFY(!modified());
+    const QString id = core.listOfStations[1].id;
+    const QString name = core.listOfStations[1].name;
+
+    // Typed as the editor sends it: the whole text after each key.
+    QString typed = name;
+    for (const QChar c : QStringLiteral("xy")) {
+        typed += c;
+        core.updateStationName(id, typed);
+        QVERIFY(modified());
+    }
+    // Typed back to what the file holds.
+    core.updateStationName(id, name + 'x');
+    core.updateStationName(id, name);
+    QVERIFY(!modified());
+    core.updateStationName(id, name + 'z');
+    QVERIFY(modified());
+    core.history()->undo();
+    QVERIFY(!modified());
+    core.history()->redo();
+    QVERIFY(modified());
+    core.history()->undo();
+    QVERIFY(!modified());
+
+    core.stationIo()->importStations({Kit::station("Imported", "CID 300")});
+    QVERIFY(modified());
+    core.saveListOfStationAndGroupsQJson();
+    QVERIFY(!modified());
+    core.history()->undo(); // the import taken back after the save: unsaved again
+    QVERIFY(modified());
+    core.history()->redo();
+    QVERIFY(!modified());
+
+    core.addNewKeyBlock(id);
+    QVERIFY(modified());
+    core.loadListOfStationAndGroupsQJson(QStringLiteral("b.json"));
+    QVERIFY(!modified());
+    core.createGroup(QStringLiteral("Hall"), QStringLiteral("GR 9"));
+    QVERIFY(modified());
+    core.resetCurrentStateForProject();
+    QVERIFY(!modified());
+
+    QCOMPARE(marks, (QStringList{"a.json", "a.json *", "a.json", "a.json *", "a.json", "a.json *", "a.json",
+                                 "a.json *", "a.json", "a.json *", "a.json", "a.json *", "a.json", "b.json",
+                                 "b.json *", ""}));
+    QVERIFY(changes.count() >= 16);
 }
 
 void TestProjectFile::saveWritesTheCurrentFile()

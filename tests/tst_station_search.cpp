@@ -5,33 +5,12 @@
 #include "bulk/NavigatorModel.h"
 #include "bulk/StationSearch.h"
 #include "core/AppCore.h"
+#include "project/ProjectLists.h"
 
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QtTest>
 
 namespace {
-
-enum { NameRole = Qt::UserRole + 1, IdRole };
-
-// The navigator's list as the core fills it: name and cidName per row.
-class List : public QStandardItemModel
-{
-public:
-    explicit List(const QVector<Station> &stations)
-    {
-        setItemRoleNames({{NameRole, "name"}, {IdRole, "cidName"}});
-        for (const Station &s : stations)
-            add(s.name, s.id);
-    }
-    void add(const QString &name, const QString &id)
-    {
-        auto *item = new QStandardItem;
-        item->setData(name, NameRole);
-        item->setData(id, IdRole);
-        appendRow(item);
-    }
-};
 
 QVector<Station> stations()
 {
@@ -39,23 +18,52 @@ QVector<Station> stations()
             Kit::station("Gate north", "CID 1050", "10.0.0.105"), Kit::station("KVT32-2", "CID 200", "192.168.2.11")};
 }
 
-const QVector<Station> &filled(AppCore &core)
-{
-    core.listOfStations = stations();
-    return core.listOfStations;
-}
-
 // The navigator's model over the list of a core's stations, as the
-// navigator sets it up.
+// navigator sets it up. The records are changed directly, as a load or an
+// undo changes them, and the project's change signal told: the list follows.
 struct Navigator
 {
-    Navigator() : list(filled(core))
+    Navigator()
     {
+        core.listOfStations = stations();
+        list.setProject(core.project());
         model.setProject(core.project());
         model.setSourceModel(&list);
     }
+    void changed() { core.project()->noteChanged(); }
+    void add(const QString &name, const QString &id)
+    {
+        core.listOfStations << Kit::station(name, id);
+        changed();
+    }
+    void insertFirst(const QString &name, const QString &id, const QString &ip = QString())
+    {
+        core.listOfStations.prepend(Kit::station(name, id, ip));
+        changed();
+    }
+    void rename(int row, const QString &name)
+    {
+        core.listOfStations[row].name = name;
+        changed();
+    }
+    void renumber(int row, const QString &id)
+    {
+        core.listOfStations[row].id = id;
+        changed();
+    }
+    void remove(int row)
+    {
+        core.listOfStations.removeAt(row);
+        changed();
+    }
+    void clear()
+    {
+        core.listOfStations.clear();
+        changed();
+    }
+
     AppCore core;
-    List list;
+    StationListModel list;
     NavigatorModel model;
 };
 
@@ -113,7 +121,6 @@ void TestStationSearch::filtersAsTheTextChanges()
 {
     Navigator nav;
     AppCore &core = nav.core;
-    List &list = nav.list;
     NavigatorModel &m = nav.model;
     QSignalSpy counts(&m, &NavigatorModel::countsChanged);
     QCOMPARE(m.shownCount(), 4);
@@ -123,7 +130,8 @@ void TestStationSearch::filtersAsTheTextChanges()
     QCOMPARE(shown(m), (QStringList{"CID 105", "CID 200"}));
     QCOMPARE(m.shownCount(), 2);
     QCOMPARE(m.totalCount(), 4);
-    QVERIFY(counts.count() >= 2);
+    // Told once the change is through.
+    QTRY_VERIFY(counts.count() >= 1);
     QCOMPARE(m.sourceRow(1), 3);
     QCOMPARE(m.rowOfSource(3), 1);
     QCOMPARE(m.rowOfSource(0), -1);
@@ -138,7 +146,6 @@ void TestStationSearch::typingOnAndTakingBack()
 {
     Navigator nav;
     AppCore &core = nav.core;
-    List &list = nav.list;
     NavigatorModel &m = nav.model;
     for (const char *text : {"1", "10", "105", "1050", "105", "10", "192.168.2", "KVT", "KVT3", "kvt32 1", "", "g"}) {
         QStringList found;
@@ -155,15 +162,13 @@ void TestStationSearch::followsTheList()
 {
     Navigator nav;
     AppCore &core = nav.core;
-    List &list = nav.list;
     NavigatorModel &m = nav.model;
     m.setSearchText("KVT32");
     // A station added or renamed meanwhile is filtered on arrival.
-    core.listOfStations << Kit::station("KVT32-3", "CID 201", "192.168.9.1");
-    list.add("KVT32-3", "CID 201");
-    list.add("Desk", "CID 202");
+    nav.add("KVT32-3", "CID 201");
+    nav.add("Desk", "CID 202");
     QCOMPARE(shown(m), (QStringList{"CID 105", "CID 200", "CID 201"}));
-    list.item(0)->setData("KVT32-renamed", NameRole);
+    nav.rename(0, "KVT32-renamed");
     QCOMPARE(shown(m), (QStringList{"CID 100", "CID 105", "CID 200", "CID 201"}));
     QCOMPARE(m.totalCount(), 6);
 
@@ -174,23 +179,21 @@ void TestStationSearch::followsTheList()
     QCOMPARE(shown(m), QStringList{"CID 200"});
 
     // An address typed in the editor during a search counts from the next key
-    // on; a station put before another with its identifier takes its place.
+    // on; each row is searched by its own station's address, also where two
+    // stations share an identifier.
     core.updateStationIp("CID 105", "10.9.1.1");
     m.setSearchText("10.9.1");
     QCOMPARE(shown(m), QStringList{"CID 105"});
-    core.listOfStations.prepend(Kit::station("KVT32-0", "CID 200", "10.9.1.2"));
-    list.insertRow(0, new QStandardItem);
-    list.item(0)->setData("KVT32-0", NameRole);
-    list.item(0)->setData("CID 200", IdRole);
+    nav.insertFirst("KVT32-0", "CID 200", "10.9.1.2");
     m.setSearchText("10.9.1.");
-    QCOMPARE(shown(m), (QStringList{"CID 200", "CID 105", "CID 200"}));
+    QCOMPARE(shown(m), (QStringList{"CID 200", "CID 105"}));
+    QCOMPARE(m.sourceRow(0), 0);
 }
 
 void TestStationSearch::selection()
 {
     Navigator nav;
     AppCore &core = nav.core;
-    List &list = nav.list;
     NavigatorModel &m = nav.model;
     QSignalSpy rows(&m, &QAbstractItemModel::dataChanged);
     auto selected = [&m] { return m.selectedIds(); };
@@ -217,33 +220,29 @@ void TestStationSearch::selection()
     m.selectAll();
     QCOMPARE(selected(), (QStringList{"CID 100", "CID 105", "CID 1050", "CID 200"}));
     // The selection is by identifier: the rows may move under it.
-    list.insertRow(0, new QStandardItem);
-    list.item(0)->setData("New", NameRole);
-    list.item(0)->setData("CID 300", IdRole);
+    nav.insertFirst("New", "CID 300");
     QCOMPARE(selected(), (QStringList{"CID 100", "CID 105", "CID 1050", "CID 200"}));
     QVERIFY(!m.data(m.index(0, 0), NavigatorModel::SelectedRole).toBool());
 }
 
 void TestStationSearch::selectionLeavesWithItsRow()
 {
-    List list(stations());
-    NavigatorModel m;
-    m.setSourceModel(&list);
+    Navigator nav;
+    NavigatorModel &m = nav.model;
     m.selectAll();
     QSignalSpy changed(&m, &NavigatorModel::selectionChanged);
-    list.removeRow(1);
+    nav.remove(1);
     QTRY_COMPARE(m.selectedCount(), 3);
     QCOMPARE(m.selectedIds(), (QStringList{"CID 100", "CID 1050", "CID 200"}));
     QVERIFY(changed.count() >= 1);
-    list.clear();
-    QCOMPARE(m.selectedCount(), 0);
+    nav.clear();
+    QTRY_COMPARE(m.selectedCount(), 0);
 }
 
 void TestStationSearch::searchDropsHiddenSelection()
 {
     Navigator nav;
     AppCore &core = nav.core;
-    List &list = nav.list;
     NavigatorModel &m = nav.model;
     m.selectAll();
     m.setSearchText("KVT32");
@@ -256,9 +255,8 @@ void TestStationSearch::searchDropsHiddenSelection()
 void TestStationSearch::sharedIdentifiersCountPerRow()
 {
     Navigator nav;
-    List &list = nav.list;
     NavigatorModel &m = nav.model;
-    list.add("KVT16-copy", "CID 100");
+    nav.add("KVT16-copy", "CID 100");
     auto check = [&m](int count) {
         QCOMPARE(m.selectedCount(), count);
         QCOMPARE(m.selectedIds().size(), count);
@@ -267,9 +265,9 @@ void TestStationSearch::sharedIdentifiersCountPerRow()
     check(2);
     QVERIFY(m.data(m.index(4, 0), NavigatorModel::SelectedRole).toBool());
     // The count is taken again with the next change of the selection.
-    list.item(4)->setData("CID 400", IdRole); // the copy given its own identifier
+    nav.renumber(4, "CID 400"); // the copy given its own identifier
     QCOMPARE(m.selectedIds().size(), 1);
-    list.item(2)->setData("CID 100", IdRole);
+    nav.renumber(2, "CID 100");
     m.toggle(1);
     check(3);
     m.setSearchText("Gate"); // two of the three hidden by their names
@@ -278,12 +276,13 @@ void TestStationSearch::sharedIdentifiersCountPerRow()
     m.selectOnly(0);
     check(2);
     // A row that goes takes its identifier out of the selection.
-    list.removeRow(2);
+    nav.remove(2);
     QTRY_COMPARE(m.selectedCount(), 0);
     check(0);
     m.selectAll();
     check(4);
-    list.clear();
+    nav.clear();
+    QTRY_COMPARE(m.selectedCount(), 0);
     check(0);
 }
 
@@ -291,7 +290,7 @@ void TestStationSearch::clickTellsOnlyTheRowsItChanges()
 {
     Navigator nav;
     NavigatorModel &m = nav.model;
-    nav.list.add("KVT32-2 copy", "CID 200");
+    nav.add("KVT32-2 copy", "CID 200");
     m.selectOnly(1);
     QSignalSpy rows(&m, &QAbstractItemModel::dataChanged);
     m.selectOnly(3);
@@ -306,9 +305,7 @@ void TestStationSearch::clickTellsOnlyTheRowsItChanges()
     QVERIFY(m.data(m.index(3, 0), NavigatorModel::SelectedRole).toBool());
 
     // Rows moved down by one put before them are found where they are now.
-    nav.list.insertRow(0, new QStandardItem);
-    nav.list.item(0)->setData("New", NameRole);
-    nav.list.item(0)->setData("CID 300", IdRole);
+    nav.insertFirst("New", "CID 300");
     auto toldBy = [&](int row) {
         rows.clear();
         m.selectOnly(row);

@@ -5,6 +5,8 @@
 // key table's selection of several keys and the key-table copy window.
 #include "Builders.h"
 #include "bulk/NavigatorModel.h"
+#include "bulk/StationIo.h"
+#include "bulk/StationSearch.h"
 #include "common/ProjectDocument.h"
 #include "core/AppCore.h"
 #include "DocumentHost.h"
@@ -83,6 +85,8 @@ private slots:
     void removeDeviceWithOneSelectedIsAsBefore();
     void shownRowsNameTheStationsTheyOpen_data();
     void shownRowsNameTheStationsTheyOpen();
+    void rowsAreTheCoreStationsAfterEveryChange_data();
+    void rowsAreTheCoreStationsAfterEveryChange();
 
     // bulk addresses
     void addressesArePreviewedThenApplied();
@@ -365,6 +369,131 @@ void TestStationWindows::shownRowsNameTheStationsTheyOpen()
         SignalLog log(m_core.get(), {"sendNameOfStation"});
         clickRow(i);
         QCOMPARE(log.entries, QStringList{QStringLiteral("sendNameOfStation(%1, %2)").arg(at).arg(shown[i])});
+    }
+}
+
+void TestStationWindows::rowsAreTheCoreStationsAfterEveryChange_data()
+{
+    // Steps, separated by ";": "search TEXT" (typed over the field),
+    // "sort name|identifier|project" (the context menu), "rename N NAME"
+    // (the station of row N, as the editor renames it), "import N" (N
+    // stations through the import), "remove N", "undo", "redo".
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("a search") << "search DS-17";
+    QTest::newRow("a search by number") << "search 777";
+    QTest::newRow("sorted by name") << "sort name";
+    QTest::newRow("sorted by identifier") << "sort identifier";
+    QTest::newRow("a rename") << "rename 1500 DS-1";
+    QTest::newRow("an import") << "import 40";
+    QTest::newRow("an undo of a removal") << "remove 700;undo";
+    QTest::newRow("a search, then a rename into it") << "search DS-17;rename 40 DS-1777777";
+    QTest::newRow("a search, then a rename out of it") << "search DS-17;rename 17 Gate";
+    QTest::newRow("sorted, then a rename") << "sort name;rename 3 DS-0";
+    QTest::newRow("sorted, an import and its undo") << "sort identifier;import 40;undo";
+    QTest::newRow("a search, sorted, an import, undo, redo") << "search 12;sort name;import 300;undo;redo";
+    QTest::newRow("sorted and back") << "sort identifier;search 5;sort project";
+    QTest::newRow("a removal, its undo, a search") << "remove 0;undo;search 10";
+}
+
+// On a site of 2,000 stations, after each kind of change the navigator's
+// rows are the core's stations, label by label: those the search finds, in
+// the order chosen, each row labelled with and opening its own station.
+void TestStationWindows::rowsAreTheCoreStationsAfterEveryChange()
+{
+    QFETCH(QString, steps);
+    openViews();
+    // Names and numbers in orders of their own, so that each sort differs
+    // from project order and from the other.
+    QVector<Station> site;
+    for (int i = 0; i < 2000; ++i)
+        site.append(Kit::station(QStringLiteral("DS-%1").arg(i * 7 % 2000), QStringLiteral("CID %1").arg(100 + i * 13 % 2000),
+                                 QStringLiteral("10.%1.%2.%3").arg(i / 1000).arg(i / 100 % 10).arg(i % 100 + 1)));
+    loadProject(site);
+    QCOMPARE(shownRows(), 2000);
+
+    QString search;
+    NavigatorModel::SortOrder order = NavigatorModel::ProjectOrder;
+    int imported = 0;
+    for (const QString &step : steps.split(';')) {
+        const QStringList words = step.split(' ');
+        const QString &what = words.at(0);
+        if (what == "search") {
+            search = words.at(1);
+            typeInto(item(m_navigator, "searchField"), search);
+        } else if (what == "sort") {
+            const char *entry = words.at(1) == "name" ? "sortByNameEntry"
+                : words.at(1) == "identifier"         ? "sortByIdentifierEntry"
+                                                      : "projectOrderEntry";
+            order = words.at(1) == "name" ? NavigatorModel::ByName
+                : words.at(1) == "identifier" ? NavigatorModel::ByIdentifier
+                                              : NavigatorModel::ProjectOrder;
+            QVERIFY(QMetaObject::invokeMethod(findNamed(m_navigator, entry), "triggered"));
+        } else if (what == "rename") {
+            const QString id = m_core->listOfStations.at(words.at(1).toInt()).id;
+            m_core->updateStationName(id, words.at(2));
+            m_core->project()->updateStationRow(id, id);
+        } else if (what == "import") {
+            QVector<Station> stations;
+            for (int k = 0; k < words.at(1).toInt(); ++k, ++imported)
+                stations.append(Kit::station(QStringLiteral("DS-%1").arg(3000 + imported),
+                                             QStringLiteral("CID %1").arg(5000 + imported), QStringLiteral("10.9.9.9")));
+            m_core->stationIo()->importStations(stations);
+        } else if (what == "remove") {
+            m_core->deleteStation(m_core->listOfStations.at(words.at(1).toInt()).id);
+        } else if (what == "undo") {
+            m_core->history()->undo();
+        } else if (what == "redo") {
+            m_core->history()->redo();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // What the user should see, from the core's stations alone.
+    const QVector<Station> &stations = m_core->listOfStations;
+    QVector<int> expected;
+    for (int i = 0; i < stations.size(); ++i)
+        if (stationMatchesSearch(searchTerms(search), stations[i].name, stations[i].id, stations[i].ip))
+            expected.append(i);
+    auto number = [](const QString &text) { return text.section(QRegularExpression("[ -]"), -1).toLongLong(); };
+    if (order != NavigatorModel::ProjectOrder)
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const QString &x = order == NavigatorModel::ByName ? stations[a].name : stations[a].id;
+            const QString &y = order == NavigatorModel::ByName ? stations[b].name : stations[b].id;
+            const bool xNumbered = x.startsWith("DS-") || x.startsWith("CID ");
+            const bool yNumbered = y.startsWith("DS-") || y.startsWith("CID ");
+            if (xNumbered != yNumbered)
+                return order == NavigatorModel::ByName ? x.compare(y, Qt::CaseInsensitive) < 0 : !xNumbered;
+            return xNumbered ? number(x) < number(y) : x.compare(y, Qt::CaseInsensitive) < 0;
+        });
+    QStringList want;
+    for (int i : expected)
+        want << stations[i].name + " / " + stations[i].id;
+
+    NavigatorModel *m = navigatorModel();
+    QStringList rowsShown;
+    for (int r = 0; r < m->rowCount(); ++r)
+        rowsShown << m->data(m->index(r, 0), NavigatorModel::NameRole).toString() + " / " + m->idAt(r);
+    QCOMPARE(rowsShown, want);
+    QCOMPARE(shownRows(), want.size());
+    QTRY_COMPARE(text(m_navigator, "searchCount"),
+                 search.isEmpty() ? QStringLiteral("Stations: %1").arg(stations.size())
+                                  : QStringLiteral("Shown: %1 of %2").arg(want.size()).arg(stations.size()));
+
+    // The labels on screen, and what a click on them opens.
+    QMetaObject::invokeMethod(findNamed(m_navigator, "stationList"), "positionViewAtBeginning");
+    for (int r = 0; r < std::min(8, int(want.size())); ++r) {
+        QQuickItem *shown = row(r);
+        QVERIFY(shown);
+        QCOMPARE(text(shown, "stationRowName") + " / " + text(shown, "stationRowId"), want[r]);
+    }
+    if (!want.isEmpty()) {
+        const int r = std::min(5, int(want.size()) - 1);
+        SignalLog log(m_core.get(), {"sendNameOfStation"});
+        clickRow(r);
+        QCOMPARE(log.entries,
+                 QStringList{QStringLiteral("sendNameOfStation(%1, %2)").arg(expected[r]).arg(stations[expected[r]].id)});
+        QCOMPARE(m_navigator->property("currentRow").toInt(), expected[r]);
+        QTRY_COMPARE(findNamed(m_navigator, "stationList")->property("currentIndex").toInt(), r);
     }
 }
 

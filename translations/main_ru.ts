@@ -4323,6 +4323,18 @@ and alerts Orvesta</source>
         <source>Copy key table to the selected…</source>
         <translation>Копировать таблицу клавиш на выбранные…</translation>
     </message>
+    <message>
+        <source>In project order</source>
+        <translation>В порядке проекта</translation>
+    </message>
+    <message>
+        <source>Sorted by name</source>
+        <translation>Сортировка по имени</translation>
+    </message>
+    <message>
+        <source>Sorted by identifier</source>
+        <translation>Сортировка по идентификатору</translation>
+    </message>
     <message numerus="yes">
         <source>Remove %n stations?</source>
         <translation>

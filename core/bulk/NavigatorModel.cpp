@@ -1,64 +1,156 @@
 #include "bulk/NavigatorModel.h"
 
 #include "bulk/StationSearch.h"
+#include "common/Identifier.h"
 #include "project/Project.h"
+#include "project/ProjectLists.h"
 #include "project/StationRemoval.h"
+
+#include <algorithm>
 
 namespace {
 
-const char nameRole[] = "name";
-const char idRole[] = "cidName";
+const QString &noText()
+{
+    static const QString none;
+    return none;
+}
+
+// Names as people read them: case aside, and runs of digits by their value,
+// so that KVT16-2 comes before KVT16-10.
+int naturalCompare(const QString &a, const QString &b)
+{
+    int i = 0;
+    int j = 0;
+    while (i < a.size() && j < b.size()) {
+        const QChar ca = a.at(i);
+        const QChar cb = b.at(j);
+        if (ca.isDigit() && cb.isDigit()) {
+            int ia = i;
+            int jb = j;
+            while (ia < a.size() && a.at(ia) == QLatin1Char('0'))
+                ++ia;
+            while (jb < b.size() && b.at(jb) == QLatin1Char('0'))
+                ++jb;
+            int ea = ia;
+            int eb = jb;
+            while (ea < a.size() && a.at(ea).isDigit())
+                ++ea;
+            while (eb < b.size() && b.at(eb).isDigit())
+                ++eb;
+            if (ea - ia != eb - jb)
+                return (ea - ia) - (eb - jb);
+            for (; ia < ea; ++ia, ++jb)
+                if (a.at(ia) != b.at(jb))
+                    return a.at(ia).unicode() - b.at(jb).unicode();
+            i = ea;
+            j = eb;
+            continue;
+        }
+        const QChar fa = ca.toCaseFolded();
+        const QChar fb = cb.toCaseFolded();
+        if (fa != fb)
+            return fa.unicode() - fb.unicode();
+        ++i;
+        ++j;
+    }
+    return (a.size() - i) - (b.size() - j);
+}
+
+// The identifier's number; -1 for one without (they come first).
+qint64 identifierNumber(const QString &id)
+{
+    const IdentifierView view = identifierView(id);
+    bool ok = false;
+    const qint64 n = view.wellFormed ? view.numberText.toLongLong(&ok) : -1;
+    return ok ? n : -1;
+}
 
 } // namespace
 
-NavigatorModel::NavigatorModel(QObject *parent) : QSortFilterProxyModel(parent)
+NavigatorModel::NavigatorModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
 {
-    // Rows renamed while a search is on are filtered again.
+    // Rows renamed while a search is on are filtered again (and sorted again
+    // while sorted).
     setDynamicSortFilter(true);
     auto counts = [this] { countsLater(); };
     connect(this, &QAbstractItemModel::rowsInserted, this, counts);
     connect(this, &QAbstractItemModel::rowsRemoved, this, counts);
     connect(this, &QAbstractItemModel::modelReset, this, counts);
     connect(this, &QAbstractItemModel::layoutChanged, this, counts);
-    connect(this, &QAbstractProxyModel::sourceModelChanged, this, [this, counts] {
-        QAbstractItemModel *source = sourceModel();
-        m_roles[0] = m_roles[1] = -1;
-        m_selected.clear();
-        m_selectedCount = 0;
-        mirrorAll();
-        if (source) {
-            connect(source, &QAbstractItemModel::rowsInserted, this,
-                    [this](const QModelIndex &, int first, int last) { mirrorInserted(first, last); });
-            connect(source, &QAbstractItemModel::rowsRemoved, this,
-                    [this](const QModelIndex &, int first, int last) { mirrorRemoved(first, last); });
-            connect(source, &QAbstractItemModel::modelReset, this, &NavigatorModel::mirrorAll);
-            connect(source, &QAbstractItemModel::rowsMoved, this, &NavigatorModel::mirrorAll);
-            connect(source, &QAbstractItemModel::layoutChanged, this, &NavigatorModel::mirrorAll);
-            // The total counts the rows a search hides too.
-            connect(source, &QAbstractItemModel::rowsInserted, this, counts);
-            connect(source, &QAbstractItemModel::rowsRemoved, this, counts);
-            connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &NavigatorModel::sourceRowsGoing);
-            connect(source, &QAbstractItemModel::dataChanged, this, &NavigatorModel::sourceDataChanged);
-            // The proxy's own reset tells the views; the selection goes without a word per row.
-            connect(source, &QAbstractItemModel::modelReset, this, [this] {
-                m_selected.clear();
-                m_selectedCount = 0;
-                m_anchor.clear();
-                selectionLater();
-            });
-        }
-        countsLater();
-        selectionLater();
-    });
+    connect(this, &QAbstractProxyModel::sourceModelChanged, this, &NavigatorModel::listChanged);
 }
 
-// A view hears of a change of rows after the proxy's own handlers, and the
-// navigator moves its view's current row when the counts change: told at
-// once, that makes the view lay out its rows against a model it does not
-// know has changed yet, and rows come to show other stations than their
-// own, or nothing. So the counts (and the selection's, which the navigator
-// shows beside them) are told once the change in hand has reached every
-// listener, once however many rows it touched.
+Project *NavigatorModel::project() const
+{
+    if (m_project)
+        return m_project;
+    return m_list ? m_list->project() : nullptr;
+}
+
+void NavigatorModel::setProject(Project *project)
+{
+    if (m_project == project)
+        return;
+    if (m_project)
+        disconnect(m_project, nullptr, this, nullptr);
+    m_project = project;
+    if (m_project) {
+        // Addresses given and stations imported are searched anew.
+        connect(m_project, &Project::stationsChanged, this, [this] {
+            if (!m_terms.isEmpty())
+                setSearchText(m_searchText);
+        });
+        // Another project: the same identifiers are other stations.
+        connect(m_project, &Project::replaced, this, &NavigatorModel::clearSelection);
+    }
+    emit projectChanged();
+}
+
+void NavigatorModel::listChanged()
+{
+    if (m_list)
+        disconnect(m_list, nullptr, this, nullptr);
+    m_list = qobject_cast<StationListModel *>(sourceModel());
+    m_selected.clear();
+    m_seenAt.clear();
+    m_anchor.clear();
+    m_current = -1;
+    if (m_list) {
+        connect(m_list, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { sourceRowsCame(first, last); });
+        connect(m_list, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &, int first, int last) { sourceRowsGoing(first, last); });
+        // The total counts the rows a search hides too.
+        connect(m_list, &QAbstractItemModel::rowsRemoved, this, [this] { countsLater(); });
+        // The list started again (another project): nothing is selected, no
+        // row shown, without a word per row.
+        connect(m_list, &QAbstractItemModel::modelReset, this, [this] {
+            m_selected.clear();
+            m_seenAt.clear();
+            m_anchor.clear();
+            m_current = -1;
+            countsLater();
+            selectionLater();
+            currentLater();
+        });
+    }
+    countsLater();
+    selectionLater();
+    currentLater();
+}
+
+const QString &NavigatorModel::nameOf(int row) const
+{
+    return m_list ? m_list->name(row) : noText();
+}
+
+const QString &NavigatorModel::idOf(int row) const
+{
+    return m_list ? m_list->id(row) : noText();
+}
+
 void NavigatorModel::countsLater()
 {
     if (m_countsPending)
@@ -88,27 +180,42 @@ void NavigatorModel::selectionLater()
         Qt::QueuedConnection);
 }
 
-void NavigatorModel::setProject(Project *project)
+void NavigatorModel::currentLater()
 {
-    if (m_project == project)
+    if (m_currentPending)
         return;
-    if (m_project)
-        disconnect(m_project, nullptr, this, nullptr);
-    m_project = project;
-    m_places.clear();
-    if (m_project) {
-        // Addresses given and stations imported are searched anew.
-        connect(m_project, &Project::stationsChanged, this, [this] {
-            m_places.clear();
-            if (!m_terms.isEmpty())
-                setSearchText(m_searchText);
-        });
-        // Another project: the same identifiers are other stations.
-        connect(m_project, &Project::replaced, this, &NavigatorModel::clearSelection);
-    }
-    emit projectChanged();
-    if (!m_terms.isEmpty())
-        setSearchText(m_searchText);
+    m_currentPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_currentPending = false;
+            emit currentRowChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void NavigatorModel::setCurrentRow(int row)
+{
+    if (row < 0 || row >= totalCount())
+        row = -1;
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit currentRowChanged();
+}
+
+void NavigatorModel::setSortOrder(SortOrder order)
+{
+    if (order == m_sortOrder)
+        return;
+    m_sortOrder = order;
+    if (order == ProjectOrder)
+        sort(-1);
+    else if (sortColumn() == 0)
+        invalidate();
+    else
+        sort(0);
+    emit sortOrderChanged();
 }
 
 void NavigatorModel::setSearchText(const QString &text)
@@ -121,101 +228,58 @@ void NavigatorModel::setSearchText(const QString &text)
     const bool narrowing = changed && text.startsWith(m_searchText);
     m_searchText = text;
     m_terms = searchTerms(text);
-    if (m_terms.isEmpty() || !m_project) {
-        m_places.clear();
-    } else if (m_places.isEmpty()) {
-        const QVector<Station> &stations = m_project->stations();
-        m_places.reserve(stations.size());
-        for (int i = stations.size() - 1; i >= 0; --i)
-            m_places.insert(stations.at(i).id, i); // the first station with an id is found
-    }
-    // The list is not changing now: its names and identifiers are read from
-    // the mirror.
-    m_filterFromMirror = sourceModel() && sourceModel()->rowCount() == m_rowIds.size();
     if (narrowing)
         invalidateFilter();
     else
         invalidate();
-    m_filterFromMirror = false;
     keepOnlyShownSelected();
     if (changed)
         emit searchTextChanged();
-    emit countsChanged();
-}
-
-int NavigatorModel::sourceRole(const char *name) const
-{
-    int &cached = m_roles[name == idRole ? 1 : 0];
-    // A list model of QML knows its roles only from its first row on.
-    if (cached < 0 && sourceModel())
-        cached = sourceModel()->roleNames().key(name, -1);
-    return cached;
-}
-
-QString NavigatorModel::sourceText(int row, const char *role) const
-{
-    QAbstractItemModel *source = sourceModel();
-    if (!source || row < 0)
-        return QString();
-    return source->data(source->index(row, 0), sourceRole(role)).toString();
-}
-
-QString NavigatorModel::addressOf(const QString &id) const
-{
-    const auto known = m_places.constFind(id);
-    if (m_project && known != m_places.constEnd()) {
-        const QVector<Station> &stations = m_project->stations();
-        const int i = known.value();
-        if (i < stations.size() && stations.at(i).id == id)
-            return stations.at(i).ip;
-    }
-    const Station *s = m_project ? m_project->stationWithId(id) : nullptr;
-    return s ? s->ip : QString();
+    countsLater();
 }
 
 bool NavigatorModel::filterAcceptsRow(int row, const QModelIndex &) const
 {
     if (m_terms.isEmpty())
         return true;
-    if (m_filterFromMirror && row < m_rowIds.size()) {
-        const QString &id = m_rowIds.at(row);
-        return stationMatchesSearch(m_terms, m_rowNames.at(row), id, addressOf(id));
+    return stationMatchesSearch(m_terms, nameOf(row), idOf(row), m_list ? m_list->addressAt(row) : QString());
+}
+
+bool NavigatorModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const int l = left.row();
+    const int r = right.row();
+    int order = 0;
+    if (m_sortOrder == ByIdentifier) {
+        const qint64 a = identifierNumber(idOf(l));
+        const qint64 b = identifierNumber(idOf(r));
+        order = a < b ? -1 : (a > b ? 1 : naturalCompare(idOf(l), idOf(r)));
+        if (order == 0)
+            order = naturalCompare(nameOf(l), nameOf(r));
+    } else if (m_sortOrder == ByName) {
+        order = naturalCompare(nameOf(l), nameOf(r));
+        if (order == 0) {
+            const qint64 a = identifierNumber(idOf(l));
+            const qint64 b = identifierNumber(idOf(r));
+            order = a < b ? -1 : (a > b ? 1 : 0);
+        }
     }
-    const QString id = sourceText(row, idRole);
-    return stationMatchesSearch(m_terms, sourceText(row, nameRole), id, addressOf(id));
+    // Equal ones stay in project order.
+    return order != 0 ? order < 0 : l < r;
 }
 
 QVariant NavigatorModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return QVariant();
-    switch (role) {
-    case SelectedRole:
+    if (role == SelectedRole)
         return !m_selected.isEmpty() && m_selected.contains(idAt(index.row()));
-    case NameRole:
-        return sourceText(mapToSource(index).row(), nameRole);
-    case IdRole:
-        return sourceText(mapToSource(index).row(), idRole);
-    default:
-        return QSortFilterProxyModel::data(index, role);
-    }
+    return QSortFilterProxyModel::data(index, role);
 }
 
 QHash<int, QByteArray> NavigatorModel::roleNames() const
 {
-    return {{NameRole, nameRole}, {IdRole, idRole}, {SelectedRole, "selected"}};
-}
-
-// The proxy passes on a change under the list's role ids; the view knows
-// this model's.
-void NavigatorModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
-{
-    mirrorChanged(topLeft.row(), bottomRight.row());
-    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
-        const int row = rowOfSource(r);
-        if (row >= 0)
-            emit dataChanged(index(row, 0), index(row, 0), {NameRole, IdRole});
-    }
+    return {{NameRole, "name"}, {IdRole, "cidName"}, {SelectedRole, "selected"}};
 }
 
 int NavigatorModel::sourceRow(int row) const
@@ -235,7 +299,8 @@ int NavigatorModel::rowOfSource(int row) const
 
 QString NavigatorModel::idAt(int row) const
 {
-    return sourceText(sourceRow(row), idRole);
+    const int r = sourceRow(row);
+    return r < 0 ? QString() : idOf(r);
 }
 
 void NavigatorModel::setSelection(QSet<QString> selected)
@@ -270,23 +335,26 @@ void NavigatorModel::setSelection(QSet<QString> selected)
 // station whose row has moved since, are looked for in the list.
 void NavigatorModel::markRows(const QSet<QString> &ids)
 {
+    if (!m_list)
+        return;
     auto tell = [this](int sourceRow) {
         const int row = rowOfSource(sourceRow);
         if (row >= 0)
             emit dataChanged(index(row, 0), index(row, 0), {SelectedRole});
     };
+    const int rows = m_list->count();
     QSet<QString> unseen;
     for (const QString &id : ids) {
-        const int rows = m_idRows.value(id);
+        const int withId = m_list->rowsWithId(id);
         const int seen = m_seenAt.value(id, -1);
-        if (rows == 1 && seen >= 0 && seen < m_rowIds.size() && m_rowIds.at(seen) == id)
+        if (withId == 1 && seen >= 0 && seen < rows && m_list->id(seen) == id)
             tell(seen);
-        else if (rows > 0)
+        else if (withId > 0)
             unseen.insert(id);
     }
-    for (int r = 0; !unseen.isEmpty() && r < m_rowIds.size(); ++r) {
-        if (unseen.contains(m_rowIds.at(r))) {
-            m_seenAt.insert(m_rowIds.at(r), r);
+    for (int r = 0; !unseen.isEmpty() && r < rows; ++r) {
+        if (unseen.contains(m_list->id(r))) {
+            m_seenAt.insert(m_list->id(r), r);
             tell(r);
         }
     }
@@ -356,12 +424,12 @@ void NavigatorModel::clearSelection()
 
 QStringList NavigatorModel::selectedIds() const
 {
-    // The proxy does not sort: its rows are the list's in the list's order.
     QStringList ids;
-    if (m_selected.isEmpty())
+    if (m_selected.isEmpty() || !m_list)
         return ids;
-    for (int r = 0; r < m_rowIds.size(); ++r) {
-        const QString &id = m_rowIds.at(r);
+    const int rows = m_list->count();
+    for (int r = 0; r < rows; ++r) {
+        const QString &id = m_list->id(r);
         if (m_selected.contains(id) && sourceRowShown(r))
             ids.append(id);
     }
@@ -370,7 +438,8 @@ QStringList NavigatorModel::selectedIds() const
 
 int NavigatorModel::removeStations(const QStringList &ids)
 {
-    return m_project ? ::removeStations(*m_project, ids) : 0;
+    Project *p = project();
+    return p ? ::removeStations(*p, ids) : 0;
 }
 
 bool NavigatorModel::sourceRowShown(int row) const
@@ -381,89 +450,19 @@ bool NavigatorModel::sourceRowShown(int row) const
 // Rows with the same identifier count once each, as selectedIds lists them.
 int NavigatorModel::shownSelectedCount() const
 {
-    if (m_selected.isEmpty())
+    if (m_selected.isEmpty() || !m_list)
         return 0;
     int count = 0;
     if (m_terms.isEmpty()) {
         for (const QString &id : m_selected)
-            count += m_idRows.value(id);
+            count += m_list->rowsWithId(id);
         return count;
     }
-    for (int r = 0; r < m_rowIds.size(); ++r)
-        if (m_selected.contains(m_rowIds.at(r)) && sourceRowShown(r))
+    const int rows = m_list->count();
+    for (int r = 0; r < rows; ++r)
+        if (m_selected.contains(m_list->id(r)) && sourceRowShown(r))
             ++count;
     return count;
-}
-
-void NavigatorModel::mirrorAll()
-{
-    m_places.clear();
-    m_rowIds.clear();
-    m_rowNames.clear();
-    m_idRows.clear();
-    QAbstractItemModel *source = sourceModel();
-    if (!source)
-        return;
-    const int rows = source->rowCount();
-    m_rowIds.reserve(rows);
-    m_rowNames.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        m_rowIds.append(sourceText(r, idRole));
-        m_rowNames.append(sourceText(r, nameRole));
-        ++m_idRows[m_rowIds.constLast()];
-    }
-}
-
-void NavigatorModel::mirrorInserted(int first, int last)
-{
-    m_places.clear();
-    if (first < 0 || first > m_rowIds.size() || last < first) {
-        mirrorAll();
-        return;
-    }
-    m_rowIds.insert(first, last - first + 1, QString());
-    m_rowNames.insert(first, last - first + 1, QString());
-    for (int r = first; r <= last; ++r) {
-        m_rowIds[r] = sourceText(r, idRole);
-        m_rowNames[r] = sourceText(r, nameRole);
-        ++m_idRows[m_rowIds.at(r)];
-    }
-}
-
-void NavigatorModel::uncount(const QString &id)
-{
-    const auto it = m_idRows.find(id);
-    if (it != m_idRows.end() && --it.value() <= 0)
-        m_idRows.erase(it);
-}
-
-void NavigatorModel::mirrorRemoved(int first, int last)
-{
-    m_places.clear();
-    if (first < 0 || last >= m_rowIds.size() || last < first) {
-        mirrorAll();
-        return;
-    }
-    for (int r = first; r <= last; ++r)
-        uncount(m_rowIds.at(r));
-    m_rowIds.remove(first, last - first + 1);
-    m_rowNames.remove(first, last - first + 1);
-}
-
-void NavigatorModel::mirrorChanged(int first, int last)
-{
-    first = std::max(first, 0);
-    last = std::min(last, int(m_rowIds.size()) - 1);
-    for (int r = first; r <= last; ++r) {
-        m_rowNames[r] = sourceText(r, nameRole);
-        const QString id = sourceText(r, idRole);
-        if (id == m_rowIds.at(r))
-            continue;
-        m_places.clear();
-            uncount(m_rowIds.at(r));
-        m_rowIds[r] = id;
-        ++m_idRows[id];
-    }
 }
 
 void NavigatorModel::keepOnlyShownSelected()
@@ -474,14 +473,25 @@ void NavigatorModel::keepOnlyShownSelected()
     setSelection(QSet<QString>(shown.cbegin(), shown.cend()));
 }
 
-void NavigatorModel::sourceRowsGoing(const QModelIndex &, int first, int last)
+void NavigatorModel::sourceRowsCame(int first, int last)
 {
-    if (m_selected.isEmpty())
+    if (m_current >= first) {
+        m_current += last - first + 1;
+        currentLater();
+    }
+    countsLater();
+}
+
+void NavigatorModel::sourceRowsGoing(int first, int last)
+{
+    if (m_current >= first) {
+        m_current = m_current > last ? m_current - (last - first + 1) : -1;
+        currentLater();
+    }
+    if (m_selected.isEmpty() || !m_list)
         return;
-    QSet<QString> selected = m_selected;
     for (int r = first; r <= last; ++r)
-        selected.remove(sourceText(r, idRole));
+        m_selected.remove(m_list->id(r));
     // The count is taken again once the rows are gone.
-    m_selected = selected;
     selectionLater();
 }

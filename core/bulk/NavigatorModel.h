@@ -1,15 +1,15 @@
-// What the station navigator's list shows of its rows: the stations that
-// match the search field, and which of them are selected for work on many
-// at once. A proxy over the navigator's own list (rows with the roles
-// "name" and "cidName"), so that typing in the search field filters here
-// rather than by rebuilding the list, and the rows keep coming from the
-// core as before.
+// What the station navigator's list shows of the project's stations: those
+// that match the search field, in project order or sorted, which of them are
+// selected for work on many at once, and which one the editor shows. A proxy
+// over the navigator's list of the project's stations (StationListModel,
+// project/ProjectLists.h), which follows the project; the document keeps no
+// rows of its own.
 //
 // The selection is a set of station identifiers, not of rows: it survives
-// refills of the list, rows moving and the filter changing, and a row that
+// the list changing, rows moving and the filter changing, and a row that
 // goes away leaves it. It holds only shown stations: a search drops the
 // selected stations it hides. It is apart from the one station the editor
-// shows (the navigator's current row), which it never changes.
+// shows (the current row), which it never changes.
 #pragma once
 
 #include "project/Project.h"
@@ -19,39 +19,50 @@
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStringList>
-#include <QVector>
 
+class StationListModel;
 
 class NavigatorModel : public QSortFilterProxyModel
 {
     Q_OBJECT
-    // The station's address comes from the core, the list has none.
+    // The project whose stations are listed; by default the list's.
     Q_PROPERTY(Project *project READ project WRITE setProject NOTIFY projectChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY countsChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY countsChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    // The station the editor shows, as its row of the list (its place in the
+    // project), -1 for none. It stays on its station as stations are added or
+    // removed before it, and goes when its station goes.
+    Q_PROPERTY(int currentRow READ currentRow WRITE setCurrentRow NOTIFY currentRowChanged)
+    // The order of the shown rows; project order by default.
+    Q_PROPERTY(SortOrder sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortOrderChanged)
 
 public:
-    // The roles a delegate reads: the list's two, under ids of this model's
-    // own (a list model of QML makes its roles only with its first row,
-    // after the view has asked for them), and whether the row is selected.
+    // The roles a delegate reads: the list's two, and whether the row is
+    // selected.
     enum { NameRole = Qt::UserRole + 1, IdRole, SelectedRole };
+    enum SortOrder { ProjectOrder, ByName, ByIdentifier };
+    Q_ENUM(SortOrder)
 
     explicit NavigatorModel(QObject *parent = nullptr);
 
-    Project *project() const { return m_project; }
+    Project *project() const;
     void setProject(Project *project);
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     int shownCount() const { return rowCount(); }
     int totalCount() const { return sourceModel() ? sourceModel()->rowCount() : 0; }
     int selectedCount() const { return m_selectedCount; }
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+    SortOrder sortOrder() const { return m_sortOrder; }
+    void setSortOrder(SortOrder order);
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Shown row <-> row of the navigator's list; -1 for none.
+    // Shown row <-> row of the list; -1 for none.
     Q_INVOKABLE int sourceRow(int row) const;
     Q_INVOKABLE int rowOfSource(int sourceRow) const;
     // The identifier of a shown row; empty for none.
@@ -66,64 +77,57 @@ public:
     Q_INVOKABLE void selectAll();
     Q_INVOKABLE void clearSelection();
     Q_INVOKABLE bool isSelected(const QString &id) const { return m_selected.contains(id); }
-    // The selected stations, in the order of the list.
+    // The selected stations, in project order.
     Q_INVOKABLE QStringList selectedIds() const;
     // "Remove device" with several selected: these stations out of the
-    // project as one undo step (StationRemoval.h); the navigator drops their
-    // rows. How many went.
+    // project as one undo step (StationRemoval.h); their rows go with them.
+    // How many went.
     Q_INVOKABLE int removeStations(const QStringList &ids);
 
 signals:
     void projectChanged();
     void searchTextChanged();
+    // The counts and the current row are told once a change of rows has
+    // reached every view, not from inside it (a view that moved its current
+    // row then would lay rows out against a model it does not yet know has
+    // changed, and rows would show other stations than their own).
     void countsChanged();
     void selectionChanged();
+    void currentRowChanged();
+    void sortOrderChanged();
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
-    int sourceRole(const char *name) const;
-    QString sourceText(int sourceRow, const char *role) const;
-    QString addressOf(const QString &id) const;
+    const QString &nameOf(int sourceRow) const;
+    const QString &idOf(int sourceRow) const;
+    void listChanged();
     // The selection is the given set; the rows whose mark changed are told.
     void setSelection(QSet<QString> selected);
     void keepOnlyShownSelected();
-    void sourceRowsGoing(const QModelIndex &parent, int first, int last);
-    // countsChanged and selectionChanged once the change of rows in hand is through.
-    void countsLater();
-    void selectionLater();
-    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
-    // The mirror of the list's identifiers, so that a click counts and marks
-    // the selection from the stations it touches rather than from every row.
-    void mirrorAll();
-    void mirrorInserted(int first, int last);
-    void mirrorRemoved(int first, int last);
-    void mirrorChanged(int first, int last);
-    void uncount(const QString &id);
+    void sourceRowsGoing(int first, int last);
+    void sourceRowsCame(int first, int last);
     void markRows(const QSet<QString> &ids);
     bool sourceRowShown(int sourceRow) const;
     int shownSelectedCount() const;
+    void countsLater();
+    void selectionLater();
+    void currentLater();
 
-    mutable int m_roles[2] = {-1, -1}; // of "name" and "cidName" in the list
+    QPointer<StationListModel> m_list;
     QPointer<Project> m_project;
     QString m_searchText;
     QStringList m_terms;
-    // Where each identifier's station is in the core, taken when a search
-    // starts and kept while the list's stations stay the same, so that a
-    // keystroke does not index the whole site again; the address itself is
-    // read from the core as it is now. A station not found there is looked
-    // up in the core.
-    QHash<QString, int> m_places;
     QSet<QString> m_selected;
-    QVector<QString> m_rowIds;    // by row of the list
-    QVector<QString> m_rowNames;  // by row of the list, for the search
-    QHash<QString, int> m_idRows; // how many rows of the list have the identifier
     // The row of the list where a selected station was last seen.
     QHash<QString, int> m_seenAt;
-    bool m_filterFromMirror = false;
-    bool m_countsPending = false;
-    bool m_selectionPending = false;
     int m_selectedCount = 0;
     QString m_anchor;
+    int m_current = -1;
+    SortOrder m_sortOrder = ProjectOrder;
+    bool m_countsPending = false;
+    bool m_selectionPending = false;
+    bool m_currentPending = false;
 };

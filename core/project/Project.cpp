@@ -8,7 +8,9 @@ Project::Project(ProjectFields fields, QObject *parent)
     , m_fields(fields)
     , m_history(new ProjectHistory(fields.stations, fields.groups, this))
 {
-    connect(m_history, &ProjectHistory::changed, this, &Project::changed);
+    // Every recorded change, undo and redo, and the history cleared by a
+    // load or a new project.
+    connect(m_history, &ProjectHistory::changed, this, &Project::noteChanged);
 }
 
 Project::~Project() = default;
@@ -46,7 +48,37 @@ int Project::indexOfStation(const QString &id) const
 
 bool Project::differsFromSaved() const
 {
-    return projectsDiffer(m_fields.stations, m_fields.groups, m_fields.savedStations, m_fields.savedGroups);
+    const QVector<Station> &stations = m_fields.stations;
+    const QVector<Station> &saved = m_fields.savedStations;
+    const QVector<Group> &groups = m_fields.groups;
+    const QVector<Group> &savedGroups = m_fields.savedGroups;
+    if (stations.size() != saved.size() || groups.size() != savedGroups.size())
+        return true;
+    // Typing goes on in the station that differed before: one comparison.
+    const int s = m_differingStation;
+    if (s >= 0 && s < stations.size() && !sameStation(stations.at(s), saved.at(s)))
+        return true;
+    const int g = m_differingGroup;
+    if (g >= 0 && g < groups.size() && !sameGroup(groups.at(g), savedGroups.at(g)))
+        return true;
+    m_differingStation = m_differingGroup = -1;
+    if (!groups.isSharedWith(savedGroups)) {
+        for (int i = 0; i < groups.size(); ++i) {
+            if (!sameGroup(groups.at(i), savedGroups.at(i))) {
+                m_differingGroup = i;
+                return true;
+            }
+        }
+    }
+    if (!stations.isSharedWith(saved)) {
+        for (int i = 0; i < stations.size(); ++i) {
+            if (!sameStation(stations.at(i), saved.at(i))) {
+                m_differingStation = i;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 QString Project::projectFilePath() const
@@ -93,6 +125,12 @@ void Project::announceSaveFailed(const QString &path, const QString &reason)
 void Project::announceStationsChanged()
 {
     emit stationsChanged();
+}
+
+void Project::noteChanged()
+{
+    refreshProjectState();
+    emit changed();
 }
 
 void Project::updateStationRow(QString previousId, QString nameOfId)

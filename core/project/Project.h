@@ -1,5 +1,5 @@
 // The project as the services reach it (appCore.project): the records, the
-// copy last projectLoaded or projectSaved, the file, the history of changes, the change
+// copy last loaded or saved, the file, the history of changes, the change
 // signal, and the views to tell. The facade owns the records (its specified
 // fields) and hands them to the project by reference; a service never sees
 // the facade itself.
@@ -54,18 +54,18 @@ struct ProjectFields
     QVector<Station> &savedStations;
     QVector<Group> &savedGroups;
     const QStringList &recentFiles; // entry 0 is the current file
-    const bool &isNew;              // no file projectLoaded or projectSaved yet
+    const bool &isNew;              // no file loaded or saved yet
     const int &languageState;       // 0 English, 1 Russian
 };
 
 class Project : public QObject
 {
     Q_OBJECT
-    // The file the project was projectLoaded from or last projectSaved to; empty for a
+    // The file the project was loaded from or last saved to; empty for a
     // new project. Save writes there without asking.
     Q_PROPERTY(QString projectFilePath READ projectFilePath NOTIFY projectStateChanged)
-    // The project differs from its file (or, when new, from an empty one),
-    // as of the last refreshProjectState().
+    // The project differs from its file (or, when new, from an empty one).
+    // It follows changed(): every edit, undo, redo, import, load and save.
     Q_PROPERTY(bool projectModified READ isProjectModified NOTIFY projectStateChanged)
 
 public:
@@ -92,7 +92,7 @@ public:
     void setViews(ProjectViews *views);
 
     // The first station with this id; nullptr when none. The one that changes
-    // the station detaches the list from every copy that shares it (the projectSaved
+    // the station detaches the list from every copy that shares it (the saved
     // project, the history): a lookup that only reads takes stationWithId,
     // which never does.
     Station *findStation(const QString &id);
@@ -100,7 +100,9 @@ public:
     // Its place in stations(); -1 when none.
     int indexOfStation(const QString &id) const;
 
-    // The records differ from the projectSaved copy.
+    // The records differ from the saved copy. Exact: records back as they
+    // were saved are no change. The difference found last is looked at
+    // first, so that while the project differs an edit costs one record.
     bool differsFromSaved() const;
 
     QString projectFilePath() const;
@@ -118,16 +120,21 @@ public:
     void announceSaveFailed(const QString &path, const QString &reason);
     // Many stations changed at once (an import, addresses given).
     void announceStationsChanged();
+    // The records or their saved copy changed in a way the history does not
+    // see (a save, records set directly): changed(), and the mark follows.
+    void noteChanged();
+    // A view asked for its rows (the specified refills and list requests):
+    // the lists' models follow the records as they are now.
+    void announceListsRequested() { emit listsRequested(); }
     // Another project took this one's place: loaded, new, or recovered. Load
     // and New call it once the new project is in place; so must anything
     // else that replaces the project.
     void announceReplaced() { emit replaced(); }
 
 public slots:
-    // Compares the project with its projectSaved copy again and announces
-    // projectStateChanged() when the file or the modified mark changed. Loads,
-    // saves and a new project call it; edits are picked up after user input
-    // (the start-up arranges that).
+    // Compares the project with its saved copy again and announces
+    // projectStateChanged() when the file or the modified mark changed. Every
+    // changed() runs it; loads and saves call it again once the file is known.
     void refreshProjectState();
     // A station's record was edited (its name, number or address): announces
     // its row to the views with stationChanged(). previousId is the
@@ -149,9 +156,14 @@ signals:
     void projectSaved(QString path);
     void projectLoadFailed(QString path, QString reason);
     void projectSaveFailed(QString path, QString reason);
-    // The records changed: a step recorded, undone or redone, a project
-    // projectLoaded or started anew (the history's changed()).
+    // The records or the copy they are compared with changed: a step
+    // recorded (an edit, an import, a key-table copy), undone or redone, a
+    // project loaded, saved or started anew. The modified mark, the title and
+    // the lists the views show follow it; it comes after the change is made
+    // and before the views are told of it in the specified signals.
     void changed();
+    // A view asked for its rows.
+    void listsRequested();
     // Many stations changed at once: a search of them looks again.
     void stationsChanged();
     // Another project is open now: what this run kept of the one before
@@ -182,4 +194,8 @@ private:
     QString m_selectedStation;
     QString m_shownFile;
     bool m_modified = false;
+    // Where the records last differed from the saved copy: a station's place,
+    // else a group's (-1).
+    mutable int m_differingStation = -1;
+    mutable int m_differingGroup = -1;
 };

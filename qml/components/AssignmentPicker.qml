@@ -1,20 +1,19 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
+import Configurator 1.0
 
 // What the three assignment pickers share: a list of identifiers and names
-// asked from the core, one selection, "Ok" and "Cancel". A picker document
-// sets its size and title, asks for its list in onListRequested and hands
-// the choice on in onChosen.
+// (the core's model of the project's stations and groups), one selection,
+// "Ok" and "Cancel". A picker document sets its size and title, asks for its
+// list in onListRequested and hands the choice on in onChosen.
 Window {
     id: picker
 
     property string nameTitle: ""
-    property int currentRow: -1
-
-    // Rows are taken only while this picker's own request runs: the core
-    // delivers them synchronously, and every open picker hears every row.
-    property bool requesting: false
+    // Groups after the stations (the key picker).
+    property alias withGroups: assignmentRows.withGroups
+    property alias currentRow: assignmentSelection.currentRow
 
     signal listRequested()
     signal chosen(string identifier)
@@ -27,70 +26,57 @@ Window {
     title: nameTitle
     visible: true
 
-    ListModel {
-        id: listModelAssignment
+    // The project's stations (and groups) as the core holds them: it
+    // follows every change of the project while the picker is open, and the
+    // selection stays on its row as rows come and go before it.
+    AssignmentListModel {
+        id: assignmentRows
+        project: appCore ? appCore.project : null
+    }
+    CurrentRowProxy {
+        id: assignmentSelection
+        sourceModel: assignmentRows
+    }
+
+    function identifierAt(row) {
+        return assignmentRows.textAt(row, "nameOfAssignment")
+    }
+
+    function showTitle() {
+        title = currentRow >= 0 ? identifierAt(currentRow) + " " + assignmentRows.textAt(currentRow, "nameStation")
+                                : nameTitle
     }
 
     function select(row) {
-        if (currentRow >= 0 && currentRow < listModelAssignment.count)
-            listModelAssignment.setProperty(currentRow, "borderSize", 1)
         currentRow = row
-        listModelAssignment.setProperty(row, "borderSize", 2)
-        var item = listModelAssignment.get(row)
-        title = item.nameOfAssignment + " " + item.nameStation
+        showTitle()
     }
 
     function confirm() {
-        if (currentRow >= 0 && currentRow < listModelAssignment.count)
-            chosen(listModelAssignment.get(currentRow).nameOfAssignment)
+        if (currentRow >= 0 && currentRow < assignmentRows.count)
+            chosen(identifierAt(currentRow))
         close()
     }
 
     function cancel() {
-        if (currentRow >= 0 && currentRow < listModelAssignment.count)
-            listModelAssignment.setProperty(currentRow, "borderSize", 1)
         currentRow = -1
         title = nameTitle
     }
 
     Connections {
-        target: appCore
-        function onListOfStationsAndGroups(itemForAdding, nameStationAdding) {
-            if (requesting)
-                listModelAssignment.append({ "nameOfAssignment": itemForAdding, "nameStation": nameStationAdding,
-                                             "borderSize": 1 })
-        }
-    }
-
-    Connections {
         target: appCore ? appCore.history : null
-        // An undo or redo may have changed the stations and groups: an open
-        // picker lists them again, on the same choice where it is still there.
+        // An undo or redo may have renamed the station chosen.
         function onHistoryStepApplied() {
-            if (picker.visible)
-                refill()
+            if (picker.visible && currentRow >= 0)
+                showTitle()
         }
     }
 
-    function refill() {
-        var chosen = currentRow >= 0 && currentRow < listModelAssignment.count
-            ? listModelAssignment.get(currentRow).nameOfAssignment : ""
-        listModelAssignment.clear()
-        if (chosen !== "")
-            title = nameTitle
+    Component.onCompleted: {
         currentRow = -1
-        requesting = true
         listRequested()
-        requesting = false
-        for (var row = 0; chosen !== "" && row < listModelAssignment.count; ++row) {
-            if (listModelAssignment.get(row).nameOfAssignment === chosen) {
-                select(row)
-                break
-            }
-        }
+        assignmentRows.refresh()
     }
-
-    Component.onCompleted: refill()
 
     component HalfField: Rectangle {
         property alias text: field.text
@@ -131,7 +117,7 @@ Window {
         width: picker.width
         height: picker.height - 55
         clip: true
-        model: listModelAssignment
+        model: assignmentSelection
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ListScrollBar {}
 
