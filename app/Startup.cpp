@@ -12,6 +12,8 @@
 #include "bulk/AddressAssignment.h"
 #include "bulk/NavigatorModel.h"
 #include "site/OutsideReports.h"
+#include "site/SiteJournal.h"
+#include "site/StationStateFilter.h"
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
@@ -90,8 +92,12 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
     qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
+    qmlRegisterType<StationStateFilter>("Configurator", 1, 0, "StationStateFilter");
+    qmlRegisterUncreatableType<SiteJournal>("Configurator", 1, 0, "SiteJournal",
+                                            QStringLiteral("the journal of appCore.journal"));
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);
+    appCore->journal()->setProgram(QStringLiteral("configurator"), QStringLiteral(CONFIGURATOR_VERSION));
     context->setContextProperty(QStringLiteral("rusTrans"), rusTrans);
     context->setContextProperty(QStringLiteral("receiver"), receiver);
     // The one version number of the build (project(VERSION)), for the About box.

@@ -35,6 +35,7 @@ AppCore::AppCore(QObject *parent)
     , m_stationIo(std::make_unique<StationIo>(*m_project))
     , m_addresses(std::make_unique<StationAddresses>(*m_project))
     , m_protocol(std::make_unique<StationProtocol>())
+    , m_journal(std::make_unique<SiteJournal>(m_project.get()))
     , m_serialWatch(std::make_unique<SerialPortWatch>(serialPort))
     , m_jobs(std::make_unique<JobQueue>(*this))
 {

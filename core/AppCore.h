@@ -27,6 +27,7 @@
 #include "site/Acknowledgements.h"
 #include "site/RoundResults.h"
 #include "site/RunLog.h"
+#include "site/SiteJournal.h"
 #include "site/StationMarks.h"
 #include "site/StationReports.h"
 
@@ -103,6 +104,9 @@ class AppCore : public QObject, private ProjectViews
     // Recovery of unsaved changes and backups of the file a save replaces
     // (project/Recovery.h): the offers at start. Recovery.cpp.
     Q_PROPERTY(Recovery *recovery READ recovery CONSTANT)
+    // The commissioning journal beside the project file and each station's
+    // state from it (site/SiteJournal.h).
+    Q_PROPERTY(SiteJournal *journal READ journal CONSTANT)
 
 public:
     explicit AppCore(QObject *parent = nullptr);
@@ -240,6 +244,7 @@ public:
     StationProtocol *protocol() const { return m_protocol.get(); }
     // Inactive until the application starts it (Recovery::start).
     Recovery *recovery() const { return m_recovery.get(); }
+    SiteJournal *journal() const { return m_journal.get(); }
 
     // --- firmware window defaults (FirmwareEncryption.cpp) --------------------
     // Settings, empty when unset.
@@ -380,6 +385,8 @@ public slots:
     // Ticks or unticks every station of the project; announced once, with
     // stationTicksChanged().
     void setAllStationsTicked(bool ticked);
+    // Ticks these stations and unticks every other; announced once.
+    void setTickedStations(QStringList ids);
 
     // --- acknowledgements (Acknowledging.cpp) --------------------------------------------
     // The status receiver's statusConfigurationLoad and statusFirmwareLoad
@@ -669,6 +676,7 @@ private:
     std::unique_ptr<StationAddresses> m_addresses;
     std::unique_ptr<StationProtocol> m_protocol;
     std::unique_ptr<Recovery> m_recovery; // before the project it reads goes
+    std::unique_ptr<SiteJournal> m_journal; // follows the project
 
     // Before serialPort goes.
     std::unique_ptr<SerialPortWatch> m_serialWatch;

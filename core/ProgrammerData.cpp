@@ -144,6 +144,19 @@ void AppCore::setAllStationsTicked(bool ticked)
         emit stationTicksChanged();
 }
 
+void AppCore::setTickedStations(QStringList ids)
+{
+    const QSet<QString> wanted(ids.cbegin(), ids.cend());
+    bool changed = false;
+    for (const QString &id : stationMarks.ticked())
+        if (!wanted.contains(id))
+            changed = stationMarks.setTicked(id, false) || changed;
+    for (const QString &id : qAsConst(ids))
+        changed = stationMarks.setTicked(id, true) || changed;
+    if (changed)
+        emit stationTicksChanged();
+}
+
 void AppCore::getStatusMsg(QString id, QString msg)
 {
     emit createWindowStatus(id, msg);

@@ -240,6 +240,13 @@ ApplicationWindow {
         }
     }
 
+    // What the journal says once: no journal in a folder that cannot be
+    // written, a change that puts every station out of date.
+    Connections {
+        target: appCore ? appCore.journal : null
+        function onNote(text) { mainWindow.showStatus(text) }
+    }
+
     Connections {
         target: appCore ? appCore.stationIo : null
         function onStationsExportFailed(path, reason) {

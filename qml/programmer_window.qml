@@ -25,9 +25,15 @@ ApplicationWindow {
     property int myJob: 0
     property bool claiming: false
 
-    // Number, name, firmware version, firmware name, IP, MAC, and the result of the last round.
-    // The result takes what is left, so that on a small screen every column stays in view.
-    readonly property var fixedColumnWidths: [190, 190, 185, 170, 160, 170]
+    // Number, name, firmware version, firmware name, IP, MAC, the state the
+    // journal gives, and the result of the last round. The result takes what
+    // is left, so that on a small screen every column stays in view; on a
+    // wide one the others grow too, up to a third.
+    readonly property var baseColumnWidths: [140, 150, 145, 140, 130, 150, 220]
+    readonly property int baseColumnsWidth: baseColumnWidths.reduce(function(a, b) { return a + b }, 0)
+    // The room left beside the ticks and a result of 180.
+    readonly property real columnScale: Math.max(1, Math.min(4 / 3, (width - 10 - 14 - 80 + 7 - 180) / baseColumnsWidth))
+    readonly property var fixedColumnWidths: baseColumnWidths.map(function(w) { return Math.floor(w * columnScale) })
     readonly property int fixedColumnsWidth: 80 + fixedColumnWidths.reduce(function(a, b) { return a + b }, 0)
                                              - fixedColumnWidths.length
     readonly property var columnWidths: fixedColumnWidths.concat([Math.max(180, width - 10 - 14 - fixedColumnsWidth)])
@@ -35,6 +41,10 @@ ApplicationWindow {
     property int roundTick: 0
     // Bumped whenever ticks change: the header's tick reads them again.
     property int tickTick: 0
+    // The journal of the project (site.journal): each station's state.
+    readonly property var journal: appCore ? appCore.journal : null
+    // Bumped whenever the journal's states may have changed.
+    readonly property int journalTick: journal ? journal.revision : 0
     // The core goes before the windows at exit, hence the checks.
     readonly property var jobs: appCore ? appCore.jobs : null
     readonly property bool running: jobs !== null && myJob !== 0 && jobs.currentId === myJob
@@ -44,6 +54,46 @@ ApplicationWindow {
         objectName: "listModelStations"
         identityRoles: ["numberOfId"]
         onRefillEnded: programmerWindow.tickTick++
+    }
+
+    // The rows shown: all of them, or those of one state, sorted by state
+    // when asked.
+    StationStateFilter {
+        id: shownRows
+        objectName: "shownRows"
+        rows: listModelStations
+        journal: programmerWindow.journal
+    }
+
+    // The state column's texts: the state, and when the station was written.
+    function stateText(id, tick) {
+        return journal ? journal.stateText(id) : ""
+    }
+    function stateNote(id, tick) {
+        return journal ? journal.stateNote(id) : ""
+    }
+    function stateIsUpToDate(id, tick) {
+        return journal ? journal.stateOf(id) === 0 : false
+    }
+
+    // "The stations not up to date": ticked, and every other unticked.
+    function tickNotUpToDate() {
+        var ids = journal.notUpToDateStations()
+        appCore.setTickedStations(ids)
+        tickTick++
+        if (ids.length === 0)
+            say(qsTr("Every station is up to date."), false)
+    }
+
+    // The write of an earlier run that did not finish, from the journal:
+    // its stations left, as a round of this window.
+    function continueFromJournal() {
+        var ids = journal.continueStations()
+        if (ids.length === 0)
+            return
+        var plan = appCore.planWrite(ids)
+        question.ask(journal.continueText + "?", plan.text, qsTr("Write configuration"),
+                     function() { claimRound(function() { return appCore.startRound("write", ids) }) })
     }
 
     function say(text, isError) {
@@ -62,13 +112,26 @@ ApplicationWindow {
                  "macOfDevice": mac, "reportedIp": colour === "red" && reported !== undefined ? reported : "" }
     }
 
-    // Every row ticked, or none.
+    // Every row ticked, or none; of one state, the rows shown.
     function tickAll(ticked) {
-        appCore.setAllStationsTicked(ticked)
+        if (shownRows.stateShown === -1)
+            appCore.setAllStationsTicked(ticked)
+        else
+            appCore.setTickedStations(ticked ? shownRows.shownStations() : [])
         tickTick++
     }
 
     function allTicked() {
+        if (shownRows.stateShown !== -1) {
+            var ids = shownRows.shownStations()
+            if (ids.length === 0)
+                return false
+            for (var j = 0; j < ids.length; ++j) {
+                if (!appCore.isStationTicked(ids[j]))
+                    return false
+            }
+            return true
+        }
         var rows = listModelStations.shown
         if (rows.length === 0)
             return false
@@ -500,10 +563,107 @@ ApplicationWindow {
         }
     }
 
+    // What the journal says of the stations, how to show them, and the
+    // write of an earlier run that can go on.
+    Flow {
+        id: journalBar
+        objectName: "journalBar"
+        x: 5
+        y: summary.y + summary.height + 5
+        width: parent.width - 10
+        spacing: 10
+        visible: journal !== null && journal.path !== ""
+        height: visible ? implicitHeight : 0
+        Label {
+            objectName: "stateCounts"
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.textPixelSize
+            text: journal ? (journal.loading ? qsTr("Reading the journal…") : journal.countsText)
+                            + (rusTrans ? rusTrans.emptyString : "") : ""
+        }
+        Label {
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("Show:")
+        }
+        ChoiceBox {
+            id: stateChoice
+            objectName: "stateChoice"
+            height: 34
+            width: 250
+            font.pixelSize: Theme.textPixelSize
+            textRole: "text"
+            // -1 every station, -2 those not up to date, else a state.
+            model: [
+                { "value": -1, "text": qsTr("every station") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": -2, "text": qsTr("not up to date") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 1, "text": journal ? journal.stateName(1) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 2, "text": journal ? journal.stateName(2) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 3, "text": journal ? journal.stateName(3) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 4, "text": journal ? journal.stateName(4) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 5, "text": journal ? journal.stateName(5) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 0, "text": journal ? journal.stateName(0) + (rusTrans ? rusTrans.emptyString : "") : "" }
+            ]
+            onActivated: shownRows.stateShown = model[index].value
+        }
+        Label {
+            objectName: "shownCount"
+            visible: shownRows.stateShown !== -1
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("%1 of %2 shown").arg(shownRows.count).arg(listModelStations.count)
+        }
+        CheckBox {
+            objectName: "sortByState"
+            height: 34
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("Sort by state")
+            onToggled: shownRows.sortedByState = checked
+        }
+        Button {
+            objectName: "tickNotUpToDate"
+            height: 34
+            text: qsTr("Tick the stations not up to date")
+            enabled: journal !== null && !journal.loading
+            onClicked: tickNotUpToDate()
+        }
+        // Not while this run's own round offers to go on: that is the same write.
+        Row {
+            objectName: "journalContinue"
+            spacing: 10
+            visible: journal !== null && journal.canContinue && !(appCore && appCore.roundCanContinue) && !running
+            Label {
+                objectName: "journalContinueText"
+                height: 34
+                verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.textPixelSize
+                color: Theme.warningColor
+                text: journal ? journal.continueText + (rusTrans ? rusTrans.emptyString : "") : ""
+            }
+            Button {
+                objectName: "journalContinueButton"
+                height: 34
+                text: qsTr("Continue")
+                onClicked: continueFromJournal()
+            }
+            Button {
+                objectName: "journalDismissButton"
+                height: 34
+                text: qsTr("Dismiss")
+                onClicked: journal.dismissContinue()
+            }
+        }
+    }
+
     Row {
         id: header
         x: 5
-        y: summary.y + summary.height + 5
+        y: journalBar.y + journalBar.height + (journalBar.visible ? 5 : 0)
         spacing: -1
         // Ticks or unticks every row.
         Cell {
@@ -511,7 +671,8 @@ ApplicationWindow {
             CheckBox {
                 objectName: "tickAll"
                 anchors.centerIn: parent
-                checked: listModelStations.count > 0 && programmerWindow.tickTick >= 0 && programmerWindow.allTicked()
+                checked: listModelStations.count > 0 && programmerWindow.tickTick >= 0 && shownRows.count >= 0
+                         && programmerWindow.allTicked()
                 onToggled: programmerWindow.tickAll(checked)
             }
         }
@@ -522,7 +683,8 @@ ApplicationWindow {
         Cell { width: columnWidths[3]; text: qsTr("Firmware name"); fontSize: Theme.largePointSize }
         Cell { width: columnWidths[4]; text: "IP"; fontSize: Theme.largePointSize }
         Cell { width: columnWidths[5]; text: "MAC"; fontSize: Theme.largePointSize }
-        Cell { width: columnWidths[6]; text: qsTr("Result"); fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[6]; text: qsTr("Configuration"); fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[7]; text: qsTr("Result"); fontSize: Theme.largePointSize }
     }
 
     // What the colours of the state squares mean.
@@ -634,7 +796,7 @@ ApplicationWindow {
         width: parent.width - x
         height: (outside.visible ? outside.y : legend.y) - y - 5
         clip: true
-        model: listModelStations
+        model: shownRows
         currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ListScrollBar {}
@@ -695,9 +857,32 @@ ApplicationWindow {
                 }
             }
             Cell { width: columnWidths[5]; text: model.macOfDevice; border.width: model.borderSize }
+            // The journal's state, and under it when the station was written.
+            Cell {
+                objectName: "stateCell"
+                width: columnWidths[6]
+                text: programmerWindow.stateText(model.numberOfId, programmerWindow.journalTick)
+                      + (rusTrans ? rusTrans.emptyString : "")
+                border.width: model.borderSize
+                textTopMargin: stateNote.text !== "" ? -10 : 0
+                Label {
+                    id: stateNote
+                    objectName: "stateNote"
+                    visible: text !== ""
+                    x: 5
+                    y: 22
+                    width: parent.width - 10
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.finePixelSize
+                    color: programmerWindow.stateIsUpToDate(model.numberOfId, programmerWindow.journalTick)
+                           ? Theme.secondaryTextColor : Theme.warningColor
+                    text: programmerWindow.stateNote(model.numberOfId, programmerWindow.journalTick)
+                }
+            }
             Cell {
                 objectName: "resultCell"
-                width: columnWidths[6]
+                width: columnWidths[7]
                 text: programmerWindow.resultText(model.numberOfId, programmerWindow.roundTick)
                 border.width: model.borderSize
             }

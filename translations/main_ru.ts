@@ -607,6 +607,34 @@
         <source>The project&apos;s own path (git&apos;s %P): the conflicts go beside it.</source>
         <translation>Собственный путь проекта (%P у git): конфликты записываются рядом с ним.</translation>
     </message>
+    <message>
+        <source>status takes one project file</source>
+        <translation>status принимает один файл проекта</translation>
+    </message>
+    <message>
+        <source>cannot read the journal %1: %2</source>
+        <translation>не удаётся прочитать журнал %1: %2</translation>
+    </message>
+    <message>
+        <source>The project&apos;s configuration documents cannot be built, so no station is up to date (&quot;%1 verify&quot; says why).</source>
+        <translation>Документы конфигурации проекта не удаётся построить, поэтому ни одна станция не актуальна (причину покажет «%1 verify»).</translation>
+    </message>
+    <message>
+        <source>%1.%2 %3</source>
+        <translation>%1.%2 %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3</source>
+        <translation>%1 %2 %3</translation>
+    </message>
+    <message>
+        <source>%1 (configurator-cli write --continue)</source>
+        <translation>%1 (configurator-cli write --continue)</translation>
+    </message>
+    <message>
+        <source>Each station&apos;s state from the project&apos;s journal (site.journal beside site.json): up to date (its last acknowledged write carries the project as it stands), out of date, never written, written but not acknowledged, stopped part-way or its configuration deleted; with the firmware it last acknowledged and when a scan last heard it. One row per station: identifier, name, state, when it was written, firmware, last seen. Exit status 0 when every station is up to date, 1 otherwise.</source>
+        <translation>Состояние каждой станции по журналу проекта (site.journal рядом с site.json): актуальна (её последняя подтверждённая запись несёт проект в его нынешнем виде), устарела, не записывалась, записана, но не подтверждена, запись прервана или конфигурация удалена; с последней подтверждённой прошивкой и временем, когда станцию в последний раз слышал опрос. По строке на станцию: идентификатор, имя, состояние, когда записана, прошивка, когда видна. Код выхода 0, когда все станции актуальны, иначе 1.</translation>
+    </message>
 </context>
 <context>
     <name>CommissioningReport</name>
@@ -2862,14 +2890,6 @@ uploads firmware.</source>
         <translation>конфигурация удалена</translation>
     </message>
     <message>
-        <source>stopped at %1 of %2, %3</source>
-        <translation>прервана на %1 из %2, %3</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>%1 %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -2884,6 +2904,10 @@ uploads firmware.</source>
             <numerusform>Продолжить запись от %1: осталось %n станции</numerusform>
             <numerusform>Продолжить запись от %1: осталось %n станций</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 of %2, %3</source>
+        <translation>%1 из %2, %3</translation>
     </message>
 </context>
 <context>
@@ -3833,6 +3857,46 @@ and alerts Orvesta</source>
     <message>
         <source>Show</source>
         <translation>Показать</translation>
+    </message>
+    <message>
+        <source>Every station is up to date.</source>
+        <translation>Все станции актуальны.</translation>
+    </message>
+    <message>
+        <source>Reading the journal…</source>
+        <translation>Чтение журнала…</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Показать:</translation>
+    </message>
+    <message>
+        <source>every station</source>
+        <translation>все станции</translation>
+    </message>
+    <message>
+        <source>not up to date</source>
+        <translation>неактуальные</translation>
+    </message>
+    <message>
+        <source>%1 of %2 shown</source>
+        <translation>показано %1 из %2</translation>
+    </message>
+    <message>
+        <source>Sort by state</source>
+        <translation>По состоянию</translation>
+    </message>
+    <message>
+        <source>Tick the stations not up to date</source>
+        <translation>Отметить неактуальные</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Отказаться</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Конфигурация</translation>
     </message>
 </context>
 <context>

@@ -120,6 +120,7 @@ SiteJournal::SiteJournal(Project *project, QObject *parent)
     : QObject(parent)
     , m_project(project)
     , m_programName(QCoreApplication::applicationName())
+    , m_locale(QLocale::English)
 {
     m_digestTimer.setSingleShot(true);
     m_digestTimer.setInterval(kDigestDelayMs);
@@ -506,12 +507,18 @@ QString SiteJournal::stateText(QString stationId) const
     return StationStates::stateText(state(stationId));
 }
 
-QString SiteJournal::stateDetail(QString stationId) const
+QString SiteJournal::stateNote(QString stationId) const
 {
     if (m_loading)
         return QString();
     const int number = splitIdentifier(stationId).number();
-    return StationStates::stateDetail(m_index, number, state(stationId));
+    return StationStates::stateNote(m_index, number, state(stationId));
+}
+
+QString SiteJournal::stateName(int state) const
+{
+    return state >= 0 && state < StationStates::kStates ? StationStates::stateText(StationStates::State(state))
+                                                        : QString();
 }
 
 QStringList SiteJournal::notUpToDateStations() const
@@ -573,21 +580,26 @@ void SiteJournal::refreshStates(bool digestChanged)
 
 void SiteJournal::refreshOffer()
 {
-    QString text;
     QStringList left;
     QString runId;
     const Journal::RunInfo *run = m_loading ? nullptr : unfinishedRun();
     if (run && m_project && run->operation == Journal::Operation::Write) {
         left = StationStates::stationsLeft(m_index, *run, m_project->stations());
-        if (!left.isEmpty()) {
-            text = StationStates::continueText(*run, left.size(), m_locale);
+        if (!left.isEmpty())
             runId = run->id;
-        }
     }
-    if (text == m_continueText && left == m_continueStations && runId == m_continueRun)
+    if (left == m_continueStations && runId == m_continueRun)
         return;
-    m_continueText = text;
     m_continueStations = left;
     m_continueRun = runId;
     emit continueOfferChanged();
+}
+
+QString SiteJournal::continueText() const
+{
+    const Journal::RunInfo *run = m_continueRun.isEmpty() ? nullptr : unfinishedRun();
+    if (!run)
+        return QString();
+    const QLocale locale = m_project && m_project->inRussian() ? QLocale(QLocale::Russian, QLocale::Russia) : m_locale;
+    return StationStates::continueText(*run, m_continueStations.size(), locale);
 }

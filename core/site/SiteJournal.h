@@ -70,7 +70,8 @@ public:
 
     // The program the events name.
     void setProgram(const QString &name, const QString &version);
-    // The interface's language, for the dates of the texts.
+    // The language of the dates in the texts, when the project does not
+    // say it (without a project; the window's project says it).
     void setLocale(const QLocale &locale);
 
     // The journal of this project file, read on a thread ("" closes).
@@ -116,10 +117,14 @@ public:
     // For the windows.
     Q_INVOKABLE int stateOf(QString stationId) const;
     Q_INVOKABLE QString stateText(QString stationId) const;
-    Q_INVOKABLE QString stateDetail(QString stationId) const;
+    // What goes with the state: when it was written, and for a write
+    // stopped part-way where ("frame 40 of 120, 2024-03-12 10:42").
+    Q_INVOKABLE QString stateNote(QString stationId) const;
+    // The text of a state (StationStates::State as an int).
+    Q_INVOKABLE QString stateName(int state) const;
     Q_INVOKABLE QStringList notUpToDateStations() const;
     bool canContinue() const { return !m_continueStations.isEmpty(); }
-    QString continueText() const { return m_continueText; }
+    QString continueText() const;
     Q_INVOKABLE QStringList continueStations() const { return m_continueStations; }
     // The run the offer is about, for the write that goes on with it.
     Q_INVOKABLE QString continueRunId() const;
@@ -181,7 +186,6 @@ private:
     bool m_toldAllOutOfDate = false;
 
     int m_revision = 0;
-    QString m_continueText;
     QStringList m_continueStations;
     QString m_continueRun;
     // The threads that read the journal and compute digests, joined once

@@ -59,16 +59,16 @@ QString stateText(State state)
     return QString();
 }
 
-QString stateDetail(const JournalIndex &index, int number, State state)
+QString stateNote(const JournalIndex &index, int number, State state)
 {
     const StationHistory *h = index.station(number);
     if (!h || !h->configuration.isValid())
-        return stateText(state);
+        return QString();
     const QString when = QDateTime::fromMSecsSinceEpoch(h->configuration.ms).toLocalTime().toString(
         QStringLiteral("yyyy-MM-dd HH:mm"));
     if (state == State::StoppedPartWay && h->total > 0)
-        return Texts::tr("stopped at %1 of %2, %3").arg(h->done).arg(h->total).arg(when);
-    return Texts::tr("%1, %2").arg(stateText(state), when);
+        return Texts::tr("%1 of %2, %3").arg(h->done).arg(h->total).arg(when);
+    return when;
 }
 
 qint64 Counts::total() const

@@ -38,9 +38,10 @@ State stateOf(const Journal::JournalIndex &index, int number, const QByteArray &
 const char *stateName(State state);
 // "up to date", ... translated.
 QString stateText(State state);
-// The state with the little that goes with it: when it was written, and
-// "stopped at frame 40 of 120".
-QString stateDetail(const Journal::JournalIndex &index, int number, State state);
+// What goes with the state: when the last write or delete reached the
+// station, and for a write stopped part-way where ("40 of 120,
+// 2024-03-12 10:42"); empty for a station never written.
+QString stateNote(const Journal::JournalIndex &index, int number, State state);
 
 struct Counts
 {
