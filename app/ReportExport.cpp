@@ -4,36 +4,25 @@
 #include "report/CommissioningReport.h"
 
 #include <QDateTime>
-#include <QThread>
 #include <QUrl>
-
-#include <atomic>
 
 struct ReportExport::Job
 {
     Report::Input input;
     QString path;
     bool html = false;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> finished{false};
-    std::atomic<int> done{0};
-    std::atomic<int> total{0};
     bool ok = false;
     QString error;
 };
 
 ReportExport::ReportExport(QObject *parent) : QObject(parent)
 {
-    m_poll.setInterval(100);
-    connect(&m_poll, &QTimer::timeout, this, &ReportExport::poll);
+    connect(&m_run, &BackgroundRun::progressChanged, this, &ReportExport::progressChanged);
+    connect(&m_run, &BackgroundRun::finished, this, &ReportExport::ended);
 }
 
-ReportExport::~ReportExport()
-{
-    // A run still going stops at its next station and removes its partial file.
-    if (m_job)
-        m_job->stop = true;
-}
+// A run still going stops at its next station and removes its partial file.
+ReportExport::~ReportExport() = default;
 
 QObject *ReportExport::core() const
 {
@@ -62,7 +51,7 @@ QString ReportExport::version() const
 bool ReportExport::exportReport(const QString &file, const QString &siteName, const QString &customer,
                                 const QString &author)
 {
-    if (m_job)
+    if (m_run.busy())
         return false;
     const QUrl url(file);
     const QString path = url.isLocalFile() ? url.toLocalFile() : file;
@@ -86,46 +75,22 @@ bool ReportExport::exportReport(const QString &file, const QString &siteName, co
     job->html = path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
         || path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
     m_job = job;
-    m_done = m_total = 0;
-    emit progressChanged();
-    emit busyChanged();
-    QThread *thread = QThread::create([job] {
-        const Report::Progress progress = [&job = *job](int done, int total) {
-            job.done = done;
-            job.total = total;
-            return !job.stop;
-        };
+    m_run.start([job](const BackgroundRun::Progress &progress) {
         job->ok = job->html ? Report::writeHtml(job->input, job->path, &job->error, progress)
                             : Report::writePdf(job->input, job->path, &job->error, progress);
-        job->finished = true;
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::LowPriority);
-    m_poll.start();
+    emit busyChanged();
     return true;
 }
 
 void ReportExport::stop()
 {
-    if (m_job)
-        m_job->stop = true;
+    m_run.stop();
 }
 
-void ReportExport::poll()
+void ReportExport::ended()
 {
-    if (!m_job) {
-        m_poll.stop();
-        return;
-    }
-    if (m_done != m_job->done || m_total != m_job->total) {
-        m_done = m_job->done;
-        m_total = m_job->total;
-        emit progressChanged();
-    }
-    if (!m_job->finished)
-        return;
     const std::shared_ptr<Job> job = std::move(m_job);
-    m_poll.stop();
     m_error = job->error;
     emit busyChanged();
     emit finished(job->ok, job->path);

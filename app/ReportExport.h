@@ -3,9 +3,10 @@
 // own (a site of thousands of stations takes a while), with progress and Stop.
 #pragma once
 
+#include "app/BackgroundRun.h"
+
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 
@@ -27,9 +28,9 @@ public:
     QObject *core() const;
     void setCore(QObject *core);
     QString error() const { return m_error; }
-    bool busy() const { return bool(m_job); }
-    int progressDone() const { return m_done; }
-    int progressTotal() const { return m_total; }
+    bool busy() const { return m_run.busy(); }
+    int progressDone() const { return m_run.done(); }
+    int progressTotal() const { return m_run.total(); }
 
     // The project file's name without folder and extension; empty for a new project.
     Q_INVOKABLE QString defaultSiteName() const;
@@ -50,12 +51,10 @@ signals:
 
 private:
     struct Job;
-    void poll();
+    void ended();
 
     AppCore *m_core = nullptr;
     QString m_error;
     std::shared_ptr<Job> m_job;
-    QTimer m_poll;
-    int m_done = 0;
-    int m_total = 0;
+    BackgroundRun m_run;
 };

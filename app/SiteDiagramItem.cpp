@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QThread>
 #include <QUrl>
 
 #include <cmath>
@@ -15,10 +14,6 @@
 struct SiteDiagramItem::Job
 {
     Diagram::Graph graph;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> finished{false};
-    std::atomic<int> done{0};
-    std::atomic<int> total{0};
     bool ok = false;
     QString error;
 };
@@ -39,16 +34,12 @@ SiteDiagramItem::SiteDiagramItem(QQuickItem *parent) : QQuickPaintedItem(parent)
     setAcceptHoverEvents(true);
     setFillColor(Qt::white);
     setAntialiasing(true);
-    m_poll.setInterval(100);
-    connect(&m_poll, &QTimer::timeout, this, &SiteDiagramItem::poll);
+    connect(&m_run, &BackgroundRun::progressChanged, this, &SiteDiagramItem::progressChanged);
+    connect(&m_run, &BackgroundRun::finished, this, &SiteDiagramItem::laidOut);
 }
 
-SiteDiagramItem::~SiteDiagramItem()
-{
-    // A layout still running ends on its own and frees what it shares with us.
-    if (m_job)
-        m_job->stop = true;
-}
+// A layout still running ends on its own and frees what it shares with us.
+SiteDiagramItem::~SiteDiagramItem() = default;
 
 QObject *SiteDiagramItem::core() const
 {
@@ -116,10 +107,10 @@ void SiteDiagramItem::unfold(const QString &nodeId)
 
 void SiteDiagramItem::layOutNeighbourhood()
 {
-    if (m_job) {
+    if (m_run.busy()) {
         // Graphviz is busy with the whole site: this picture comes once it lets go.
         m_pending = m_centreId;
-        m_job->stop = true;
+        m_run.stop();
         setMessage(QCoreApplication::translate("SiteDiagram", "Waiting for the whole-site layout to give way…"));
         return;
     }
@@ -151,63 +142,38 @@ void SiteDiagramItem::setGraph(Diagram::Graph graph, bool whole)
 
 void SiteDiagramItem::showWholeSite()
 {
-    if (m_job || !m_core)
+    if (m_run.busy() || !m_core)
         return;
     auto job = std::make_shared<Job>();
     job->graph = index().whole();
     // Sizes come from the fonts, measured here on the interface's thread.
     Diagram::measure(job->graph);
     m_job = job;
-    m_progressDone = 0;
-    m_progressTotal = 0;
-    emit progressChanged();
+    m_run.start([job](const BackgroundRun::Progress &progress) {
+        job->ok = Diagram::layOutInParts(job->graph, Diagram::Engine::Sfdp, progress, &job->error);
+    });
     emit busyChanged();
     setMessage(QCoreApplication::translate("SiteDiagram", "Laying out %n node(s)…", nullptr, job->graph.nodes.size()));
-    QThread *thread = QThread::create([job] {
-        job->ok = Diagram::layOutInParts(
-            job->graph, Diagram::Engine::Sfdp,
-            [&job = *job](int done, int total) {
-                job.done = done;
-                job.total = total;
-                return !job.stop;
-            },
-            &job->error);
-        job->finished = true;
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::LowPriority);
-    m_poll.start();
 }
 
 void SiteDiagramItem::stop()
 {
-    if (!m_job)
+    if (!m_run.busy())
         return;
     // The part being laid out cannot be cut short; its result is dropped.
-    m_job->stop = true;
+    m_run.stop();
     setMessage(QCoreApplication::translate("SiteDiagram", "Stopped."));
 }
 
-void SiteDiagramItem::poll()
+void SiteDiagramItem::laidOut()
 {
-    if (!m_job) {
-        m_poll.stop();
-        return;
-    }
-    if (m_progressDone != m_job->done || m_progressTotal != m_job->total) {
-        m_progressDone = m_job->done;
-        m_progressTotal = m_job->total;
-        emit progressChanged();
-    }
-    if (!m_job->finished)
-        return;
     std::shared_ptr<Job> job = std::move(m_job);
-    m_poll.stop();
     emit busyChanged();
-    if (job->ok && !job->stop) {
+    const bool stopped = m_run.stopAsked();
+    if (job->ok && !stopped) {
         setMessage(QString());
         setGraph(std::move(job->graph), true);
-    } else if (!job->ok && !job->stop) {
+    } else if (!job->ok && !stopped) {
         setMessage(job->error);
     }
     if (!m_pending.isEmpty()) {

@@ -5,14 +5,13 @@
 // folded node opens it, on a group shows the group's neighbourhood.
 #pragma once
 
+#include "app/BackgroundRun.h"
 #include "report/SiteGraph.h"
 
 #include <QPointF>
 #include <QQuickPaintedItem>
 #include <QSet>
-#include <QTimer>
 
-#include <atomic>
 #include <memory>
 
 class AppCore;
@@ -44,9 +43,9 @@ public:
     bool wholeSite() const { return m_whole; }
     int nodeCount() const { return m_graph.nodes.size(); }
     int edgeCount() const { return m_graph.edges.size(); }
-    bool busy() const { return bool(m_job); }
-    int progressDone() const { return m_progressDone; }
-    int progressTotal() const { return m_progressTotal; }
+    bool busy() const { return m_run.busy(); }
+    int progressDone() const { return m_run.done(); }
+    int progressTotal() const { return m_run.total(); }
     QString hoverText() const { return m_hoverText; }
     QString message() const { return m_message; }
     qreal zoom() const { return m_zoom; }
@@ -94,7 +93,7 @@ private:
     void layOutNeighbourhood();
     void setGraph(Diagram::Graph graph, bool whole);
     void setMessage(const QString &text);
-    void poll();
+    void laidOut();
     QPointF toGraph(const QPointF &screen) const;
     QPointF toScreen(const QPointF &graph) const;
     void handleClick(const QPointF &at);
@@ -107,9 +106,7 @@ private:
     QSet<QString> m_unfolded;
     QString m_pending; // asked for while a whole-site layout still holds Graphviz
     std::shared_ptr<Job> m_job;
-    QTimer m_poll;
-    int m_progressDone = 0;
-    int m_progressTotal = 0;
+    BackgroundRun m_run;
     QString m_hoverText;
     QString m_message;
     int m_hoverNode = -1;

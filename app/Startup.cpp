@@ -162,13 +162,15 @@ int runApplication(int argc, char *argv[])
     // What the benchmarks ask for, when they ask (nothing otherwise).
     BenchProbe::install(engine);
 
+    // The receiver's acknowledgements reach the core through the main
+    // window's handlers (appCore.acknowledgements); what the stations report
+    // taken goes into this run's log for the report as well.
     publishContextObjects(engine.rootContext(), &appCore, &rusTrans, &receiver, &session);
+    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, appCore.runLog(), &RunLog::noteConfigurationAccepted);
+    QObject::connect(&receiver, &Receiver::statusFirmwareLoad, appCore.runLog(), &RunLog::noteFirmwareAccepted);
     // Unsaved changes are kept from now on; the main window offers what an
     // earlier run left.
     appCore.recovery()->start(Recovery::defaultFolder());
-    // What the stations report taken goes into this run's log for the report.
-    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &appCore, &AppCore::noteConfigurationAccepted);
-    QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &appCore, &AppCore::noteFirmwareAccepted);
     engine.load(url);
     return app.exec();
 }

@@ -23,11 +23,11 @@ int main(int argc, char *argv[])
     const ProjectDocument site = Kit::site(2000, 4);
     AppCore core;
     core.listOfStations = site.stations;
-    const QVector<int> numbers = AppCore::stationNumbers(core.listOfStations);
+    const QVector<int> numbers = stationNumbers(core.listOfStations);
 
     std::vector<double> chunk;
     for (int r = 0; r < runs; ++r)
-        chunk.push_back(Bench::timedMs([&] { core.noteSentToStations(AckKind::Firmware, numbers); }));
+        chunk.push_back(Bench::timedMs([&] { core.acknowledgements()->sentToStations(AckKind::Firmware, numbers); }));
     const Bench::Spread perChunk = Bench::spreadOf(chunk);
     Bench::figureRow(QStringLiteral("upload to everyone, 2,000 stations: awaiting them with one chunk"),
                      Bench::spreadText(perChunk), QStringLiteral("120 ms pause per chunk"), QString(),
@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     for (int r = 0; r < runs; ++r)
         unexpected.push_back(Bench::timedMs([&] {
                                  for (int i = 0; i < flood; ++i)
-                                     core.configurationAcknowledged(QString::number(100 + i % 5000));
+                                     core.acknowledgements()->configurationAcknowledged(QString::number(100 + i % 5000));
                              })
                              * 1000.0 / flood);
     const Bench::Spread perAck = Bench::spreadOf(unexpected);
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         state.push_back(Bench::timedMs([&] {
                             int sum = 0;
                             for (int i = 0; i < reads; ++i)
-                                sum += core.acknowledgementState(site.stations[i % 2000].id, true);
+                                sum += core.acknowledgements()->acknowledgementState(site.stations[i % 2000].id, true);
                             Bench::keep(sum);
                         })
                         * 1000.0 / reads);
@@ -60,6 +60,6 @@ int main(int argc, char *argv[])
     Bench::figureRow(QStringLiteral("a station's acknowledgement state, per row"),
                      QString::number(perRead.median, 'f', 2) + QStringLiteral(" us"), QStringLiteral("-"), QString(),
                      QStringLiteral("< 5 us"), perRead.median < 5.0);
-    core.flushUnexpectedAcknowledgements();
+    core.acknowledgements()->flushUnexpectedAcknowledgements();
     return 0;
 }

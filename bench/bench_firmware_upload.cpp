@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
     const Bench::Spread wall = Bench::spreadMs(valid ? realRuns : 3, [&] {
         prepare(real, small);
         QEventLoop loop;
-        const auto done = QObject::connect(&real, &AppCore::operationFinished, &loop,
+        const auto done = QObject::connect(real.jobs(), &JobQueue::operationFinished, &loop,
                                            [&](const QString &operation, bool finishedOk) {
                                                if (operation == QLatin1String("firmware")) {
                                                    ok = ok && finishedOk;
@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
                                                }
                                            });
         real.startLoadFirmware(QStringLiteral("CID 100"), true);
-        if (real.isBusy())
+        if (real.jobs()->isBusy())
             loop.exec();
         QObject::disconnect(done);
     });

@@ -62,11 +62,10 @@ public:
     void prepare() override
     {
         // The inner job reports through this one, in order.
-        m_inner->attach(clock(), [this](const JobProgress &p) {
+        m_inner->start(context(), [this](const JobProgress &p) {
             m_progress = p;
             publish();
         });
-        m_inner->prepare();
     }
 
     JobStep step(JobWake how) override
@@ -214,18 +213,18 @@ int main(int argc, char *argv[])
     // The write, as writeConfigMcuByJson starts it, timed.
     core.saveCurrentNetworkCard(QStringLiteral("lo"));
     auto timed = std::make_unique<TimedJob>(
-        std::make_unique<EthernetWriteJob>(core, QVector<WriteTarget>{{QStringLiteral("CID 100"), QStringLiteral("CID 100")}}));
+        std::make_unique<EthernetWriteJob>(writeTargets({QStringLiteral("CID 100")})));
     TimedJob *job = timed.get();
-    core.jobs().add(std::move(timed));
+    core.jobs()->add(std::move(timed));
     QTest::qWait(1000);
-    const int totalFrames = core.jobs().total();
+    const int totalFrames = core.jobs()->total();
 
-    checked = checked && core.jobs().isBusy() && totalFrames > 20000;
+    checked = checked && core.jobs()->isBusy() && totalFrames > 20000;
 
     const int runs = std::max(31, Bench::repeats(31));
     QVector<double> keys = typeKeys(runs, "keystroke");
     checked = checked && core.listOfStations.at(0).name.size() == before.size() + runs + idleKeys.size();
-    const int framesDone = core.jobs().done();
+    const int framesDone = core.jobs()->done();
 
     // The pauses taken while the user typed, read while the job still lives:
     // the queue deletes a job once it has ended.
@@ -235,11 +234,11 @@ int main(int argc, char *argv[])
     // Stop now, as the indicator's button does; the write ends after its frame.
     QElapsedTimer stopClock;
     stopClock.start();
-    core.jobs().stopNow();
-    while (core.jobs().isBusy() && stopClock.elapsed() < 5000)
+    core.jobs()->stopNow();
+    while (core.jobs()->isBusy() && stopClock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double stopMs = stopClock.nsecsElapsed() / 1e6;
-    checked = checked && !core.jobs().isBusy() && core.jobs().lastResult().end == JobResult::Stopped;
+    checked = checked && !core.jobs()->isBusy() && core.jobs()->lastResult().end == JobResult::Stopped;
 
     QVector<double> excess;
     double shortest = 1e9;

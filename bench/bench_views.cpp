@@ -404,8 +404,8 @@ void measureFigures(QQmlEngine &engine, MainWindow &main, AppCore &core, Receive
         // BENCH_SCREENSHOTS=dir: the windows as they are now, for a look.
         const QString shots = qEnvironmentVariable("BENCH_SCREENSHOTS");
         if (!shots.isEmpty() && stations == 200) {
-            core.setStationTicked(core.listOfStations.at(1).id, true);
-            core.setStationTicked(core.listOfStations.at(3).id, true);
+            core.programmer()->setStationTicked(core.listOfStations.at(1).id, true);
+            core.programmer()->setStationTicked(core.listOfStations.at(3).id, true);
             settle(300);
             programmer->grabWindow().save(shots + QStringLiteral("/programmer.png"));
             w->grabWindow().save(shots + QStringLiteral("/main.png"));

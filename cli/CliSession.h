@@ -1,11 +1,17 @@
-// What every command of configurator-cli shares: the core it drives, the
-// two output streams, the checks of a project file, a network card and a
-// list of stations, and waiting with the event loop running.
+// What every command of configurator-cli shares: the project it works on,
+// the core's job queue that sends (with the acknowledgements it awaits),
+// the two output streams, the checks of a project file, a network card and
+// a list of stations, and waiting with the event loop running. No facade:
+// the commands call the core's rooms as the facade's slots do.
 #pragma once
 
 #include "cli/CommandLine.h"
-#include "core/AppCore.h"
+#include "common/Records.h"
 #include "jobs/Job.h"
+#include "jobs/JobContext.h"
+#include "jobs/JobQueue.h"
+#include "project/Project.h"
+#include "site/StationAcknowledgements.h"
 #include "site/SiteJournal.h"
 
 #include <QCommandLineOption>
@@ -21,11 +27,26 @@ class Session
 {
 public:
     Session(CliEnvironment &env, QString command);
+    ~Session();
 
     CliEnvironment &env;
     const QString command;
     bool russian = false; // --lang ru
-    AppCore core;
+
+    // The project, as loadProject() read it (or as the command made it).
+    QVector<Station> stations;
+    QVector<Group> groups;
+    // The card useInterface() chose; empty before.
+    QString card;
+    // The image the last encryption made, for an upload.
+    FirmwareToSend firmware;
+
+    Project &project() { return *m_project; }
+    const Project &project() const { return *m_project; }
+    // Every send is a job of this queue, on the project, card and image above.
+    JobQueue &jobs() { return m_jobs; }
+    // The one entry point for a station's acknowledgement, as the window's.
+    StationAcknowledgements &acknowledgements() { return m_acknowledgements; }
 
     // --- output --------------------------------------------------------------
     void out(const QString &text);       // the result, UTF-8
@@ -44,7 +65,7 @@ public:
     bool waitUntil(const std::function<bool()> &done, int ms);
 
     // --- inputs --------------------------------------------------------------
-    // Reads a project file into the core; false with the reason on the error stream.
+    // Reads a project file; false with the reason on the error stream.
     bool loadProject(const QString &path);
     // The file loadProject() read last.
     QString projectPath;
@@ -59,7 +80,7 @@ public:
     // --wait into *waitMs, and --project when given (*withProject says whether).
     bool readWaitAndProject(const QCommandLineParser &p, int *waitMs, bool *withProject);
     // Checks that the card is one the network window offers, with an IPv4
-    // address, and chooses it in the core.
+    // address, and chooses it.
     bool useInterface(const QString &name);
     // "CID 100" as written, or a bare number ("100") as "CID 100".
     static QString stationId(const QString &text);
@@ -78,16 +99,27 @@ public:
     // The job clock and the lock folder; a Ctrl+C stops the running job
     // after the frame or chunk in hand.
     void setUpJobs();
-    // Runs the job that start() adds (through a slot of the core or the
-    // queue) to its end, with its progress on the error stream, and gives
-    // its result; false when start() added none.
+    // Runs the job that start() adds to the queue to its end, with its
+    // progress on the error stream, and gives its result; false when
+    // start() added none.
     bool runJob(const std::function<void()> &start, JobResult *result);
     // Where the core's log goes is set up once per run (CommandLine.cpp).
     static void setQuietLog(bool quiet);
 
 private:
     void showJobProgress();
-    std::unique_ptr<SiteJournal> m_journal;
+
+    // What the project object reads besides the records.
+    QVector<Station> m_savedStations;
+    QVector<Group> m_savedGroups;
+    QStringList m_recentFiles;
+    bool m_isNew = true;
+    int m_languageState = 0;
+    std::unique_ptr<Project> m_project;
+    std::unique_ptr<SiteJournal> m_journal; // before the project goes, after the jobs
+    JobQueue m_jobs;
+    StationAcknowledgements m_acknowledgements;
+
     bool m_progressOpen = false;
     int m_lastStation = 0;
     bool m_toldLock = false;

@@ -5,6 +5,7 @@
 #include "common/ProjectDocument.h"
 #include "common/Protocol.h"
 #include "delivery/FirmwareImage.h"
+#include "delivery/FirmwareSettings.h"
 #include "delivery/NetworkSending.h"
 #include "files/FileAccess.h"
 #include "jobs/JobClock.h"
@@ -235,7 +236,26 @@ QCommandLineOption keyFileOption()
 
 // --- the session ----------------------------------------------------------------------------
 
-Session::Session(CliEnvironment &e, QString c) : env(e), command(std::move(c)) {}
+Session::Session(CliEnvironment &e, QString c)
+    : env(e)
+    , command(std::move(c))
+    , m_project(std::make_unique<Project>(ProjectFields{stations, groups, m_savedStations, m_savedGroups,
+                                                        m_recentFiles, m_isNew, m_languageState}))
+    , m_acknowledgements(m_jobs, nullptr)
+{
+    // A job takes the project, the card and the image as they are when its turn comes.
+    m_jobs.setContextSource([this] {
+        JobContext context;
+        context.project = {stations, groups};
+        context.card = card;
+        context.group = QHostAddress(QLatin1String(Protocol::multicastGroup));
+        context.port = Protocol::udpPort;
+        context.firmware = firmware;
+        return context;
+    });
+}
+
+Session::~Session() = default;
 
 void Session::out(const QString &text)
 {
@@ -285,8 +305,8 @@ bool Session::waitUntil(const std::function<bool()> &done, int ms)
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (interrupted() && core.jobs().isBusy())
-            core.jobs().stopNow();
+        if (interrupted() && m_jobs.isBusy())
+            m_jobs.stopNow();
         if (interrupted() || (ms >= 0 && clock.elapsed() >= ms))
             return false;
         QEventLoop loop;
@@ -309,11 +329,11 @@ bool Session::loadProject(const QString &path)
         return false;
     }
     projectListsStations = parsed.document.listsStations;
-    core.listOfStations = std::move(parsed.document.stations);
-    core.listOfGroups = std::move(parsed.document.groups);
-    core.savedListOfStations = core.listOfStations;
-    core.savedListOfGroups = core.listOfGroups;
-    core.newProject = false;
+    stations = std::move(parsed.document.stations);
+    groups = std::move(parsed.document.groups);
+    m_savedStations = stations;
+    m_savedGroups = groups;
+    m_isNew = false;
     projectPath = path;
     m_journal.reset();
     return true;
@@ -324,7 +344,7 @@ SiteJournal *Session::journal()
     if (projectPath.isEmpty())
         return nullptr;
     if (!m_journal) {
-        m_journal = std::make_unique<SiteJournal>(core.project());
+        m_journal = std::make_unique<SiteJournal>(m_project.get());
         m_journal->setProgram(kProgram, QCoreApplication::applicationVersion());
         m_journal->setLocale(russian ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale(QLocale::English));
         m_journal->openFor(projectPath);
@@ -338,7 +358,7 @@ bool Session::loadProjectStation(const QString &path, const QString &station, QS
     if (!loadProject(path))
         return false;
     *id = stationId(station);
-    if (!core.project()->stationWithId(*id)) {
+    if (!m_project->stationWithId(*id)) {
         error(CommandLine::tr("%1 is not a station of the project").arg(*id));
         return false;
     }
@@ -360,18 +380,11 @@ void Session::setQuietLog(bool quiet)
 
 bool Session::useInterface(const QString &name)
 {
-    // The cards the network window offers, from the core that fills it.
+    // The cards the network window offers.
     QStringList offered;
-    {
-        const auto collect = [&offered](const QString &card) { offered << card; };
-        const QMetaObject::Connection a = QObject::connect(&core, &AppCore::addNetworkListGroups, collect);
-        const QMetaObject::Connection b = QObject::connect(&core, &AppCore::addNetworkListGroupsOn, collect);
-        setQuietLog(true); // it logs every interface for the window's console
-        core.getNetworkList();
-        setQuietLog(false);
-        QObject::disconnect(a);
-        QObject::disconnect(b);
-    }
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
+        if (offeredAsCard(iface))
+            offered << iface.name();
     const QString cards = offered.isEmpty() ? CommandLine::tr("none") : offered.join(QStringLiteral(", "));
     if (name.isEmpty()) {
         error(CommandLine::tr("--interface is needed: nothing is sent without a network card (the cards: %1)")
@@ -402,7 +415,7 @@ bool Session::useInterface(const QString &name)
         error(CommandLine::tr("there is no network card %1; the network cards are: %2").arg(name, cards));
         return false;
     }
-    core.saveCurrentNetworkCard(name);
+    card = name;
     return true;
 }
 
@@ -424,7 +437,7 @@ bool Session::pickStations(const QStringList &ids, const QString &stationsFile, 
     }
     QStringList wanted;
     if (all) {
-        for (const Station &st : qAsConst(core.listOfStations))
+        for (const Station &st : qAsConst(stations))
             wanted << st.id;
         if (wanted.isEmpty()) {
             error(CommandLine::tr("the project has no stations"));
@@ -451,7 +464,7 @@ bool Session::pickStations(const QStringList &ids, const QString &stationsFile, 
     }
     for (const QString &id : qAsConst(wanted)) {
         // Quoted short and escaped: a line of a file may be anything.
-        if (inProject && !core.project()->stationWithId(id)) {
+        if (inProject && !m_project->stationWithId(id)) {
             error(CommandLine::tr("%1 is not a station of the project").arg(OutsideText::excerpt(id)));
             return false;
         }
@@ -496,7 +509,7 @@ bool Session::readKey(const QString &file, QString *key)
     if (bytes.endsWith('\n'))
         bytes.chop(1);
     *key = QString::fromUtf8(bytes);
-    const QString problem = core.firmwareKeyProblem(*key);
+    const QString problem = FirmwareSettings().firmwareKeyProblem(*key);
     if (!problem.isEmpty()) {
         error(problem); // never the key itself
         key->clear();
@@ -520,21 +533,21 @@ bool Session::parseSeconds(const QString &option, const QString &text, int *ms)
 void Session::setUpJobs()
 {
     if (env.makeClock)
-        core.jobs().setClock(env.makeClock());
+        m_jobs.setClock(env.makeClock());
     if (!env.lockFolder.isEmpty())
-        core.jobs().setLockFolder(env.lockFolder);
+        m_jobs.setLockFolder(env.lockFolder);
     // Heard at every frame or chunk the job reports, so that a stop comes
     // after the one in hand also while the clock runs the steps back to back.
-    QObject::connect(&core.jobs(), &JobQueue::progressChanged, [this] {
-        if (interrupted() && core.jobs().isBusy() && !core.jobs().isStopping())
-            core.jobs().stopNow();
+    QObject::connect(&m_jobs, &JobQueue::progressChanged, [this] {
+        if (interrupted() && m_jobs.isBusy() && !m_jobs.isStopping())
+            m_jobs.stopNow();
         showJobProgress();
     });
 }
 
 void Session::showJobProgress()
 {
-    const JobQueue &jobs = core.jobs();
+    const JobQueue &jobs = m_jobs;
     if (!jobs.isBusy())
         return;
     if (jobs.isPaused()) {
@@ -561,26 +574,26 @@ bool Session::runJob(const std::function<void()> &start, JobResult *result)
 {
     QList<int> finished;
     const QMetaObject::Connection c = QObject::connect(
-        &core.jobs(), &JobQueue::jobFinished, [&finished](int id, const QString &, int, const QString &) { finished << id; });
-    const int before = core.jobs().lastAddedId();
+        &m_jobs, &JobQueue::jobFinished, [&finished](int id, const QString &, int, const QString &) { finished << id; });
+    const int before = m_jobs.lastAddedId();
     m_lastStation = 0;
     start();
-    const int id = core.jobs().lastAddedId();
+    const int id = m_jobs.lastAddedId();
     if (id == before) {
         QObject::disconnect(c);
         return false;
     }
     // A stop asked for before the job took its first step is heard here too.
     while (!finished.contains(id)) {
-        if (interrupted() && core.jobs().currentId() == id && !core.jobs().isStopping())
-            core.jobs().stopNow();
+        if (interrupted() && m_jobs.currentId() == id && !m_jobs.isStopping())
+            m_jobs.stopNow();
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();
     }
     QObject::disconnect(c);
     endProgress();
-    *result = core.jobs().lastResult();
+    *result = m_jobs.lastResult();
     return true;
 }
 

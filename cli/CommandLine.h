@@ -1,7 +1,8 @@
 // configurator-cli: the configurator's work without the window, for scripts
-// and sessions over SSH. Everything it does goes through the core (AppCore
-// and the computations beside it); this library only reads the arguments,
-// drives the core and writes what came out.
+// and sessions over SSH. Everything it does goes through the core (its
+// rooms: the project, the checks, the job queue and its jobs, the
+// acknowledgements, the computations; not the window's facade); this
+// library only reads the arguments, drives the core and writes what came out.
 //
 // The result alone goes to `out`, so that it can be piped; errors, progress
 // and the core's log go to `err`.

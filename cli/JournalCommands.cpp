@@ -48,11 +48,11 @@ int runStatus(Session &s, const QCommandLineParser &p)
     }
     const Journal::JournalIndex &index = journal->index();
     const QByteArray digest = journal->siteDigest();
-    if (digest.isEmpty() && !s.core.listOfStations.isEmpty())
+    if (digest.isEmpty() && !s.stations.isEmpty())
         s.note(CommandLine::tr("The project's configuration documents cannot be built, so no station is up to date "
                                "(\"%1 verify\" says why).")
                    .arg(QStringLiteral("configurator-cli")));
-    const QVector<Station> &stations = s.core.listOfStations;
+    const QVector<Station> &stations = s.stations;
     const int digestIndex = digest.isEmpty() ? -1 : index.digestIndex(digest);
     bool allUpToDate = true;
     const bool json = p.isSet(QStringLiteral("json"));

@@ -11,13 +11,19 @@
 #include "common/OutsideText.h"
 #include "common/Protocol.h"
 #include "delivery/EthernetJobs.h"
+#include "common/Logging.h"
 #include "delivery/FirmwareImage.h"
+#include "delivery/FirmwareUploadJob.h"
+#include "delivery/NetworkSending.h"
 #include "delivery/StationConfig.h"
 #include "jobs/JobQueue.h"
 #include "net/Receiver.h"
 #include "site/OutsideReports.h"
+#include "site/ProgrammerData.h"
 #include "site/RoundResults.h"
 
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QSet>
 
 #include <limits>
@@ -67,23 +73,30 @@ int runScan(Session &s, const QCommandLineParser &p)
         return CliExit::Usage;
 
     Receiver receiver;
-    receiver.setCard(s.core.currentNetworkCard);
+    receiver.setCard(s.card);
     std::map<int, Report> reports; // of the project's stations, by number
     // The others, as the programmer window keeps them: a flood of reports
     // for numbers the project does not have is counted past the first ones.
     OutsideReports outside;
-    // As the programmer window does while it is open: every report to the core.
-    QObject::connect(&receiver, &Receiver::statusChangedJson, &s.core, &AppCore::statusChangedJson);
+    // As the programmer window does while it is open: every report to its rows.
+    QVector<StationStatus> status;
+    ProgrammerData programmer(s.project(), status);
+    QObject::connect(&receiver, &Receiver::statusChangedJson, &programmer, &ProgrammerData::stationReported);
     QObject::connect(&receiver, &Receiver::statusChangedJson,
                      [&](const QString &id, const QString &version, const QString &fwName, const QString &mac,
                          const QString &ip) {
                          const int number = id.toInt();
-                         if (s.core.project()->stationWithId(Protocol::identifier(Protocol::Kind::Station, number)))
+                         if (s.project().stationWithId(Protocol::identifier(Protocol::Kind::Station, number)))
                              reports[number] = {version, fwName, mac, ip};
                          else
                              outside.add({number, version, fwName, mac, ip});
                      });
-    s.core.readStatusFromStations(QString());
+    // As "Read configuration" asks: every row grey, then the "who".
+    programmer.resetStationsStatus();
+    const QByteArray who = whoRequest();
+    qCDebug(lcNet).noquote() << QString::fromLatin1(who);
+    sendThroughCard(QNetworkInterface::interfaceFromName(s.card), who,
+                    QHostAddress(QLatin1String(Protocol::multicastGroup)), Protocol::udpPort, true);
     s.progress(CommandLine::tr("Waiting %1 s for the stations' reports").arg(waitMs / 1000.0), false);
     s.waitUntil([] { return false; }, waitMs);
     const bool interrupted = s.interrupted();
@@ -95,7 +108,7 @@ int runScan(Session &s, const QCommandLineParser &p)
     QVector<Row> rows;
     QSet<int> listed;
     bool missing = false;
-    for (const StationStatus &entry : qAsConst(s.core.listOfStationsStatus)) {
+    for (const StationStatus &entry : qAsConst(status)) {
         if (entry.station.isEmpty())
             continue;
         const Station &st = entry.station.constFirst();
@@ -112,13 +125,13 @@ int runScan(Session &s, const QCommandLineParser &p)
         if (listed.contains(number))
             continue;
         const QString id = Protocol::identifier(Protocol::Kind::Station, number);
-        const QString state = s.core.reportState(QString::number(number), r.ip);
-        const Station *st = s.core.project()->stationWithId(id);
+        const QString state = programmer.reportState(QString::number(number), r.ip);
+        const Station *st = s.project().stationWithId(id);
         rows.append({id, st ? st->name : QString(), state, r.version, r.fwName, r.ip, st ? st->ip : QString(), r.mac});
     }
     for (const OutsideReport &r : outside.rows())
         rows.append({Protocol::identifier(Protocol::Kind::Station, r.number), QString(),
-                     s.core.reportState(QString::number(r.number), r.ip), r.version, r.fwName, r.ip, QString(), r.mac});
+                     programmer.reportState(QString::number(r.number), r.ip), r.version, r.fwName, r.ip, QString(), r.mac});
 
     if (p.isSet(QStringLiteral("json"))) {
         JsonWriter w;
@@ -256,7 +269,7 @@ void printResults(Session &s, const QVector<ResultRow> &rows, bool json)
 
 QString stationName(const Session &s, const QString &id)
 {
-    const Station *st = s.core.project()->stationWithId(id);
+    const Station *st = s.project().stationWithId(id);
     return st ? st->name : QString();
 }
 
@@ -279,11 +292,11 @@ int finishStations(Session &s, const QStringList &picked, const JobResult &resul
             }
     printResults(s, rows, json);
     if (result.end == JobResult::Stopped || s.interrupted()) {
-        reportInterrupted(s, s.core.jobs().lastOutcome());
+        reportInterrupted(s, s.jobs().lastOutcome());
         return CliExit::Interrupted;
     }
     if (result.end != JobResult::Completed)
-        s.error(s.core.jobs().lastOutcome());
+        s.error(s.jobs().lastOutcome());
     const bool allWell = result.end == JobResult::Completed
         && std::all_of(rows.cbegin(), rows.cend(), [](const ResultRow &r) {
                return r.outcome == Outcome::Acknowledged || r.outcome == Outcome::Sent;
@@ -322,7 +335,7 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
     if (p.isSet(QStringLiteral("dry-run"))) {
         // The programmer window's plan: a document per number of digits,
         // not per station, and every count in 64 bits.
-        const WritePlan plan = planConfigurationWrite(picked, s.core.listOfStations, s.core.listOfGroups);
+        const WritePlan plan = planConfigurationWrite(picked, s.stations, s.groups);
         for (int i = 0; i < picked.size(); ++i) {
             const QString &id = picked[i];
             const int bytes = plan.documentBytes.value(i, -1);
@@ -341,7 +354,7 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
         }
         if (!plan.notBuilt.isEmpty()) {
             // Why, once: the build logs it.
-            (void)buildStationConfig(plan.notBuilt.constFirst(), s.core.listOfStations, s.core.listOfGroups);
+            (void)buildStationConfig(plan.notBuilt.constFirst(), s.stations, s.groups);
         }
         const qint64 datagrams = plan.frames * Protocol::networkCopiesOfEachFrame;
         s.out((picked.size() == 1 ? CommandLine::tr("1 station: %1 datagrams, %2 of sending, and up to %3 more "
@@ -357,18 +370,17 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
     }
 
     Receiver receiver;
-    receiver.setCard(s.core.currentNetworkCard);
-    // The next station once this one has acknowledged, or after its wait.
-    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &s.core.jobs(), &JobQueue::stationReported);
-    QVector<WriteTarget> targets;
-    for (const QString &id : qAsConst(picked))
-        targets.append({id, id});
+    receiver.setCard(s.card);
+    // The next station once this one has acknowledged, or after its wait:
+    // judged as the window judges it.
+    QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &s.acknowledgements(),
+                     &StationAcknowledgements::configurationAcknowledged);
     JobResult result;
     s.runJob(
         [&] {
-            auto job = std::make_unique<EthernetWriteJob>(s.core, targets);
+            auto job = std::make_unique<EthernetWriteJob>(writeTargets(picked));
             job->setSettleMs(waitMs);
-            s.core.jobs().add(std::move(job));
+            s.jobs().add(std::move(job));
         },
         &result);
     return finishStations(s, picked, result, json);
@@ -422,10 +434,8 @@ int runStationCommand(Session &s, const QCommandLineParser &p, bool reboot)
     JobResult result;
     s.runJob(
         [&] {
-            if (reboot)
-                s.core.jobs().rebootStations(picked);
-            else
-                s.core.jobs().deleteConfigurations(picked);
+            s.jobs().add(std::make_unique<StationCommandJob>(
+                reboot ? QStringLiteral("reboot") : QStringLiteral("delete"), picked));
         },
         &result);
     return finishStations(s, picked, result, false);
@@ -463,7 +473,7 @@ int runUpload(Session &s, const QCommandLineParser &p)
         if (!withProject) {
             Station st;
             st.id = target.constFirst();
-            s.core.listOfStations = {st};
+            s.stations = {st};
         }
     }
     if (!s.useInterface(p.value(QStringLiteral("interface"))))
@@ -477,7 +487,7 @@ int runUpload(Session &s, const QCommandLineParser &p)
                .arg(dash(encryption.version), dash(encryption.subVersion), encryption.md5));
 
     Receiver receiver;
-    receiver.setCard(s.core.currentNetworkCard);
+    receiver.setCard(s.card);
     QStringList acknowledged; // in the order they came
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, [&acknowledged](const QString &number) {
         const QString id = Protocol::identifier(Protocol::Kind::Station, number);
@@ -485,7 +495,8 @@ int runUpload(Session &s, const QCommandLineParser &p)
             acknowledged.append(id);
     });
     JobResult result;
-    s.runJob([&] { s.core.startLoadFirmware(all ? QString() : target.constFirst(), all); }, &result);
+    s.runJob([&] { s.jobs().add(std::make_unique<FirmwareUploadJob>(all ? QString() : target.constFirst(), all)); },
+             &result);
     const bool stopped = result.end == JobResult::Stopped || s.interrupted();
     if (!stopped && result.end == JobResult::Completed) {
         s.progress(CommandLine::tr("Waiting up to %1 s for the acknowledgements").arg(waitMs / 1000.0), false);
@@ -495,7 +506,7 @@ int runUpload(Session &s, const QCommandLineParser &p)
                     return acknowledged.contains(target.constFirst());
                 if (!withProject)
                     return false;
-                return std::all_of(s.core.listOfStations.cbegin(), s.core.listOfStations.cend(),
+                return std::all_of(s.stations.cbegin(), s.stations.cend(),
                                    [&](const Station &st) { return acknowledged.contains(st.id); });
             },
             waitMs);
@@ -505,7 +516,7 @@ int runUpload(Session &s, const QCommandLineParser &p)
     QVector<ResultRow> rows;
     QStringList expected = target;
     if (all && withProject)
-        for (const Station &st : qAsConst(s.core.listOfStations))
+        for (const Station &st : qAsConst(s.stations))
             expected << st.id;
     for (const QString &id : qAsConst(expected))
         rows.append({id, stationName(s, id),
@@ -515,11 +526,11 @@ int runUpload(Session &s, const QCommandLineParser &p)
             rows.append({id, stationName(s, id), Outcome::Acknowledged});
     printResults(s, rows, p.isSet(QStringLiteral("json")));
     if (stopped || s.interrupted()) {
-        reportInterrupted(s, s.core.jobs().lastOutcome());
+        reportInterrupted(s, s.jobs().lastOutcome());
         return CliExit::Interrupted;
     }
     if (result.end != JobResult::Completed) {
-        s.error(s.core.jobs().lastOutcome());
+        s.error(s.jobs().lastOutcome());
         return CliExit::Failed;
     }
     const bool missing = std::any_of(rows.cbegin(), rows.cend(),

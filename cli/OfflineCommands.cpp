@@ -5,13 +5,13 @@
 #include "common/Protocol.h"
 #include "delivery/FirmwareFile.h"
 #include "delivery/FirmwareImage.h"
+#include "delivery/FirmwareSettings.h"
 #include "delivery/SerialFraming.h"
 #include "delivery/StationConfig.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -32,7 +32,7 @@ int runVerify(Session &s, const QCommandLineParser &p)
     if (noStations)
         s.error(CommandLine::tr("warning: the file holds no list of stations"));
     // The verification window's findings: errors, then warnings, station by station, then the groups.
-    const QVector<VerificationFinding> findings = projectFindings(s.core.listOfStations, s.core.listOfGroups);
+    const QVector<VerificationFinding> findings = projectFindings(s.stations, s.groups);
     if (p.isSet(QStringLiteral("json"))) {
         JsonWriter w;
         w.beginArray();
@@ -69,7 +69,7 @@ int runDocument(Session &s, const QCommandLineParser &p)
     QString id;
     if (!s.loadProjectStation(args[0], args[1], &id))
         return CliExit::Usage;
-    const std::optional<StationConfig> config = buildStationConfig(id, s.core.listOfStations, s.core.listOfGroups);
+    const std::optional<StationConfig> config = buildStationConfig(id, s.stations, s.groups);
     if (!config) {
         s.error(CommandLine::tr("the configuration of %1 cannot be built (the reason is above)").arg(id));
         return CliExit::Failed;
@@ -112,50 +112,29 @@ bool encryptImage(Session &s, const QString &image, const QString &keyFile, Encr
         return false;
     const QString path = QFileInfo(image).absoluteFilePath();
     const QString dateTime = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    QString failure;
-    EncryptionResult r;
     Session::setQuietLog(true); // its critical line repeats the reason given below
-    if (forUpload) {
-        // The core's Generate, which keeps the upload image for the upload.
-        const auto failed = QObject::connect(&s.core, &AppCore::firmwareEncryptionFailed,
-                                             [&failure](const QString &, const QString &reason) { failure = reason; });
-        const auto md5 = QObject::connect(&s.core, &AppCore::sendMD5FileName, [&r](const QString &m) { r.md5 = m; });
-        const auto enc = QObject::connect(&s.core, &AppCore::sendEncFileName,
-                                          [&r](const QString &url) { r.encPath = QUrl(url).toLocalFile(); });
-        const auto size = QObject::connect(&s.core, &AppCore::sendSizeFileName,
-                                           [&r](const QString &n) { r.encBytes = n.toLongLong(); });
-        s.core.encryptionBinFile(QUrl::fromLocalFile(path), key, dateTime);
-        for (const auto &c : {failed, md5, enc, size})
-            QObject::disconnect(c);
-        // As the user reads them: an image may hold any bytes after its markers.
-        if (failure.isEmpty() && !s.core.runLog.encryptedFirmware().isEmpty()) {
-            const EncryptedFirmware &made = s.core.runLog.encryptedFirmware().constLast();
-            r.version = Firmware::shownVersion(made.versionField());
-            r.subVersion = Firmware::shownVersion(made.subVersionField());
-        }
-    } else {
-        // The same run without holding the image whole: nothing is uploaded.
-        const Firmware::FileRun run = Firmware::encryptFile(path, key, dateTime, false);
-        failure = run.failure;
-        if (run.ok) {
-            r.md5 = run.md5;
-            r.encPath = path + QLatin1String(".enc");
-            r.encBytes = run.alignedBytes;
-            r.version = Firmware::shownVersion(run.version);
-            r.subVersion = Firmware::shownVersion(run.subVersion);
-        }
-    }
+    // Without an upload to follow, the image is never held whole.
+    const FirmwareEncryption run = FirmwareSettings().encryptImage(path, key, dateTime, forUpload);
     Session::setQuietLog(false);
     key.fill(QLatin1Char(' '));
-    if (!failure.isEmpty() || r.encPath.isEmpty()) {
-        s.error(image + QStringLiteral(": ") + failure);
+    if (!run.ok()) {
+        s.error(image + QStringLiteral(": ") + run.failure);
         return false;
     }
+    EncryptionResult r;
     r.imagePath = path;
     r.imageBytes = QFileInfo(path).size();
+    r.encPath = run.encPath;
+    r.encBytes = run.alignedBytes;
     if (r.encBytes != r.imageBytes)
         r.addPath = path + QLatin1String(".add");
+    // As the user reads them: an image may hold any bytes after its markers.
+    r.version = Firmware::shownVersion(Firmware::VersionField{run.versionMarked ? 0 : -1, run.version});
+    r.subVersion = Firmware::shownVersion(Firmware::VersionField{run.subVersionMarked ? 0 : -1, run.subVersion});
+    r.md5 = run.md5;
     *result = r;
+    // What an upload of this run sends.
+    s.firmware = {run.uploadImage, run.version, run.subVersion, dateTime, run.fileName};
     return true;
 }
 

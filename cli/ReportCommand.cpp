@@ -31,7 +31,7 @@ int runReport(Session &s, const QCommandLineParser &p)
     title.author = p.value(QStringLiteral("author"));
     title.date = QDateTime::currentDateTime();
     title.version = QCoreApplication::applicationVersion();
-    const Report::Input input = Report::gather(s.core, title);
+    const Report::Input input = Report::gather(s.stations, s.groups, title);
     const Report::Progress progress = [&s](int done, int total) {
         s.progress(CommandLine::tr("Report: %1 of %2").arg(done).arg(total), false);
         return !s.interrupted();

@@ -1,55 +1,54 @@
 #include "core/AppCore.h"
 #include "common/Logging.h"
-#include "delivery/SerialPortWatch.h"
 #include "files/FileAccess.h"
 #include "project/RecentFiles.h"
 
-#include <QSerialPortInfo>
-
 #include <cerrno>
-
-QStringList presentSerialPortNames()
-{
-    QStringList names;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports)
-        names.append(info.portName());
-    // Devices the system does not enumerate (a pseudo-terminal of the station
-    // emulator, an adapter behind an unusual driver), named by the user.
-    const QStringList extra = qEnvironmentVariable("CONFIGURATOR_EXTRA_SERIAL_PORTS")
-                                  .split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString &path : extra)
-        if (!names.contains(path))
-            names.append(path);
-    return names;
-}
 
 AppCore::AppCore(QObject *parent)
     : QObject(parent)
-    , serialPortNames(presentSerialPortNames)
     , m_project(std::make_unique<Project>(ProjectFields{listOfStations, listOfGroups, savedListOfStations,
                                                         savedListOfGroups, listOfRecentFiles, newProject,
                                                         languageState}))
-    , m_findings(new FindingsModel(this))
+    , m_findings(std::make_unique<FindingsModel>())
+    , m_stationReports(std::make_unique<StationReports>())
+    , m_runLog(std::make_unique<RunLog>())
     , m_keyTables(std::make_unique<KeyTableEditor>(*m_project))
     , m_stationIo(std::make_unique<StationIo>(*m_project))
     , m_addresses(std::make_unique<StationAddresses>(*m_project))
     , m_protocol(std::make_unique<StationProtocol>())
+    , m_firmware(std::make_unique<FirmwareSettings>())
+    , m_serial(std::make_unique<SerialPorts>())
+    , m_serialLine(std::make_unique<SerialPortWatch>(serialPort))
+    , m_network(std::make_unique<NetworkCards>())
+    , m_programmer(std::make_unique<ProgrammerData>(*m_project, listOfStationsStatus))
     , m_journal(std::make_unique<SiteJournal>(m_project.get()))
-    , m_serialWatch(std::make_unique<SerialPortWatch>(serialPort))
-    , m_jobs(std::make_unique<JobQueue>(*this))
+    , m_jobs(std::make_unique<JobQueue>())
+    , m_acknowledgements(std::make_unique<StationAcknowledgements>(*m_jobs, m_stationReports.get()))
+    , m_rounds(std::make_unique<ProgrammerRounds>(*m_project, *m_jobs, *m_acknowledgements))
 {
     m_project->setViews(this);
     connect(m_project.get(), &Project::replaced, this, &AppCore::leavePreviousProject);
     // A row of the findings is shown as any other request to show one.
-    connect(m_findings, &FindingsModel::showStationRequested, m_project.get(), &Project::showStation);
-    connect(m_findings, &FindingsModel::showKeyRequested, m_project.get(), &Project::showKey);
-    connect(m_findings, &FindingsModel::showGroupRequested, m_project.get(), &Project::showGroup);
+    connect(m_findings.get(), &FindingsModel::showStationRequested, m_project.get(), &Project::showStation);
+    connect(m_findings.get(), &FindingsModel::showKeyRequested, m_project.get(), &Project::showKey);
+    connect(m_findings.get(), &FindingsModel::showGroupRequested, m_project.get(), &Project::showGroup);
+    // The jobs take the project, the card and the image as they are when
+    // their turn comes, and tell the facade of a missing card and a used image.
+    m_jobs->setContextSource([this] { return jobContext(); });
+    m_jobs->addObserver(this);
+    // Each ended job's per-station results go into this run's log (the report).
+    connect(m_jobs.get(), &JobQueue::jobFinished, this,
+            [this](int, QString operation) { m_runLog->addJobResult(operation, m_jobs->lastResult()); });
+    // An awaited acknowledgement opens the station reports, as a status window did.
+    connect(m_acknowledgements.get(), &StationAcknowledgements::reportAdded, this, &AppCore::createWindowStatus);
+    // The programmer window's whole list, told with the specified signals.
+    connect(m_programmer.get(), &ProgrammerData::statusListCleared, this, &AppCore::clearListOfStationsStatus);
+    connect(m_programmer.get(), &ProgrammerData::statusRowListed, this, &AppCore::fillInfoForProgrammerWindowByJson);
     // The window's port line goes empty as after "Close port".
-    connect(m_serialWatch.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
-    setUpAcknowledgements();
-    setUpRounds();
+    connect(m_serialLine.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
     setUpRecovery();
+
     // The recent files of the last run; the file is rewritten by every save
     // and load with a path. Whatever else lies under the name (a link, a
     // pipe, a device, a huge file) costs at most the list, never the start-up.
@@ -68,21 +67,13 @@ AppCore::AppCore(QObject *parent)
     while (listOfRecentFiles.size() < 3)
         listOfRecentFiles.append(QString());
     followShownViews();
-    // Each ended job's per-station results go into this run's log (the report).
-    connect(m_jobs.get(), &JobQueue::jobFinished, this,
-            [this](int, QString operation) { runLog.addJobResult(operation, m_jobs->lastResult()); });
-}
-
-QObject *AppCore::serialLineObject()
-{
-    return m_serialWatch.get();
 }
 
 AppCore::~AppCore()
 {
-    // Before the serial port and the project: no job step may outlive them.
+    // Before the serial port, the project and the jobs' observers: no job
+    // step may outlive them.
     m_jobs.reset();
-    flushUnexpectedAcknowledgements();
 }
 
 ProjectHistory *AppCore::history() const
@@ -106,6 +97,7 @@ void AppCore::setCurrentLanguage(int lang)
         languageState = 0;
     else if (lang == 96)
         languageState = 1;
+    m_jobs->setNumbersInRussian(languageState == 1);
     // The views were built anew, hidden and with nothing selected.
     m_editorStation.clear();
     m_groupsEditorShown = false;

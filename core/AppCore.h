@@ -1,8 +1,15 @@
 // AppCore: the one object the interface documents talk to (context property
-// "appCore"). It owns the whole project, the serial link, the firmware state
-// and the device-status list for the whole run. The documents call its slots
-// by name with strings, integers and booleans and react to its signals; the
-// core never calls into a document.
+// "appCore"), the facade of the core. It owns the whole project, the serial
+// link, the firmware state and the device-status list for the whole run, and
+// the services beneath it. The documents call its slots by name with
+// strings, integers and booleans and react to its signals; the core never
+// calls into a document.
+//
+// It carries the specified slots, signals and fields and nothing else; every
+// capability beyond them is a service of its own, one CONSTANT property
+// each (appCore.project, appCore.jobs, appCore.rounds, ...), which the
+// documents call there. A service reaches the project through Project and
+// its views, never through the facade.
 //
 // Every parameter named nameOfStation or currentNameOfStation carries a
 // station identifier ("CID 100"), not a station name.
@@ -13,58 +20,50 @@
 // public field names the sources that write it; the documents never do.
 #pragma once
 
-#include "common/Protocol.h"
 #include "bulk/AddressAssignment.h"
 #include "bulk/StationIo.h"
 #include "checks/FindingsModel.h"
+#include "common/Protocol.h"
 #include "common/Records.h"
+#include "delivery/FirmwareSettings.h"
+#include "delivery/NetworkCards.h"
+#include "delivery/SerialLinkJob.h"
+#include "delivery/SerialPortWatch.h"
+#include "delivery/SerialPorts.h"
+#include "jobs/JobContext.h"
 #include "jobs/JobQueue.h"
 #include "project/HistorySteps.h"
 #include "project/KeyTableEditor.h"
 #include "project/Project.h"
 #include "project/Recovery.h"
 #include "project/StationProtocol.h"
-#include "site/Acknowledgements.h"
-#include "site/RoundResults.h"
+#include "site/ProgrammerData.h"
+#include "site/ProgrammerRounds.h"
 #include "site/RunLog.h"
 #include "site/SiteJournal.h"
-#include "site/StationMarks.h"
+#include "site/StationAcknowledgements.h"
 #include "site/StationReports.h"
 
 #include <QByteArray>
-#include <QHash>
-#include <QMutex>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
-#include <QVariantMap>
 #include <QVector>
 
-#include <functional>
 #include <memory>
 #include <string>
 
-class SerialPortWatch;
-class QLoggingCategory;
 struct ProjectDocument;
 struct VerificationFinding;
 struct VerificationRanges;
 enum class VerificationRun : unsigned char;
 
-// The ports QSerialPortInfo enumerates, followed by the device paths listed,
-// separated by ':', in CONFIGURATOR_EXTRA_SERIAL_PORTS.
-QStringList presentSerialPortNames();
-
-class AppCore : public QObject, private ProjectViews
+class AppCore : public QObject, private ProjectViews, private JobObserver, private SerialChannel
 {
     Q_OBJECT
-    // True while a job runs: an operation that paces the line or the network
-    // (the RS232 send, the Ethernet write, reboot, delete, the firmware
-    // upload). Another one started meanwhile waits in the queue.
-    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+    // The services, each with its own slots, signals and properties.
     // The project as the services reach it: its file, the modified mark,
     // the change signal, the rows and places to show (project/Project.h).
     Q_PROPERTY(Project *project READ project CONSTANT)
@@ -74,24 +73,21 @@ class AppCore : public QObject, private ProjectViews
     // The findings of the last check, which every verification window shows
     // (checks/FindingsModel.h).
     Q_PROPERTY(FindingsModel *findings READ findings CONSTANT)
-    // The rows of the "Station reports" window (StationReports.h).
+    // The jobs: the one running, the queue, Stop, an operation's progress,
+    // whether one runs (jobs/JobQueue.h).
+    Q_PROPERTY(JobQueue *jobs READ jobs CONSTANT)
+    // The rows of the "Station reports" window (site/StationReports.h).
     Q_PROPERTY(StationReports *stationReports READ stationReports CONSTANT)
-    // How long a station's acknowledgement is awaited after the last frame
-    // or chunk sent to it, in seconds: the setting "stations/acknowledgementWaitSeconds".
-    Q_PROPERTY(int acknowledgementWaitSeconds READ acknowledgementWaitSeconds WRITE setAcknowledgementWaitSeconds
-                   NOTIFY acknowledgementWaitSecondsChanged)
-    // The jobs: the one running, the queue, Stop, progress (JobQueue.h).
-    Q_PROPERTY(JobQueue *jobs READ jobsObject CONSTANT)
-    // The serial port's device going away (SerialPortWatch.h): deviceLost().
-    Q_PROPERTY(QObject *serialLine READ serialLineObject CONSTANT)
-    // The programmer window's last round (ProgrammerRounds.cpp): its summary
-    // once it has ended ("37 of 40 acknowledged; not acknowledged: CID 104"),
-    // whether it runs, and what can follow it. roundChanged() also comes
-    // whenever a station's result changes.
-    Q_PROPERTY(QString roundSummary READ roundSummary NOTIFY roundChanged)
-    Q_PROPERTY(bool roundRunning READ roundRunning NOTIFY roundChanged)
-    Q_PROPERTY(bool roundCanRetry READ roundCanRetry NOTIFY roundChanged)
-    Q_PROPERTY(bool roundCanContinue READ roundCanContinue NOTIFY roundChanged)
+    // What this run awaits from the stations, the wait, the one entry point
+    // for an acknowledgement (site/StationAcknowledgements.h).
+    Q_PROPERTY(StationAcknowledgements *acknowledgements READ acknowledgements CONSTANT)
+    // The programmer window's rounds and their results (site/ProgrammerRounds.h).
+    Q_PROPERTY(ProgrammerRounds *rounds READ rounds CONSTANT)
+    // The programmer window's rows after reports, and its ticks (site/ProgrammerData.h).
+    Q_PROPERTY(ProgrammerData *programmer READ programmer CONSTANT)
+    // This run's writes, uploads, acknowledgements and encrypted images, for
+    // the commissioning report (site/RunLog.h).
+    Q_PROPERTY(RunLog *runLog READ runLog CONSTANT)
     // Key tables in bulk and the kept templates (project/KeyTableEditor.h).
     Q_PROPERTY(KeyTableEditor *keyTables READ keyTables CONSTANT)
     // Stations from and to a spreadsheet (bulk/StationIo.h).
@@ -99,10 +95,19 @@ class AppCore : public QObject, private ProjectViews
     // Addresses of many stations, the check of an address field (bulk/AddressAssignment.h).
     Q_PROPERTY(StationAddresses *addresses READ addresses CONSTANT)
     // What the documents ask of the station protocol: the function codes, the
-    // identifiers (project/StationProtocol.h).
+    // fixed keys, the identifiers (project/StationProtocol.h).
     Q_PROPERTY(StationProtocol *protocol READ protocol CONSTANT)
+    // The firmware window's defaults, its key rule and a failed encryption
+    // (delivery/FirmwareSettings.h).
+    Q_PROPERTY(FirmwareSettings *firmware READ firmware CONSTANT)
+    // The serial ports present and what a send over the line tells (delivery/SerialPorts.h).
+    Q_PROPERTY(SerialPorts *serial READ serial CONSTANT)
+    // The serial port's device going away (delivery/SerialPortWatch.h): deviceLost().
+    Q_PROPERTY(SerialPortWatch *serialLine READ serialLine CONSTANT)
+    // The network cards' addresses (delivery/NetworkCards.h).
+    Q_PROPERTY(NetworkCards *network READ network CONSTANT)
     // Recovery of unsaved changes and backups of the file a save replaces
-    // (project/Recovery.h): the offers at start. Recovery.cpp.
+    // (project/Recovery.h): the offers at start (Recovery.cpp).
     Q_PROPERTY(Recovery *recovery READ recovery CONSTANT)
     // The commissioning journal beside the project file and each station's
     // state from it (site/SiteJournal.h).
@@ -111,24 +116,6 @@ class AppCore : public QObject, private ProjectViews
 public:
     explicit AppCore(QObject *parent = nullptr);
     ~AppCore() override;
-
-    // --- jobs and the waiting seam (JobQueue.h, JobClock.h) --------------------
-    // Every long operation runs as a job of this queue, one at a time; every
-    // fixed pause and every bounded serial wait goes through its clock
-    // (jobs().setClock(): tests install one that records and returns at once).
-    JobQueue &jobs() { return *m_jobs; }
-    JobQueue *jobsObject() { return m_jobs.get(); }
-    // Closes serialPort when its device goes away (SerialLink.cpp).
-    SerialPortWatch &serialWatch() { return *m_serialWatch; }
-    QObject *serialLineObject();
-
-    // The clock acknowledgements are timed by, in milliseconds that never go
-    // back; tests replace it. Read from any thread.
-    std::function<qint64()> acknowledgementClock;
-
-    // Names of the serial ports present: presentSerialPortNames() by default
-    // (AppCore.cpp). Tests replace it, since pseudo-terminals are not enumerated.
-    std::function<QStringList()> serialPortNames;
 
     // --- state, in declaration order ------------------------------------------
     // The documents reach it only through the slots below; it is public so
@@ -141,10 +128,6 @@ public:
     QVector<Station> savedListOfStations;        // reference for change detection:
     QVector<Group> savedListOfGroups;            //   ProjectFile.cpp, ProjectModel.cpp
     QVector<StationStatus> listOfStationsStatus; // programmer window rows: ProgrammerData.cpp
-    // The programmer window's ticks, by station identifier, kept through every
-    // refill of its list and its reopening: ProgrammerData.cpp; cleared by
-    // ProjectModel.cpp and ProjectFile.cpp (they belong to one project).
-    StationMarks stationMarks;
     QStringList listOfSerialPorts;               // as announced to the RS232 window: SerialLink.cpp
     QStringList listOfRecentFiles;               // most recent first, 0 = current file: read by
                                                  // AppCore.cpp, kept by ProjectFile.cpp
@@ -172,93 +155,32 @@ public:
     int maxNumberOfKey = Protocol::keyNumbers.max;
     quint16 udpPort = Protocol::udpPort;
     bool newProject = true; // ProjectFile.cpp, ProjectModel.cpp
-    // This run's writes, uploads, acknowledgements and encrypted images, for
-    // the commissioning report: SerialLink.cpp, EthernetCommands.cpp,
-    // FirmwareUpload.cpp, FirmwareEncryption.cpp, ProgrammerData.cpp.
-    RunLog runLog;
 
-    bool isBusy() const { return m_jobs && m_jobs->isBusy(); }
-
-    // NetworkSending.cpp: the IPv4 addresses of the interface with this name,
-    // joined by ", "; empty when it has none or there is no such interface.
-    // Shown beside the card's name, so that the user can tell the cards apart.
-    Q_INVOKABLE QString networkCardAddresses(QString name) const;
-
-    // --- acknowledgements (Acknowledging.cpp) ---------------------------------
-    StationReports *stationReports() const { return m_stationReports; }
-    int acknowledgementWaitSeconds() const;
-    void setAcknowledgementWaitSeconds(int seconds);
-    // A frame or chunk went to the station with this identifier ("CID 100"),
-    // or to every project station: its acknowledgement is awaited from now.
-    // Any thread.
-    // newWrite: the first frame or chunk of a write (see AcknowledgementTracker::noteSent).
-    void noteSentToStation(AckKind kind, const QString &stationId, bool newWrite = true);
-    void noteSentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite = true);
-    // The numbers of these stations' identifiers, for noteSentToStations.
-    static QVector<int> stationNumbers(const QVector<Station> &stations);
-
-    // --- rounds of the programmer window (ProgrammerRounds.cpp) ---------------
-    // The frames and time of a write of these stations: "stations", "frames",
-    // "pacingMs", "notBuilt" and "text", the plan as the question says it.
-    Q_INVOKABLE QVariantMap planWrite(QStringList ids) const;
-    // operation "write", "delete" or "reboot": one job for these stations in
-    // this order; the job's id, 0 when nothing was started (a round runs).
-    Q_INVOKABLE int startRound(QString operation, QStringList ids);
-    // A write again, of the last round's stations that did not acknowledge.
-    Q_INVOKABLE int retryUnacknowledged();
-    // After a stop: the stations of the round not yet sent.
-    Q_INVOKABLE int continueRound();
-    // The result column: "waiting", "sent 12:34:56", "acknowledged 12:34:58"...
-    Q_INVOKABLE QString roundResultText(QString id) const;
-    // The results as CSV (path a local file or its URL); false when it was not written.
-    Q_INVOKABLE bool exportRoundResultsCsv(QString path);
-    QString roundSummary() const;
-    bool roundRunning() const { return m_roundJob != 0; }
-    bool roundCanRetry() const;
-    bool roundCanContinue() const { return m_roundJob == 0 && m_roundCanContinue; }
-    const RoundResults &round() const { return m_round; }
-
-    // The serial line's "Ok" for this station, as a row of the station reports.
-    void addSerialOkReport(const QString &stationID);
-    // Where the station stands: AckState as an int, for the windows.
-    Q_INVOKABLE int acknowledgementState(QString stationId, bool firmware) const;
-    AcknowledgementTracker::Status acknowledgementStatus(AckKind kind, const QString &stationId) const;
-
-    // --- ticks of the programmer window (ProgrammerData.cpp) ------------------
-    // Kept here by station identifier.
-    Q_INVOKABLE bool isStationTicked(QString nameOfStation) const { return stationMarks.isTicked(nameOfStation); }
-    // The ticked stations of the project, in project order (an identifier
-    // ticked once counts once).
-    Q_INVOKABLE QStringList tickedStations() const;
-
-    // --- the services ------------------------------------------------------------
-    // The project's records, file and change signal for the services; every
-    // change of the project goes through its history.
+    // --- the services, one accessor each -----------------------------------------
     Project *project() const { return m_project.get(); }
     ProjectHistory *history() const;
-    // The findings of the last check (Verification.cpp fills them).
-    FindingsModel *findings() const { return m_findings; }
+    FindingsModel *findings() const { return m_findings.get(); }
+    // Every long operation runs as a job of this queue, one at a time; every
+    // fixed pause and every bounded serial wait goes through its clock
+    // (jobs()->setClock(): tests install one that records and returns at once).
+    JobQueue *jobs() const { return m_jobs.get(); }
+    StationReports *stationReports() const { return m_stationReports.get(); }
+    StationAcknowledgements *acknowledgements() const { return m_acknowledgements.get(); }
+    ProgrammerRounds *rounds() const { return m_rounds.get(); }
+    ProgrammerData *programmer() const { return m_programmer.get(); }
+    RunLog *runLog() const { return m_runLog.get(); }
     KeyTableEditor *keyTables() const { return m_keyTables.get(); }
     StationIo *stationIo() const { return m_stationIo.get(); }
     StationAddresses *addresses() const { return m_addresses.get(); }
     StationProtocol *protocol() const { return m_protocol.get(); }
+    FirmwareSettings *firmware() const { return m_firmware.get(); }
+    SerialPorts *serial() const { return m_serial.get(); }
+    // Closes serialPort when its device goes away (SerialLink.cpp).
+    SerialPortWatch *serialLine() const { return m_serialLine.get(); }
+    NetworkCards *network() const { return m_network.get(); }
     // Inactive until the application starts it (Recovery::start).
     Recovery *recovery() const { return m_recovery.get(); }
     SiteJournal *journal() const { return m_journal.get(); }
-
-    // --- firmware window defaults (FirmwareEncryption.cpp) --------------------
-    // Settings, empty when unset.
-    // "firmware/defaultKey": the key that pre-fills the key field. It lives
-    // only in the user's settings, never in the code or a log.
-    Q_INVOKABLE QString defaultFirmwareKey() const;
-    // "firmware/defaultFileUrl": the image URL the window shows at first.
-    Q_INVOKABLE QString defaultFirmwareFileUrl() const;
-    // Why this text cannot be the firmware key (16 printable ASCII
-    // characters), for the user; empty when it can. Never contains the key.
-    Q_INVOKABLE QString firmwareKeyProblem(QString key) const;
-    // The versions of the image encrypted last, as the firmware window shows
-    // them ("01.07"; Firmware::shownVersions); empty before the first.
-    Q_INVOKABLE QString firmwareVersionText() const;
 
 public slots:
     // --- language (AppCore.cpp) ---------------------------------------------
@@ -360,47 +282,9 @@ public slots:
 
     // --- programmer window data (ProgrammerData.cpp) ---------------------------------
     void readStatusFromStations(QString nameID);
-    // Its first half without the "who": every row grey again, the next
-    // report refills the window.
-    void resetStationsStatus();
     void getInformationForProgrammerWindow();
     void statusChangedJson(QString idJson, QString versionJson, QString fwNameJson, QString macJson, QString ipJson);
     void getStatusMsg(QString id, QString msg);
-    // A station reported a configuration or a firmware image taken (the
-    // receiver's statusConfigurationLoad and statusFirmwareLoad, connected at
-    // start-up); idDevice is the decimal device number. Only recorded in runLog.
-    void noteConfigurationAccepted(QString idDevice);
-    void noteFirmwareAccepted(QString idDevice);
-    // How a device report stands against the project: "green" (a project
-    // station at its address), "red" (a project station reporting another
-    // address) or "not in project". The programmer window's colours.
-    QString reportState(QString idJson, QString ipJson) const;
-    // The status list as it is, for the window: clearListOfStationsStatus(),
-    // then fillInfoForProgrammerWindowByJson() per entry. Reports then come
-    // as programmerRowChanged().
-    void getStatusListForProgrammerWindow();
-    // Ticks or unticks a station in the programmer window; announced with
-    // stationTickChanged() when it changes.
-    void setStationTicked(QString nameOfStation, bool ticked);
-    // Ticks or unticks every station of the project; announced once, with
-    // stationTicksChanged().
-    void setAllStationsTicked(bool ticked);
-    // Ticks these stations and unticks every other; announced once.
-    void setTickedStations(QStringList ids);
-
-    // --- acknowledgements (Acknowledging.cpp) --------------------------------------------
-    // The status receiver's statusConfigurationLoad and statusFirmwareLoad
-    // (idDevice the decimal station number): judged against what this run
-    // sent; an awaited one becomes a row of the station reports and
-    // createWindowStatus, anything else a bounded log line.
-    void configurationAcknowledged(QString idDevice);
-    void firmwareAcknowledged(QString idDevice);
-    // Reports the stations whose wait has passed (run by a timer).
-    void expireAcknowledgementWaits();
-    // Writes the count of unexpected acknowledgements not logged (run by a
-    // timer once they stop).
-    void flushUnexpectedAcknowledgements();
-
     // --- firmware (FirmwareEncryption.cpp; the upload: FirmwareUpload.cpp) ---------------
     void encryptionBinFile(QUrl pathFile, QString key, QString dateTime);
     std::string hexStr(QByteArray data);
@@ -489,11 +373,6 @@ signals:
     void sendToQmlPortSerialDeleteAll();
     void sendToQmlPortOpenedPort(QString openedPort);
     void createWindowStatus(QString idDevice, QString msgDevice);
-    // What the station sent back after the last frame of an RS232 send
-    // (empty when nothing came), before it is judged.
-    void serialAnswerReceived(QByteArray answer);
-    // The port could not be opened; reason is the system's text.
-    void serialPortOpenFailed(QString dev, QString reason);
 
     // Ethernet commands (EthernetCommands.cpp)
     void sendJsonUseSelectedBox();
@@ -508,50 +387,11 @@ signals:
     void fillInfoForProgrammerWindowByJson(QString fillNumber, QString fillName, QString fillIp, QString fillColor,
                                            QString fillMac, QString fillVersion, QString fillNameFware);
     void clearListOfStationsStatus();
-    // Comes right before the fillInfoForProgrammerWindowByJson of a red row:
-    // the address the device reported, which differs from the project's.
-    void reportedAddressForProgrammerWindow(QString fillNumber, QString reportedIp);
-
-    // acknowledgements (Acknowledging.cpp): a station's state changed (state an AckState; firmware
-    // false for a configuration). The programmer window's result column.
-    void acknowledgementChanged(QString stationId, bool firmware, int state);
-    void acknowledgementWaitSecondsChanged();
-
-    // rounds of the programmer window (ProgrammerRounds.cpp)
-    void roundChanged();
-    void roundResultsExported(QString path, int stations);
-    void roundResultsExportFailed(QString path, QString reason);
-
-    // ProgrammerData.cpp: one device's row after its report, in place of the whole list
-    // (statusChangedJson refills the whole list only when the window does not
-    // show the status list yet: the first report after a request or after
-    // the window opened). row is the entry's place in listOfStationsStatus.
-    void programmerRowChanged(int row, QString fillNumber, QString fillName, QString fillIp, QString fillColor,
-                              QString fillMac, QString fillVersion, QString fillNameFware);
-    void stationTickChanged(QString nameOfStation, bool ticked);
-    // Many ticks changed at once (tick all, a new project): read them again.
-    void stationTicksChanged();
-
-    // Progress of the long operations (each station of a job has its own;
-    // SerialLinkJob.cpp, EthernetJobs.cpp, FirmwareUploadJob.cpp; busyChanged:
-    // JobQueue.cpp), so that their windows never look dead:
-    // operation is "rs232", "ethernet" or "firmware"; done counts the frames
-    // or chunks handed over out of total; msLeft is the pacing still ahead
-    // (-1 when unknown). On the serial line done == total while the answer is
-    // awaited. Every started operation finishes, ok or not.
-    void operationStarted(QString operation, int total);
-    void operationProgress(QString operation, int done, int total, int msLeft);
-    void operationFinished(QString operation, bool ok);
-    void busyChanged(bool busy);
 
     // firmware (FirmwareEncryption.cpp)
     void sendEncFileName(QString encFileName);
     void sendMD5FileName(QString MD5);
     void sendSizeFileName(QString sizeFile);
-    // An encryption run produced nothing: the image could not be read (or is
-    // empty, too large or not a regular file) or the key is not 16 printable
-    // ASCII characters. reason is for the user; it never holds the key.
-    void firmwareEncryptionFailed(QString path, QString reason);
 
 private:
     // ProjectModel.cpp: another project took the place of the open one
@@ -571,6 +411,21 @@ private:
     void showGroupsEditor() override { enableVisibleGroups(); }
     void showStation(int index, bool fieldsOnly) override;
     void hideStationEditor() override;
+
+    // --- what the jobs tell (EthernetCommands.cpp, FirmwareUpload.cpp) ---
+    // The context of a starting job: the project, the card, the group and
+    // port, the firmware image.
+    JobContext jobContext() const;
+    void networkCardNeeded() override;
+    void firmwareSent(const QByteArray &image) override;
+
+    // --- the serial line of a send (SerialLink.cpp) ---
+    QSerialPort &port() override { return serialPort; }
+    QString deviceName() const override { return openedPortName; }
+    bool projectPasses() override { return startVerificationStations(); }
+    void answerReceived(const QByteArray &answer) override;
+    void confirmed(const QString &stationID) override;
+    SerialPortWatch &watch() override { return *m_serialLine; }
 
     Station *findStation(const QString &id);
     const Station *stationWithId(const QString &id) const;
@@ -598,10 +453,6 @@ private:
     // A recovered document as the unsaved project of `file`.
     bool restoreRecoveredProject(QByteArray document, const QString &file, QString *reason);
 
-    // Where each station of listOfStationsStatus is, by identifier
-    // (ProgrammerData.cpp).
-    void indexStatusRows();
-
     // --- views (private, Views.cpp) ---
     // The two halves of updateAllViews: the navigator's refill, the groups
     // editor's.
@@ -618,68 +469,34 @@ private:
     // rule's own signal. True when there were none.
     bool announceErrors(const QVector<VerificationFinding> &findings, bool groups, VerificationRun run);
 
-    // --- acknowledgements (private, Acknowledging.cpp) ---
-    void setUpAcknowledgements();
-    void judgeAcknowledgement(AckKind kind, const QString &idDevice);
-    void scheduleAcknowledgementTimer();
-    qint64 ackNow() const { return acknowledgementClock(); }
-
-    StationReports *m_stationReports = nullptr; // child
-    mutable QMutex m_ackMutex;                  // the tracker: sends may come from another thread
-    AcknowledgementTracker m_acks;
-    UnexpectedAcknowledgementLog m_unexpectedLog;
-    QTimer m_ackTimer;
-    QTimer m_unexpectedQuietTimer;
-
-    // --- rounds (private, ProgrammerRounds.cpp) ---
-    void setUpRounds();
-    int runRound(const QStringList &ids);
-    void followRound();
-    void endRound(int jobId);
-
-    RoundResults m_round;
-    int m_roundJob = 0; // the job of the round under way; 0 when none
-    QStringList m_roundJobStations;
-    int m_roundCursor = 0; // the job's stations before it are through
-    qint64 m_roundStartMs = 0;
-    bool m_roundCanContinue = false;
-
     // --- firmware (private, FirmwareEncryption.cpp) ---
-    // Forgets the image made before and emits firmwareEncryptionFailed.
+    // Forgets the image made before and tells the firmware window.
     void encryptionFailed(const QString &path, const QString &reason);
 
-    // --- serial link (private) ---
-
-    // --- Ethernet and network (private) ---
-
-
-    // --- programmer data (private, ProgrammerData.cpp) ---
-    // The programmer window shows listOfStationsStatus (rather than the
-    // project's rows, or a list rebuilt since): reports change single rows.
-    bool m_programmerShowsStatus = false;
-    QHash<QString, QVector<int>> m_statusRows;
-
-    // --- firmware (private) ---
-
-    std::unique_ptr<Project> m_project;
     // What the editors show, for the views after an undo or redo: the
     // station editor's station (empty when hidden), the groups editor.
     QString m_editorStation;
     bool m_groupsEditorShown = false;
+    int m_stationChecks = 0; // single-station runs that found their station (Verification.cpp)
 
-    // --- verification state (Verification.cpp) ---
-    FindingsModel *m_findings; // child
-    int m_stationChecks = 0;   // single-station runs that found their station
-
+    // The services, after the fields they are given; the jobs go first of
+    // all when the core goes (~AppCore), before the state they use.
+    std::unique_ptr<Project> m_project;
+    std::unique_ptr<FindingsModel> m_findings;
+    std::unique_ptr<StationReports> m_stationReports;
+    std::unique_ptr<RunLog> m_runLog;
     std::unique_ptr<KeyTableEditor> m_keyTables;
     std::unique_ptr<StationIo> m_stationIo;
     std::unique_ptr<StationAddresses> m_addresses;
     std::unique_ptr<StationProtocol> m_protocol;
+    std::unique_ptr<FirmwareSettings> m_firmware;
+    std::unique_ptr<SerialPorts> m_serial;
+    std::unique_ptr<SerialPortWatch> m_serialLine; // before serialPort goes
+    std::unique_ptr<NetworkCards> m_network;
+    std::unique_ptr<ProgrammerData> m_programmer;
     std::unique_ptr<Recovery> m_recovery; // before the project it reads goes
     std::unique_ptr<SiteJournal> m_journal; // follows the project
-
-    // Before serialPort goes.
-    std::unique_ptr<SerialPortWatch> m_serialWatch;
-    // Last: the jobs go before the state they use.
     std::unique_ptr<JobQueue> m_jobs;
+    std::unique_ptr<StationAcknowledgements> m_acknowledgements;
+    std::unique_ptr<ProgrammerRounds> m_rounds;
 };

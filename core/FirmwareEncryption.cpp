@@ -1,66 +1,37 @@
+// The firmware slots of AppCore: the encryption (FirmwareSettings::encryptImage
+// makes the files) and the hex helpers. The key text goes into the cipher and
+// nowhere else: no log line, file or signal of this file carries it.
 #include "core/AppCore.h"
-#include "delivery/FirmwareFile.h"
 #include "delivery/FirmwareImage.h"
-
-#include <QSettings>
-
-#include <utility>
-
-// The key text goes into the cipher and nowhere else: no log line, file or
-// signal of this file carries it.
-
-QString AppCore::defaultFirmwareKey() const
-{
-    return QSettings().value(QStringLiteral("firmware/defaultKey")).toString();
-}
-
-QString AppCore::defaultFirmwareFileUrl() const
-{
-    return QSettings().value(QStringLiteral("firmware/defaultFileUrl")).toString();
-}
-
-QString AppCore::firmwareVersionText() const
-{
-    const QVector<EncryptedFirmware> &made = runLog.encryptedFirmware();
-    return made.isEmpty() ? QString() : made.constLast().versionsShown();
-}
-
-QString AppCore::firmwareKeyProblem(QString key) const
-{
-    return Firmware::keyProblem(key);
-}
 
 void AppCore::encryptionBinFile(QUrl pathFile, QString key, QString dateTime)
 {
     const QString path = pathFile.toLocalFile();
-    // The same run as the command line's, keeping the upload image.
-    Firmware::FileRun run = Firmware::encryptFile(path, key, dateTime, true);
+    const FirmwareEncryption run = m_firmware->encryptImage(path, key, dateTime);
     if (run.described) {
         firmwareDateTime = dateTime;
         firmwareFileName = run.fileName;
-        firmwareVersion = run.version.text;
-        firmwareSubVersion = run.subVersion.text;
+        firmwareVersion = run.version;
+        firmwareSubVersion = run.subVersion;
     }
-    // A window shows the .enc path only once the file is there: an image
-    // whose file could not be written is not kept for an upload either.
-    if (!run.ok) {
+    if (!run.ok()) {
         encryptionFailed(path, run.failure);
         return;
     }
-    firmwareData = std::move(run.upload);
+    firmwareData = run.uploadImage;
 
     EncryptedFirmware record;
     record.when = QDateTime::currentDateTime();
     record.fileName = run.fileName;
     record.version = firmwareVersion;
     record.subVersion = firmwareSubVersion;
-    record.versionMarked = run.version.position >= 0;
-    record.subVersionMarked = run.subVersion.position >= 0;
+    record.versionMarked = run.versionMarked;
+    record.subVersionMarked = run.subVersionMarked;
     record.alignedBytes = run.alignedBytes;
     record.md5 = run.md5;
-    runLog.addEncryptedFirmware(record);
+    m_runLog->addEncryptedFirmware(record);
 
-    emit sendEncFileName(QLatin1String("file://") + path + QLatin1String(".enc"));
+    emit sendEncFileName(QLatin1String("file://") + run.encPath);
     emit sendMD5FileName(run.md5);
     emit sendSizeFileName(QString::number(run.alignedBytes));
 }
@@ -70,7 +41,7 @@ void AppCore::encryptionFailed(const QString &path, const QString &reason)
     firmwareData.clear();
     firmwareVersion.clear();
     firmwareSubVersion.clear();
-    emit firmwareEncryptionFailed(path, reason);
+    m_firmware->announceEncryptionFailed(path, reason);
 }
 
 std::string AppCore::hexStr(QByteArray data)

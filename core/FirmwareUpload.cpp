@@ -4,5 +4,5 @@
 
 void AppCore::startLoadFirmware(QString stationID, bool state)
 {
-    jobs().add(std::make_unique<FirmwareUploadJob>(*this, stationID, state));
+    m_jobs->add(std::make_unique<FirmwareUploadJob>(stationID, state));
 }

@@ -16,9 +16,7 @@ void AppCore::getNetworkList()
         const QString name = iface.name();
         qCCritical(lcNet).noquote() << name;
         qCCritical(lcNet) << QNetworkInterface::interfaceIndexFromName(name);
-        // Loopback is left out by its flag, not by the letters of its name:
-        // "wlo1", a laptop's built-in Wi-Fi, must be offered.
-        if (iface.flags().testFlag(QNetworkInterface::IsLoopBack)) {
+        if (!offeredAsCard(iface)) {
             qCDebug(lcNet).noquote() << "Skipping loopback interface" << name;
             continue;
         }
@@ -27,16 +25,6 @@ void AppCore::getNetworkList()
         else
             emit addNetworkListGroups(name);
     }
-}
-
-QString AppCore::networkCardAddresses(QString name) const
-{
-    QStringList addresses;
-    const QList<QNetworkAddressEntry> entries = QNetworkInterface::interfaceFromName(name).addressEntries();
-    for (const QNetworkAddressEntry &entry : entries)
-        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-            addresses.append(entry.ip().toString());
-    return addresses.join(QLatin1String(", "));
 }
 
 void AppCore::saveCurrentNetworkCard(QString newNetworkCard)

@@ -138,10 +138,7 @@ void AppCore::installProject(ProjectDocument document, bool highestStationCounte
     savedListOfGroups = listOfGroups;
     newProject = false;
     // Ticks belong to the project they were made in.
-    if (!stationMarks.isEmpty()) {
-        stationMarks.clear();
-        emit stationTicksChanged();
-    }
+    m_programmer->clearTicks();
     history()->clear(); // nothing of the old project can be undone into this one
     m_project->announceReplaced();
     const QVector<Station> stations = listOfStations;

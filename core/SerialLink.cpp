@@ -6,25 +6,20 @@
 #include "core/AppCore.h"
 #include "delivery/SerialFraming.h"
 #include "delivery/SerialLinkJob.h"
-#include "delivery/SerialPortWatch.h"
 
 void AppCore::receiveFromQmlOpenPort(QString dev, int speed)
 {
     if (serialPort.isOpen())
         return;
-    serialPort.setPortName(dev);
-    if (!serialPort.setBaudRate(speed, QSerialPort::AllDirections) || !serialPort.setDataBits(QSerialPort::Data8)
-        || !serialPort.setParity(QSerialPort::NoParity) || !serialPort.setStopBits(QSerialPort::OneStop)
-        || !serialPort.setFlowControl(QSerialPort::NoFlowControl))
-        return;
-    if (!serialPort.open(QIODevice::ReadWrite)) {
-        qCDebug(lcSerial).noquote() << "Open error";
-        emit serialPortOpenFailed(dev, serialPort.errorString());
+    QString reason;
+    if (!openSerialLine(serialPort, dev, speed, &reason)) {
+        if (!reason.isEmpty())
+            m_serial->announceOpenFailed(dev, reason);
         return;
     }
     openedPortName = dev;
     serialSpeed = speed;
-    m_serialWatch->opened(dev);
+    m_serialLine->opened(dev);
     emit sendToQmlPortOpenedPort(serialPortDescription(dev, speed));
 }
 
@@ -33,7 +28,7 @@ void AppCore::receiveFromQmlClosePort()
     if (!serialPort.isOpen())
         return;
     // The running send keeps its line: closing it would cut a frame short.
-    if (jobs().current() && jobs().current()->operation() == QLatin1String("rs232")) {
+    if (m_jobs->current() && m_jobs->current()->operation() == QLatin1String("rs232")) {
         qCDebug(lcSerial).noquote() << "Close port refused: a configuration send is using it";
         return;
     }
@@ -50,7 +45,7 @@ void AppCore::receiveInformationAboutPort()
 
 void AppCore::updateListOfUsbUarts()
 {
-    const QStringList present = serialPortNames ? serialPortNames() : QStringList();
+    const QStringList present = m_serial->portNames();
     for (const QString &name : present) {
         portName = name;
         if (!listOfSerialPorts.contains(name)) {
@@ -75,5 +70,17 @@ void AppCore::updateListOfUsbUarts()
 
 void AppCore::sendConfigJsonToStation(QString stationID)
 {
-    jobs().add(std::make_unique<SerialConfigJob>(*this, stationID));
+    m_jobs->add(std::make_unique<SerialConfigJob>(static_cast<SerialChannel &>(*this), stationID));
 }
+
+void AppCore::answerReceived(const QByteArray &answer)
+{
+    m_serial->announceAnswer(answer);
+}
+
+void AppCore::confirmed(const QString &stationID)
+{
+    m_acknowledgements->addSerialOkReport(stationID);
+    emit createWindowStatus(stationID, QStringLiteral("Ok"));
+}
+

@@ -25,15 +25,8 @@ VerificationRanges AppCore::verificationRanges() const
 
 bool AppCore::announceErrors(const QVector<VerificationFinding> &findings, bool groups, VerificationRun run)
 {
-    // Kept as every run has kept it: one line per failure; only whether it
-    // stays empty is read.
-    QString errorText;
-    for (const VerificationFinding &f : findings) {
-        if (!f.isError() || f.aboutGroup != groups)
-            continue;
+    return ::announceErrors(findings, groups, run, [this](const VerificationFinding &f) {
         const QString &name = f.name;
-        qCCritical(lcVerification).noquote() << verificationLogLine(f.rule(), run);
-        errorText += verificationErrorLine(name, f.id, f.rule());
         emit sendWrongGeneric();
         switch (verificationSignal(f.rule())) {
         case VerificationSignal::WrongNameId:
@@ -73,8 +66,7 @@ bool AppCore::announceErrors(const QVector<VerificationFinding> &findings, bool 
             emit sendWrongNameInGroupsId(name);
             break;
         }
-    }
-    return errorText.isEmpty();
+    });
 }
 
 // Everything is found first and announced after, from the list, so a

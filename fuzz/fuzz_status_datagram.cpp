@@ -51,7 +51,7 @@ void checkReport(const StatusDatagram &d)
     // Every row grey again, as after "Read configuration" (whose "who"
     // request is left out: it would open a socket); the first report after
     // it refills the whole list.
-    core->resetStationsStatus();
+    core->programmer()->resetStationsStatus();
     rows.clear();
     clears = 0;
     const QString id = QString::number(d.id);

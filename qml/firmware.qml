@@ -45,7 +45,7 @@ ApplicationWindow {
     readonly property bool hasResults: sizeText !== "" || md5Text !== "" || encPathText !== ""
     // Why the key cannot be used (16 printable ASCII characters), from the
     // core's own rule; empty when it can.
-    readonly property string keyProblem: appCore ? appCore.firmwareKeyProblem(keyField.text) : ""
+    readonly property string keyProblem: appCore ? appCore.firmware.firmwareKeyProblem(keyField.text) : ""
 
     // The number part of the target's identifier, by the identifier rule.
     readonly property string targetNumber: {
@@ -151,15 +151,23 @@ ApplicationWindow {
             sizeText = sizeFile
             // The last of the three: the image is made. Its version bytes as
             // the user reads them, escaped by the core.
-            versionText = appCore.firmwareVersionText()
+            versionText = appCore.runLog.firmwareVersionText()
         }
+        function onSendToQmlSubscriberAssignmentFirmware(strAssignmentName) { stationField.text = strAssignmentName }
+    }
+
+    Connections {
+        target: appCore ? appCore.firmware : null
         function onFirmwareEncryptionFailed(path, reason) {
             if (!generating)
                 return
             sizeText = md5Text = versionText = encPathText = ""
             say(qsTr("The encrypted firmware was not made: %1").arg(reason), true)
         }
-        function onSendToQmlSubscriberAssignmentFirmware(strAssignmentName) { stationField.text = strAssignmentName }
+    }
+
+    Connections {
+        target: appCore ? appCore.jobs : null
         function onOperationStarted(operation, total) {
             if (!uploading || operation !== firmwareWindow.operation)
                 return
@@ -195,8 +203,8 @@ ApplicationWindow {
 
     Component.onCompleted: {
         Documents.placeOverOwner(firmwareWindow, Documents.nextCascadeOffset())
-        pathText = appCore.defaultFirmwareFileUrl()
-        keyField.text = appCore.defaultFirmwareKey()
+        pathText = appCore.firmware.defaultFirmwareFileUrl()
+        keyField.text = appCore.firmware.defaultFirmwareKey()
     }
 
     FileChooser {

@@ -26,7 +26,8 @@ ApplicationWindow {
                                         + (rusTrans ? rusTrans.emptyString : "")
     // "site.json * — Software configurator ...": the project's file and a
     // mark while there are unsaved changes. The core goes first at exit.
-    title: decoratedTitle(baseTitle, appCore ? appCore.project.projectFilePath : "", appCore ? appCore.project.projectModified : false)
+    title: decoratedTitle(baseTitle, appCore ? appCore.project.projectFilePath : "",
+                          appCore ? appCore.project.projectModified : false)
 
     function decoratedTitle(base, path, modified) {
         if (path === "" && !modified)
@@ -218,6 +219,10 @@ ApplicationWindow {
             if (!mainWindow.closeWindow)
                 mainWindow.askToClose()
         }
+    }
+
+    Connections {
+        target: appCore ? appCore.jobs : null
         // Stopped as asked, or ended by itself while the question was open:
         // the close goes on.
         function onBusyChanged(busy) {
@@ -263,9 +268,12 @@ ApplicationWindow {
 
     Connections {
         target: receiver
-        // Judged by the core against what this run sent.
-        function onStatusFirmwareLoad(idDevice) { appCore.firmwareAcknowledged(idDevice) }
-        function onStatusConfigurationLoad(idDevice) { appCore.configurationAcknowledged(idDevice) }
+        // Judged by the core against what this run sent: the one entry point
+        // the command line takes too.
+        function onStatusFirmwareLoad(idDevice) { appCore.acknowledgements.firmwareAcknowledged(idDevice) }
+        function onStatusConfigurationLoad(idDevice) {
+            appCore.acknowledgements.configurationAcknowledged(idDevice)
+        }
     }
 
     Flickable {

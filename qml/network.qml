@@ -39,7 +39,8 @@ ApplicationWindow {
     }
 
     function addCard(name, selected) {
-        listModelCards.append({ "name": name, "addresses": appCore.networkCardAddresses(name), "selected": selected })
+        listModelCards.append({ "name": name, "addresses": appCore.network.networkCardAddresses(name),
+                                "selected": selected })
         if (selected)
             currentCardNetwork = name
     }

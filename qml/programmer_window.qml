@@ -79,7 +79,7 @@ ApplicationWindow {
     // "The stations not up to date": ticked, and every other unticked.
     function tickNotUpToDate() {
         var ids = journal.notUpToDateStations()
-        appCore.setTickedStations(ids)
+        appCore.programmer.setTickedStations(ids)
         tickTick++
         if (ids.length === 0)
             say(qsTr("Every station is up to date."), false)
@@ -91,9 +91,9 @@ ApplicationWindow {
         var ids = journal.continueStations()
         if (ids.length === 0)
             return
-        var plan = appCore.planWrite(ids)
+        var plan = appCore.rounds.planWrite(ids)
         question.ask(journal.continueText + "?", plan.text, qsTr("Write configuration"),
-                     function() { claimRound(function() { return appCore.startRound("write", ids) }) })
+                     function() { startRound("write", ids) })
     }
 
     function say(text, isError) {
@@ -107,17 +107,17 @@ ApplicationWindow {
         var reported = reportedAddresses[number]
         if (reported !== undefined)
             delete reportedAddresses[number]
-        return { "borderSize": 1, "checkedStatus": appCore.isStationTicked(number), "colorStatus": colour, "numberOfId": number,
-                 "nameOfId": name, "versionOfSoftware": version, "nameOfSoftware": fwName, "ipOfDevice": ip,
+        return { "borderSize": 1, "checkedStatus": appCore.programmer.isStationTicked(number), "colorStatus": colour,
+                 "numberOfId": number, "nameOfId": name, "versionOfSoftware": version, "nameOfSoftware": fwName, "ipOfDevice": ip,
                  "macOfDevice": mac, "reportedIp": colour === "red" && reported !== undefined ? reported : "" }
     }
 
     // Every row ticked, or none; of one state, the rows shown.
     function tickAll(ticked) {
         if (shownRows.stateShown === -1)
-            appCore.setAllStationsTicked(ticked)
+            appCore.programmer.setAllStationsTicked(ticked)
         else
-            appCore.setTickedStations(ticked ? shownRows.shownStations() : [])
+            appCore.programmer.setTickedStations(ticked ? shownRows.shownStations() : [])
         tickTick++
     }
 
@@ -127,7 +127,7 @@ ApplicationWindow {
             if (ids.length === 0)
                 return false
             for (var j = 0; j < ids.length; ++j) {
-                if (!appCore.isStationTicked(ids[j]))
+                if (!appCore.programmer.isStationTicked(ids[j]))
                     return false
             }
             return true
@@ -143,18 +143,18 @@ ApplicationWindow {
     }
 
     function resultText(id, tick) {
-        return appCore ? appCore.roundResultText(id) : ""
+        return appCore ? appCore.rounds.roundResultText(id) : ""
     }
 
     // The ticks live in the core, by station, so that no refill loses them.
     function tickedStations() {
-        return appCore.tickedStations()
+        return appCore.programmer.tickedStations()
     }
 
     function showTicks() {
         var rows = listModelStations.shown
         for (var i = 0; i < rows.length; ++i)
-            listModelStations.setRole(i, "checkedStatus", appCore.isStationTicked(rows[i].numberOfId))
+            listModelStations.setRole(i, "checkedStatus", appCore.programmer.isStationTicked(rows[i].numberOfId))
     }
 
     function readConfiguration() {
@@ -183,7 +183,7 @@ ApplicationWindow {
             return
         }
         if (kind === "write") {
-            var plan = appCore.planWrite(ids)
+            var plan = appCore.rounds.planWrite(ids)
             question.ask(qsTr("Write the configuration of the ticked stations?") + (rusTrans ? rusTrans.emptyString : ""),
                          plan.text, qsTr("Write configuration"), function() { startRound(kind, ids) })
         } else if (kind === "delete") {
@@ -208,7 +208,7 @@ ApplicationWindow {
     }
 
     function startRound(kind, ids) {
-        claimRound(function() { return appCore.startRound(kind, ids) })
+        claimRound(function() { return appCore.rounds.startRound(kind, ids) })
     }
 
     function roundEnded(outcome) {
@@ -298,13 +298,13 @@ ApplicationWindow {
         selectExisting: false
         nameFilters: [qsTr("CSV files (*.csv)"), qsTr("All files (*)")]
         onAccepted: {
-            if (appCore.exportRoundResultsCsv(fileUrl.toString()))
+            if (appCore.rounds.exportRoundResultsCsv(fileUrl.toString()))
                 say(qsTr("The results were exported to %1.").arg(fileUrl.toString().replace(/^file:\/\//, "")), false)
         }
     }
 
     Connections {
-        target: appCore
+        target: appCore ? appCore.rounds : null
         function onRoundChanged() { programmerWindow.roundTick++ }
         function onRoundResultsExportFailed(path, reason) {
             say(qsTr("The results could not be exported to %1: %2").arg(path).arg(reason), true)
@@ -320,10 +320,15 @@ ApplicationWindow {
                                                      fillNameFware) {
             listModelStations.put(row(fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion, fillNameFware))
         }
+        function onClearListOfStationsStatus() { listModelStations.beginRefill() }
+        function onNeedSelectNetworkCard() { cardMissing = true }
+    }
+
+    Connections {
+        target: appCore ? appCore.programmer : null
         function onReportedAddressForProgrammerWindow(fillNumber, reportedIp) {
             reportedAddresses[fillNumber] = reportedIp
         }
-        function onClearListOfStationsStatus() { listModelStations.beginRefill() }
         function onProgrammerRowChanged(row, fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion,
                                         fillNameFware) {
             listModelStations.endRefill()
@@ -358,7 +363,6 @@ ApplicationWindow {
             showTicks()
             programmerWindow.tickTick++
         }
-        function onNeedSelectNetworkCard() { cardMissing = true }
     }
 
     Connections {
@@ -529,7 +533,7 @@ ApplicationWindow {
         y: (statusBelow ? status.y + status.height : commands.y + commands.height) + 5
         height: 34
         spacing: 10
-        readonly property bool shown: appCore && appCore.roundSummary !== ""
+        readonly property bool shown: appCore && appCore.rounds.roundSummary !== ""
         Label {
             objectName: "roundSummary"
             anchors.verticalCenter: parent.verticalCenter
@@ -537,22 +541,22 @@ ApplicationWindow {
             elide: Text.ElideRight
             textFormat: Text.PlainText
             font.pixelSize: Theme.textPixelSize
-            color: appCore && appCore.roundCanRetry ? Theme.warningColor : Theme.okColor
-            text: appCore ? appCore.roundSummary : ""
+            color: appCore && appCore.rounds.roundCanRetry ? Theme.warningColor : Theme.okColor
+            text: appCore ? appCore.rounds.roundSummary : ""
         }
         Button {
             objectName: "retryButton"
             height: 34
-            visible: appCore && appCore.roundCanRetry
+            visible: appCore && appCore.rounds.roundCanRetry
             text: qsTr("Retry the unacknowledged")
-            onClicked: claimRound(function() { return appCore.retryUnacknowledged() })
+            onClicked: claimRound(function() { return appCore.rounds.retryUnacknowledged() })
         }
         Button {
             objectName: "continueButton"
             height: 34
-            visible: appCore && appCore.roundCanContinue
+            visible: appCore && appCore.rounds.roundCanContinue
             text: qsTr("Continue")
-            onClicked: claimRound(function() { return appCore.continueRound() })
+            onClicked: claimRound(function() { return appCore.rounds.continueRound() })
         }
         Button {
             objectName: "exportResultsButton"
@@ -635,7 +639,7 @@ ApplicationWindow {
         Row {
             objectName: "journalContinue"
             spacing: 10
-            visible: journal !== null && journal.canContinue && !(appCore && appCore.roundCanContinue) && !running
+            visible: journal !== null && journal.canContinue && !(appCore && appCore.rounds.roundCanContinue) && !running
             Label {
                 objectName: "journalContinueText"
                 height: 34
@@ -817,7 +821,7 @@ ApplicationWindow {
                     anchors.centerIn: parent
                     checked: model.checkedStatus
                     onToggled: {
-                        appCore.setStationTicked(model.numberOfId, checked)
+                        appCore.programmer.setStationTicked(model.numberOfId, checked)
                         // The tick shows the core's mark again, also after "tick all".
                         checked = Qt.binding(function() { return model.checkedStatus })
                         programmerWindow.tickTick++

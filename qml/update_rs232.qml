@@ -105,10 +105,18 @@ ApplicationWindow {
             portText = portOpen + openedPort
             portIsOpen = openedPort !== ""
         }
+        function onSendToQmlSubscriberAssignmentRs232(strAssignmentName) { stationField.text = strAssignmentName }
+    }
+
+    Connections {
+        target: appCore ? appCore.serial : null
         function onSerialPortOpenFailed(dev, reason) {
             say(qsTr("The port %1 cannot be opened: %2").arg(dev).arg(reason), true)
         }
-        function onSendToQmlSubscriberAssignmentRs232(strAssignmentName) { stationField.text = strAssignmentName }
+    }
+
+    Connections {
+        target: appCore ? appCore.jobs : null
         function onOperationStarted(operation, total) {
             if (operation !== rs232Window.operation || !sendRunning)
                 return

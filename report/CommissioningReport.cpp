@@ -1015,20 +1015,14 @@ bool PageWriter::run(QPainter *painter, const QVector<int> &pages, const std::fu
 
 } // namespace
 
-QVector<Finding> projectFindings(const AppCore &core)
+namespace {
+
+// The findings the verification window lists, errors and warnings.
+QVector<Finding> reportFindings(const QVector<Station> &stations, const QVector<Group> &groups,
+                                const VerificationRanges &r)
 {
-    VerificationRanges r;
-    r.minCidId = core.minCidId;
-    r.maxCidId = core.maxCidId;
-    r.minNumberOfKey = core.minNumberOfKey;
-    r.maxNumberOfKey = core.maxNumberOfKey;
-    r.minModeOfKey = core.minModeOfKey;
-    r.maxModeOfKey = core.maxModeOfKey;
-    r.minPriorityOfKey = core.minPriorityOfKey;
-    r.maxPriorityOfKey = core.maxPriorityOfKey;
-    // The findings the verification window lists, errors and warnings.
     QVector<Finding> out;
-    for (const VerificationFinding &f : ::projectFindings(core.listOfStations, core.listOfGroups, r)) {
+    for (const VerificationFinding &f : ::projectFindings(stations, groups, r)) {
         Finding finding;
         finding.id = f.id;
         finding.name = f.name;
@@ -1043,17 +1037,43 @@ QVector<Finding> projectFindings(const AppCore &core)
     return out;
 }
 
+} // namespace
+
+QVector<Finding> projectFindings(const AppCore &core)
+{
+    VerificationRanges r;
+    r.minCidId = core.minCidId;
+    r.maxCidId = core.maxCidId;
+    r.minNumberOfKey = core.minNumberOfKey;
+    r.maxNumberOfKey = core.maxNumberOfKey;
+    r.minModeOfKey = core.minModeOfKey;
+    r.maxModeOfKey = core.maxModeOfKey;
+    r.minPriorityOfKey = core.minPriorityOfKey;
+    r.maxPriorityOfKey = core.maxPriorityOfKey;
+    return reportFindings(core.listOfStations, core.listOfGroups, r);
+}
+
 Input gather(const AppCore &core, const TitlePage &title)
+{
+    Input in = gather(core.listOfStations, core.listOfGroups, title, core.listOfStationsStatus, core.runLog());
+    in.findings = projectFindings(core);
+    return in;
+}
+
+Input gather(const QVector<Station> &stations, const QVector<Group> &groups, const TitlePage &title,
+             const QVector<StationStatus> &scan, const RunLog *runLog)
 {
     Input in;
     in.title = title;
-    in.stations = core.listOfStations;
-    in.groups = core.listOfGroups;
-    in.findings = projectFindings(core);
-    in.scanMade = !core.listOfStationsStatus.isEmpty();
-    in.scan = core.listOfStationsStatus;
-    in.operations = core.runLog.operations();
-    in.firmware = core.runLog.encryptedFirmware();
+    in.stations = stations;
+    in.groups = groups;
+    in.findings = reportFindings(stations, groups, VerificationRanges());
+    in.scanMade = !scan.isEmpty();
+    in.scan = scan;
+    if (runLog) {
+        in.operations = runLog->operations();
+        in.firmware = runLog->encryptedFirmware();
+    }
     return in;
 }
 

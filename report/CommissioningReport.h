@@ -19,6 +19,7 @@
 #include <functional>
 
 class AppCore;
+class RunLog;
 
 namespace Report {
 
@@ -56,6 +57,9 @@ struct Input
 // findings are those of the project check (Findings.h), errors and warnings.
 Input gather(const AppCore &core, const TitlePage &title);
 QVector<Finding> projectFindings(const AppCore &core);
+// The same of a project alone (the command line's): no scan, no run unless given.
+Input gather(const QVector<Station> &stations, const QVector<Group> &groups, const TitlePage &title,
+             const QVector<StationStatus> &scan = {}, const RunLog *runLog = nullptr);
 
 // The site name the export dialog starts with: the project file's name
 // without its folder and extension; empty for a project never saved.

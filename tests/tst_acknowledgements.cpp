@@ -4,7 +4,9 @@
 // anything else only a bounded log line. The station reports keep at most
 // 10,000 rows.
 #include "Builders.h"
+#include "FakeWaits.h"
 #include "core/AppCore.h"
+#include "jobs/JobQueue.h"
 #include "LogCapture.h"
 #include "SignalLog.h"
 #include "site/RoundResults.h"
@@ -27,7 +29,7 @@ struct Clocked
     qint64 now = 1000000;
     Clocked()
     {
-        core.acknowledgementClock = [this] { return now; };
+        core.acknowledgements()->setClock([this] { return now; });
         core.listOfStations = {Kit::station("KVT16-1", "CID 100"), Kit::station("KVT16-2", "CID 101"),
                                Kit::station("KVT16-3", "CID 102")};
     }
@@ -39,6 +41,31 @@ struct Clocked
             out.append(reports().data(reports().index(i), StationReports::TextRole).toString());
         return out;
     }
+};
+
+// A write's settle phase and nothing else: it tells its observer that it
+// sent the first frame to CID 100, then waits to be woken, and keeps the
+// station numbers it heard of.
+class SettlingJob final : public Job
+{
+public:
+    SettlingJob(QVector<int> *heard)
+        : Job(QStringLiteral("ethernet"), {QStringLiteral("CID 100")})
+        , m_heard(heard)
+    {
+    }
+    JobStep step(JobWake how) override
+    {
+        if (how == JobWake::Start) {
+            observer().sentToStation(AckKind::Configuration, QStringLiteral("CID 100"), true);
+            return JobStep::untilWoken(60000);
+        }
+        return finish(JobResult::Completed);
+    }
+    void stationReported(int number) override { m_heard->append(number); }
+
+private:
+    QVector<int> *m_heard;
 };
 
 } // namespace
@@ -58,6 +85,7 @@ private slots:
     void anUploadToEveryoneAwaitsEveryProjectStation();
     void acknowledgedRowsUseTheStatusWindowsWords();
     void unexpectedAcknowledgementsOpenNothingAndLogBounded();
+    void theEntryPointLetsAWriteGoOnWithoutTheFacade();
     void theWaitIsOneSetting();
     void reportsKeepTenThousandRowsAndCountTheDropped();
     void reportsAreClearedAndTranslatedWhenRead();
@@ -127,29 +155,29 @@ void TestAcknowledgements::noAnswerIsReportedOnceAfterTheWait()
 {
     Clocked c;
     SignalLog log(&c.core, {"acknowledgementChanged", "createWindowStatus"});
-    c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
-    QCOMPARE(c.core.acknowledgementState("CID 101", false), int(AckState::Sent));
+    c.core.acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
+    QCOMPARE(c.core.acknowledgements()->acknowledgementState("CID 101", false), int(AckState::Sent));
     c.now += 10 * second;
-    c.core.expireAcknowledgementWaits();
+    c.core.acknowledgements()->expireAcknowledgementWaits();
     QVERIFY(log.entries.isEmpty());
     c.now += 1;
-    c.core.expireAcknowledgementWaits();
+    c.core.acknowledgements()->expireAcknowledgementWaits();
     c.now += second;
-    c.core.expireAcknowledgementWaits(); // once only
+    c.core.acknowledgements()->expireAcknowledgementWaits(); // once only
     QCOMPARE(log.entries, QStringList{QStringLiteral("acknowledgementChanged(CID 101, false, %1)").arg(int(AckState::NoAnswer))});
     QCOMPARE(c.rows(), QStringList{"No answer: CID 101 (Configuration)"});
-    QCOMPARE(c.core.acknowledgementState("CID 101", false), int(AckState::NoAnswer));
+    QCOMPARE(c.core.acknowledgements()->acknowledgementState("CID 101", false), int(AckState::NoAnswer));
 
     // It still answers, within ten minutes: late, and the window comes forward.
     c.now += 5 * minute;
-    c.core.configurationAcknowledged(QStringLiteral("101"));
+    c.core.acknowledgements()->configurationAcknowledged(QStringLiteral("101"));
     QCOMPARE(log.entries.mid(1), (QStringList{QStringLiteral("acknowledgementChanged(CID 101, false, %1)").arg(int(AckState::AcknowledgedLate)),
                                               "createWindowStatus(CID 101, Configuration)"}));
     QCOMPARE(c.rows().last(), QString("Uploaded Configuration: CID 101 (acknowledged late)"));
     // After ten minutes the station is forgotten.
     c.now += 6 * minute;
-    c.core.expireAcknowledgementWaits();
-    QCOMPARE(c.core.acknowledgementState("CID 101", false), int(AckState::None));
+    c.core.acknowledgements()->expireAcknowledgementWaits();
+    QCOMPARE(c.core.acknowledgements()->acknowledgementState("CID 101", false), int(AckState::None));
 }
 
 void TestAcknowledgements::theWaitCountsFromTheLastFrame()
@@ -157,15 +185,15 @@ void TestAcknowledgements::theWaitCountsFromTheLastFrame()
     Clocked c;
     // A long write: a frame every 40 ms for a minute, the acknowledgement 9 s after the last.
     for (int i = 0; i < 1500; ++i) {
-        c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 100"));
+        c.core.acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 100"));
         c.now += 40;
     }
     c.now += 9 * second;
-    c.core.expireAcknowledgementWaits();
-    c.core.configurationAcknowledged(QStringLiteral("100"));
+    c.core.acknowledgements()->expireAcknowledgementWaits();
+    c.core.acknowledgements()->configurationAcknowledged(QStringLiteral("100"));
     QCOMPARE(c.rows(), QStringList{"Uploaded Configuration: CID 100"});
-    QCOMPARE(c.core.acknowledgementState("CID 100", false), int(AckState::Acknowledged));
-    const AcknowledgementTracker::Status s = c.core.acknowledgementStatus(AckKind::Configuration, "CID 100");
+    QCOMPARE(c.core.acknowledgements()->acknowledgementState("CID 100", false), int(AckState::Acknowledged));
+    const AcknowledgementTracker::Status s = c.core.acknowledgements()->acknowledgementStatus(AckKind::Configuration, "CID 100");
     QCOMPARE(s.ackMs, c.now);
 }
 
@@ -176,15 +204,15 @@ void TestAcknowledgements::aSecondWriteIsAwaitedOnTime()
 {
     Clocked c;
     // The shortest wait, so that the real timer is due within a second.
-    c.core.setAcknowledgementWaitSeconds(Acknowledgements::minWaitSeconds);
-    c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 100"));
-    c.core.configurationAcknowledged(QStringLiteral("100"));
-    c.core.expireAcknowledgementWaits(); // nothing due: the timer is set for CID 100's late limit
-    c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
+    c.core.acknowledgements()->setAcknowledgementWaitSeconds(Acknowledgements::minWaitSeconds);
+    c.core.acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 100"));
+    c.core.acknowledgements()->configurationAcknowledged(QStringLiteral("100"));
+    c.core.acknowledgements()->expireAcknowledgementWaits(); // nothing due: the timer is set for CID 100's late limit
+    c.core.acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
     c.now += Acknowledgements::minWaitSeconds * second + 1;
     QTRY_COMPARE_WITH_TIMEOUT(c.rows().size(), 2, 5000);
     QCOMPARE(c.rows().last(), QString("No answer: CID 101 (Configuration)"));
-    c.core.setAcknowledgementWaitSeconds(Acknowledgements::defaultWaitSeconds);
+    c.core.acknowledgements()->setAcknowledgementWaitSeconds(Acknowledgements::defaultWaitSeconds);
 }
 
 // A station acknowledges when its document is whole: on the first copy of
@@ -193,28 +221,28 @@ void TestAcknowledgements::aSecondWriteIsAwaitedOnTime()
 void TestAcknowledgements::anAcknowledgementBeforeTheLastCopyStands()
 {
     Clocked c;
-    c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 100"), true);
+    c.core.acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 100"), true);
     c.now += 20;
-    c.core.configurationAcknowledged(QStringLiteral("100"));
-    c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 100"), false);
+    c.core.acknowledgements()->configurationAcknowledged(QStringLiteral("100"));
+    c.core.acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 100"), false);
     c.now += 11 * second;
-    c.core.expireAcknowledgementWaits();
+    c.core.acknowledgements()->expireAcknowledgementWaits();
     QCOMPARE(c.rows(), QStringList{"Uploaded Configuration: CID 100"});
-    QCOMPARE(c.core.acknowledgementState("CID 100", false), int(AckState::Acknowledged));
-    c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 100"), true);
-    QCOMPARE(c.core.acknowledgementState("CID 100", false), int(AckState::Sent));
+    QCOMPARE(c.core.acknowledgements()->acknowledgementState("CID 100", false), int(AckState::Acknowledged));
+    c.core.acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 100"), true);
+    QCOMPARE(c.core.acknowledgements()->acknowledgementState("CID 100", false), int(AckState::Sent));
 }
 
 void TestAcknowledgements::anUploadToEveryoneAwaitsEveryProjectStation()
 {
     Clocked c;
-    c.core.noteSentToStations(AckKind::Firmware, AppCore::stationNumbers(c.core.listOfStations));
+    c.core.acknowledgements()->sentToStations(AckKind::Firmware, stationNumbers(c.core.listOfStations));
     c.now += second;
-    c.core.firmwareAcknowledged(QStringLiteral("100"));
-    c.core.firmwareAcknowledged(QStringLiteral("102"));
-    c.core.firmwareAcknowledged(QStringLiteral("103")); // not in the project
+    c.core.acknowledgements()->firmwareAcknowledged(QStringLiteral("100"));
+    c.core.acknowledgements()->firmwareAcknowledged(QStringLiteral("102"));
+    c.core.acknowledgements()->firmwareAcknowledged(QStringLiteral("103")); // not in the project
     c.now += 10 * second;
-    c.core.expireAcknowledgementWaits();
+    c.core.acknowledgements()->expireAcknowledgementWaits();
     QCOMPARE(c.rows(), (QStringList{"Uploaded Firmware: CID 100", "Uploaded Firmware: CID 102",
                                     "No answer: CID 101 (Firmware)"}));
 }
@@ -222,11 +250,11 @@ void TestAcknowledgements::anUploadToEveryoneAwaitsEveryProjectStation()
 void TestAcknowledgements::acknowledgedRowsUseTheStatusWindowsWords()
 {
     Clocked c;
-    c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 100"));
-    c.core.noteSentToStation(AckKind::Firmware, QStringLiteral("CID 120"));
+    c.core.acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 100"));
+    c.core.acknowledgements()->sentToStation(AckKind::Firmware, QStringLiteral("CID 120"));
     SignalLog log(&c.core, {"createWindowStatus"});
-    c.core.configurationAcknowledged(QStringLiteral("100"));
-    c.core.firmwareAcknowledged(QStringLiteral("120"));
+    c.core.acknowledgements()->configurationAcknowledged(QStringLiteral("100"));
+    c.core.acknowledgements()->firmwareAcknowledged(QStringLiteral("120"));
     QCOMPARE(log.entries, (QStringList{"createWindowStatus(CID 100, Configuration)", "createWindowStatus(CID 120, Firmware)"}));
     QCOMPARE(c.rows(), (QStringList{"Uploaded Configuration: CID 100", "Uploaded Firmware: CID 120"}));
     const QModelIndex first = c.reports().index(0);
@@ -242,8 +270,8 @@ void TestAcknowledgements::unexpectedAcknowledgementsOpenNothingAndLogBounded()
     LogCapture capture("configurator.net");
     SignalLog log(&c.core, {"createWindowStatus", "acknowledgementChanged"});
     for (int i = 0; i < 500; ++i)
-        c.core.configurationAcknowledged(QString::number(100 + i % 7));
-    c.core.firmwareAcknowledged(QStringLiteral("100"));
+        c.core.acknowledgements()->configurationAcknowledged(QString::number(100 + i % 7));
+    c.core.acknowledgements()->firmwareAcknowledged(QStringLiteral("100"));
     QVERIFY(log.entries.isEmpty());
     QCOMPARE(c.reports().rowCount(), 0);
     QCOMPARE(capture.lines().size(), 100);
@@ -251,33 +279,59 @@ void TestAcknowledgements::unexpectedAcknowledgementsOpenNothingAndLogBounded()
              QString("Something went wrong: unexpected acknowledgement of the configuration by CID 100, nothing was "
                      "awaited from it; ignored"));
     // Once they stop, one line with the count of those not logged; then the lines start again.
-    c.core.flushUnexpectedAcknowledgements();
+    c.core.acknowledgements()->flushUnexpectedAcknowledgements();
     QCOMPARE(capture.lines().size(), 101);
     QCOMPARE(capture.lines().last(), QString("Something went wrong: 401 more unexpected acknowledgements were not logged"));
-    c.core.flushUnexpectedAcknowledgements();
+    c.core.acknowledgements()->flushUnexpectedAcknowledgements();
     QCOMPARE(capture.lines().size(), 101);
-    c.core.firmwareAcknowledged(QStringLiteral("101"));
+    c.core.acknowledgements()->firmwareAcknowledged(QStringLiteral("101"));
     QCOMPARE(capture.lines().size(), 102);
     QVERIFY(capture.lines().last().contains("of the firmware by CID 101"));
+}
+
+// The command line's way: a queue and the acknowledgements, no facade. What
+// a job told it sent is awaited; only that station's acknowledgement wakes
+// the job, through the one entry point the window uses too.
+void TestAcknowledgements::theEntryPointLetsAWriteGoOnWithoutTheFacade()
+{
+    JobQueue jobs;
+    FakeWaits *waits = installFakeWaits(jobs);
+    StationAcknowledgements acks(jobs, nullptr);
+    QVector<int> heard;
+    waits->hold = true; // the job stays in its wait until the test goes on
+    jobs.add(std::make_unique<SettlingJob>(&heard));
+    QVERIFY(waits->holding());
+    QCOMPARE(acks.acknowledgementState(QStringLiteral("CID 100"), false), int(AckState::Sent));
+
+    LogCapture capture("configurator.net");
+    acks.configurationAcknowledged(QStringLiteral("101")); // nothing was sent to it
+    acks.firmwareAcknowledged(QStringLiteral("100"));      // nor firmware
+    QCOMPARE(heard, QVector<int>());
+    QCOMPARE(capture.lines().size(), 2);
+    acks.configurationAcknowledged(QStringLiteral("100"));
+    QCOMPARE(heard, QVector<int>{100});
+    QCOMPARE(acks.acknowledgementState(QStringLiteral("CID 100"), false), int(AckState::Acknowledged));
+    waits->resume();
+    QVERIFY(!jobs.isBusy());
 }
 
 void TestAcknowledgements::theWaitIsOneSetting()
 {
     {
         Clocked c;
-        QCOMPARE(c.core.acknowledgementWaitSeconds(), 10);
-        c.core.setAcknowledgementWaitSeconds(30);
-        c.core.noteSentToStation(AckKind::Configuration, QStringLiteral("CID 100"));
+        QCOMPARE(c.core.acknowledgements()->acknowledgementWaitSeconds(), 10);
+        c.core.acknowledgements()->setAcknowledgementWaitSeconds(30);
+        c.core.acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 100"));
         c.now += 20 * second;
-        c.core.configurationAcknowledged(QStringLiteral("100"));
+        c.core.acknowledgements()->configurationAcknowledged(QStringLiteral("100"));
         QCOMPARE(c.rows(), QStringList{"Uploaded Configuration: CID 100"});
     }
     // Kept for the next start; out-of-range values are held to the bounds.
     Clocked c;
-    QCOMPARE(c.core.acknowledgementWaitSeconds(), 30);
-    c.core.setAcknowledgementWaitSeconds(0);
-    QCOMPARE(c.core.acknowledgementWaitSeconds(), Acknowledgements::minWaitSeconds);
-    c.core.setAcknowledgementWaitSeconds(10);
+    QCOMPARE(c.core.acknowledgements()->acknowledgementWaitSeconds(), 30);
+    c.core.acknowledgements()->setAcknowledgementWaitSeconds(0);
+    QCOMPARE(c.core.acknowledgements()->acknowledgementWaitSeconds(), Acknowledgements::minWaitSeconds);
+    c.core.acknowledgements()->setAcknowledgementWaitSeconds(10);
 }
 
 void TestAcknowledgements::reportsKeepTenThousandRowsAndCountTheDropped()
@@ -299,8 +353,8 @@ void TestAcknowledgements::reportsKeepTenThousandRowsAndCountTheDropped()
 void TestAcknowledgements::reportsAreClearedAndTranslatedWhenRead()
 {
     Clocked c;
-    c.core.noteSentToStation(AckKind::Firmware, QStringLiteral("CID 100"));
-    c.core.firmwareAcknowledged(QStringLiteral("100"));
+    c.core.acknowledgements()->sentToStation(AckKind::Firmware, QStringLiteral("CID 100"));
+    c.core.acknowledgements()->firmwareAcknowledged(QStringLiteral("100"));
     QSignalSpy changed(&c.reports(), &QAbstractItemModel::dataChanged);
     QTranslator ru;
     QVERIFY(ru.load(QStringLiteral(":/translator/main_ru.qm")));

@@ -158,14 +158,14 @@ void TestEndToEnd::configurationWriteIsAcknowledged()
     SignalLog receiverLog(&site.receiver, {"statusConfigurationLoad", "statusFirmwareLoad"});
     SignalLog coreLog(&site.core, {"createWindowStatus", "needSelectNetworkCard"});
     // The main window hands the acknowledgement to the core, which judges it.
-    QObject::connect(&site.receiver, &Receiver::statusConfigurationLoad, &site.core,
-                     &AppCore::configurationAcknowledged);
+    QObject::connect(&site.receiver, &Receiver::statusConfigurationLoad, site.core.acknowledgements(),
+                     &StationAcknowledgements::configurationAcknowledged);
 
     site.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
     QTRY_COMPARE(receiverLog.entries, QStringList{"statusConfigurationLoad(100)"});
     QCOMPARE(coreLog.entries, QStringList{"createWindowStatus(CID 100, Configuration)"});
     QCOMPARE(site.core.stationReports()->rowCount(), 1);
-    QCOMPARE(site.core.acknowledgementState("CID 100", false), int(AckState::Acknowledged));
+    QCOMPARE(site.core.acknowledgements()->acknowledgementState("CID 100", false), int(AckState::Acknowledged));
 
     const EmulatedStation *s = site.emulator->station(100);
     QVERIFY(s->hasConfiguration);
@@ -218,11 +218,11 @@ void TestEndToEnd::aStoppedWriteIsNeverTakenAsWhole()
     site.waits->onPause = [&](int n) {
         QCoreApplication::processEvents();
         if (n == 2 * stopAfterFrame)
-            site.core.jobs().stopNow();
+            site.core.jobs()->stopNow();
     };
     site.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
-    QCOMPARE(site.core.jobs().lastResult().end, JobResult::Stopped);
-    QCOMPARE(site.core.jobs().lastResult().stations.value(0).done, stopAfterFrame);
+    QCOMPARE(site.core.jobs()->lastResult().end, JobResult::Stopped);
+    QCOMPARE(site.core.jobs()->lastResult().stations.value(0).done, stopAfterFrame);
     QCOMPARE(site.waits->pauses().size(), 2 * stopAfterFrame);
     QTest::qWait(300);
     QCOMPARE(site.lines.filter(" rx ").size(), 2 * stopAfterFrame);
@@ -232,7 +232,7 @@ void TestEndToEnd::aStoppedWriteIsNeverTakenAsWhole()
     // Written again, whole: acknowledged once, with the document as built.
     site.waits->onPause = [](int) { QCoreApplication::processEvents(); };
     site.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
-    QCOMPARE(site.core.jobs().lastResult().end, JobResult::Completed);
+    QCOMPARE(site.core.jobs()->lastResult().end, JobResult::Completed);
     QTRY_COMPARE(receiverLog.entries, QStringList{"statusConfigurationLoad(100)"});
     QVERIFY(site.emulator->station(100)->hasConfiguration);
     QCOMPARE(site.emulator->station(100)->configuration.document, expectedDocument(site.core, "CID 100"));
@@ -316,7 +316,7 @@ void TestEndToEnd::firmwareUploadToOneStation()
     site.openProgrammerWindow();
     SignalLog receiverLog(&site.receiver, {"statusConfigurationLoad", "statusFirmwareLoad"});
     SignalLog coreLog(&site.core, {"createWindowStatus"});
-    QObject::connect(&site.receiver, &Receiver::statusFirmwareLoad, &site.core, &AppCore::firmwareAcknowledged);
+    QObject::connect(&site.receiver, &Receiver::statusFirmwareLoad, site.core.acknowledgements(), &StationAcknowledgements::firmwareAcknowledged);
 
     site.core.encryptionBinFile(QUrl::fromLocalFile(writeFirmwareImage(m_dir, 3000)), QString::fromLatin1(firmwareKey),
                                 QStringLiteral("01.02.2023 09:05:03"));
@@ -351,9 +351,9 @@ void TestEndToEnd::firmwareUploadToEveryone()
     Site site([](QVector<EmulatedStation> &stations) { stations[2].silent = true; });
     QVERIFY(site.ready);
     SignalLog receiverLog(&site.receiver, {"statusFirmwareLoad"});
-    QObject::connect(&site.receiver, &Receiver::statusFirmwareLoad, &site.core, &AppCore::firmwareAcknowledged);
+    QObject::connect(&site.receiver, &Receiver::statusFirmwareLoad, site.core.acknowledgements(), &StationAcknowledgements::firmwareAcknowledged);
     qint64 now = 0;
-    site.core.acknowledgementClock = [&now] { return now; };
+    site.core.acknowledgements()->setClock([&now] { return now; });
     site.core.encryptionBinFile(QUrl::fromLocalFile(writeFirmwareImage(m_dir, 4096)), QString::fromLatin1(firmwareKey),
                                 QStringLiteral("01.02.2023 09:05:03"));
     site.core.startLoadFirmware(QString(), true);
@@ -362,7 +362,7 @@ void TestEndToEnd::firmwareUploadToEveryone()
     QVERIFY(site.core.firmwareData.isEmpty());
     // Every project station was awaited: the silent one has no answer once the wait is over.
     now += 10001;
-    site.core.expireAcknowledgementWaits();
+    site.core.acknowledgements()->expireAcknowledgementWaits();
     StationReports &reports = *site.core.stationReports();
     QCOMPARE(reports.rowCount(), 3);
     QCOMPARE(StationReports::text(reports.at(0)), QString("Uploaded Firmware: CID 100"));

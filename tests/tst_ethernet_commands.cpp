@@ -45,7 +45,7 @@ struct Wire
             collect(1, 1000);
             events << "pause " + QString::number(waits->waits.last().ms);
         };
-        QObject::connect(&core, &AppCore::operationProgress, [this](QString op, int done, int total, int msLeft) {
+        QObject::connect(core.jobs(), &JobQueue::operationProgress, [this](QString op, int done, int total, int msLeft) {
             events << QStringLiteral("progress %1 %2/%3 %4").arg(op).arg(done).arg(total).arg(msLeft);
         });
     }

@@ -137,7 +137,7 @@ void TestFileOutputs::failedWriteKeepsTheOldFile()
         alsoKept << fw + (output == ".enc" ? ".add" : ".enc");
         QVERIFY(writeFile(alsoKept.first(), kOld));
         write = [&, fw] {
-            QSignalSpy failed(&core, &AppCore::firmwareEncryptionFailed);
+            QSignalSpy failed(core.firmware(), &FirmwareSettings::firmwareEncryptionFailed);
             core.encryptionBinFile(QUrl::fromLocalFile(fw), QString::fromLatin1(kKey), QStringLiteral("now"));
             return failed.isEmpty() ? QString() : failed.at(0).at(1).toString().section(QStringLiteral(": "), -1);
         };
@@ -154,8 +154,8 @@ void TestFileOutputs::failedWriteKeepsTheOldFile()
     } else if (output == "results CSV") {
         kept = disk.file("results.csv");
         write = [&] {
-            QSignalSpy failed(&core, &AppCore::roundResultsExportFailed);
-            core.exportRoundResultsCsv(kept);
+            QSignalSpy failed(core.rounds(), &ProgrammerRounds::roundResultsExportFailed);
+            core.rounds()->exportRoundResultsCsv(kept);
             return failed.isEmpty() ? QString() : failed.at(0).at(1).toString();
         };
     } else if (output == "template") {

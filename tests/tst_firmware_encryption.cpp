@@ -514,7 +514,7 @@ void TestFirmwareEncryption::keys()
     const QString path = dir.filePath(QStringLiteral("fw.bin"));
     QVERIFY(writeFile(path, firmwareImage(64)));
     AppCore core;
-    QCOMPARE(core.firmwareKeyProblem(key), problem);
+    QCOMPARE(core.firmware()->firmwareKeyProblem(key), problem);
     QCOMPARE(Firmware::checkKey(key).ok, problem.isEmpty());
 
     SignalLog log(&core);
@@ -565,9 +565,9 @@ void TestFirmwareEncryption::keyProblemsInRussian()
     QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     AppCore core;
-    const QString length = core.firmwareKeyProblem(kKey.left(15));
-    const QString foreign = core.firmwareKeyProblem(QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"));
-    const QString fine = core.firmwareKeyProblem(kKey);
+    const QString length = core.firmware()->firmwareKeyProblem(kKey.left(15));
+    const QString foreign = core.firmware()->firmwareKeyProblem(QString::fromUtf8("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"));
+    const QString fine = core.firmware()->firmwareKeyProblem(kKey);
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(length, QString::fromUtf8("Ключ должен состоять ровно из 16 символов, а в нём 15."));
     QCOMPARE(foreign, QString::fromUtf8("В ключе допустимы только латинские буквы, цифры, пробелы и знаки ASCII: "
@@ -796,7 +796,7 @@ void TestFirmwareEncryption::failedWriteIsAFailure()
         QCOMPARE(readFile(path + ".add").size(), 4112);
     else if (fault != WriteFault::AddIsAFolder)
         QCOMPARE(readFile(path + ".add"), QByteArray("old add"));
-    QCOMPARE(core.runLog.encryptedFirmware().size(), 0);
+    QCOMPARE(core.runLog()->encryptedFirmware().size(), 0);
 }
 
 // The window and the report show what the command line prints; the upload
@@ -805,26 +805,26 @@ void TestFirmwareEncryption::versionsAreShownAsTheUserCanReadThem()
 {
     QTemporaryDir dir;
     AppCore core;
-    QCOMPARE(core.firmwareVersionText(), QString());
+    QCOMPARE(core.runLog()->firmwareVersionText(), QString());
     QByteArray image = firmwareImage(4096);
     image.replace(116, 2, "\x1b[");
     const QString path = dir.filePath(QStringLiteral("fw.bin"));
     QVERIFY(writeFile(path, image));
     core.encryptionBinFile(QUrl::fromLocalFile(path), kKey, QStringLiteral("now"));
     QCOMPARE(core.firmwareVersion, QStringLiteral("\x1b["));
-    QCOMPARE(core.firmwareVersionText(), QStringLiteral(R"(\x1b[.07)"));
-    QCOMPARE(core.runLog.encryptedFirmware().constLast().versionsShown(), QStringLiteral(R"(\x1b[.07)"));
+    QCOMPARE(core.runLog()->firmwareVersionText(), QStringLiteral(R"(\x1b[.07)"));
+    QCOMPARE(core.runLog()->encryptedFirmware().constLast().versionsShown(), QStringLiteral(R"(\x1b[.07)"));
 
     const QString bare = dir.filePath(QStringLiteral("bare.bin"));
     QVERIFY(writeFile(bare, QByteArray(4096, 'z')));
     core.encryptionBinFile(QUrl::fromLocalFile(bare), kKey, QStringLiteral("now"));
     QCOMPARE(core.firmwareVersion, QStringLiteral("zz"));
-    QCOMPARE(core.firmwareVersionText(), QStringLiteral("no version marker"));
+    QCOMPARE(core.runLog()->firmwareVersionText(), QStringLiteral("no version marker"));
 
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    const QString russian = core.firmwareVersionText();
+    const QString russian = core.runLog()->firmwareVersionText();
     QCoreApplication::removeTranslator(&translator);
     QVERIFY(!russian.isEmpty() && russian != QStringLiteral("no version marker"));
 }
@@ -909,22 +909,22 @@ void TestFirmwareEncryption::settingsGiveTheWindowDefaults()
 {
     AppCore core;
     // The window reads them by name.
-    QVERIFY(core.metaObject()->indexOfMethod("defaultFirmwareKey()") >= 0);
-    QVERIFY(core.metaObject()->indexOfMethod("defaultFirmwareFileUrl()") >= 0);
+    QVERIFY(core.firmware()->metaObject()->indexOfMethod("defaultFirmwareKey()") >= 0);
+    QVERIFY(core.firmware()->metaObject()->indexOfMethod("defaultFirmwareFileUrl()") >= 0);
     {
         QSettings settings;
         settings.remove(QStringLiteral("firmware"));
     }
-    QCOMPARE(core.defaultFirmwareKey(), QString());
-    QCOMPARE(core.defaultFirmwareFileUrl(), QString());
+    QCOMPARE(core.firmware()->defaultFirmwareKey(), QString());
+    QCOMPARE(core.firmware()->defaultFirmwareFileUrl(), QString());
     {
         QSettings settings;
         QVERIFY(settings.fileName().startsWith(m_settingsDir.path()));
         settings.setValue(QStringLiteral("firmware/defaultKey"), kKey);
         settings.setValue(QStringLiteral("firmware/defaultFileUrl"), QStringLiteral("file:///opt/fw/station.bin"));
     }
-    QCOMPARE(core.defaultFirmwareKey(), kKey);
-    QCOMPARE(core.defaultFirmwareFileUrl(), QStringLiteral("file:///opt/fw/station.bin"));
+    QCOMPARE(core.firmware()->defaultFirmwareKey(), kKey);
+    QCOMPARE(core.firmware()->defaultFirmwareFileUrl(), QStringLiteral("file:///opt/fw/station.bin"));
 }
 
 MOUNTNS_TEST_MAIN(TestFirmwareEncryption)

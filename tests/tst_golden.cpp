@@ -248,8 +248,8 @@ public:
         Receiver receiver;
         receiver.setCard(QStringLiteral("sta0"));
         QTest::qWait(20);
-        QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &core, &AppCore::configurationAcknowledged);
-        QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &core, &AppCore::firmwareAcknowledged);
+        QObject::connect(&receiver, &Receiver::statusConfigurationLoad, core.acknowledgements(), &StationAcknowledgements::configurationAcknowledged);
+        QObject::connect(&receiver, &Receiver::statusFirmwareLoad, core.acknowledgements(), &StationAcknowledgements::firmwareAcknowledged);
         QObject::connect(&receiver, &Receiver::statusChangedJson, &core, &AppCore::statusChangedJson);
         SignalLog receiverLog(&receiver);
         SignalLog coreLog(&core);
@@ -363,24 +363,24 @@ void TestGolden::udp_data()
     QTest::newRow("udp_write_round")
         << plain
         << Operations{[](AppCore &core, const QString &) {
-               core.jobs().writeConfigurations({"CID 100", "CID 101", "CID 102"});
+               writeConfigurations(*core.jobs(), {"CID 100", "CID 101", "CID 102"});
            }}
         << false;
     // A row whose configuration cannot be built (no number in its id) is skipped.
     QTest::newRow("udp_write_round_with_a_bad_station")
         << plain
         << Operations{[](AppCore &core, const QString &) {
-               core.jobs().writeConfigurations({"CID 100", "CID101", "CID 102"});
+               writeConfigurations(*core.jobs(), {"CID 100", "CID101", "CID 102"});
            }}
         << false;
     QTest::newRow("udp_reboot_round")
         << plain
-        << Operations{[](AppCore &core, const QString &) { core.jobs().rebootStations({"CID 100", "CID 101", "CID 102"}); }}
+        << Operations{[](AppCore &core, const QString &) { rebootStations(*core.jobs(), {"CID 100", "CID 101", "CID 102"}); }}
         << false;
     QTest::newRow("udp_delete_round")
         << plain
         << Operations{[](AppCore &core, const QString &) {
-               core.jobs().deleteConfigurations({"CID 100", "CID 101", "CID 102"});
+               deleteConfigurations(*core.jobs(), {"CID 100", "CID 101", "CID 102"});
            }}
         << false;
     // No card chosen: the user is asked once and nothing leaves.

@@ -13,6 +13,7 @@
 #include "delivery/EthernetJobs.h"
 #include "delivery/NetworkSending.h"
 #include "delivery/SerialFraming.h"
+#include "delivery/StationConfig.h"
 #include "FakeWaits.h"
 #include "jobs/JobClock.h"
 #include "jobs/SendingLocks.h"
@@ -101,8 +102,8 @@ private:
 bool runOnTimers(AppCore &core, std::unique_ptr<Job> job, int timeoutMs = 5000)
 {
     bool ended = false;
-    const int id = core.jobs().add(std::move(job));
-    QMetaObject::Connection c = QObject::connect(&core.jobs(), &JobQueue::jobFinished,
+    const int id = core.jobs()->add(std::move(job));
+    QMetaObject::Connection c = QObject::connect(core.jobs(), &JobQueue::jobFinished,
                                                  [&](int finished) { ended = ended || finished == id; });
     QElapsedTimer t;
     t.start();
@@ -149,7 +150,7 @@ QList<QByteArray> plainWrite(const QStringList &ids)
 {
     Site site;
     site.waits->onPause = [&](int) { site.take(); };
-    site.core.jobs().writeConfigurations(ids);
+    writeConfigurations(*site.core.jobs(), ids);
     return site.all();
 }
 
@@ -268,7 +269,7 @@ private:
 
 void useFakeLocks(AppCore &core, const bool &taken)
 {
-    core.jobs().setLockMaker([&taken](SendingLocks::Kind, const QString &name) {
+    core.jobs()->setLockMaker([&taken](SendingLocks::Kind, const QString &name) {
         return std::make_unique<FakeLock>(name, taken);
     });
 }
@@ -293,6 +294,7 @@ private slots:
     void jobsStartedMeanwhileWaitInOrder_data();
     void jobsStartedMeanwhileWaitInOrder();
     void aQueuedJobCanBeTakenOut();
+    void aQueueRunsJobsOnTheContextItIsGiven();
 
     // stopping
     void stopBetweenFrames_data();
@@ -370,7 +372,7 @@ void TestLongOperations::networkJobsRunOffTheGuiThread()
     AppCore core;
     Trace trace;
     QStringList busy;
-    connect(&core, &AppCore::busyChanged, [&](bool b) { busy << (b ? "true" : "false"); });
+    connect(core.jobs(), &JobQueue::busyChanged, [&](bool b) { busy << (b ? "true" : "false"); });
     QVERIFY(runOnTimers(core, std::make_unique<PacedJob>(trace, 3, 10, true)));
     QCOMPARE(trace.threads.size(), 4);
     for (QThread *t : qAsConst(trace.threads))
@@ -406,7 +408,7 @@ void TestLongOperations::readsEndWithDataTimeOrStop()
 
     // Stop ends a long read at once.
     Trace c;
-    QTimer::singleShot(30, &core.jobs(), &JobQueue::stopNow);
+    QTimer::singleShot(30, core.jobs(), &JobQueue::stopNow);
     t.restart();
     QVERIFY(runOnTimers(core, std::make_unique<PacedJob>(c, 0, 0, false, &silent, 10000)));
     QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
@@ -432,16 +434,72 @@ void TestLongOperations::busyBracketsEachOperation()
     FakeWaits *waits = ready.waits;
 
     QList<bool> busyDuringWaits;
-    waits->onPause = [&](int) { busyDuringWaits << core.property("busy").toBool(); };
-    waits->onBytesWritten = [&] { busyDuringWaits << core.isBusy(); };
+    waits->onPause = [&](int) { busyDuringWaits << core.jobs()->property("busy").toBool(); };
+    waits->onBytesWritten = [&] { busyDuringWaits << core.jobs()->isBusy(); };
     SignalLog log(&core, {QStringLiteral("busyChanged")});
 
-    QVERIFY(!core.isBusy());
+    QVERIFY(!core.jobs()->isBusy());
     operations().at(operation).second(core);
-    QVERIFY(!core.isBusy());
+    QVERIFY(!core.jobs()->isBusy());
     QCOMPARE(log.entries, (QStringList{"busyChanged(true)", "busyChanged(false)"}));
     QVERIFY(!busyDuringWaits.isEmpty());
     QVERIFY(!busyDuringWaits.contains(false));
+}
+
+// No facade: a queue of its own, a project and no card in the context, and
+// an observer. The job builds from the context's project alone and tells
+// the observer (after the queue's own signals) what the window would show.
+void TestLongOperations::aQueueRunsJobsOnTheContextItIsGiven()
+{
+    struct Observer final : JobObserver
+    {
+        QStringList told;
+        void operationStarted(const QString &op, int total) override
+        {
+            told << QStringLiteral("started %1 %2").arg(op).arg(total);
+        }
+        void operationFinished(const QString &op, bool ok) override
+        {
+            told << QStringLiteral("finished %1 %2").arg(op).arg(ok);
+        }
+        void networkCardNeeded() override { told << QStringLiteral("card"); }
+        void sentToStation(AckKind, const QString &id, bool) override { told << QStringLiteral("sent ") + id; }
+    } observer;
+    JobQueue jobs;
+    installFakeWaits(jobs);
+    jobs.addObserver(&observer);
+    Station station = Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"));
+    for (int k = 1; k <= 30; ++k)
+        station.keys.append(Kit::key(QString::number(k), QStringLiteral("1"), QStringLiteral("CID 101")));
+    const QVector<Station> project = {station};
+    jobs.setContextSource([&] {
+        JobContext context;
+        context.project = {project, {}};
+        context.group = QHostAddress(QLatin1String(Protocol::multicastGroup));
+        context.port = Protocol::udpPort;
+        return context; // no card chosen: nothing can leave the machine
+    });
+    QStringList queueSaid;
+    connect(&jobs, &JobQueue::operationStarted, [&](const QString &op, int) {
+        queueSaid << op;
+        observer.told << "queue";
+    });
+
+    QTest::ignoreMessage(QtCriticalMsg, "Something went wrong, own ID fail");
+    writeConfigurations(jobs, {QStringLiteral("CID101"), QStringLiteral("CID 100")});
+    const JobResult result = jobs.lastResult();
+    QCOMPARE(int(result.end), int(JobResult::Failed));
+    QCOMPARE(result.reason, QStringLiteral("noCard"));
+    QCOMPARE(int(result.stations[0].kind), int(StationOutcome::NotBuilt)); // an identifier without its number
+    QCOMPARE(int(result.stations[1].kind), int(StationOutcome::NoCard));
+    QCOMPARE(queueSaid, QStringList{QStringLiteral("ethernet")});
+    // Its frames are those of the context's project.
+    const int frames = makeConfigFrames(serializeStationConfig(*buildStationConfig("CID 100", project, {})), "CID 100",
+                                        Protocol::networkPieceBytes)
+                           .size();
+    QVERIFY(frames > 1);
+    QCOMPARE(observer.told,
+             (QStringList{"queue", QStringLiteral("started ethernet %1").arg(frames), "card", "finished ethernet 0"}));
 }
 
 void TestLongOperations::jobsStartedMeanwhileWaitInOrder_data()
@@ -475,15 +533,15 @@ void TestLongOperations::jobsStartedMeanwhileWaitInOrder()
             op.second(core);
         signalsMeanwhile = log.entries;
         waitsAfter = waits->waits.size();
-        queued = core.jobs().queuedCount();
+        queued = core.jobs()->queuedCount();
     };
     waits->onPause = [&](int) { askForEveryOperation(); };
     waits->onBytesWritten = askForEveryOperation;
 
     QStringList started;
     QStringList finished;
-    connect(&core.jobs(), &JobQueue::jobStarted, [&](int, const QString &op) { started << op; });
-    connect(&core.jobs(), &JobQueue::jobFinished, [&](int, const QString &op) { finished << op; });
+    connect(core.jobs(), &JobQueue::jobStarted, [&](int, const QString &op) { started << op; });
+    connect(core.jobs(), &JobQueue::jobFinished, [&](int, const QString &op) { finished << op; });
     SignalLog busy(&core, {QStringLiteral("busyChanged")});
     operations().at(operation).second(core);
 
@@ -497,8 +555,8 @@ void TestLongOperations::jobsStartedMeanwhileWaitInOrder()
     QCOMPARE(started, expected);
     QCOMPARE(finished, expected);
     QCOMPARE(busy.entries, (QStringList{"busyChanged(true)", "busyChanged(false)"}));
-    QCOMPARE(core.jobs().queuedCount(), 0);
-    QVERIFY(!core.isBusy());
+    QCOMPARE(core.jobs()->queuedCount(), 0);
+    QVERIFY(!core.jobs()->isBusy());
 }
 
 void TestLongOperations::aQueuedJobCanBeTakenOut()
@@ -511,15 +569,15 @@ void TestLongOperations::aQueuedJobCanBeTakenOut()
         if (n != 1)
             return;
         core.rebootMcuByJson(QStringLiteral("CID 101"));
-        core.jobs().writeConfigurations({QStringLiteral("CID 101"), QStringLiteral("CID 102")});
+        writeConfigurations(*core.jobs(), {QStringLiteral("CID 101"), QStringLiteral("CID 102")});
         core.deleteConfigMcuByJson(QStringLiteral("CID 102"));
-        QAbstractItemModel *queue = core.jobs().queueModel();
+        QAbstractItemModel *queue = core.jobs()->queueModel();
         for (int row = 0; row < queue->rowCount(); ++row)
             titles << queue->data(queue->index(row, 0), Qt::UserRole).toString();
-        core.jobs().remove(1); // the write of two stations
+        core.jobs()->remove(1); // the write of two stations
     };
     QStringList started;
-    connect(&core.jobs(), &JobQueue::jobStarted, [&](int, const QString &op) { started << op; });
+    connect(core.jobs(), &JobQueue::jobStarted, [&](int, const QString &op) { started << op; });
     core.writeConfigMcuByJson(QStringLiteral("CID 100"));
     QCOMPARE(titles, (QStringList{"Rebooting CID 101", "Writing the configuration of 2 stations",
                                   "Deleting the configuration of CID 102"}));
@@ -568,14 +626,14 @@ void TestLongOperations::stopBetweenFrames()
         // A real look at the line only where a frame is on its way.
         site.waits->deviceGraceMs = core.serialPort.bytesToWrite() > 0 ? 1000 : 0;
         if (++waitsSeen == stopAtWait)
-            core.jobs().stopNow();
+            core.jobs()->stopNow();
     };
     site.waits->onPause = [&](int) { maybeStop(); };
     site.waits->onBytesWritten = maybeStop;
     const QByteArray image = core.firmwareData;
     SignalLog log(&core, {"operationStarted", "operationProgress", "operationFinished", "createWindowStatus"});
     QString said;
-    connect(&core.jobs(), &JobQueue::jobFinished, [&](int, const QString &, int, const QString &text) { said = text; });
+    connect(core.jobs(), &JobQueue::jobFinished, [&](int, const QString &, int, const QString &text) { said = text; });
 
     if (operation == QLatin1String("ethernet"))
         core.writeConfigMcuByJson(QStringLiteral("CID 100"));
@@ -601,7 +659,7 @@ void TestLongOperations::stopBetweenFrames()
         QVERIFY(core.serialPort.isOpen());
         QCOMPARE(core.serialPort.bytesToWrite(), 0);
     }
-    QVERIFY(!core.jobs().canContinue()); // one station: nothing to go on with
+    QVERIFY(!core.jobs()->canContinue()); // one station: nothing to go on with
 }
 
 void TestLongOperations::stopDuringTheLastFrameLetsItEnd()
@@ -611,14 +669,14 @@ void TestLongOperations::stopDuringTheLastFrameLetsItEnd()
     site.waits->onPause = [&](int n) {
         site.take();
         if (n == 11) // the first copy of frame 6 of 6
-            site.core.jobs().stopNow();
+            site.core.jobs()->stopNow();
     };
     SignalLog log(&site.core, {"operationFinished"});
     site.core.writeConfigMcuByJson(QStringLiteral("CID 100"));
     const QList<QByteArray> sent = site.all();
     QCOMPARE(sent, plainWrite({QStringLiteral("CID 100")}));
     QCOMPARE(log.entries, QStringList{"operationFinished(ethernet, true)"});
-    QCOMPARE(site.core.jobs().lastOutcome(), QStringLiteral("The configuration was sent to 1 station."));
+    QCOMPARE(site.core.jobs()->lastOutcome(), QStringLiteral("The configuration was sent to 1 station."));
 }
 
 void TestLongOperations::stopAfterThisStationLetsItFinish()
@@ -628,17 +686,17 @@ void TestLongOperations::stopAfterThisStationLetsItFinish()
     site.waits->onPause = [&](int n) {
         site.take();
         if (n == 14) // station 2, frame 1
-            site.core.jobs().stopAfterStation();
+            site.core.jobs()->stopAfterStation();
     };
     SignalLog log(&site.core, {"operationStarted", "operationFinished"});
-    site.core.jobs().writeConfigurations({"CID 100", "CID 101", "CID 102"});
+    writeConfigurations(*site.core.jobs(), {"CID 100", "CID 101", "CID 102"});
     const QList<QByteArray> sent = site.all();
     QCOMPARE(sent, plainWrite({"CID 100", "CID 101"}));
     QCOMPARE(log.entries, (QStringList{"operationStarted(ethernet, 6)", "operationFinished(ethernet, true)",
                                        "operationStarted(ethernet, 6)", "operationFinished(ethernet, true)"}));
-    QCOMPARE(site.core.jobs().lastOutcome(), QStringLiteral("Stopped after station 2 of 3."));
-    QVERIFY(site.core.jobs().canContinue());
-    QCOMPARE(site.core.jobs().lastResult().remaining(), QStringList{"CID 102"});
+    QCOMPARE(site.core.jobs()->lastOutcome(), QStringLiteral("Stopped after station 2 of 3."));
+    QVERIFY(site.core.jobs()->canContinue());
+    QCOMPARE(site.core.jobs()->lastResult().remaining(), QStringList{"CID 102"});
 }
 
 void TestLongOperations::aStoppedRoundGoesOnFromTheNextStation()
@@ -648,12 +706,12 @@ void TestLongOperations::aStoppedRoundGoesOnFromTheNextStation()
     site.waits->onPause = [&](int n) {
         site.take();
         if (n == 16) // station 2, frame 2 of 6
-            site.core.jobs().stopNow();
+            site.core.jobs()->stopNow();
     };
-    site.core.jobs().writeConfigurations({"CID 100", "CID 101", "CID 102"});
-    QCOMPARE(site.core.jobs().lastOutcome(), QStringLiteral("Stopped after station 2 of 3, frame 2 of 6."));
-    QCOMPARE(site.core.jobs().lastResult().remaining(), (QStringList{"CID 101", "CID 102"}));
-    QCOMPARE(site.core.jobs().continueText(), QStringLiteral("Continue from CID 101 (2 stations left)"));
+    writeConfigurations(*site.core.jobs(), {"CID 100", "CID 101", "CID 102"});
+    QCOMPARE(site.core.jobs()->lastOutcome(), QStringLiteral("Stopped after station 2 of 3, frame 2 of 6."));
+    QCOMPARE(site.core.jobs()->lastResult().remaining(), (QStringList{"CID 101", "CID 102"}));
+    QCOMPARE(site.core.jobs()->continueText(), QStringLiteral("Continue from CID 101 (2 stations left)"));
     const QList<QByteArray> firstRun = site.all();
     QCOMPARE(firstRun.size(), 12 + 4);
 
@@ -661,11 +719,11 @@ void TestLongOperations::aStoppedRoundGoesOnFromTheNextStation()
     // took the half it was sent as a whole one.
     site.waits->onPause = [&](int) { site.take(); };
     site.wire.clear();
-    QVERIFY(site.core.jobs().continueLast() > 0);
+    QVERIFY(site.core.jobs()->continueLast() > 0);
     const QList<QByteArray> sent = site.all();
     QCOMPARE(sent, plainWrite({"CID 101", "CID 102"}));
-    QVERIFY(!site.core.jobs().canContinue());
-    QCOMPARE(site.core.jobs().lastOutcome(), QStringLiteral("The configuration was sent to 2 stations."));
+    QVERIFY(!site.core.jobs()->canContinue());
+    QCOMPARE(site.core.jobs()->lastOutcome(), QStringLiteral("The configuration was sent to 2 stations."));
 }
 
 // --- what a job sends -------------------------------------------------------------------------
@@ -685,16 +743,16 @@ void TestLongOperations::editsDuringAJobDoNotChangeWhatItSends()
         case 2: core.updateStationName(QStringLiteral("CID 100"), QStringLiteral("Renamed")); break;
         case 5: core.updateStationIp(QStringLiteral("CID 101"), QStringLiteral("10.0.0.9")); break;
         case 9: core.deleteStation(QStringLiteral("CID 102")); break;
-        case 13: note = core.jobs().projectNote(); break;
+        case 13: note = core.jobs()->projectNote(); break;
         case 15: core.loadListOfStationAndGroupsQJson(QStringLiteral(DEMO_SITE)); break;
         case 30: core.resetCurrentStateForProject(); break;
         }
     };
-    core.jobs().writeConfigurations({"CID 100", "CID 101", "CID 102"});
+    writeConfigurations(*core.jobs(), {"CID 100", "CID 101", "CID 102"});
     const QList<QByteArray> sent = site.all();
     QCOMPARE(sent, plainWrite({"CID 100", "CID 101", "CID 102"}));
     QCOMPARE(note, QStringLiteral("The project was changed after this job started: the changes go into the next job."));
-    QVERIFY(core.jobs().projectNote().isEmpty()); // no job runs
+    QVERIFY(core.jobs()->projectNote().isEmpty()); // no job runs
     QVERIFY(core.listOfStations.isEmpty());       // the edits themselves are kept
 }
 
@@ -749,7 +807,7 @@ void TestLongOperations::serialTrickleEndsAtTheDeadline()
     AppCore &core = ready.core;
     QList<qint64> shownLeft;
     ready.waits->serveReadyRead = [&](QIODevice *device, int ms) {
-        shownLeft << core.jobs().timeLeftMs();
+        shownLeft << core.jobs()->timeLeftMs();
         if (ms < 9900)
             return -1;
         ready.pty.write("x");
@@ -763,7 +821,7 @@ void TestLongOperations::serialTrickleEndsAtTheDeadline()
     QCOMPARE(readyReads(ready.waits->waits), (QStringList{"10000", "10000", "10000", "300"}));
     QCOMPARE(log.entries, QStringList{"operationFinished(rs232, false)"});
     QCOMPARE(shownLeft, (QList<qint64>{10000, 10000, 10000, 300}));
-    QVERIFY(!core.isBusy());
+    QVERIFY(!core.jobs()->isBusy());
 }
 
 void TestLongOperations::stopEndsTheSerialAnswerReadAtOnce()
@@ -774,14 +832,14 @@ void TestLongOperations::stopEndsTheSerialAnswerReadAtOnce()
     qint64 before = -1;
     ready.waits->onReadyRead = [&] {
         before = ready.waits->now;
-        core.jobs().stopNow();
+        core.jobs()->stopNow();
     };
     SignalLog log(&core, {"operationFinished", "sendToQmlPortOpenedPort"});
     core.sendConfigJsonToStation(QStringLiteral("CID 100"));
     QCOMPARE(readyReads(ready.waits->waits), QStringList{"10000"});
     QCOMPARE(ready.waits->now, before); // not a moment of the 10 s spent
     QCOMPARE(log.entries, QStringList{"operationFinished(rs232, false)"});
-    QCOMPARE(core.jobs().lastOutcome(), QStringLiteral("Stopped while waiting for the station's answer."));
+    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped while waiting for the station's answer."));
     QVERIFY(core.serialPort.isOpen());
 }
 
@@ -807,7 +865,7 @@ void TestLongOperations::serialStopClearsTheLineButNeverCutsAFrame()
     ready.waits->deviceGraceMs = onTheWire ? 1000 : 0;
     const auto stop = [&] {
         QVERIFY(ready.pty.write("stale bytes of the station"));
-        core.jobs().stopNow();
+        core.jobs()->stopNow();
     };
     int written = 0;
     ready.waits->onBytesWritten = [&] {
@@ -819,11 +877,11 @@ void TestLongOperations::serialStopClearsTheLineButNeverCutsAFrame()
             stop();
     };
     int total = 0;
-    connect(&core, &AppCore::operationStarted, [&](const QString &, int frames) { total = frames; });
+    connect(core.jobs(), &JobQueue::operationStarted, [&](const QString &, int frames) { total = frames; });
     core.sendConfigJsonToStation(QStringLiteral("CID 100"));
-    QVERIFY(!core.isBusy());
+    QVERIFY(!core.jobs()->isBusy());
     QVERIFY(core.serialPort.isOpen());
-    QCOMPARE(core.jobs().lastResult().end, JobResult::Stopped);
+    QCOMPARE(core.jobs()->lastResult().end, JobResult::Stopped);
     QCOMPARE(total, 2);
     const int frames = inAnswer ? total : 1;
     if (!onTheWire)
@@ -866,8 +924,8 @@ void TestLongOperations::aCardThatGoesAwayPausesTheJob()
     QList<bool> paused;
     int polls = 0;
     site.waits->onEvent = [&](int) {
-        shown << core.jobs().progressText();
-        paused << core.jobs().isPaused();
+        shown << core.jobs()->progressText();
+        paused << core.jobs()->isPaused();
         if (++polls == 3) {
             NetNamespace::ip(back);
             NetNamespace::ip({"route", "replace", "232.0.0.0/8", "dev", "sta0"});
@@ -875,14 +933,14 @@ void TestLongOperations::aCardThatGoesAwayPausesTheJob()
         }
         return -1;
     };
-    core.jobs().writeConfigurations({"CID 100", "CID 101"});
+    writeConfigurations(*core.jobs(), {"CID 100", "CID 101"});
     QCOMPARE(polls, 3);
     QVERIFY2(shown.value(0).endsWith(said), qPrintable(shown.value(0)));
     QVERIFY2(shown.value(0).startsWith("CID 100, station 1 of 2, frame 2 of 6, "), qPrintable(shown.value(0)));
     QCOMPARE(paused, (QList<bool>{true, true, true}));
     const QList<QByteArray> sent = site.all();
     QCOMPARE(sent, plainWrite({"CID 100", "CID 101"}));
-    QCOMPARE(core.jobs().lastOutcome(), QStringLiteral("The configuration was sent to 2 stations."));
+    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("The configuration was sent to 2 stations."));
     int events = 0;
     for (const RecordedWait &w : site.waits->waits)
         if (w.kind == RecordedWait::Event) {
@@ -903,18 +961,18 @@ void TestLongOperations::aPausedJobCanBeStopped()
             QVERIFY(NetNamespace::ip({"link", "set", "sta0", "down"}));
     };
     site.waits->onEvent = [&](int) {
-        core.jobs().stopNow();
+        core.jobs()->stopNow();
         return -1;
     };
     SignalLog log(&core, {"operationProgress", "operationFinished"});
-    core.jobs().writeConfigurations({"CID 100", "CID 101"});
+    writeConfigurations(*core.jobs(), {"CID 100", "CID 101"});
     QVERIFY(NetNamespace::ip({"link", "set", "sta0", "up"}));
     NetNamespace::ip({"route", "replace", "232.0.0.0/8", "dev", "sta0"});
     QVERIFY(cardUsable(QStringLiteral("sta0")));
     QCOMPARE(log.entries, (QStringList{"operationProgress(ethernet, 1, 6, 200)", "operationFinished(ethernet, false)"}));
     QCOMPARE(site.all().size(), 3); // frame 1, and frame 2's first copy
-    QCOMPARE(core.jobs().lastOutcome(), QStringLiteral("Stopped after station 1 of 2, frame 1 of 6."));
-    QCOMPARE(core.jobs().lastResult().remaining(), (QStringList{"CID 100", "CID 101"}));
+    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped after station 1 of 2, frame 1 of 6."));
+    QCOMPARE(core.jobs()->lastResult().remaining(), (QStringList{"CID 100", "CID 101"}));
 }
 
 // Stopped while it waits for its lock or its card, a job sends nothing
@@ -957,9 +1015,9 @@ void TestLongOperations::aJobStoppedWhileItWaitsNeverSends()
         if (ms != NetworkJob::kCardPollMs || ++waits > 1)
             return -1;
         if (afterStation)
-            core.jobs().stopAfterStation();
+            core.jobs()->stopAfterStation();
         else
-            core.jobs().stopNow();
+            core.jobs()->stopNow();
         // What it waited for is back at once.
         taken = false;
         if (waitingFor == QLatin1String("card")) {
@@ -979,9 +1037,9 @@ void TestLongOperations::aJobStoppedWhileItWaitsNeverSends()
         QVERIFY(cardUsable(QStringLiteral("sta0")));
     }
 
-    QVERIFY(!core.jobs().isBusy());
+    QVERIFY(!core.jobs()->isBusy());
     QCOMPARE(waits, 1);
-    QCOMPARE(int(core.jobs().lastResult().end), int(JobResult::Stopped));
+    QCOMPARE(int(core.jobs()->lastResult().end), int(JobResult::Stopped));
     QCOMPARE(site.all(), QList<QByteArray>());
     QCOMPARE(core.serialPort.bytesToWrite(), 0);
     QTest::qWait(20); // what the port holds would go out now
@@ -1001,22 +1059,22 @@ void TestLongOperations::stopAndCloseSendsNothingMore()
     site.waits->wakesComeLate = true;
     int queued = -1;
     site.waits->onEvent = [&](int) {
-        if (core.jobs().queuedCount() == 0)
-            core.jobs().writeConfigurations({"CID 101", "CID 102"});
-        queued = core.jobs().queuedCount();
+        if (core.jobs()->queuedCount() == 0)
+            writeConfigurations(*core.jobs(), {"CID 101", "CID 102"});
+        queued = core.jobs()->queuedCount();
         // As the question's "Stop and close" does it.
-        core.jobs().removeAll();
-        core.jobs().stopNow();
+        core.jobs()->removeAll();
+        core.jobs()->stopNow();
         taken = false;
         return -1;
     };
-    QSignalSpy started(&core.jobs(), &JobQueue::jobStarted);
-    core.jobs().writeConfigurations({"CID 100", "CID 101", "CID 102"});
-    QVERIFY(!core.jobs().isBusy());
+    QSignalSpy started(core.jobs(), &JobQueue::jobStarted);
+    writeConfigurations(*core.jobs(), {"CID 100", "CID 101", "CID 102"});
+    QVERIFY(!core.jobs()->isBusy());
     QCOMPARE(queued, 1);
     QCOMPARE(started.count(), 1);
-    QCOMPARE(int(core.jobs().lastResult().end), int(JobResult::Stopped));
-    QCOMPARE(core.jobs().lastOutcome(), QStringLiteral("Stopped before anything was sent."));
+    QCOMPARE(int(core.jobs()->lastResult().end), int(JobResult::Stopped));
+    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped before anything was sent."));
     QCOMPARE(site.all(), QList<QByteArray>());
 }
 
@@ -1036,15 +1094,15 @@ void TestLongOperations::aJobStoppedBeforeItsFirstStepSendsNothing()
     Site site;
     QVERIFY(site.isReady());
     AppCore &core = site.core;
-    core.jobs().setClock(nullptr);
-    QSignalSpy finished(&core.jobs(), &JobQueue::jobFinished);
+    core.jobs()->setClock(nullptr);
+    QSignalSpy finished(core.jobs(), &JobQueue::jobFinished);
     const Start start = std::find_if(operations().cbegin(), operations().cend(),
                                      [&](const QPair<QString, Start> &o) { return o.first == operation; })
                             ->second;
     start(core);
-    core.jobs().stopNow();
+    core.jobs()->stopNow();
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(int(core.jobs().lastResult().end), int(JobResult::Stopped));
+    QCOMPARE(int(core.jobs()->lastResult().end), int(JobResult::Stopped));
     QCOMPARE(site.all(), QList<QByteArray>());
 }
 
@@ -1061,12 +1119,12 @@ void TestLongOperations::anotherProgramsLockIsWaitedFor()
     Site site;
     QVERIFY(site.isReady());
     AppCore &core = site.core;
-    SendingLockFile other(core.jobs().lockFolder(), SendingLocks::Kind::Card, "sta0");
+    SendingLockFile other(core.jobs()->lockFolder(), SendingLocks::Kind::Card, "sta0");
     QCOMPARE(other.tryLock(), SendingLock::Attempt::Held);
     QStringList shown;
     site.waits->onPause = [&](int) { site.take(); };
     site.waits->onEvent = [&](int) {
-        shown << core.jobs().progressText();
+        shown << core.jobs()->progressText();
         if (shown.size() == 2)
             other.unlock();
         return -1;
@@ -1090,15 +1148,14 @@ void TestLongOperations::settleWaitsForTheStationOrItsTime()
     AppCore &core = site.core;
     site.waits->onPause = [&](int) { site.take(); };
     site.waits->onEvent = [&](int ms) {
-        if (ms == 500 && core.jobs().station() == 1)
-            core.jobs().stationReported(QStringLiteral("100"));
+        if (ms == 500 && core.jobs()->station() == 1)
+            core.jobs()->stationReported(QStringLiteral("100"));
         return -1;
     };
-    auto job = std::make_unique<EthernetWriteJob>(
-        core, QVector<WriteTarget>{{"CID 100", "CID 100"}, {"CID 101", "CID 101"}});
+    auto job = std::make_unique<EthernetWriteJob>(writeTargets({"CID 100", "CID 101"}));
     job->setSettleMs(500);
-    core.jobs().add(std::move(job));
-    const JobResult result = core.jobs().lastResult();
+    core.jobs()->add(std::move(job));
+    const JobResult result = core.jobs()->lastResult();
     QCOMPARE(result.stations.size(), 2);
     QCOMPARE(int(result.stations[0].kind), int(StationOutcome::Confirmed));
     QCOMPARE(int(result.stations[1].kind), int(StationOutcome::NotConfirmed));
@@ -1122,15 +1179,14 @@ void TestLongOperations::anAcknowledgementWithTheLastFrameCounts()
     site.waits->onPause = [&](int n) {
         site.take();
         if (n == 3) // station 1, another station's acknowledgement
-            core.jobs().stationReported(QStringLiteral("101"));
+            core.jobs()->stationReported(QStringLiteral("101"));
         if (n == 11) // station 1, after the first copy of frame 6 of 6
-            core.jobs().stationReported(QStringLiteral("100"));
+            core.jobs()->stationReported(QStringLiteral("100"));
     };
-    auto job = std::make_unique<EthernetWriteJob>(
-        core, QVector<WriteTarget>{{"CID 100", "CID 100"}, {"CID 101", "CID 101"}});
+    auto job = std::make_unique<EthernetWriteJob>(writeTargets({"CID 100", "CID 101"}));
     job->setSettleMs(500);
-    core.jobs().add(std::move(job));
-    const JobResult result = core.jobs().lastResult();
+    core.jobs()->add(std::move(job));
+    const JobResult result = core.jobs()->lastResult();
     QCOMPARE(int(result.stations[0].kind), int(StationOutcome::Confirmed));
     QCOMPARE(int(result.stations[1].kind), int(StationOutcome::NotConfirmed)); // 101 came too early to count
     QStringList events;
@@ -1145,7 +1201,7 @@ void TestLongOperations::anAcknowledgementWithTheLastFrameCounts()
 void TestLongOperations::outcomesCountAndGroupNumbers()
 {
     AppCore core;
-    JobQueue &jobs = core.jobs();
+    JobQueue &jobs = *core.jobs();
     QStringList twelve;
     for (int i = 0; i < 12; ++i)
         twelve << QStringLiteral("CID %1").arg(100 + i);

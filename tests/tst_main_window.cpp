@@ -820,8 +820,8 @@ void TestMainWindow::closingDuringAJobAsksAboutItFirst()
     m_core->writeConfigMcuByJson(QStringLiteral("CID 100"));
     m_core->rebootMcuByJson(QStringLiteral("CID 100"));
     QVERIFY(waits->holding());
-    QCOMPARE(m_core->jobs().queuedCount(), 1);
-    const QStringList pending = m_core->jobs().pendingDescriptions();
+    QCOMPARE(m_core->jobs()->queuedCount(), 1);
+    const QStringList pending = m_core->jobs()->pendingDescriptions();
     QCOMPARE(pending.size(), 2);
 
     m_window->close();
@@ -846,14 +846,14 @@ void TestMainWindow::closingDuringAJobAsksAboutItFirst()
     }
     if (answer != QLatin1String("jobsStopAndClose")) {
         QTRY_VERIFY(windowsNamed(QStringLiteral("jobsQuestion")).isEmpty());
-        QVERIFY(m_core->jobs().isBusy());
-        QVERIFY(!m_core->jobs().isStopping());
-        QCOMPARE(m_core->jobs().queuedCount(), 1);
+        QVERIFY(m_core->jobs()->isBusy());
+        QVERIFY(!m_core->jobs()->isStopping());
+        QCOMPARE(m_core->jobs()->queuedCount(), 1);
         waits->resume();
         settle();
         // Both ran to their end; nothing was closed or asked.
-        QCOMPARE(m_core->jobs().lastOperation(), QStringLiteral("reboot"));
-        QCOMPARE(m_core->jobs().lastResult().end, JobResult::Completed);
+        QCOMPARE(m_core->jobs()->lastOperation(), QStringLiteral("reboot"));
+        QCOMPARE(m_core->jobs()->lastResult().end, JobResult::Completed);
         QVERIFY(m_window->isVisible());
         QVERIFY(!changesDialog());
         QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}), QStringList());
@@ -861,16 +861,16 @@ void TestMainWindow::closingDuringAJobAsksAboutItFirst()
     }
     // The queued job is dropped, the running one stops after its frame;
     // until then the question says how far it is.
-    QCOMPARE(m_core->jobs().queuedCount(), 0);
-    QVERIFY(m_core->jobs().isStopping());
+    QCOMPARE(m_core->jobs()->queuedCount(), 0);
+    QVERIFY(m_core->jobs()->isStopping());
     QVERIFY(Quick::item(question, QStringLiteral("jobsQuestionNote"))->property("text").toString().startsWith(
         QStringLiteral("Stopping: ")));
     QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}), QStringList());
     QVERIFY(!changesDialog());
     waits->resume();
     settle();
-    QCOMPARE(m_core->jobs().lastOperation(), QStringLiteral("ethernet"));
-    QCOMPARE(m_core->jobs().lastResult().end, JobResult::Stopped);
+    QCOMPARE(m_core->jobs()->lastOperation(), QStringLiteral("ethernet"));
+    QCOMPARE(m_core->jobs()->lastResult().end, JobResult::Stopped);
     QTRY_VERIFY(windowsNamed(QStringLiteral("jobsQuestion")).isEmpty());
     // Then the usual question about the unsaved changes.
     QCOMPARE(m_core->callsOf({QStringLiteral("checkChanges")}), QStringList{"checkChanges(true)"});
@@ -897,8 +897,8 @@ void TestMainWindow::theWindowWorksWhileAWriteRunsAndStopEndsIt()
     waits->onPause = [&](int n) { waits->hold = n == 3; };
     m_core->writeConfigMcuByJson(QStringLiteral("CID 100"));
     QVERIFY(waits->holding());
-    QVERIFY(m_core->jobs().isBusy());
-    const int frames = m_core->jobs().total();
+    QVERIFY(m_core->jobs()->isBusy());
+    const int frames = m_core->jobs()->total();
     QVERIFY2(frames > 3, qPrintable(QString::number(frames)));
 
     Quick::click(Quick::waitForItem(m_window, QStringLiteral("stationRow1")));
@@ -923,11 +923,11 @@ void TestMainWindow::theWindowWorksWhileAWriteRunsAndStopEndsIt()
 
     Quick::click(Quick::item(m_window, QStringLiteral("stopNowButton")));
     settle();
-    QVERIFY(m_core->jobs().isStopping());
+    QVERIFY(m_core->jobs()->isStopping());
     waits->resume();
     settle();
-    QVERIFY(!m_core->jobs().isBusy());
-    QCOMPARE(m_core->jobs().lastResult().end, JobResult::Stopped);
+    QVERIFY(!m_core->jobs()->isBusy());
+    QCOMPARE(m_core->jobs()->lastResult().end, JobResult::Stopped);
     QCOMPARE(Quick::item(m_window, QStringLiteral("jobStatusText"))->property("text").toString(),
              QStringLiteral("Stopped after frame 2 of %1.").arg(frames));
 }
@@ -1396,7 +1396,7 @@ void TestMainWindow::theJobIndicatorFollowsALanguageSwitch()
     m_core->saveCurrentNetworkCard(QStringLiteral("lo"));
     m_core->listOfStations = Kit::site(10).stations;
     waits->onPause = [&](int n) { waits->hold = n == 1; };
-    m_core->jobs().writeConfigurations({QStringLiteral("CID 100"), QStringLiteral("CID 101")});
+    writeConfigurations(*m_core->jobs(), {QStringLiteral("CID 100"), QStringLiteral("CID 101")});
     m_core->rebootMcuByJson(QStringLiteral("CID 100"));
     QVERIFY(waits->holding());
     const auto texts = [&] {
@@ -1413,11 +1413,11 @@ void TestMainWindow::theJobIndicatorFollowsALanguageSwitch()
              qPrintable(Quick::item(m_window, QStringLiteral("jobStatusText"))->property("text").toString()));
     trigger("actionEnglish");
     QCOMPARE(texts(), (QStringList{"Stop now", "Stop after this station", "Queued: 1"}));
-    m_core->jobs().removeAll();
-    m_core->jobs().stopNow();
+    m_core->jobs()->removeAll();
+    m_core->jobs()->stopNow();
     waits->resume();
     settle();
-    QVERIFY(!m_core->jobs().isBusy());
+    QVERIFY(!m_core->jobs()->isBusy());
 }
 
 void TestMainWindow::aboutBox_data()
@@ -1505,10 +1505,10 @@ void TestMainWindow::statusWindows()
         trigger("actionRussian");
     for (int i = 0; i < 2; ++i) {
         if (source == QLatin1String("firmware")) {
-            m_core->noteSentToStation(AckKind::Firmware, QStringLiteral("CID 120"));
+            m_core->acknowledgements()->sentToStation(AckKind::Firmware, QStringLiteral("CID 120"));
             emit m_receiver->statusFirmwareLoad(QStringLiteral("120"));
         } else if (source == QLatin1String("configuration")) {
-            m_core->noteSentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
+            m_core->acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
             emit m_receiver->statusConfigurationLoad(QStringLiteral("101"));
         } else if (source == QLatin1String("unexpected")) {
             emit m_receiver->statusConfigurationLoad(QStringLiteral("101"));

@@ -144,7 +144,7 @@ void TestNetworkSending::cardAddressesAreItsIPv4Addresses()
     static const bool added = NetNamespace::ip({"addr", "add", "192.0.2.11/24", "dev", "wlo1"});
     QVERIFY(added);
     AppCore core;
-    QCOMPARE(core.networkCardAddresses(card), addresses);
+    QCOMPARE(core.network()->networkCardAddresses(card), addresses);
 }
 
 NETNS_TEST_MAIN(TestNetworkSending)

@@ -159,7 +159,7 @@ void TestProgrammerData::reportsColourAndRedrawTheList()
 
     // The window can ask for the status list as it is.
     log.clear();
-    asked.core.getStatusListForProgrammerWindow();
+    asked.core.programmer()->getStatusListForProgrammerWindow();
     QCOMPARE(log.entries.size(), 3);
 }
 
@@ -167,11 +167,11 @@ void TestProgrammerData::ticksAreKeptByIdentifier()
 {
     Asked asked;
     SignalLog log(&asked.core, {"stationTickChanged", "stationTicksChanged"});
-    asked.core.setStationTicked("CID 101", true);
-    asked.core.setStationTicked("CID 101", true); // no change, no signal
-    asked.core.setStationTicked("CID 999", true); // not in the project: never listed
+    asked.core.programmer()->setStationTicked("CID 101", true);
+    asked.core.programmer()->setStationTicked("CID 101", true); // no change, no signal
+    asked.core.programmer()->setStationTicked("CID 999", true); // not in the project: never listed
     QCOMPARE(log.entries, (QStringList{"stationTickChanged(CID 101, true)", "stationTickChanged(CID 999, true)"}));
-    QCOMPARE(asked.core.tickedStations(), QStringList{"CID 101"});
+    QCOMPARE(asked.core.programmer()->tickedStations(), QStringList{"CID 101"});
 
     // Refills, reports, a new request and reopening keep them.
     asked.core.statusChangedJson("100", "1.2", "a.bin", "m", "192.168.0.100");
@@ -179,23 +179,23 @@ void TestProgrammerData::ticksAreKeptByIdentifier()
     asked.core.readStatusFromStations(QString());
     asked.core.getInformationForProgrammerWindow();
     asked.core.updateAllViews();
-    QVERIFY(asked.core.isStationTicked("CID 101"));
-    QVERIFY(!asked.core.isStationTicked("CID 100"));
+    QVERIFY(asked.core.programmer()->isStationTicked("CID 101"));
+    QVERIFY(!asked.core.programmer()->isStationTicked("CID 100"));
 
     // All, in project order, then none.
     log.clear();
-    asked.core.setAllStationsTicked(true);
-    QCOMPARE(asked.core.tickedStations(), (QStringList{"CID 100", "CID 101"}));
-    asked.core.setAllStationsTicked(false);
-    QVERIFY(asked.core.tickedStations().isEmpty());
-    asked.core.setAllStationsTicked(false);
+    asked.core.programmer()->setAllStationsTicked(true);
+    QCOMPARE(asked.core.programmer()->tickedStations(), (QStringList{"CID 100", "CID 101"}));
+    asked.core.programmer()->setAllStationsTicked(false);
+    QVERIFY(asked.core.programmer()->tickedStations().isEmpty());
+    asked.core.programmer()->setAllStationsTicked(false);
     QCOMPARE(log.entries, (QStringList{"stationTicksChanged()", "stationTicksChanged()"}));
 
     // A new project starts without ticks.
-    asked.core.setStationTicked("CID 100", true);
+    asked.core.programmer()->setStationTicked("CID 100", true);
     log.clear();
     asked.core.resetCurrentStateForProject();
-    QVERIFY(!asked.core.isStationTicked("CID 100"));
+    QVERIFY(!asked.core.programmer()->isStationTicked("CID 100"));
     QCOMPARE(log.entries, QStringList{"stationTicksChanged()"});
 }
 

@@ -41,7 +41,7 @@ struct Site
         core.saveCurrentNetworkCard(QStringLiteral("sta0"));
         receiver.setCard(QStringLiteral("sta0"));
         // As the main window wires them.
-        QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &core, &AppCore::configurationAcknowledged);
+        QObject::connect(&receiver, &Receiver::statusConfigurationLoad, core.acknowledgements(), &StationAcknowledgements::configurationAcknowledged);
         QVector<EmulatedStation> stations = emulatedStations(core.listOfStations);
         for (EmulatedStation &s : stations)
             s.silent = silentNumbers.contains(QStringLiteral("CID %1").arg(s.number));
@@ -57,7 +57,7 @@ struct Site
     {
         QStringList out;
         for (const QString &id : ids)
-            out << id + ": " + core.roundResultText(id).section(QLatin1Char(' '), 0, 0);
+            out << id + ": " + core.rounds()->roundResultText(id).section(QLatin1Char(' '), 0, 0);
         return out;
     }
 
@@ -105,15 +105,15 @@ void TestProgrammerRounds::aWriteOfFiveWithOneSilentNamesIt()
     NETNS_REQUIRE();
     Site site({102});
     QVERIFY(site.ready);
-    QSignalSpy changed(&site.core, &AppCore::roundChanged);
-    QVERIFY(site.core.startRound("write", five) > 0);
-    QVERIFY(!site.core.roundRunning());
-    QCOMPARE(site.core.roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QSignalSpy changed(site.core.rounds(), &ProgrammerRounds::roundChanged);
+    QVERIFY(site.core.rounds()->startRound("write", five) > 0);
+    QVERIFY(!site.core.rounds()->roundRunning());
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
     // The round waited out CID 102's wait: no answer, not merely sent.
     QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: no",
                                               "CID 103: acknowledged", "CID 104: acknowledged"}));
-    QVERIFY(site.core.roundCanRetry());
-    QVERIFY(!site.core.roundCanContinue());
+    QVERIFY(site.core.rounds()->roundCanRetry());
+    QVERIFY(!site.core.rounds()->roundCanContinue());
     QVERIFY(changed.size() >= 5);
     // One station after another; a station that acknowledged with its last
     // frame lets the next one start at once, the silent one is waited for
@@ -129,16 +129,16 @@ void TestProgrammerRounds::aWriteOfFiveWithOneSilentNamesIt()
         QVERIFY(site.emulator->station(n)->hasConfiguration);
     // Its wait passes: no answer.
     site.waits->now += 10001;
-    site.core.expireAcknowledgementWaits();
-    QCOMPARE(site.core.roundResultText("CID 102"), QString("no answer"));
+    site.core.acknowledgements()->expireAcknowledgementWaits();
+    QCOMPARE(site.core.rounds()->roundResultText("CID 102"), QString("no answer"));
     // The others stay acknowledged: one no-answer row, for the silent one.
     int noAnswer = 0;
     for (int i = 0; i < site.core.stationReports()->rowCount(); ++i)
         noAnswer += site.core.stationReports()->at(i).outcome == StationReport::NoAnswer;
     QCOMPARE(noAnswer, 1);
     QCOMPARE(site.core.stationReports()->rowCount(), 5);
-    QVERIFY(site.core.roundResultText("CID 100").startsWith("acknowledged "));
-    QCOMPARE(site.core.roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QVERIFY(site.core.rounds()->roundResultText("CID 100").startsWith("acknowledged "));
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
 }
 
 void TestProgrammerRounds::theUnacknowledgedAreRetried()
@@ -146,13 +146,13 @@ void TestProgrammerRounds::theUnacknowledgedAreRetried()
     NETNS_REQUIRE();
     Site site({102, 104});
     QVERIFY(site.ready);
-    site.core.startRound("write", five);
-    QCOMPARE(site.core.roundSummary(), QString("3 of 5 acknowledged; not acknowledged: CID 102, CID 104"));
+    site.core.rounds()->startRound("write", five);
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("3 of 5 acknowledged; not acknowledged: CID 102, CID 104"));
     site.emulator->station(104)->silent = false;
     site.silentNumbers.remove("CID 104");
     const int frames = site.lines.filter(" rx ").size();
-    QVERIFY(site.core.retryUnacknowledged() > 0);
-    QCOMPARE(site.core.roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QVERIFY(site.core.rounds()->retryUnacknowledged() > 0);
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
     // Only the two were written again; the others keep their results.
     QCOMPARE(site.lines.filter(" rx ").size(), frames + frames / 5 * 2);
     QCOMPARE(site.results({"CID 100", "CID 104"}), (QStringList{"CID 100: acknowledged", "CID 104: acknowledged"}));
@@ -165,20 +165,20 @@ void TestProgrammerRounds::stopInTheMiddleThenContinue()
     QVERIFY(site.ready);
     // Stop while the third station's frames go out.
     site.onPause = [&](int) {
-        if (site.core.jobs().station() == 3 && site.core.jobs().done() == 1)
-            site.core.jobs().stopNow();
+        if (site.core.jobs()->station() == 3 && site.core.jobs()->done() == 1)
+            site.core.jobs()->stopNow();
     };
-    site.core.startRound("write", five);
-    QVERIFY(site.core.roundCanContinue());
+    site.core.rounds()->startRound("write", five);
+    QVERIFY(site.core.rounds()->roundCanContinue());
     QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: not",
                                               "CID 103: not", "CID 104: not"}));
-    QCOMPARE(site.core.roundSummary(),
+    QCOMPARE(site.core.rounds()->roundSummary(),
              QString("2 of 5 acknowledged; not acknowledged: CID 102, CID 103, CID 104"));
     site.onPause = {};
-    QVERIFY(site.core.continueRound() > 0);
-    QCOMPARE(site.core.roundSummary(), QString("5 of 5 acknowledged"));
-    QVERIFY(!site.core.roundCanContinue());
-    QVERIFY(!site.core.roundCanRetry());
+    QVERIFY(site.core.rounds()->continueRound() > 0);
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("5 of 5 acknowledged"));
+    QVERIFY(!site.core.rounds()->roundCanContinue());
+    QVERIFY(!site.core.rounds()->roundCanRetry());
 }
 
 void TestProgrammerRounds::anotherProjectEndsTheOfferToContinue_data()
@@ -198,15 +198,15 @@ void TestProgrammerRounds::anotherProjectEndsTheOfferToContinue()
     Site site;
     QVERIFY(site.ready);
     site.onPause = [&](int) {
-        if (site.core.jobs().station() == 3 && site.core.jobs().done() == 1)
-            site.core.jobs().stopNow();
+        if (site.core.jobs()->station() == 3 && site.core.jobs()->done() == 1)
+            site.core.jobs()->stopNow();
     };
-    site.core.startRound("write", five);
+    site.core.rounds()->startRound("write", five);
     site.onPause = {};
-    QVERIFY(site.core.roundCanContinue());
-    QVERIFY(site.core.jobs().canContinue());
-    QSignalSpy round(&site.core, &AppCore::roundChanged);
-    QSignalSpy outcome(site.core.jobsObject(), &JobQueue::outcomeChanged);
+    QVERIFY(site.core.rounds()->roundCanContinue());
+    QVERIFY(site.core.jobs()->canContinue());
+    QSignalSpy round(site.core.rounds(), &ProgrammerRounds::roundChanged);
+    QSignalSpy outcome(site.core.jobs(), &JobQueue::outcomeChanged);
 
     const QTemporaryDir dir;
     const ProjectDocument other = Kit::site(20, 2); // the same numbers, other keys
@@ -217,20 +217,20 @@ void TestProgrammerRounds::anotherProjectEndsTheOfferToContinue()
     else
         site.core.loadListOfStationAndGroupsQJson(path);
 
-    QVERIFY(!site.core.roundCanContinue());
-    QVERIFY(!site.core.roundCanRetry());
-    QVERIFY(site.core.roundSummary().isEmpty());
-    QVERIFY(!site.core.jobs().canContinue());
-    QVERIFY(site.core.jobs().continueText().isEmpty());
+    QVERIFY(!site.core.rounds()->roundCanContinue());
+    QVERIFY(!site.core.rounds()->roundCanRetry());
+    QVERIFY(site.core.rounds()->roundSummary().isEmpty());
+    QVERIFY(!site.core.jobs()->canContinue());
+    QVERIFY(site.core.jobs()->continueText().isEmpty());
     QVERIFY(round.count() >= 1);
     QVERIFY(outcome.count() >= 1);
     const int received = site.lines.filter(" rx ").size();
-    QCOMPARE(site.core.continueRound(), 0);
-    QCOMPARE(site.core.jobs().continueLast(), 0);
-    QCOMPARE(site.core.retryUnacknowledged(), 0);
+    QCOMPARE(site.core.rounds()->continueRound(), 0);
+    QCOMPARE(site.core.jobs()->continueLast(), 0);
+    QCOMPARE(site.core.rounds()->retryUnacknowledged(), 0);
     QTest::qWait(50);
     QCOMPARE(site.lines.filter(" rx ").size(), received);
-    QVERIFY(!site.core.isBusy());
+    QVERIFY(!site.core.jobs()->isBusy());
 }
 
 void TestProgrammerRounds::theEstimateIsTheFramesAtThePacing()
@@ -238,9 +238,9 @@ void TestProgrammerRounds::theEstimateIsTheFramesAtThePacing()
     NETNS_REQUIRE();
     Site site;
     QVERIFY(site.ready);
-    const QVariantMap plan = site.core.planWrite(five);
-    site.core.startRound("write", five);
-    QCOMPARE(site.core.roundSummary(), QString("5 of 5 acknowledged"));
+    const QVariantMap plan = site.core.rounds()->planWrite(five);
+    site.core.rounds()->startRound("write", five);
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("5 of 5 acknowledged"));
     // Every frame twice, 20 ms after each copy: the pauses of the write are the plan.
     qint64 paced = 0;
     for (int p : site.waits->pauses())
@@ -258,14 +258,14 @@ void TestProgrammerRounds::rebootAndDeleteRounds()
     NETNS_REQUIRE();
     Site site;
     QVERIFY(site.ready);
-    site.core.startRound("reboot", {"CID 101", "CID 103"});
-    QCOMPARE(site.core.roundSummary(), QString("Sent to 2 of 2 stations"));
+    site.core.rounds()->startRound("reboot", {"CID 101", "CID 103"});
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("Sent to 2 of 2 stations"));
     QCOMPARE(site.results({"CID 101"}), QStringList{"CID 101: sent"});
-    QVERIFY(!site.core.roundCanRetry());
-    QCOMPARE(site.core.startRound("format", {"CID 101"}), 0);
-    QCOMPARE(site.core.startRound("delete", {}), 0);
-    site.core.startRound("delete", {"CID 100"});
-    QCOMPARE(site.core.roundSummary(), QString("Sent to 1 of 1 stations"));
+    QVERIFY(!site.core.rounds()->roundCanRetry());
+    QCOMPARE(site.core.rounds()->startRound("format", {"CID 101"}), 0);
+    QCOMPARE(site.core.rounds()->startRound("delete", {}), 0);
+    site.core.rounds()->startRound("delete", {"CID 100"});
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("Sent to 1 of 1 stations"));
     QTRY_COMPARE(site.lines.filter("reboots").size(), 2);
 }
 
@@ -274,17 +274,17 @@ void TestProgrammerRounds::theResultsAreExported()
     NETNS_REQUIRE();
     Site site({103});
     QVERIFY(site.ready);
-    site.core.startRound("write", {"CID 103", "CID 100"});
+    site.core.rounds()->startRound("write", {"CID 103", "CID 100"});
     QTemporaryDir dir;
     const QString path = dir.filePath("results.csv");
-    QSignalSpy exported(&site.core, &AppCore::roundResultsExported);
-    QVERIFY(site.core.exportRoundResultsCsv(QUrl::fromLocalFile(path).toString()));
+    QSignalSpy exported(site.core.rounds(), &ProgrammerRounds::roundResultsExported);
+    QVERIFY(site.core.rounds()->exportRoundResultsCsv(QUrl::fromLocalFile(path).toString()));
     QCOMPARE(exported.size(), 1);
     const QList<QByteArray> lines = Kit::readFile(path).split('\n');
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[1].startsWith("\"CID 103\",\"KVT32 Hall 4\",\"write configuration\",\"no answer\","));
     QVERIFY(lines[2].startsWith("\"CID 100\",\"KVT32 Hall 1\",\"write configuration\",\"acknowledged\","));
-    QVERIFY(!site.core.exportRoundResultsCsv(dir.filePath("no/such/folder/results.csv")));
+    QVERIFY(!site.core.rounds()->exportRoundResultsCsv(dir.filePath("no/such/folder/results.csv")));
 }
 
 NETNS_TEST_MAIN(TestProgrammerRounds)

@@ -51,8 +51,8 @@ struct Bench
         host = std::make_unique<DocumentHost>(&core);
         host->receiver()->setCard(QStringLiteral("sta0"));
         // As the main window wires them.
-        QObject::connect(host->receiver(), &Receiver::statusConfigurationLoad, &core,
-                         &AppCore::configurationAcknowledged);
+        QObject::connect(host->receiver(), &Receiver::statusConfigurationLoad, core.acknowledgements(),
+                         &StationAcknowledgements::configurationAcknowledged);
         QVector<EmulatedStation> stations = emulatedStations(core.listOfStations);
         for (EmulatedStation &s : stations)
             s.silent = silentIds.contains(s.idText);
@@ -173,7 +173,7 @@ void TestProgrammerWindow::ticksOutliveAReadAndAWriteNamesTheSilent()
 
     // Its wait passes; once it speaks again, only it is written anew.
     b.waits->now += 10001;
-    b.core.expireAcknowledgementWaits();
+    b.core.acknowledgements()->expireAcknowledgementWaits();
     QCOMPARE(b.results().at(2), QStringLiteral("no answer"));
     b.emulator->station(102)->silent = false;
     b.silentIds.clear();
@@ -192,7 +192,7 @@ void TestProgrammerWindow::theTimeToldIsTheFramesAtThePacing()
     Bench b;
     QVERIFY(b.ready);
     b.press("tickAll");
-    const QVariantMap plan = b.core.planWrite(five);
+    const QVariantMap plan = b.core.rounds()->planWrite(five);
     b.press("writeButton");
     QCOMPARE(b.text("questionDetails"), plan.value("text").toString());
     QVERIFY(b.text("questionDetails")
@@ -213,12 +213,12 @@ void TestProgrammerWindow::stopNowInTheMiddleThenContinue()
     Bench b;
     QVERIFY(b.ready);
     b.press("tickAll");
-    QVERIFY(b.core.planWrite(five).value("frames").toInt() >= 5 * 3); // a frame in hand is one of several
+    QVERIFY(b.core.rounds()->planWrite(five).value("frames").toInt() >= 5 * 3); // a frame in hand is one of several
     QVERIFY(!b.enabled("stopButton"));
     // Stop while the third station's frames go out: its frame in hand ends the job.
     QStringList seen;
     b.onPause = [&](int) {
-        if (b.core.jobs().station() != 3 || b.core.jobs().done() != 1 || !seen.isEmpty())
+        if (b.core.jobs()->station() != 3 || b.core.jobs()->done() != 1 || !seen.isEmpty())
             return;
         seen << b.text("messageText");
         QVERIFY(b.enabled("stopButton"));
@@ -252,7 +252,7 @@ void TestProgrammerWindow::stopAfterThisStationLetsItFinish()
     Bench b;
     QVERIFY(b.ready);
     b.press("tickAll");
-    QVERIFY(b.core.planWrite(five).value("frames").toInt() >= 5 * 3);
+    QVERIFY(b.core.rounds()->planWrite(five).value("frames").toInt() >= 5 * 3);
     QVERIFY(!b.enabled("stopAfterStationButton"));
     bool pressed = false;
     QList<bool> stopNowOn;
@@ -262,7 +262,7 @@ void TestProgrammerWindow::stopAfterThisStationLetsItFinish()
             QVERIFY(!b.enabled("stopAfterStationButton"));
             return;
         }
-        if (b.core.jobs().station() == 2 && b.core.jobs().done() == 1) {
+        if (b.core.jobs()->station() == 2 && b.core.jobs()->done() == 1) {
             QVERIFY(b.enabled("stopAfterStationButton"));
             b.press("stopAfterStationButton");
             pressed = true;
@@ -276,7 +276,7 @@ void TestProgrammerWindow::stopAfterThisStationLetsItFinish()
     QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "not sent", "not sent", "not sent"}));
     QVERIFY(b.emulator->station(101)->hasConfiguration);
     QVERIFY(!b.emulator->station(102)->hasConfiguration);
-    QCOMPARE(b.core.jobs().lastResult().remaining(), (QStringList{"CID 102", "CID 103", "CID 104"}));
+    QCOMPARE(b.core.jobs()->lastResult().remaining(), (QStringList{"CID 102", "CID 103", "CID 104"}));
     QVERIFY(b.visible("continueButton"));
     b.press("continueButton");
     QCOMPARE(b.text("roundSummary"), QStringLiteral("5 of 5 acknowledged"));

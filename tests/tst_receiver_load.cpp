@@ -166,7 +166,7 @@ void TestReceiverLoad::tenThousandReportsASecondForTenSeconds()
                 rows << QStringList{number, name, ip, colour, mac, version, fw}.join(QLatin1Char('|'));
             });
     // After the first report, each one changes its own row.
-    connect(&core, &AppCore::programmerRowChanged, this,
+    connect(core.programmer(), &ProgrammerData::programmerRowChanged, this,
             [&rows](int row, const QString &number, const QString &name, const QString &ip, const QString &colour,
                     const QString &mac, const QString &version, const QString &fw) {
                 if (row >= 0 && row < rows.size())

@@ -617,10 +617,10 @@ void TestRecovery::restoreEndsWhatBelongedToTheProjectBefore()
     leaveRecoveryFile();
     Run later(folder());
     later.core.listOfStations = Kit::site(3).stations;
-    later.core.resetStationsStatus();
-    later.core.runLog.addOperation(RunOperation::Kind::EthernetWrite, QStringLiteral("CID 100"), true);
+    later.core.programmer()->resetStationsStatus();
+    later.core.runLog()->addOperation(RunOperation::Kind::EthernetWrite, QStringLiteral("CID 100"), true);
     QVERIFY(later.recovery().restoreOffer());
-    QVERIFY(later.core.runLog.operations().isEmpty());
+    QVERIFY(later.core.runLog()->operations().isEmpty());
     QVERIFY(later.core.listOfStationsStatus.isEmpty());
 }
 

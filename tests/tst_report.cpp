@@ -188,9 +188,9 @@ void TestReport::runLogScanAndFirmwareAreReported()
 {
     AppCore core;
     load(core, smallSite());
-    core.runLog.addOperation(RunOperation::Kind::SerialWrite, "CID 100", true, "Ok");
-    core.runLog.addOperation(RunOperation::Kind::EthernetWrite, "CID 101", false, "no network card chosen");
-    core.runLog.addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 102", true);
+    core.runLog()->addOperation(RunOperation::Kind::SerialWrite, "CID 100", true, "Ok");
+    core.runLog()->addOperation(RunOperation::Kind::EthernetWrite, "CID 101", false, "no network card chosen");
+    core.runLog()->addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 102", true);
     EncryptedFirmware fw;
     fw.when = QDateTime::currentDateTime();
     fw.fileName = "station-7.bin";
@@ -198,7 +198,7 @@ void TestReport::runLogScanAndFirmwareAreReported()
     fw.subVersion = "07";
     fw.alignedBytes = 4096;
     fw.md5 = "0123456789abcdef0123456789abcdef";
-    core.runLog.addEncryptedFirmware(fw);
+    core.runLog()->addEncryptedFirmware(fw);
     // A scan in which CID 100 answered and the others did not.
     for (const Station &s : core.listOfStations) {
         StationStatus st;
@@ -247,11 +247,11 @@ void TestReport::anotherProjectBringsNoneOfTheLastOnesRecord()
     for (const bool viaNew : {false, true}) {
         core.loadListOfStationAndGroupsQJson(smallPath);
         QCOMPARE(core.listOfStations.size(), 40);
-        core.resetStationsStatus(); // a scan: every station answered, but three
+        core.programmer()->resetStationsStatus(); // a scan: every station answered, but three
         for (int i = 3; i < core.listOfStationsStatus.size(); ++i)
             core.listOfStationsStatus[i].color = "green";
-        core.runLog.addOperation(RunOperation::Kind::EthernetWrite, "CID 100", true, "sent");
-        core.runLog.addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 100", true);
+        core.runLog()->addOperation(RunOperation::Kind::EthernetWrite, "CID 100", true, "sent");
+        core.runLog()->addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 100", true);
         QVERIFY(Report::gather(core, title()).scanMade);
         if (viaNew)
             core.resetCurrentStateForProject();
@@ -272,14 +272,14 @@ void TestReport::anotherProjectBringsNoneOfTheLastOnesRecord()
     }
     // A project that fails to open leaves the record as it was.
     core.loadListOfStationAndGroupsQJson(smallPath);
-    core.runLog.addOperation(RunOperation::Kind::Reboot, "CID 101", true);
-    core.resetStationsStatus();
+    core.runLog()->addOperation(RunOperation::Kind::Reboot, "CID 101", true);
+    core.programmer()->resetStationsStatus();
     core.loadListOfStationAndGroupsQJson(file("missing.json"));
-    QCOMPARE(core.runLog.operations().size(), 1);
+    QCOMPARE(core.runLog()->operations().size(), 1);
     QCOMPARE(core.listOfStationsStatus.size(), 40);
     // Any other way a project is replaced (a recovery does so) tells the project the same.
     core.project()->announceReplaced();
-    QVERIFY(core.runLog.operations().isEmpty());
+    QVERIFY(core.runLog()->operations().isEmpty());
     QVERIFY(core.listOfStationsStatus.isEmpty());
 }
 
@@ -294,11 +294,11 @@ void TestReport::firmwareVersionsAreShownEscaped()
     fw.version = QString::fromLatin1("\x1b[");
     fw.subVersion = "zz";
     fw.subVersionMarked = false;
-    core.runLog.addEncryptedFirmware(fw);
+    core.runLog()->addEncryptedFirmware(fw);
     EncryptedFirmware bare = fw;
     bare.fileName = "bare.bin";
     bare.versionMarked = false;
-    core.runLog.addEncryptedFirmware(bare);
+    core.runLog()->addEncryptedFirmware(bare);
     QString error;
     QVERIFY(Report::writeHtml(Report::gather(core, title()), file("versions.html"), &error));
     const QByteArray html = Kit::readFile(file("versions.html"));
@@ -338,9 +338,9 @@ void TestReport::endedJobsGoIntoTheRunLog()
     AppCore core;
     load(core, smallSite());
     core.sendConfigJsonToStationByEthernet("CID 100", "CID 100");
-    core.jobs().stopNow();
-    QTRY_VERIFY(!core.runLog.operations().isEmpty());
-    const RunOperation op = core.runLog.operations().constFirst();
+    core.jobs()->stopNow();
+    QTRY_VERIFY(!core.runLog()->operations().isEmpty());
+    const RunOperation op = core.runLog()->operations().constFirst();
     QCOMPARE(int(op.kind), int(RunOperation::Kind::EthernetWrite));
     QVERIFY(!op.ok);
 }

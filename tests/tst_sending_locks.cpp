@@ -85,8 +85,8 @@ int runSender(int argc, char *argv[])
     core.saveCurrentNetworkCard(QStringLiteral("sta0"));
     bool toldWaiting = false;
     bool toldSending = false;
-    QObject::connect(&core.jobs(), &JobQueue::progressChanged, [&] {
-        JobQueue &jobs = core.jobs();
+    QObject::connect(core.jobs(), &JobQueue::progressChanged, [&] {
+        JobQueue &jobs = *core.jobs();
         if (jobs.isPaused() && !toldWaiting) {
             toldWaiting = true;
             say(QStringLiteral("waiting ") + jobs.progressText());
@@ -96,11 +96,11 @@ int runSender(int argc, char *argv[])
             say(QStringLiteral("sending"));
         }
     });
-    QObject::connect(&core.jobs(), &JobQueue::jobFinished, [&](int, const QString &, int, const QString &outcome) {
+    QObject::connect(core.jobs(), &JobQueue::jobFinished, [&](int, const QString &, int, const QString &outcome) {
         say(QStringLiteral("ended ") + outcome);
         app.quit();
     });
-    core.jobs().rebootStations(ids);
+    rebootStations(*core.jobs(), ids);
     return app.exec();
 }
 
@@ -347,7 +347,7 @@ void TestSendingLocks::aJobWhoseLockCannotBeUsedEndsAtOnce()
     AppCore core;
     FakeWaits *waits = installFakeWaits(core);
     waits->deviceGraceMs = 0;
-    core.jobs().setLockFolder(folder.path());
+    core.jobs()->setLockFolder(folder.path());
     core.listOfStations = {Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"))};
     core.saveCurrentNetworkCard(QStringLiteral("sta0"));
     core.receiveFromQmlOpenPort(pty.slavePath(), 115200);
@@ -362,10 +362,10 @@ void TestSendingLocks::aJobWhoseLockCannotBeUsedEndsAtOnce()
     else
         core.rebootMcuByJson(QStringLiteral("CID 100"));
 
-    QVERIFY(!core.jobs().isBusy());
-    QCOMPARE(core.jobs().lastReason(), QStringLiteral("lockFailed"));
-    QCOMPARE(int(core.jobs().lastResult().end), int(JobResult::Failed));
-    QCOMPARE(core.jobs().lastOutcome(), QStringLiteral("Nothing was sent: the sending lock cannot be used (%1: a link, "
+    QVERIFY(!core.jobs()->isBusy());
+    QCOMPARE(core.jobs()->lastReason(), QStringLiteral("lockFailed"));
+    QCOMPARE(int(core.jobs()->lastResult().end), int(JobResult::Failed));
+    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Nothing was sent: the sending lock cannot be used (%1: a link, "
                                                        "not a lock file).")
                                             .arg(name));
     QVERIFY(waits->waits.isEmpty());

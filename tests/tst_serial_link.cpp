@@ -263,7 +263,7 @@ void TestSerialLink::portListFollowsThePortsPresent()
     QFETCH(QStringList, listAfter);
     AppCore core;
     QStringList present;
-    core.serialPortNames = [&present] { return present; };
+    core.serial()->setPortNames([&present] { return present; });
     SignalLog log(&core);
     for (const QStringList &scan : scans) {
         present = scan;
@@ -277,7 +277,7 @@ void TestSerialLink::newWindowHearsOfOpenPortAndPortsAgain()
 {
     Line line;
     QVERIFY(line.pty.isValid());
-    line.core.serialPortNames = [] { return QStringList{"ttyUSB0"}; };
+    line.core.serial()->setPortNames([] { return QStringList{"ttyUSB0"}; });
     SignalLog log(&line.core);
 
     line.core.updateListOfUsbUarts();
@@ -684,7 +684,7 @@ void TestSerialLink::aDeviceThatGoesAwayClosesThePort()
     QSignalSpy errors(&line.core.serialPort, &QSerialPort::errorOccurred);
     QVERIFY(errors.isValid());
     QElapsedTimer sinceGone;
-    QSignalSpy finished(&line.core.jobs(), &JobQueue::jobFinished);
+    QSignalSpy finished(line.core.jobs(), &JobQueue::jobFinished);
     auto goAway = [&] {
         if (sinceGone.isValid())
             return;
@@ -700,16 +700,16 @@ void TestSerialLink::aDeviceThatGoesAwayClosesThePort()
         line.answer = {"{ \"status\" : \"ok\", \"writeConfigId\" : 100 }"};
         line.core.sendConfigJsonToStation(QStringLiteral("CID 100"));
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(line.core.jobs().lastReason(), QString());
+        QCOMPARE(line.core.jobs()->lastReason(), QString());
         goAway();
     } else {
         // On the application's clock, as a user sees it: the answer would be
         // awaited for 10 s.
-        line.core.jobs().setClock(nullptr);
+        line.core.jobs()->setClock(nullptr);
         const int at = when == QLatin1String("during the frames") ? 1 : n;
         // Unplugged at once after a confirmation, the station has its configuration.
         const bool answered = when == QLatin1String("right after the answer");
-        connect(&line.core, &AppCore::operationProgress, this, [&](const QString &, int done) {
+        connect(line.core.jobs(), &JobQueue::operationProgress, this, [&](const QString &, int done) {
             if (done != at)
                 return;
             if (!answered) {
@@ -722,8 +722,8 @@ void TestSerialLink::aDeviceThatGoesAwayClosesThePort()
         line.core.sendConfigJsonToStation(QStringLiteral("CID 100"));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
         QVERIFY2(sinceGone.elapsed() < 2000, qPrintable(QString::number(sinceGone.elapsed())));
-        QCOMPARE(line.core.jobs().lastReason(), answered ? QString() : QStringLiteral("deviceLost"));
-        QCOMPARE(line.core.jobs().lastOutcome(), answered ? QStringLiteral("The station confirmed the configuration.")
+        QCOMPARE(line.core.jobs()->lastReason(), answered ? QString() : QStringLiteral("deviceLost"));
+        QCOMPARE(line.core.jobs()->lastOutcome(), answered ? QStringLiteral("The station confirmed the configuration.")
                                                           : QStringLiteral("The serial device went away: the send ended."));
     }
     QVERIFY(sinceGone.isValid());

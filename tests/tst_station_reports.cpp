@@ -113,7 +113,7 @@ void TestStationReports::firmwareToEveryoneGivesOneRowPerStationInOneWindow()
     Application app(50);
     QVERIFY(app.window);
     qint64 now = 0;
-    app.core.acknowledgementClock = [&now] { return now; };
+    app.core.acknowledgements()->setClock([&now] { return now; });
     StationEmulator emulator(emulatedStations(app.core.listOfStations));
     emulator.setFirmwareKey(firmwareKey);
     EmulatorLog log;
@@ -147,7 +147,7 @@ void TestStationReports::firmwareToEveryoneGivesOneRowPerStationInOneWindow()
     QVERIFY(app.window->findChildren<QQuickWindow *>(QStringLiteral("statusWindow")).isEmpty());
     // Nobody is left without an answer.
     now += 60000;
-    app.core.expireAcknowledgementWaits();
+    app.core.acknowledgements()->expireAcknowledgementWaits();
     QCOMPARE(reports.rowCount(), 50);
 }
 

@@ -51,12 +51,12 @@ public:
 
     RecordingCore()
     {
-        connect(&jobs(), &JobQueue::jobStarted, this, [this](int, const QString &operation) {
+        connect(jobs(), &JobQueue::jobStarted, this, [this](int, const QString &operation) {
             if (operation == QLatin1String("ethernet") || operation == QLatin1String("reboot")
                 || operation == QLatin1String("delete"))
                 calls << QStringLiteral("%1(%2)")
                              .arg(operation == QLatin1String("ethernet") ? QStringLiteral("write") : operation,
-                                  jobs().current()->stations().join(QStringLiteral(", ")));
+                                  jobs()->current()->stations().join(QStringLiteral(", ")));
         });
     }
 
@@ -522,7 +522,7 @@ void TestToolWindows::networkCancelClearsTheChoice()
 void TestToolWindows::rs232PollsThePorts()
 {
     QStringList present{QStringLiteral("ttyUSB0"), QStringLiteral("ttyUSB1")};
-    m_core->serialPortNames = [&] { return present; };
+    m_core->serial()->setPortNames([&] { return present; });
     QQuickWindow *w = open("update_rs232.qml");
     QVERIFY(w);
     QCOMPARE(w->title(), QStringLiteral("Download configuration via RS232"));
@@ -547,7 +547,7 @@ void TestToolWindows::rs232OpensAtTheChosenSpeedAndCloses()
 {
     Pty pty;
     QVERIFY(pty.isValid());
-    m_core->serialPortNames = [&] { return QStringList{pty.slavePath()}; };
+    m_core->serial()->setPortNames([&] { return QStringList{pty.slavePath()}; });
     QQuickWindow *w = open("update_rs232.qml");
     QCOMPARE(text(w, "portText"), QStringLiteral("Open port:"));
     item(w, "speedComboBox")->setProperty("currentIndex", 3);
@@ -567,7 +567,7 @@ void TestToolWindows::rs232OpensAtTheChosenSpeedAndCloses()
 
 void TestToolWindows::rs232OpenWithoutAPortOnlyLogs()
 {
-    m_core->serialPortNames = [] { return QStringList(); };
+    m_core->serial()->setPortNames([] { return QStringList(); });
     QQuickWindow *w = open("update_rs232.qml");
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^\\d\\d:\\d\\d:\\d\\d No port selected for connection$"));
     click(item(w, "openPortButton"));
@@ -578,7 +578,7 @@ void TestToolWindows::rs232OpenWithoutAPortOnlyLogs()
 void TestToolWindows::rs232ReportsAPortThatCannotBeOpened()
 {
     const QString missing = m_dir->filePath(QStringLiteral("ttyGone"));
-    m_core->serialPortNames = [&] { return QStringList{missing}; };
+    m_core->serial()->setPortNames([&] { return QStringList{missing}; });
     QQuickWindow *w = open("update_rs232.qml");
     click(item(w, "openPortButton"));
     QVERIFY(!m_core->serialPort.isOpen());
@@ -595,7 +595,7 @@ void TestToolWindows::rs232SaysTheDeviceWasDisconnected()
 {
     Pty pty;
     QVERIFY(pty.isValid());
-    m_core->serialPortNames = [&] { return QStringList{pty.slavePath()}; };
+    m_core->serial()->setPortNames([&] { return QStringList{pty.slavePath()}; });
     QQuickWindow *w = open("update_rs232.qml");
     click(item(w, "openPortButton"));
     QVERIFY(m_core->serialPort.isOpen());
@@ -613,7 +613,7 @@ void TestToolWindows::rs232SendShowsProgressAndTheAnswer()
     Pty pty;
     QVERIFY(pty.isValid());
     fillProject();
-    m_core->serialPortNames = [&] { return QStringList{pty.slavePath()}; };
+    m_core->serial()->setPortNames([&] { return QStringList{pty.slavePath()}; });
     QQuickWindow *w = open("update_rs232.qml");
     click(item(w, "openPortButton"));
     QVERIFY(m_core->serialPort.isOpen());
@@ -687,7 +687,7 @@ void TestToolWindows::rs232SaysWhyNothingWasSent()
     fillProject();
     if (badProject)
         m_core->listOfStations[2].mask = QStringLiteral("255.0");
-    m_core->serialPortNames = [&] { return QStringList{pty.slavePath()}; };
+    m_core->serial()->setPortNames([&] { return QStringList{pty.slavePath()}; });
     QQuickWindow *w = open("update_rs232.qml");
     if (openPort)
         click(item(w, "openPortButton"));
@@ -896,7 +896,7 @@ void TestToolWindows::programmerReportsRebuildTheListInPlace()
                           "CID 102/grey////true"}));
     QVERIFY(firstRow); // rows are brought up to date, not made anew
     QVERIFY(item(waitForItem(w, "deviceRow2"), "tick")->property("checked").toBool());
-    QCOMPARE(m_core->tickedStations(), QStringList{"CID 102"});
+    QCOMPARE(m_core->programmer()->tickedStations(), QStringList{"CID 102"});
 
     // Later reports change their row only; a tick given in between stays.
     click(item(waitForItem(w, "deviceRow0"), "tick"));
@@ -910,12 +910,12 @@ void TestToolWindows::programmerReportsRebuildTheListInPlace()
 
     // Unticked in the window, ticked all by the core: the boxes follow.
     click(item(waitForItem(w, "deviceRow0"), "tick"));
-    QCOMPARE(m_core->tickedStations(), QStringList{"CID 102"});
-    m_core->setAllStationsTicked(true);
+    QCOMPARE(m_core->programmer()->tickedStations(), QStringList{"CID 102"});
+    m_core->programmer()->setAllStationsTicked(true);
     for (int row : {0, 1, 2})
         QVERIFY(item(waitForItem(w, QStringLiteral("deviceRow%1").arg(row)), "tick")->property("checked").toBool());
-    m_core->setAllStationsTicked(false);
-    m_core->setStationTicked("CID 102", true);
+    m_core->programmer()->setAllStationsTicked(false);
+    m_core->programmer()->setStationTicked("CID 102", true);
 
     // Another address: red. A closed (hidden) window goes on forwarding.
     w->close();
@@ -1000,7 +1000,7 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     QVERIFY(item(w, "tickAll")->property("checked").toBool());
 
     click(item(w, "writeButton"));
-    const QVariantMap plan = m_core->planWrite({"CID 100", "CID 101", "CID 102"});
+    const QVariantMap plan = m_core->rounds()->planWrite({"CID 100", "CID 101", "CID 102"});
     QCOMPARE(text(w, "questionDetails"), plan.value("text").toString());
     QVERIFY(text(w, "questionDetails").startsWith(QStringLiteral("Stations: 3. Frames: %1, each sent twice: ")
                                                       .arg(plan.value("frames").toInt())));
@@ -1015,7 +1015,7 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     QVERIFY(item(w, "exportResultsButton")->isVisible());
 
     // One answers late; the other two are written again.
-    m_core->configurationAcknowledged(QStringLiteral("101"));
+    m_core->acknowledgements()->configurationAcknowledged(QStringLiteral("101"));
     QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "acknowledged late", "no answer"}));
     QCOMPARE(text(w, "roundSummary"), QStringLiteral("1 of 3 acknowledged; not acknowledged: CID 100, CID 102"));
     m_core->calls.clear();
@@ -1069,7 +1069,7 @@ void TestToolWindows::programmerStopsWithoutACard()
     QCOMPARE(m_core->calls, QStringList{"reboot(CID 100, CID 101, CID 102)"});
     // Asked once, at the first station; nothing went to the others.
     QCOMPARE(log.count("needSelectNetworkCard"), 1);
-    QCOMPARE(m_core->jobs().lastResult().remaining(), (QStringList{"CID 100", "CID 101", "CID 102"}));
+    QCOMPARE(m_core->jobs()->lastResult().remaining(), (QStringList{"CID 100", "CID 101", "CID 102"}));
     QCOMPARE(text(w, "messageText"), QStringLiteral("Choose a network card, then send again."));
 }
 

@@ -3,6 +3,7 @@
 #include "checks/AddressRules.h"
 #include "checks/CheckTexts.h"
 #include "common/Identifier.h"
+#include "common/Logging.h"
 #include "common/Protocol.h"
 
 #include <QHash>
@@ -596,4 +597,21 @@ QVariantMap findingVariant(const VerificationFinding &f)
     if (!f.subnet.isEmpty())
         m.insert(QStringLiteral("subnet"), f.subnet);
     return m;
+}
+
+bool announceErrors(const QVector<VerificationFinding> &findings, bool groups, VerificationRun run,
+                    const std::function<void(const VerificationFinding &)> &announce)
+{
+    // Kept as every run has kept it: one line per failure; only whether it
+    // stays empty is read.
+    QString errorText;
+    for (const VerificationFinding &f : findings) {
+        if (!f.isError() || f.aboutGroup != groups)
+            continue;
+        qCCritical(lcVerification).noquote() << verificationLogLine(f.rule(), run);
+        errorText += verificationErrorLine(f.name, f.id, f.rule());
+        if (announce)
+            announce(f);
+    }
+    return errorText.isEmpty();
 }

@@ -15,6 +15,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
+
 enum class FindingKind : unsigned char {
     // errors: one per rule, in the order of VerificationRule
     StationIdForm,
@@ -113,6 +115,13 @@ QString findingHint(const VerificationFinding &f, bool translated = true);
 // A tab, line break or backslash inside a name is written \t, \n, \r or \\.
 // A station without an identifier is named by its name in double quotes.
 QString findingTextForm(const VerificationFinding &f);
+
+// The errors of a check as every run announces them: for each error among the
+// findings about stations (groups: about groups), its critical log line,
+// then `announce` with it (the facade's signals; may be empty). True when
+// there was none.
+bool announceErrors(const QVector<VerificationFinding> &findings, bool groups, VerificationRun run,
+                    const std::function<void(const VerificationFinding &)> &announce);
 // The same as a JSON object for JsonWriter (English texts, the hint
 // included; rows and positions count from 1).
 QVariantMap findingVariant(const VerificationFinding &f);

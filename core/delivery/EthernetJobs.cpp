@@ -4,7 +4,6 @@
 #include "common/JsonText.h"
 #include "common/Logging.h"
 #include "common/Protocol.h"
-#include "core/AppCore.h"
 #include "delivery/StationConfig.h"
 #include "jobs/JobClock.h"
 
@@ -20,8 +19,17 @@ constexpr int msPerFrame = networkCopiesOfEachFrame * pauseAfterFrameCopyMs;
 
 // --- writing configurations ------------------------------------------------------
 
-EthernetWriteJob::EthernetWriteJob(AppCore &core, QVector<WriteTarget> targets)
-    : NetworkJob(core, ethernetOperation, ids(targets))
+QVector<WriteTarget> writeTargets(const QStringList &ids)
+{
+    QVector<WriteTarget> targets;
+    targets.reserve(ids.size());
+    for (const QString &id : ids)
+        targets.append({id, id});
+    return targets;
+}
+
+EthernetWriteJob::EthernetWriteJob(QVector<WriteTarget> targets)
+    : NetworkJob(ethernetOperation, ids(targets))
     , m_targets(std::move(targets))
 {
     m_progress.stations = m_targets.size();
@@ -38,9 +46,9 @@ QStringList EthernetWriteJob::ids(const QVector<WriteTarget> &targets)
 void EthernetWriteJob::prepare()
 {
     NetworkJob::prepare();
-    // Shared, not copied: edits made from now on detach the core's lists.
-    m_stations = m_core.listOfStations;
-    m_groups = m_core.listOfGroups;
+    // Shared, not copied: edits made from now on detach the project's lists.
+    m_stations = context().project.stations;
+    m_groups = context().project.groups;
 }
 
 Job *EthernetWriteJob::remake(const QStringList &stations) const
@@ -52,7 +60,7 @@ Job *EthernetWriteJob::remake(const QStringList &stations) const
                 targets.append(t);
                 break;
             }
-    auto *job = new EthernetWriteJob(m_core, targets);
+    auto *job = new EthernetWriteJob(targets);
     job->setSettleMs(m_settleMs);
     return job;
 }
@@ -101,7 +109,7 @@ bool EthernetWriteJob::startStation()
     // Megabytes on a large site: the document itself only when asked for.
     qCDebug(lcDocument).noquote() << QString::fromLatin1(document);
     qCDebug(lcConfig, "Configuration of %s to %s:%u for %s: %lld bytes in %lld frames",
-            qUtf8Printable(target.stationID), qUtf8Printable(m_core.multicastAddress), unsigned(m_core.udpPort),
+            qUtf8Printable(target.stationID), qUtf8Printable(m_group.toString()), unsigned(m_port),
             qUtf8Printable(target.toId), qint64(document.size()), qint64(m_frames.size()));
     // A station acknowledges as soon as its document is whole, which is the
     // first copy of the last frame: listen from the first frame on, or that
@@ -114,8 +122,7 @@ bool EthernetWriteJob::startStation()
     m_progress.total = total;
     m_progress.msLeft = msLeft();
     m_result.stations[m_index].total = total;
-    AppCore *core = &m_core;
-    onGui([core, total] { emit core->operationStarted(ethernetOperation, total); });
+    announceStarted(total);
     publish();
     return true;
 }
@@ -137,7 +144,6 @@ JobStep EthernetWriteJob::end(JobResult::End how, const QString &reason)
 
 JobStep EthernetWriteJob::step(JobWake how)
 {
-    AppCore *core = &m_core;
     for (;;) {
         const JobWake woke = how;
         how = JobWake::Start;
@@ -164,7 +170,7 @@ JobStep EthernetWriteJob::step(JobWake how)
                 continue;
             }
             if (m_frames.isEmpty()) {
-                onGui([core] { emit core->operationFinished(ethernetOperation, true); });
+                announceFinished(true);
                 finishStation(StationOutcome::Sent);
                 continue;
             }
@@ -174,7 +180,7 @@ JobStep EthernetWriteJob::step(JobWake how)
         case Phase::SendCopy:
             if (stoppedWhileWaiting(woke)) {
                 // Stopped while the card was away: the copy it refused is not counted.
-                onGui([core] { emit core->operationFinished(ethernetOperation, false); });
+                announceFinished(false);
                 finishStation(StationOutcome::Stopped);
                 return end(JobResult::Stopped);
             }
@@ -183,7 +189,7 @@ JobStep EthernetWriteJob::step(JobWake how)
                 // Without a card every later frame would be refused the same
                 // way and reopen the network window each time: ask once and stop.
                 askForACard();
-                onGui([core] { emit core->operationFinished(ethernetOperation, false); });
+                announceFinished(false);
                 finishStation(StationOutcome::NoCard);
                 return end(JobResult::Failed, QStringLiteral("noCard"));
             case Send::Wait:
@@ -191,12 +197,12 @@ JobStep EthernetWriteJob::step(JobWake how)
             case Send::TooLarge:
                 qCCritical(lcConfig).noquote() << "Something went wrong: frame" << m_frame << "of"
                                                << m_progress.stationId << "is too large for a datagram";
-                onGui([core] { emit core->operationFinished(ethernetOperation, false); });
+                announceFinished(false);
                 finishStation(StationOutcome::Failed);
                 continue;
             case Send::Sent:
                 // Its acknowledgement is awaited from the last copy on.
-                m_core.noteSentToStation(AckKind::Configuration, m_targets.at(m_index).toId,
+                observer().sentToStation(AckKind::Configuration, m_targets.at(m_index).toId,
                                          m_frame == 0 && m_copy == 0);
                 ++m_copy;
                 m_phase = m_copy < networkCopiesOfEachFrame ? Phase::SendCopy : Phase::AfterFrame;
@@ -209,14 +215,12 @@ JobStep EthernetWriteJob::step(JobWake how)
             m_copy = 0;
             const int done = m_frame;
             const int total = m_frames.size();
-            onGui([core, done, total] {
-                emit core->operationProgress(ethernetOperation, done, total, (total - done) * msPerFrame);
-            });
+            announceProgress(done, total, (total - done) * msPerFrame);
             m_progress.done = done;
             m_progress.msLeft = msLeft();
             publish();
             if (done == total) {
-                onGui([core] { emit core->operationFinished(ethernetOperation, true); });
+                announceFinished(true);
                 if (m_settleMs > 0) {
                     m_phase = Phase::Settle;
                     continue;
@@ -226,7 +230,7 @@ JobStep EthernetWriteJob::step(JobWake how)
             }
             // Never in the middle of a frame: both copies are out and paced.
             if (stopRequested() == Stop::Now) {
-                onGui([core] { emit core->operationFinished(ethernetOperation, false); });
+                announceFinished(false);
                 finishStation(StationOutcome::Stopped);
                 return end(JobResult::Stopped);
             }
@@ -263,8 +267,8 @@ JobStep EthernetWriteJob::step(JobWake how)
 
 // --- reboot and delete ------------------------------------------------------------------
 
-StationCommandJob::StationCommandJob(AppCore &core, QString operation, QStringList ids)
-    : NetworkJob(core, operation, ids)
+StationCommandJob::StationCommandJob(QString operation, QStringList ids)
+    : NetworkJob(operation, ids)
     , m_key(operation == QLatin1String("reboot") ? "rebootId" : "deleteConfigId")
 {
     m_progress.stations = ids.size();
@@ -272,7 +276,7 @@ StationCommandJob::StationCommandJob(AppCore &core, QString operation, QStringLi
 
 Job *StationCommandJob::remake(const QStringList &stations) const
 {
-    return new StationCommandJob(m_core, operation(), stations);
+    return new StationCommandJob(operation(), stations);
 }
 
 JobStep StationCommandJob::end(JobResult::End how, const QString &reason)

@@ -1,7 +1,7 @@
 // The Ethernet commands as jobs: writing the configuration of one station
 // or of many, one after the other, and rebooting or deleting many. The slots
-// in EthernetCommands.cpp start them; the programmer window starts the
-// rounds through the job queue.
+// in EthernetCommands.cpp start them, the programmer window's rounds and the
+// command line too.
 #pragma once
 
 #include "common/Records.h"
@@ -18,9 +18,12 @@ struct WriteTarget
     QString toId;
 };
 
+// Each station's document to itself.
+QVector<WriteTarget> writeTargets(const QStringList &ids);
+
 // Writes each target's configuration in turn: its document built from the
 // project as it was when the job started, cut into frames of 256-byte
-// pieces, each sent twice with 20 ms after each copy; the core's
+// pieces, each sent twice with 20 ms after each copy; the observer's
 // operationStarted/Progress/Finished("ethernet") for every station, as a
 // single write always had them. A station whose document cannot be built
 // is skipped (its log line says why).
@@ -31,7 +34,7 @@ struct WriteTarget
 class EthernetWriteJob final : public NetworkJob
 {
 public:
-    EthernetWriteJob(AppCore &core, QVector<WriteTarget> targets);
+    explicit EthernetWriteJob(QVector<WriteTarget> targets);
 
     void setSettleMs(int ms) { m_settleMs = ms; }
 
@@ -71,7 +74,7 @@ class StationCommandJob final : public NetworkJob
 {
 public:
     // operation "reboot" or "delete".
-    StationCommandJob(AppCore &core, QString operation, QStringList ids);
+    StationCommandJob(QString operation, QStringList ids);
 
     JobStep step(JobWake how) override;
     Job *remake(const QStringList &stations) const override;

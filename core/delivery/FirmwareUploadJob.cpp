@@ -3,7 +3,6 @@
 #include "common/Identifier.h"
 #include "common/Logging.h"
 #include "common/Protocol.h"
-#include "core/AppCore.h"
 
 namespace {
 
@@ -15,8 +14,8 @@ using Protocol::pauseAfterFirstFirmwareChunkMs;
 
 } // namespace
 
-FirmwareUploadJob::FirmwareUploadJob(AppCore &core, QString stationID, bool toEveryStation)
-    : NetworkJob(core, kOperation, toEveryStation ? QStringList() : QStringList{stationID})
+FirmwareUploadJob::FirmwareUploadJob(QString stationID, bool toEveryStation)
+    : NetworkJob(kOperation, toEveryStation ? QStringList() : QStringList{stationID})
     , m_stationID(std::move(stationID))
     , m_toEveryStation(toEveryStation)
 {
@@ -31,18 +30,24 @@ void FirmwareUploadJob::prepare()
 {
     NetworkJob::prepare();
     // A shared copy: the chunks come from the one image the upload started with.
-    m_image = m_core.firmwareData;
+    const FirmwareToSend &firmware = context().firmware;
+    m_image = firmware.data;
     m_header.station = Firmware::stationField(m_stationID, m_toEveryStation);
-    m_header.ver = decimalOrZero(m_core.firmwareVersion);
-    m_header.sub = decimalOrZero(m_core.firmwareSubVersion);
-    m_header.dateTime = m_core.firmwareDateTime;
-    m_header.nameFwBin = m_core.firmwareFileName;
+    m_header.ver = decimalOrZero(firmware.version);
+    m_header.sub = decimalOrZero(firmware.subVersion);
+    m_header.dateTime = firmware.dateTime;
+    m_header.nameFwBin = firmware.fileName;
     // The target is looked up once, in the project as it is now.
-    m_targetKnown = m_toEveryStation || m_core.project()->findStation(m_stationID) != nullptr;
+    const QVector<Station> &stations = context().project.stations;
+    const Station *target = nullptr;
+    for (const Station &s : stations)
+        if (s.id == m_stationID) {
+            target = &s;
+            break;
+        }
+    m_targetKnown = m_toEveryStation || target;
     // Every project station for an upload to everyone.
-    m_awaited = !m_targetKnown      ? QVector<int>()
-        : m_toEveryStation ? AppCore::stationNumbers(m_core.listOfStations)
-                           : AppCore::stationNumbers({*m_core.project()->findStation(m_stationID)});
+    m_awaited = !m_targetKnown ? QVector<int>() : m_toEveryStation ? stationNumbers(stations) : stationNumbers({*target});
 }
 
 qint64 FirmwareUploadJob::msLeft() const
@@ -63,7 +68,6 @@ JobStep FirmwareUploadJob::end(JobResult::End how, const QString &reason)
 
 JobStep FirmwareUploadJob::step(JobWake how)
 {
-    AppCore *core = &m_core;
     for (;;) {
         const JobWake woke = how;
         how = JobWake::Start;
@@ -75,7 +79,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
             if (!m_targetKnown)
                 qCCritical(lcFirmware).noquote().nospace()
                     << "Something went wrong: station " << m_stationID << " is not in the project, no firmware is sent";
-            onGui([core, chunks = m_chunks] { emit core->operationStarted(kOperation, chunks); });
+            announceStarted(m_chunks);
             m_progress.state = JobProgress::State::Sending;
             m_progress.total = m_chunks;
             m_progress.msLeft = msLeft();
@@ -87,7 +91,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
         case Phase::Lock:
             // Stopped before its first chunk, however the wait ended: nothing goes out.
             if (woke == JobWake::Stop || stopRequested() != Stop::None) {
-                onGui([core] { emit core->operationFinished(kOperation, false); });
+                announceFinished(false);
                 return end(JobResult::Stopped);
             }
             switch (holdTheCard()) {
@@ -95,7 +99,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
                 return waitForLock();
             case Hold::Failed:
                 noteLockFailed();
-                onGui([core] { emit core->operationFinished(kOperation, false); });
+                announceFinished(false);
                 return end(JobResult::Failed, QStringLiteral("lockFailed"));
             case Hold::Held:
                 break;
@@ -108,16 +112,9 @@ JobStep FirmwareUploadJob::step(JobWake how)
             if (m_chunk >= m_chunks) {
                 // The image is used up, unless another encryption run has
                 // replaced it meanwhile.
-                const QByteArray image = m_image;
-                const bool allSent = m_allSent;
-                onGui([core, image, allSent] {
-                    if (core->firmwareData.isSharedWith(image) || core->firmwareData == image) {
-                        core->firmwareVersion.clear();
-                        core->firmwareSubVersion.clear();
-                        core->firmwareData.clear();
-                    }
-                    emit core->operationFinished(kOperation, allSent);
-                });
+                JobObserver *o = &observer();
+                onGui([o, image = m_image] { o->firmwareSent(image); });
+                announceFinished(m_allSent);
                 m_result.stations[0].kind = m_targetKnown ? StationOutcome::Sent : StationOutcome::Failed;
                 return end(m_targetKnown ? JobResult::Completed : JobResult::Failed,
                            m_targetKnown ? QString() : QStringLiteral("unknownStation"));
@@ -142,7 +139,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
 
         case Phase::Send:
             if (stoppedWhileWaiting(woke)) {
-                onGui([core] { emit core->operationFinished(kOperation, false); });
+                announceFinished(false);
                 return end(JobResult::Stopped);
             }
             // Sent to the group without joining it; only "station" names the target.
@@ -154,7 +151,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
                 askForACard();
                 qCCritical(lcFirmware) << "Something went wrong: no network card is chosen, the firmware upload stops"
                                           " and the image is kept";
-                onGui([core] { emit core->operationFinished(kOperation, false); });
+                announceFinished(false);
                 m_result.stations[0].kind = StationOutcome::NoCard;
                 return end(JobResult::Failed, QStringLiteral("noCard"));
             case Send::Wait:
@@ -166,7 +163,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
                 m_phase = Phase::Chunk;
                 continue;
             case Send::Sent:
-                m_core.noteSentToStations(AckKind::Firmware, m_awaited, m_sentChunks == 0);
+                observer().sentToStations(AckKind::Firmware, m_awaited, m_sentChunks == 0);
                 break;
             }
             {
@@ -174,7 +171,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
                 const int chunks = m_chunks;
                 const int left = (chunks - m_chunk) * pauseAfterFirmwareChunkMs
                     + (m_chunk == 0 ? pauseAfterFirstFirmwareChunkMs : 0);
-                onGui([core, done, chunks, left] { emit core->operationProgress(kOperation, done, chunks, left); });
+                announceProgress(done, chunks, left);
                 ++m_sentChunks;
                 m_progress.done = done;
                 m_progress.msLeft = left;
@@ -191,7 +188,7 @@ JobStep FirmwareUploadJob::step(JobWake how)
             ++m_chunk;
             // Never in the middle of a chunk: it is out and paced.
             if (stopRequested() == Stop::Now && m_chunk < m_chunks) {
-                onGui([core] { emit core->operationFinished(kOperation, false); });
+                announceFinished(false);
                 m_result.stations[0].kind = StationOutcome::Stopped;
                 return end(JobResult::Stopped);
             }

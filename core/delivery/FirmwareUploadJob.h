@@ -1,7 +1,7 @@
 // The firmware upload as a job: the upload image of the last encryption
-// run, cut into chunks of 512 bytes, one message per datagram, 120 ms after
-// each and 1000 ms more after the first. startLoadFirmware (FirmwareUpload.cpp)
-// starts it.
+// run (the context's firmware), cut into chunks of 512 bytes, one message
+// per datagram, 120 ms after each and 1000 ms more after the first.
+// startLoadFirmware (FirmwareUpload.cpp) starts it.
 #pragma once
 
 #include "delivery/FirmwareImage.h"
@@ -10,7 +10,7 @@
 class FirmwareUploadJob final : public NetworkJob
 {
 public:
-    FirmwareUploadJob(AppCore &core, QString stationID, bool toEveryStation);
+    FirmwareUploadJob(QString stationID, bool toEveryStation);
 
     // Takes the image and its header as they are now; an upload with no
     // image ends at once, sending and saying nothing.

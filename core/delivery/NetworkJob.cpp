@@ -1,23 +1,20 @@
 #include "delivery/NetworkJob.h"
 
 #include "common/Logging.h"
-#include "core/AppCore.h"
 #include "delivery/NetworkSending.h"
-#include "jobs/JobQueue.h"
 
-NetworkJob::NetworkJob(AppCore &core, QString operation, QStringList stations)
+NetworkJob::NetworkJob(QString operation, QStringList stations)
     : Job(std::move(operation), std::move(stations))
-    , m_core(core)
 {
 }
 
 void NetworkJob::prepare()
 {
-    m_card = m_core.currentNetworkCard;
-    m_group = QHostAddress(m_core.multicastAddress);
-    m_port = m_core.udpPort;
-    if (!m_card.isEmpty())
-        m_lock = m_core.jobs().makeLock(SendingLocks::Kind::Card, m_card);
+    m_card = context().card;
+    m_group = context().group;
+    m_port = context().port;
+    if (!m_card.isEmpty() && context().makeLock)
+        m_lock = context().makeLock(SendingLocks::Kind::Card, m_card);
 }
 
 NetworkJob::Hold NetworkJob::holdTheCard()
@@ -89,6 +86,6 @@ NetworkJob::Send NetworkJob::send(const QByteArray &data, const QHostAddress &to
 
 void NetworkJob::askForACard()
 {
-    AppCore *core = &m_core;
-    onGui([core] { emit core->needSelectNetworkCard(); });
+    JobObserver *o = &observer();
+    onGui([o] { o->networkCardNeeded(); });
 }

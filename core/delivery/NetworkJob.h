@@ -16,8 +16,6 @@
 #include <memory>
 #include <optional>
 
-class AppCore;
-
 class NetworkJob : public Job
 {
 public:
@@ -25,9 +23,9 @@ public:
     static constexpr int kCardPollMs = 1000;
 
 protected:
-    NetworkJob(AppCore &core, QString operation, QStringList stations);
+    NetworkJob(QString operation, QStringList stations);
 
-    // Takes the card, the group, the port and the card's lock from the core.
+    // Takes the card, the group, the port and the card's lock from the context.
     void prepare() override;
 
     // The card's lock. Wait: another program holds it (m_progress says
@@ -56,12 +54,12 @@ protected:
     Send send(const QByteArray &data, const QHostAddress &to, bool joinGroup);
     static JobStep waitForCard() { return JobStep::untilWoken(kCardPollMs); }
 
-    // needSelectNetworkCard() on the core, as a send without a card emits it.
+    // Tells the observer that a card is needed, as a send without a card
+    // always asked for one.
     void askForACard();
     // Lets the card go for the next job.
     void release() override { m_lock.reset(); }
 
-    AppCore &m_core;
     QString m_card;
     QHostAddress m_group;
     quint16 m_port = 0;

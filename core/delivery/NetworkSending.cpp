@@ -1,12 +1,29 @@
 // The one send of a datagram through a card, and the card's state.
 #include "delivery/NetworkSending.h"
 
+#include "common/JsonText.h"
+
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QUdpSocket>
 
 #include <algorithm>
+
+bool offeredAsCard(const QNetworkInterface &iface)
+{
+    return !iface.flags().testFlag(QNetworkInterface::IsLoopBack);
+}
+
+QByteArray whoRequest()
+{
+    JsonWriter w;
+    w.beginObject();
+    w.key("who");
+    w.value(QString());
+    w.endObject();
+    return w.take();
+}
 
 Card lookUpCard(const QString &name)
 {

@@ -24,6 +24,14 @@ struct Card
 
 Card lookUpCard(const QString &name);
 
+// The network window offers every interface but loopback, told by its flag
+// and not by the letters of its name ("wlo1", a laptop's built-in Wi-Fi,
+// must be offered).
+bool offeredAsCard(const QNetworkInterface &iface);
+
+// The request every station answers with its report: { "who" : "" }.
+QByteArray whoRequest();
+
 enum class SendOutcome : unsigned char {
     Sent,     // handed to the socket
     NoCard,   // no such interface: nothing left the machine

@@ -3,11 +3,9 @@
 #include "common/Logging.h"
 #include "common/OutsideText.h"
 #include "common/Protocol.h"
-#include "core/AppCore.h"
 #include "delivery/NetworkJob.h"
 #include "delivery/SerialPortWatch.h"
 #include "delivery/StationConfig.h"
-#include "jobs/JobQueue.h"
 
 namespace {
 const QString kOperation = QStringLiteral("rs232");
@@ -23,9 +21,25 @@ void clearAfterStop(QSerialPort &port)
 }
 } // namespace
 
-SerialConfigJob::SerialConfigJob(AppCore &core, QString stationID)
+bool openSerialLine(QSerialPort &port, const QString &dev, int speed, QString *reason)
+{
+    reason->clear();
+    port.setPortName(dev);
+    if (!port.setBaudRate(speed, QSerialPort::AllDirections) || !port.setDataBits(QSerialPort::Data8)
+        || !port.setParity(QSerialPort::NoParity) || !port.setStopBits(QSerialPort::OneStop)
+        || !port.setFlowControl(QSerialPort::NoFlowControl))
+        return false;
+    if (!port.open(QIODevice::ReadWrite)) {
+        qCDebug(lcSerial).noquote() << "Open error";
+        *reason = port.errorString();
+        return false;
+    }
+    return true;
+}
+
+SerialConfigJob::SerialConfigJob(SerialChannel &line, QString stationID)
     : Job(kOperation, {stationID})
-    , m_core(core)
+    , m_line(line)
     , m_stationID(std::move(stationID))
 {
     m_progress.stations = 1;
@@ -37,7 +51,7 @@ SerialConfigJob::SerialConfigJob(AppCore &core, QString stationID)
 // is let go, so that it can be opened again once it is back.
 bool SerialConfigJob::deviceLost()
 {
-    SerialPortWatch &watch = m_core.serialWatch();
+    SerialPortWatch &watch = m_line.watch();
     if (!watch.isLost())
         return false;
     qCDebug(lcSerial).noquote() << "Serial device lost in sendConfigJsonToStation:" << watch.lostReason();
@@ -56,24 +70,27 @@ JobStep SerialConfigJob::end(JobResult::End how, StationOutcome::Kind kind, cons
 
 JobStep SerialConfigJob::step(JobWake how)
 {
-    QSerialPort &port = m_core.serialPort;
+    QSerialPort &port = m_line.port();
     for (;;) {
         const JobWake woke = how;
         how = JobWake::Start;
         switch (m_phase) {
         case Phase::Start: {
             // The project as it is when the job's turn comes.
-            const auto config = buildStationConfig(m_stationID, m_core.listOfStations, m_core.listOfGroups);
+            const auto config = buildStationConfig(m_stationID, context().project.stations, context().project.groups);
             if (!config)
                 return end(JobResult::NothingToDo, StationOutcome::NotBuilt, QStringLiteral("notBuilt"));
-            if (!m_core.startVerificationStations())
+            if (!m_line.projectPasses())
                 return end(JobResult::NothingToDo, StationOutcome::NotBuilt, QStringLiteral("findings"));
             const QByteArray document = serializeStationConfig(*config);
             qCDebug(lcSerial).noquote() << document;
             if (!port.isOpen())
                 return end(JobResult::NothingToDo, StationOutcome::Failed, QStringLiteral("portClosed"));
             m_frames = makeConfigFrames(document, m_stationID, Protocol::serialPieceBytes);
-            m_lock = m_core.jobs().makeLock(SendingLocks::Kind::SerialDevice, m_core.openedPortName);
+            m_lock = context().makeLock ? context().makeLock(SendingLocks::Kind::SerialDevice, m_line.deviceName())
+                                        : nullptr;
+            if (!m_lock)
+                return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("lockFailed"));
             m_phase = Phase::Lock;
             continue;
         }
@@ -87,12 +104,12 @@ JobStep SerialConfigJob::step(JobWake how)
             switch (m_lock->tryLock()) {
             case SendingLock::Attempt::Busy:
                 m_progress.state = JobProgress::State::WaitingForLock;
-                m_progress.resource = m_core.openedPortName;
+                m_progress.resource = m_line.deviceName();
                 m_progress.holder = m_lock->holder();
                 publish();
                 return JobStep::untilWoken(NetworkJob::kCardPollMs);
             case SendingLock::Attempt::Failed:
-                qCCritical(lcSerial).noquote() << "Something went wrong: the sending lock of" << m_core.openedPortName
+                qCCritical(lcSerial).noquote() << "Something went wrong: the sending lock of" << m_line.deviceName()
                                                << "cannot be used:" << m_lock->problem();
                 m_result.detail = m_lock->problem();
                 return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("lockFailed"));
@@ -102,7 +119,7 @@ JobStep SerialConfigJob::step(JobWake how)
             port.clearError(); // an old timeout or error must not be taken for this send's
             // Nothing that came before the first frame can be the answer to it.
             port.clear(QSerialPort::Input);
-            emit m_core.operationStarted(kOperation, m_frames.size());
+            announceStarted(m_frames.size());
             m_writer.emplace(port, m_frames);
             m_progress.state = JobProgress::State::Sending;
             m_progress.total = m_frames.size();
@@ -116,13 +133,13 @@ JobStep SerialConfigJob::step(JobWake how)
             if (next.kind != JobStep::Done)
                 return next;
             if (deviceLost()) {
-                emit m_core.operationFinished(kOperation, false);
+                announceFinished(false);
                 return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
             }
             const int done = m_writer->framesDone();
             const int total = m_writer->frames();
             const int left = (total - done) * 2 * Protocol::serialWrittenWaitMs + Protocol::serialAnswerWaitMs;
-            emit m_core.operationProgress(kOperation, done, total, left);
+            announceProgress(done, total, left);
             m_progress.done = done;
             m_progress.msLeft = left;
             if (m_writer->finished()) {
@@ -135,7 +152,7 @@ JobStep SerialConfigJob::step(JobWake how)
             // Never in the middle of a frame.
             if (stopRequested() == Stop::Now) {
                 clearAfterStop(port);
-                emit m_core.operationFinished(kOperation, false);
+                announceFinished(false);
                 return end(JobResult::Stopped, StationOutcome::Stopped);
             }
             continue;
@@ -156,19 +173,17 @@ JobStep SerialConfigJob::step(JobWake how)
             else
                 qCDebug(lcSerial).nospace() << answer.left(OutsideText::kLogCharacters)
                                             << qUtf8Printable(OutsideText::cutNote(answer.size()));
-            emit m_core.serialAnswerReceived(answer);
-            const bool confirmed = serialAnswerConfirms(answer, m_core.minCidId);
+            m_line.answerReceived(answer);
+            const bool confirmed = serialAnswerConfirms(answer, Protocol::stationNumbers.min);
             // A station that confirmed and was unplugged at once has its
             // configuration all the same.
             if (!confirmed && deviceLost()) {
-                emit m_core.operationFinished(kOperation, false);
+                announceFinished(false);
                 return end(JobResult::Failed, StationOutcome::Failed, QStringLiteral("deviceLost"));
             }
-            if (confirmed) {
-                m_core.addSerialOkReport(m_stationID);
-                emit m_core.createWindowStatus(m_stationID, QStringLiteral("Ok"));
-            }
-            emit m_core.operationFinished(kOperation, confirmed);
+            if (confirmed)
+                m_line.confirmed(m_stationID);
+            announceFinished(confirmed);
             deviceLost();
             if (m_reader->stopped()) {
                 if (port.isOpen())

@@ -1,5 +1,6 @@
 #include "jobs/Job.h"
 
+#include "common/Identifier.h"
 #include "jobs/JobClock.h"
 
 #include <QMutexLocker>
@@ -11,6 +12,27 @@ QStringList JobResult::remaining() const
         if (s.kind == StationOutcome::Pending || s.kind == StationOutcome::Stopped || s.kind == StationOutcome::NoCard)
             out.append(s.station);
     return out;
+}
+
+JobObserver::~JobObserver() = default;
+void JobObserver::sentToStation(AckKind, const QString &, bool) {}
+void JobObserver::sentToStations(AckKind, const QVector<int> &, bool) {}
+void JobObserver::operationStarted(const QString &, int) {}
+void JobObserver::operationProgress(const QString &, int, int, int) {}
+void JobObserver::operationFinished(const QString &, bool) {}
+void JobObserver::networkCardNeeded() {}
+void JobObserver::firmwareSent(const QByteArray &) {}
+
+QVector<int> stationNumbers(const QVector<Station> &stations)
+{
+    QVector<int> numbers;
+    numbers.reserve(stations.size());
+    for (const Station &s : stations) {
+        const Identifier id = splitIdentifier(s.id);
+        if (id.isWellFormed())
+            numbers.append(id.number());
+    }
+    return numbers;
 }
 
 Job::Job(QString operation, QStringList stations)
@@ -55,21 +77,46 @@ JobResult Job::result() const
     return m_sharedResult;
 }
 
-void Job::attach(JobClock *clock, std::function<void(const JobProgress &)> onProgress)
+void Job::start(const JobContext &context, std::function<void(const JobProgress &)> onProgress)
 {
-    m_clock = clock;
+    m_context = context;
     m_onProgress = std::move(onProgress);
+    prepare();
+}
+
+JobObserver &Job::observer() const
+{
+    static JobObserver none;
+    return m_context.observer ? *m_context.observer : none;
+}
+
+void Job::announceStarted(int total)
+{
+    JobObserver *o = &observer();
+    onGui([o, op = m_operation, total] { o->operationStarted(op, total); });
+}
+
+void Job::announceProgress(int done, int total, int msLeft)
+{
+    JobObserver *o = &observer();
+    onGui([o, op = m_operation, done, total, msLeft] { o->operationProgress(op, done, total, msLeft); });
+}
+
+void Job::announceFinished(bool ok)
+{
+    JobObserver *o = &observer();
+    onGui([o, op = m_operation, ok] { o->operationFinished(op, ok); });
 }
 
 qint64 Job::now() const
 {
-    return m_clock ? m_clock->nowMs() : 0;
+    return m_context.clock ? m_context.clock->nowMs() : 0;
 }
 
 void Job::onGui(std::function<void()> fn)
 {
-    if (m_clock)
-        m_clock->onGui(*this, std::move(fn));
+    if (m_context.clock)
+        m_context.clock->onGui(*this, std::move(fn));
     else
         fn();
 }

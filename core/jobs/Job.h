@@ -6,11 +6,15 @@
 // same order as when the operations slept: a job changes when they pass,
 // never how long they are.
 //
-// A job takes what it sends when its turn comes (prepare(), on the GUI
-// thread: a copy of the project, which shares the records); edits made
-// while it runs go into the next job. Its steps may run on another thread:
-// everything they report to the core goes through onGui().
+// A job takes what it sends when its turn comes (start() hands it its
+// context, JobContext.h, on the GUI thread: a copy of the project, which
+// shares the records, the card, the clock, an observer); edits made while it
+// runs go into the next job. Its steps may run on another thread: what they
+// tell the observer goes through onGui(), but for what was sent to a
+// station, which is told as it leaves.
 #pragma once
+
+#include "jobs/JobContext.h"
 
 #include <QMutex>
 #include <QString>
@@ -100,6 +104,9 @@ struct StationOutcome
     Kind kind = Pending;
     int done = 0;
     int total = 0;
+
+    // The station was sent to: every frame or chunk went out, acknowledged or not.
+    static bool wasSent(Kind kind) { return kind == Sent || kind == Confirmed || kind == NotConfirmed; }
 };
 
 struct JobResult
@@ -141,7 +148,8 @@ public:
     int id() const { return m_id; }
     void setId(int id) { m_id = id; }
 
-    // On the GUI thread, when the job's turn comes: takes what it will send.
+    // On the GUI thread, when the job's turn comes: takes what it will send
+    // from its context.
     virtual void prepare() {}
     // One step, on the clock's thread; says what to wait for before the next.
     virtual JobStep step(JobWake how) = 0;
@@ -162,8 +170,10 @@ public:
     // Valid once the job has ended (its last step returned Done).
     JobResult result() const;
 
-    // Set by whoever runs the job, before its first step.
-    void attach(JobClock *clock, std::function<void(const JobProgress &)> onProgress);
+    // By whoever runs the job, before its first step: its context (the clock
+    // and observer in it outlive the job), and where its progress goes.
+    // Calls prepare().
+    void start(const JobContext &context, std::function<void(const JobProgress &)> onProgress);
 
 protected:
     qint64 now() const;
@@ -176,7 +186,14 @@ protected:
     JobStep finish(JobResult::End how, const QString &reason = QString());
     // Lets go of what the job holds (a lock), when it ends.
     virtual void release() {}
-    JobClock *clock() const { return m_clock; }
+    const JobContext &context() const { return m_context; }
+    JobClock *clock() const { return m_context.clock; }
+    // The context's observer; one that does nothing when there is none.
+    JobObserver &observer() const;
+    // The operation's progress to the observer, on the GUI thread.
+    void announceStarted(int total);
+    void announceProgress(int done, int total, int msLeft);
+    void announceFinished(bool ok);
 
     // The job's own copies, touched by its steps alone.
     JobProgress m_progress;
@@ -187,7 +204,7 @@ private:
     QStringList m_stations;
     int m_id = 0;
     std::atomic<unsigned char> m_stop{0};
-    JobClock *m_clock = nullptr;
+    JobContext m_context;
     std::function<void(const JobProgress &)> m_onProgress;
     mutable QMutex m_mutex;
     JobProgress m_sharedProgress;

@@ -1,8 +1,6 @@
 #include "jobs/JobQueue.h"
 
 #include "common/Identifier.h"
-#include "core/AppCore.h"
-#include "delivery/EthernetJobs.h"
 #include "jobs/DurationText.h"
 #include "jobs/JobClock.h"
 #include "jobs/SendingLocks.h"
@@ -13,21 +11,6 @@
 #include <QLocale>
 
 #include <algorithm>
-
-namespace {
-
-// In the user's locale; in Russian while the interface is Russian.
-QString grouped(const AppCore &core, qint64 n)
-{
-    return (core.languageState == 1 ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale()).toString(n);
-}
-
-bool sends(StationOutcome::Kind kind)
-{
-    return kind == StationOutcome::Sent || kind == StationOutcome::Confirmed || kind == StationOutcome::NotConfirmed;
-}
-
-} // namespace
 
 // --- the queue's list ------------------------------------------------------------------
 
@@ -81,8 +64,8 @@ void QueuedJobsModel::retranslate()
 
 // --- the queue ---------------------------------------------------------------------------
 
-JobQueue::JobQueue(AppCore &core)
-    : m_core(core)
+JobQueue::JobQueue(QObject *parent)
+    : QObject(parent)
     , m_clock(std::make_unique<TimerJobClock>())
     , m_lockFolder(SendingLocks::defaultFolder())
     , m_model(*this)
@@ -115,6 +98,70 @@ bool JobQueue::eventFilter(QObject *watched, QEvent *event)
         emit outcomeChanged();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void JobQueue::addObserver(JobObserver *observer)
+{
+    if (observer && std::find(m_observers.cbegin(), m_observers.cend(), observer) == m_observers.cend())
+        m_observers.push_back(observer);
+}
+
+void JobQueue::removeObserver(JobObserver *observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+// In the user's locale; in Russian while the interface is Russian.
+QString JobQueue::grouped(qint64 n) const
+{
+    return (m_russianNumbers ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale()).toString(n);
+}
+
+// --- what the jobs tell -------------------------------------------------------------------
+
+void JobQueue::Relay::sentToStation(AckKind kind, const QString &stationId, bool newWrite)
+{
+    for (JobObserver *o : m_queue.m_observers)
+        o->sentToStation(kind, stationId, newWrite);
+}
+
+void JobQueue::Relay::sentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite)
+{
+    for (JobObserver *o : m_queue.m_observers)
+        o->sentToStations(kind, numbers, newWrite);
+}
+
+void JobQueue::Relay::operationStarted(const QString &operation, int total)
+{
+    emit m_queue.operationStarted(operation, total);
+    for (JobObserver *o : m_queue.m_observers)
+        o->operationStarted(operation, total);
+}
+
+void JobQueue::Relay::operationProgress(const QString &operation, int done, int total, int msLeft)
+{
+    emit m_queue.operationProgress(operation, done, total, msLeft);
+    for (JobObserver *o : m_queue.m_observers)
+        o->operationProgress(operation, done, total, msLeft);
+}
+
+void JobQueue::Relay::operationFinished(const QString &operation, bool ok)
+{
+    emit m_queue.operationFinished(operation, ok);
+    for (JobObserver *o : m_queue.m_observers)
+        o->operationFinished(operation, ok);
+}
+
+void JobQueue::Relay::networkCardNeeded()
+{
+    for (JobObserver *o : m_queue.m_observers)
+        o->networkCardNeeded();
+}
+
+void JobQueue::Relay::firmwareSent(const QByteArray &image)
+{
+    for (JobObserver *o : m_queue.m_observers)
+        o->firmwareSent(image);
 }
 
 void JobQueue::setClock(std::unique_ptr<JobClock> clock)
@@ -163,17 +210,17 @@ void JobQueue::start(std::unique_ptr<Job> job, bool following)
     m_watchProject = j->operation() == QLatin1String("ethernet") || j->operation() == QLatin1String("rs232");
     m_projectChanged = false;
     m_sinceProjectCheck.invalidate();
-    m_startStations = m_core.listOfStations;
-    m_startGroups = m_core.listOfGroups;
-    j->attach(m_clock.get(), [this, id](const JobProgress &p) { reported(id, p); });
-    j->prepare();
+    JobContext context = m_contextSource ? m_contextSource() : JobContext();
+    context.makeLock = [this](SendingLocks::Kind kind, const QString &name) { return makeLock(kind, name); };
+    context.clock = m_clock.get();
+    context.observer = &m_relay;
+    m_startProject = context.project;
+    j->start(context, [this, id](const JobProgress &p) { reported(id, p); });
     m_ticker.start();
     emit currentChanged();
     emit progressChanged();
-    if (!wasBusy) {
+    if (!wasBusy)
         emit busyChanged(true);
-        emit m_core.busyChanged(true);
-    }
     emit jobStarted(id, j->operation());
     // The job may end inside run() (a serial send that finds nothing to
     // do); nothing here may touch it afterwards.
@@ -219,7 +266,6 @@ void JobQueue::ended(int id)
     emit currentChanged();
     emit progressChanged();
     emit busyChanged(false);
-    emit m_core.busyChanged(false);
 }
 
 void JobQueue::reported(int id, const JobProgress &progress)
@@ -240,42 +286,19 @@ void JobQueue::tick()
 // at most once a second, since a site of 2,000 stations takes milliseconds.
 bool JobQueue::projectChanged() const
 {
-    if (!m_current || !m_watchProject)
+    if (!m_current || !m_watchProject || !m_contextSource)
         return false;
     if (m_projectChanged)
         return true;
     if (m_sinceProjectCheck.isValid() && m_sinceProjectCheck.elapsed() < 1000)
         return false;
     m_sinceProjectCheck.start();
-    const bool untouched = m_core.listOfStations.isSharedWith(m_startStations)
-        && m_core.listOfGroups.isSharedWith(m_startGroups);
+    const ProjectSnapshot now = m_contextSource().project;
+    const bool untouched = now.stations.isSharedWith(m_startProject.stations)
+        && now.groups.isSharedWith(m_startProject.groups);
     m_projectChanged = !untouched
-        && projectsDiffer(m_core.listOfStations, m_core.listOfGroups, m_startStations, m_startGroups);
+        && projectsDiffer(now.stations, now.groups, m_startProject.stations, m_startProject.groups);
     return m_projectChanged;
-}
-
-int JobQueue::writeConfigurations(const QStringList &ids)
-{
-    if (ids.isEmpty())
-        return 0;
-    QVector<WriteTarget> targets;
-    for (const QString &id : ids)
-        targets.append({id, id});
-    return add(std::make_unique<EthernetWriteJob>(m_core, targets));
-}
-
-int JobQueue::deleteConfigurations(const QStringList &ids)
-{
-    if (ids.isEmpty())
-        return 0;
-    return add(std::make_unique<StationCommandJob>(m_core, QStringLiteral("delete"), ids));
-}
-
-int JobQueue::rebootStations(const QStringList &ids)
-{
-    if (ids.isEmpty())
-        return 0;
-    return add(std::make_unique<StationCommandJob>(m_core, QStringLiteral("reboot"), ids));
 }
 
 void JobQueue::stopNow()
@@ -429,7 +452,7 @@ QString JobQueue::stationsLine(const Job &job) const
     if (job.stations().size() <= 1 || m_progress.station <= 0)
         return QString();
     return tr("%1, station %2 of %3")
-        .arg(m_progress.stationId, grouped(m_core, m_progress.station), grouped(m_core, m_progress.stations));
+        .arg(m_progress.stationId, grouped(m_progress.station), grouped(m_progress.stations));
 }
 
 QString JobQueue::progressText() const
@@ -447,8 +470,8 @@ QString JobQueue::progressText() const
             ? std::min(m_progress.done + 1, m_progress.total)
             : m_progress.done;
         parts << (job.operation() == QLatin1String("firmware")
-                      ? tr("chunk %1 of %2").arg(grouped(m_core, frame), grouped(m_core, m_progress.total))
-                      : tr("frame %1 of %2").arg(grouped(m_core, frame), grouped(m_core, m_progress.total)));
+                      ? tr("chunk %1 of %2").arg(grouped(frame), grouped(m_progress.total))
+                      : tr("frame %1 of %2").arg(grouped(frame), grouped(m_progress.total)));
     }
     switch (m_progress.state) {
     case JobProgress::State::Starting:
@@ -540,12 +563,12 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
         if (n > 1) {
             if (partWay)
                 return tr("Stopped after station %1 of %2, frame %3 of %4.")
-                    .arg(grouped(m_core, inHand + 1), grouped(m_core, n), grouped(m_core, s->done), grouped(m_core, s->total));
-            return tr("Stopped after station %1 of %2.").arg(grouped(m_core, inHand + 1), grouped(m_core, n));
+                    .arg(grouped(inHand + 1), grouped(n), grouped(s->done), grouped(s->total));
+            return tr("Stopped after station %1 of %2.").arg(grouped(inHand + 1), grouped(n));
         }
         if (partWay || (s && s->total > 0))
-            return firmware ? tr("Stopped after chunk %1 of %2.").arg(grouped(m_core, s->done), grouped(m_core, s->total))
-                            : tr("Stopped after frame %1 of %2.").arg(grouped(m_core, s->done), grouped(m_core, s->total));
+            return firmware ? tr("Stopped after chunk %1 of %2.").arg(grouped(s->done), grouped(s->total))
+                            : tr("Stopped after frame %1 of %2.").arg(grouped(s->done), grouped(s->total));
         return tr("Stopped before anything was sent.");
     }
     case JobResult::Failed:
@@ -575,10 +598,10 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
             : tr("No confirmation came from the station.");
     if (firmware)
         return tr("The firmware was sent: %Ln chunk(s).", nullptr, result.stations.value(0).total);
-    const int sent = count([](const StationOutcome &s) { return sends(s.kind); });
+    const int sent = count([](const StationOutcome &s) { return StationOutcome::wasSent(s.kind); });
     QStringList notSent;
     for (const StationOutcome &s : result.stations)
-        if (!sends(s.kind))
+        if (!StationOutcome::wasSent(s.kind))
             notSent << s.station;
     QStringList text;
     if (sent > 0 || notSent.isEmpty())

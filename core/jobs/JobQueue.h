@@ -1,14 +1,17 @@
 // The jobs of the core: one runs at a time, serial line and network
 // together; what is started meanwhile waits in the queue, in order, and
-// each queued job can be taken out. AppCore owns the queue and gives it to
-// the documents as appCore.jobs: the job indicator, the Stop buttons and
-// the queue view read it, and the programmer window starts its rounds
-// through it. Texts are made when read (in the language of the moment);
-// numbers carry the locale's grouping.
+// each queued job can be taken out. The facade owns the queue and gives it
+// to the documents as appCore.jobs: the job indicator, the Stop buttons and
+// the queue view read it. Whoever owns a queue says where a starting job
+// takes its context from (the project, the card) and who observes the jobs
+// (the acknowledgements, a journal); the queue builds no job itself. Texts
+// are made when read (in the language of the moment); numbers carry the
+// locale's grouping.
 #pragma once
 
 #include "common/Records.h"
 #include "jobs/Job.h"
+#include "jobs/JobContext.h"
 #include "jobs/SendingLocks.h"
 
 #include <QAbstractListModel>
@@ -20,8 +23,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
-class AppCore;
 class JobClock;
 class JobQueue;
 
@@ -51,7 +54,9 @@ private:
 class JobQueue final : public QObject
 {
     Q_OBJECT
-    // A job runs (AppCore's busy says the same).
+    // A job runs: an operation that paces the line or the network (the RS232
+    // send, the Ethernet write, reboot, delete, the firmware upload). Another
+    // one started meanwhile waits in the queue.
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     Q_PROPERTY(int currentId READ currentId NOTIFY currentChanged)
     // "rs232", "ethernet", "reboot", "delete", "firmware"; empty when idle.
@@ -90,8 +95,20 @@ class JobQueue final : public QObject
     Q_PROPERTY(int lastAddedId READ lastAddedId NOTIFY jobAdded)
 
 public:
-    explicit JobQueue(AppCore &core);
+    explicit JobQueue(QObject *parent = nullptr);
     ~JobQueue() override;
+
+    // Where a starting job takes the project, the card, the group and port
+    // and the firmware image from; the queue adds its clock, its lock folder
+    // and its observers. Without one a job gets an empty project and no card.
+    void setContextSource(std::function<JobContext()> source) { m_contextSource = std::move(source); }
+    // Told of every job's sends and progress, in the order they were added.
+    // Added before jobs run; it outlives the queue or is removed first.
+    void addObserver(JobObserver *observer);
+    void removeObserver(JobObserver *observer);
+    // Numbers in the texts grouped as in Russian (the interface is), or as
+    // the default locale has them.
+    void setNumbersInRussian(bool russian) { m_russianNumbers = russian; }
 
     // The clock the jobs run on: TimerJobClock unless replaced (tests).
     void setClock(std::unique_ptr<JobClock> clock);
@@ -144,11 +161,6 @@ public:
     QString outcomeText(const QString &operation, const QStringList &stations, const JobResult &result) const;
 
 public slots:
-    // One job for many stations, in the given order (the programmer window's rounds).
-    int writeConfigurations(const QStringList &ids);
-    int deleteConfigurations(const QStringList &ids);
-    int rebootStations(const QStringList &ids);
-
     // Ends the running job after the frame or chunk in hand (a serial
     // answer read, a wait for a card or a lock, at once).
     void stopNow();
@@ -187,6 +199,12 @@ signals:
     void queueChanged();
     void outcomeChanged();
 
+    // The progress of the operation in hand (JobObserver), so that its
+    // windows never look dead.
+    void operationStarted(QString operation, int total);
+    void operationProgress(QString operation, int done, int total, int msLeft);
+    void operationFinished(QString operation, bool ok);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -198,8 +216,32 @@ private:
     void reported(int id, const JobProgress &progress);
     void tick();
     QString stationsLine(const Job &job) const;
+    QString grouped(qint64 n) const;
 
-    AppCore &m_core;
+    // What the jobs tell: the queue's own signals, then each observer.
+    class Relay final : public JobObserver
+    {
+    public:
+        explicit Relay(JobQueue &queue)
+            : m_queue(queue)
+        {
+        }
+        void sentToStation(AckKind kind, const QString &stationId, bool newWrite) override;
+        void sentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite) override;
+        void operationStarted(const QString &operation, int total) override;
+        void operationProgress(const QString &operation, int done, int total, int msLeft) override;
+        void operationFinished(const QString &operation, bool ok) override;
+        void networkCardNeeded() override;
+        void firmwareSent(const QByteArray &image) override;
+
+    private:
+        JobQueue &m_queue;
+    };
+
+    std::function<JobContext()> m_contextSource;
+    std::vector<JobObserver *> m_observers;
+    Relay m_relay{*this};
+    bool m_russianNumbers = false;
     std::unique_ptr<JobClock> m_clock;
     QString m_lockFolder;
     LockMaker m_lockMaker;
@@ -215,8 +257,7 @@ private:
     QTimer m_ticker;
     // The project when the running job started, to tell the user that edits
     // made since go into the next job.
-    QVector<Station> m_startStations;
-    QVector<Group> m_startGroups;
+    ProjectSnapshot m_startProject;
     bool m_watchProject = false;
     bool projectChanged() const;
     mutable bool m_projectChanged = false;

@@ -7,8 +7,10 @@
 // a bounded number of log lines and nothing else.
 //
 // Plain computations with the time passed in, so that tests run them on
-// made-up clocks; AppCore (Acknowledging.cpp) gathers the state and emits.
+// made-up clocks; StationAcknowledgements gathers the state and emits.
 #pragma once
+
+#include "jobs/JobContext.h"
 
 #include <QHash>
 #include <QString>
@@ -27,8 +29,6 @@ constexpr int unexpectedLogLines = 100;
 // The count of those not logged is written once they stop for this long.
 constexpr int unexpectedQuietMs = 10000;
 } // namespace Acknowledgements
-
-enum class AckKind : unsigned char { Configuration, Firmware };
 
 enum class AckState : unsigned char {
     None,             // nothing sent to the station (or forgotten after ten minutes)

@@ -3,10 +3,14 @@
 // the next when the station has acknowledged or its wait has passed), the
 // result of each station, the summary, retrying the unacknowledged and
 // going on after a stop. What they compute is in RoundResults.h.
+#include "site/ProgrammerRounds.h"
+
 #include "common/Logging.h"
-#include "core/AppCore.h"
 #include "delivery/EthernetJobs.h"
 #include "files/FileAccess.h"
+#include "jobs/JobQueue.h"
+#include "project/Project.h"
+#include "site/StationAcknowledgements.h"
 
 #include <QUrl>
 
@@ -23,26 +27,27 @@ RoundResults::Operation operationOf(const QString &name, bool *known)
     return RoundResults::Operation::Reboot;
 }
 
-bool sends(StationOutcome::Kind kind)
-{
-    return kind == StationOutcome::Sent || kind == StationOutcome::Confirmed || kind == StationOutcome::NotConfirmed;
-}
-
 } // namespace
 
-void AppCore::setUpRounds()
+ProgrammerRounds::ProgrammerRounds(Project &project, JobQueue &jobs, StationAcknowledgements &acknowledgements,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_project(project)
+    , m_jobs(jobs)
+    , m_acks(acknowledgements)
 {
     // A round of the project before is not this one's to retry or go on with.
-    connect(m_project.get(), &Project::replaced, this, [this] {
+    connect(&m_project, &Project::replaced, this, [this] {
         if (m_roundJob != 0 || (m_round.isEmpty() && !m_roundCanContinue))
             return;
         m_round = RoundResults();
         m_roundCanContinue = false;
         emit roundChanged();
     });
-    connect(m_jobs.get(), &JobQueue::progressChanged, this, &AppCore::followRound);
-    connect(m_jobs.get(), &JobQueue::jobFinished, this, [this](int id, QString, int, QString) { endRound(id); });
-    connect(this, &AppCore::acknowledgementChanged, this, [this](QString station, bool firmware, int state) {
+    connect(&m_jobs, &JobQueue::progressChanged, this, &ProgrammerRounds::followRound);
+    connect(&m_jobs, &JobQueue::jobFinished, this, [this](int id, QString, int, QString) { endRound(id); });
+    connect(&m_acks, &StationAcknowledgements::acknowledgementChanged, this, [this](QString station, bool firmware,
+                                                                                  int state) {
         if (firmware || m_round.isEmpty())
             return;
         const QDateTime now = QDateTime::currentDateTime();
@@ -56,17 +61,17 @@ void AppCore::setUpRounds()
     });
 }
 
-QVariantMap AppCore::planWrite(QStringList ids) const
+QVariantMap ProgrammerRounds::planWrite(QStringList ids) const
 {
-    const WritePlan plan = planConfigurationWrite(ids, listOfStations, listOfGroups);
+    const WritePlan plan = planConfigurationWrite(ids, m_project.stations(), m_project.groups());
     return {{QStringLiteral("stations"), plan.stations},
             {QStringLiteral("frames"), plan.frames},
             {QStringLiteral("pacingMs"), plan.pacingMs},
             {QStringLiteral("notBuilt"), plan.notBuilt},
-            {QStringLiteral("text"), writePlanText(plan, acknowledgementWaitSeconds())}};
+            {QStringLiteral("text"), writePlanText(plan, m_acks.acknowledgementWaitSeconds())}};
 }
 
-int AppCore::startRound(QString operation, QStringList ids)
+int ProgrammerRounds::startRound(QString operation, QStringList ids)
 {
     bool known = false;
     const RoundResults::Operation op = operationOf(operation, &known);
@@ -77,36 +82,33 @@ int AppCore::startRound(QString operation, QStringList ids)
     return runRound(m_round.stations());
 }
 
-int AppCore::runRound(const QStringList &ids)
+int ProgrammerRounds::runRound(const QStringList &ids)
 {
     m_round.resume(ids);
     m_roundJobStations = ids;
     m_roundCursor = 0;
-    m_roundStartMs = ackNow();
+    m_roundStartMs = m_acks.nowMs();
     std::unique_ptr<Job> job;
     if (m_round.operation() == RoundResults::Operation::Write) {
-        QVector<WriteTarget> targets;
-        for (const QString &id : ids)
-            targets.append({id, id});
-        auto write = std::make_unique<EthernetWriteJob>(*this, targets);
+        auto write = std::make_unique<EthernetWriteJob>(writeTargets(ids));
         // The next station starts when this one has acknowledged or its wait has passed.
-        write->setSettleMs(acknowledgementWaitSeconds() * 1000);
+        write->setSettleMs(m_acks.acknowledgementWaitSeconds() * 1000);
         job = std::move(write);
     } else {
         job = std::make_unique<StationCommandJob>(
-            *this, m_round.operation() == RoundResults::Operation::Delete ? QStringLiteral("delete") : QStringLiteral("reboot"),
+            m_round.operation() == RoundResults::Operation::Delete ? QStringLiteral("delete") : QStringLiteral("reboot"),
             ids);
     }
     // The job may end inside add() (nothing to send): -1 until it returns.
     m_roundJob = -1;
-    const int id = m_jobs->add(std::move(job));
+    const int id = m_jobs.add(std::move(job));
     if (m_roundJob == -1)
         m_roundJob = id;
     emit roundChanged();
     return id;
 }
 
-int AppCore::retryUnacknowledged()
+int ProgrammerRounds::retryUnacknowledged()
 {
     const QStringList ids = m_round.unacknowledged();
     if (ids.isEmpty() || m_roundJob != 0)
@@ -115,7 +117,7 @@ int AppCore::retryUnacknowledged()
     return runRound(ids);
 }
 
-int AppCore::continueRound()
+int ProgrammerRounds::continueRound()
 {
     const QStringList ids = m_round.notSent();
     if (!m_roundCanContinue || ids.isEmpty() || m_roundJob != 0)
@@ -124,13 +126,13 @@ int AppCore::continueRound()
     return runRound(ids);
 }
 
-void AppCore::followRound()
+void ProgrammerRounds::followRound()
 {
-    if (m_roundJob == 0 || m_jobs->currentId() != m_roundJob || !m_jobs->current())
+    if (m_roundJob == 0 || m_jobs.currentId() != m_roundJob || !m_jobs.current())
         return;
     // The stations before the one in hand are through; a write's station
     // whose acknowledgement is awaited is sent.
-    const JobProgress progress = m_jobs->current()->progress();
+    const JobProgress progress = m_jobs.current()->progress();
     int through = qBound(0, progress.station - 1, int(m_roundJobStations.size()));
     if (progress.state == JobProgress::State::Settling)
         through = qMin(through + 1, int(m_roundJobStations.size()));
@@ -138,7 +140,7 @@ void AppCore::followRound()
         return;
     // A station left behind has acknowledged or its wait has passed, on the
     // clock the waits are counted on: say so now, not when the timer comes.
-    expireAcknowledgementWaits();
+    m_acks.expireAcknowledgementWaits();
     const QDateTime now = QDateTime::currentDateTime();
     for (; m_roundCursor < through; ++m_roundCursor) {
         const QString &id = m_roundJobStations.at(m_roundCursor);
@@ -148,16 +150,16 @@ void AppCore::followRound()
     emit roundChanged();
 }
 
-void AppCore::endRound(int jobId)
+void ProgrammerRounds::endRound(int jobId)
 {
     if (m_roundJob == 0 || (jobId != m_roundJob && m_roundJob != -1))
         return;
-    const JobResult result = m_jobs->lastResult();
-    expireAcknowledgementWaits(); // the last station's wait may have passed with the job
+    const JobResult result = m_jobs.lastResult();
+    m_acks.expireAcknowledgementWaits(); // the last station's wait may have passed with the job
     const QDateTime now = QDateTime::currentDateTime();
     for (const StationOutcome &o : result.stations) {
         const StationResult::Kind k = m_round.result(o.station).kind;
-        if (!sends(o.kind))
+        if (!StationOutcome::wasSent(o.kind))
             m_round.notSent(o.station);
         else if (k == StationResult::Waiting)
             m_round.sent(o.station, now);
@@ -170,37 +172,37 @@ void AppCore::endRound(int jobId)
     emit roundChanged();
 }
 
-QString AppCore::roundResultText(QString id) const
+QString ProgrammerRounds::roundResultText(QString id) const
 {
     StationResult r = m_round.result(id);
     // A write's station is sent with its first frame: the acknowledgement is awaited from the last.
     if (r.kind == StationResult::Waiting && m_round.operation() == RoundResults::Operation::Write) {
-        const AcknowledgementTracker::Status s = acknowledgementStatus(AckKind::Configuration, id);
+        const AcknowledgementTracker::Status s = m_acks.acknowledgementStatus(AckKind::Configuration, id);
         if (s.state == AckState::Sent && s.sentMs >= m_roundStartMs)
-            r = {StationResult::Sent, QDateTime::currentDateTime().addMSecs(s.sentMs - ackNow())};
+            r = {StationResult::Sent, QDateTime::currentDateTime().addMSecs(s.sentMs - m_acks.nowMs())};
     }
     return RoundResults::text(r);
 }
 
-QString AppCore::roundSummary() const
+QString ProgrammerRounds::roundSummary() const
 {
     return m_round.isEmpty() || m_roundJob != 0 ? QString() : m_round.summary();
 }
 
-bool AppCore::roundCanRetry() const
+bool ProgrammerRounds::roundCanRetry() const
 {
     return m_roundJob == 0 && !m_round.unacknowledged().isEmpty();
 }
 
-bool AppCore::exportRoundResultsCsv(QString path)
+bool ProgrammerRounds::exportRoundResultsCsv(QString path)
 {
     const QUrl url(path);
     const QString file = url.isLocalFile() ? url.toLocalFile() : path;
     QHash<QString, QString> names;
-    for (const Station &s : qAsConst(listOfStations))
+    for (const Station &s : qAsConst(m_project.stations()))
         names.insert(s.id, s.name);
     QString error;
-    if (!FileAccess::replaceFile(file, m_round.csv(names, languageState == 1 ? ';' : ','), {}, &error)) {
+    if (!FileAccess::replaceFile(file, m_round.csv(names, m_project.inRussian() ? ';' : ','), {}, &error)) {
         qCCritical(lcNet, "Something went wrong: the results were not exported to %s: %s", qUtf8Printable(file),
                    qUtf8Printable(error));
         emit roundResultsExportFailed(file, error);

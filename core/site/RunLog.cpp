@@ -1,6 +1,12 @@
 #include "site/RunLog.h"
 
+#include "common/Protocol.h"
 #include "jobs/Job.h"
+
+RunLog::RunLog(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void RunLog::addOperation(RunOperation::Kind kind, const QString &station, bool ok, const QString &detail)
 {
@@ -20,11 +26,27 @@ void RunLog::addOperation(const RunOperation &operation)
     m_operations.append(operation);
 }
 
+void RunLog::noteConfigurationAccepted(QString idDevice)
+{
+    addOperation(RunOperation::Kind::ConfigurationAccepted, Protocol::identifier(Protocol::Kind::Station, idDevice),
+                 true);
+}
+
+void RunLog::noteFirmwareAccepted(QString idDevice)
+{
+    addOperation(RunOperation::Kind::FirmwareAccepted, Protocol::identifier(Protocol::Kind::Station, idDevice), true);
+}
+
 void RunLog::addEncryptedFirmware(const EncryptedFirmware &firmware)
 {
     if (m_firmware.size() >= kMaxOperations)
         m_firmware.removeFirst();
     m_firmware.append(firmware);
+}
+
+QString RunLog::firmwareVersionText() const
+{
+    return m_firmware.isEmpty() ? QString() : m_firmware.constLast().versionsShown();
 }
 
 void RunLog::clear()

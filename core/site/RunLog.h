@@ -1,6 +1,7 @@
-// What this run did to the stations: configuration writes, firmware uploads,
-// the acknowledgements the stations sent back, and the firmware images that
-// were encrypted. Kept for the commissioning report; nothing of it is saved.
+// What this run did to the stations (appCore.runLog): configuration writes,
+// firmware uploads, the acknowledgements the stations sent back, and the
+// firmware images that were encrypted. Kept for the commissioning report;
+// nothing of it is saved.
 //
 // One entry per station and operation, so that a write to many stations adds
 // one entry for each of them with its own result.
@@ -9,6 +10,7 @@
 #include "delivery/FirmwareImage.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QVector>
 
@@ -49,9 +51,13 @@ struct EncryptedFirmware
 
 struct JobResult;
 
-class RunLog
+class RunLog : public QObject
 {
+    Q_OBJECT
+
 public:
+    explicit RunLog(QObject *parent = nullptr);
+
     // Older entries go first once a run has this many: a laptop left on for
     // weeks keeps a bounded log.
     static constexpr int kMaxOperations = 100000;
@@ -68,8 +74,19 @@ public:
     // is open); the images encrypted stay, while they can still be uploaded.
     void clearOperations() { m_operations.clear(); }
 
+public slots:
+    // A station reported a configuration or a firmware image taken (the
+    // receiver's statusConfigurationLoad and statusFirmwareLoad, connected
+    // at start-up; idDevice the decimal station number), awaited or not.
+    void noteConfigurationAccepted(QString idDevice);
+    void noteFirmwareAccepted(QString idDevice);
+
+public:
     const QVector<RunOperation> &operations() const { return m_operations; }
     const QVector<EncryptedFirmware> &encryptedFirmware() const { return m_firmware; }
+    // The versions of the image encrypted last, as the firmware window shows
+    // them ("01.07"; Firmware::shownVersions); empty before the first.
+    Q_INVOKABLE QString firmwareVersionText() const;
 
 private:
     QVector<RunOperation> m_operations;

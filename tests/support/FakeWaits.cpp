@@ -1,5 +1,7 @@
 #include "FakeWaits.h"
 
+#include "delivery/EthernetJobs.h"
+
 #include "core/AppCore.h"
 
 #include <QCoreApplication>
@@ -178,14 +180,34 @@ QVector<int> FakeWaits::pauses() const
     return out;
 }
 
-FakeWaits *installFakeWaits(AppCore &core)
+FakeWaits *installFakeWaits(JobQueue &jobs)
 {
     static QTemporaryDir locks; // one folder per test process, never shared with another
     auto waits = std::make_unique<FakeWaits>();
     FakeWaits *raw = waits.get();
-    core.jobs().setClock(std::move(waits));
-    core.jobs().setLockFolder(locks.path());
+    jobs.setClock(std::move(waits));
+    jobs.setLockFolder(locks.path());
     return raw;
+}
+
+FakeWaits *installFakeWaits(AppCore &core)
+{
+    return installFakeWaits(*core.jobs());
+}
+
+int writeConfigurations(JobQueue &jobs, const QStringList &ids)
+{
+    return ids.isEmpty() ? 0 : jobs.add(std::make_unique<EthernetWriteJob>(writeTargets(ids)));
+}
+
+int rebootStations(JobQueue &jobs, const QStringList &ids)
+{
+    return ids.isEmpty() ? 0 : jobs.add(std::make_unique<StationCommandJob>(QStringLiteral("reboot"), ids));
+}
+
+int deleteConfigurations(JobQueue &jobs, const QStringList &ids)
+{
+    return ids.isEmpty() ? 0 : jobs.add(std::make_unique<StationCommandJob>(QStringLiteral("delete"), ids));
 }
 
 void letStationsAnswer(FakeWaits &waits, AppCore &core, const QSet<QString> &silent,
@@ -197,12 +219,12 @@ void letStationsAnswer(FakeWaits &waits, AppCore &core, const QSet<QString> &sil
             onPause(n);
     };
     waits.onEvent = [&core, &silent](int ms) {
-        if (ms != core.acknowledgementWaitSeconds() * 1000)
+        if (ms != core.acknowledgements()->acknowledgementWaitSeconds() * 1000)
             return -1;
-        const QString awaited = core.jobs().current() ? core.jobs().current()->progress().stationId : QString();
+        const QString awaited = core.jobs()->current() ? core.jobs()->current()->progress().stationId : QString();
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 2000 && core.acknowledgementState(awaited, false) != int(AckState::Acknowledged)) {
+        while (t.elapsed() < 2000 && core.acknowledgements()->acknowledgementState(awaited, false) != int(AckState::Acknowledged)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             if (silent.contains(awaited) && t.elapsed() > 150)
                 break;

@@ -96,10 +96,18 @@ private:
     int m_recorded = 0;
 };
 
-// Installs a FakeWaits as the core's job clock and returns it (owned by the
-// core), with the sending locks in a folder of the test's own.
+// Installs a FakeWaits as the queue's (the core's) job clock and returns it
+// (owned by the queue), with the sending locks in a folder of the test's own.
 class AppCore;
+class JobQueue;
+FakeWaits *installFakeWaits(JobQueue &jobs);
 FakeWaits *installFakeWaits(AppCore &core);
+
+// One Ethernet job for many stations, in this order, as the programmer
+// window's rounds and the command line start them; its id, 0 for no stations.
+int writeConfigurations(JobQueue &jobs, const QStringList &ids);
+int rebootStations(JobQueue &jobs, const QStringList &ids);
+int deleteConfigurations(JobQueue &jobs, const QStringList &ids);
 
 // For rounds against stations that answer over the wire (the station
 // emulator): each pause lets them take the copies that crossed, then calls

@@ -22,6 +22,14 @@ SignalLog::SignalLog(AppCore *core, const QStringList &only)
     watch(core->keyTables(), only);
     watch(core->stationIo(), only);
     watch(core->addresses(), only);
+    watchSignals(core->jobs(), only, {"busyChanged", "operationStarted", "operationProgress", "operationFinished"});
+    watchSignals(core->acknowledgements(), only, {"acknowledgementChanged", "acknowledgementWaitSecondsChanged"});
+    watch(core->rounds(), only);
+    watchSignals(core->programmer(), only,
+                 {"programmerRowChanged", "reportedAddressForProgrammerWindow", "stationTickChanged",
+                  "stationTicksChanged"});
+    watch(core->firmware(), only);
+    watch(core->serial(), only);
 }
 
 void SignalLog::watch(QObject *source, const QStringList &only)

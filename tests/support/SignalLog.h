@@ -21,7 +21,9 @@ public:
     // The facade's signals and those its services carry for the documents
     // (the project's file and rows, the history's rows and places, the key
     // tables', the import's and export's, the addresses', an operation's
-    // progress), in the one order they come in: as the documents hear them.
+    // progress, the acknowledgements', the rounds', the programmer window's
+    // rows and ticks, the firmware's and the serial line's), in the one
+    // order they come in: as the documents hear them.
     explicit SignalLog(AppCore *core, const QStringList &only = {});
 
     // Records the signals of another object too, in the same order.

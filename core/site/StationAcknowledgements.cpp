@@ -1,7 +1,10 @@
+#include "site/StationAcknowledgements.h"
+
 #include "common/Identifier.h"
 #include "common/Logging.h"
-#include "core/AppCore.h"
+#include "common/Protocol.h"
 #include "jobs/JobClock.h"
+#include "jobs/JobQueue.h"
 #include "site/StationReports.h"
 
 #include <QMutexLocker>
@@ -18,21 +21,32 @@ const char *kindWord(AckKind kind)
 
 } // namespace
 
-void AppCore::setUpAcknowledgements()
-{
+StationAcknowledgements::StationAcknowledgements(JobQueue &jobs, StationReports *reports, QObject *parent)
+    : QObject(parent)
+    , m_jobs(&jobs)
+    , m_reports(reports)
     // The jobs' clock: the waits of a write and of its acknowledgement are
     // counted alike, and the tests' clock serves both.
-    acknowledgementClock = [this] { return m_jobs->clock().nowMs(); };
-    m_stationReports = new StationReports(this);
+    , m_clock([this] { return m_jobs ? m_jobs->clock().nowMs() : 0; })
+{
     m_acks.setWaitMs(qint64(acknowledgementWaitSeconds()) * 1000);
-    m_ackTimer.setSingleShot(true);
-    connect(&m_ackTimer, &QTimer::timeout, this, &AppCore::expireAcknowledgementWaits);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &StationAcknowledgements::expireAcknowledgementWaits);
     m_unexpectedQuietTimer.setSingleShot(true);
     m_unexpectedQuietTimer.setInterval(Acknowledgements::unexpectedQuietMs);
-    connect(&m_unexpectedQuietTimer, &QTimer::timeout, this, &AppCore::flushUnexpectedAcknowledgements);
+    connect(&m_unexpectedQuietTimer, &QTimer::timeout, this, &StationAcknowledgements::flushUnexpectedAcknowledgements);
+    jobs.addObserver(this);
+    connect(&jobs, &QObject::destroyed, this, [this] { m_jobs = nullptr; });
 }
 
-int AppCore::acknowledgementWaitSeconds() const
+StationAcknowledgements::~StationAcknowledgements()
+{
+    if (m_jobs)
+        m_jobs->removeObserver(this);
+    flushUnexpectedAcknowledgements();
+}
+
+int StationAcknowledgements::acknowledgementWaitSeconds() const
 {
     bool ok = false;
     const int s = QSettings().value(waitSetting, Acknowledgements::defaultWaitSeconds).toInt(&ok);
@@ -41,46 +55,34 @@ int AppCore::acknowledgementWaitSeconds() const
     return s;
 }
 
-void AppCore::setAcknowledgementWaitSeconds(int seconds)
+void StationAcknowledgements::setAcknowledgementWaitSeconds(int seconds)
 {
     seconds = qBound(Acknowledgements::minWaitSeconds, seconds, Acknowledgements::maxWaitSeconds);
     if (seconds == acknowledgementWaitSeconds())
         return;
     QSettings().setValue(waitSetting, seconds);
     {
-        const QMutexLocker lock(&m_ackMutex);
+        const QMutexLocker lock(&m_mutex);
         m_acks.setWaitMs(qint64(seconds) * 1000);
     }
-    scheduleAcknowledgementTimer();
+    scheduleTimer();
     emit acknowledgementWaitSecondsChanged();
 }
 
-QVector<int> AppCore::stationNumbers(const QVector<Station> &stations)
-{
-    QVector<int> numbers;
-    numbers.reserve(stations.size());
-    for (const Station &s : stations) {
-        const Identifier id = splitIdentifier(s.id);
-        if (id.isWellFormed())
-            numbers.append(id.number());
-    }
-    return numbers;
-}
-
-void AppCore::noteSentToStation(AckKind kind, const QString &stationId, bool newWrite)
+void StationAcknowledgements::sentToStation(AckKind kind, const QString &stationId, bool newWrite)
 {
     const Identifier id = splitIdentifier(stationId);
     if (!id.isWellFormed())
         return;
-    noteSentToStations(kind, {id.number()}, newWrite);
+    sentToStations(kind, {id.number()}, newWrite);
 }
 
-void AppCore::noteSentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite)
+void StationAcknowledgements::sentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite)
 {
     qint64 waitMs = 0;
     {
-        const QMutexLocker lock(&m_ackMutex);
-        const qint64 now = ackNow();
+        const QMutexLocker lock(&m_mutex);
+        const qint64 now = nowMs();
         for (int n : numbers)
             m_acks.noteSent(kind, n, now, newWrite);
         waitMs = m_acks.waitMs();
@@ -89,52 +91,54 @@ void AppCore::noteSentToStations(AckKind kind, const QVector<int> &numbers, bool
     // deadline (a station that answered is kept for ten minutes): the new
     // wait ends sooner, so the timer is set again.
     QMetaObject::invokeMethod(this, [this, waitMs] {
-        if (!m_ackTimer.isActive() || m_ackTimer.remainingTime() > waitMs)
-            scheduleAcknowledgementTimer();
+        if (!m_timer.isActive() || m_timer.remainingTime() > waitMs)
+            scheduleTimer();
     }, Qt::AutoConnection);
 }
 
-AcknowledgementTracker::Status AppCore::acknowledgementStatus(AckKind kind, const QString &stationId) const
+AcknowledgementTracker::Status StationAcknowledgements::acknowledgementStatus(AckKind kind, const QString &stationId) const
 {
     const Identifier id = splitIdentifier(stationId);
     if (!id.isWellFormed())
         return {};
-    const QMutexLocker lock(&m_ackMutex);
-    return m_acks.status(kind, id.number(), ackNow());
+    const QMutexLocker lock(&m_mutex);
+    return m_acks.status(kind, id.number(), nowMs());
 }
 
-int AppCore::acknowledgementState(QString stationId, bool firmware) const
+int StationAcknowledgements::acknowledgementState(QString stationId, bool firmware) const
 {
     return int(acknowledgementStatus(firmware ? AckKind::Firmware : AckKind::Configuration, stationId).state);
 }
 
-void AppCore::addSerialOkReport(const QString &stationID)
+void StationAcknowledgements::addSerialOkReport(const QString &stationID)
 {
+    if (!m_reports)
+        return;
     StationReport report;
     report.time = QDateTime::currentDateTime();
     report.station = stationID;
     report.what = StationReport::SerialOk;
-    m_stationReports->add(report);
+    m_reports->add(report);
 }
 
-void AppCore::configurationAcknowledged(QString idDevice)
+void StationAcknowledgements::configurationAcknowledged(QString idDevice)
 {
-    judgeAcknowledgement(AckKind::Configuration, idDevice);
+    judge(AckKind::Configuration, idDevice);
 }
 
-void AppCore::firmwareAcknowledged(QString idDevice)
+void StationAcknowledgements::firmwareAcknowledged(QString idDevice)
 {
-    judgeAcknowledgement(AckKind::Firmware, idDevice);
+    judge(AckKind::Firmware, idDevice);
 }
 
-void AppCore::judgeAcknowledgement(AckKind kind, const QString &idDevice)
+void StationAcknowledgements::judge(AckKind kind, const QString &idDevice)
 {
     bool isNumber = false;
     const int number = idDevice.toInt(&isNumber);
     AckVerdict verdict = AckVerdict::Unexpected;
     if (isNumber) {
-        const QMutexLocker lock(&m_ackMutex);
-        verdict = m_acks.take(kind, number, ackNow());
+        const QMutexLocker lock(&m_mutex);
+        verdict = m_acks.take(kind, number, nowMs());
     }
     const QString station = Protocol::identifier(Protocol::Kind::Station, idDevice);
     if (verdict == AckVerdict::Unexpected) {
@@ -151,24 +155,26 @@ void AppCore::judgeAcknowledgement(AckKind kind, const QString &idDevice)
     report.station = station;
     report.what = kind == AckKind::Firmware ? StationReport::Firmware : StationReport::Configuration;
     report.outcome = verdict == AckVerdict::Acknowledged ? StationReport::Acknowledged : StationReport::AcknowledgedLate;
-    m_stationReports->add(report);
+    if (m_reports)
+        m_reports->add(report);
     // A write of several stations goes on with the next one.
     if (kind == AckKind::Configuration)
-        m_jobs->stationReported(idDevice);
+        if (m_jobs)
+            m_jobs->stationReported(idDevice);
     const bool firmware = kind == AckKind::Firmware;
     emit acknowledgementChanged(station, firmware,
                                 int(verdict == AckVerdict::Acknowledged ? AckState::Acknowledged
                                                                         : AckState::AcknowledgedLate));
     // The main window brings the station reports forward.
-    emit createWindowStatus(station, StationReports::whatText(report.what));
+    emit reportAdded(station, StationReports::whatText(report.what));
 }
 
-void AppCore::expireAcknowledgementWaits()
+void StationAcknowledgements::expireAcknowledgementWaits()
 {
     QVector<AcknowledgementTracker::Expired> expired;
     {
-        const QMutexLocker lock(&m_ackMutex);
-        expired = m_acks.expire(ackNow());
+        const QMutexLocker lock(&m_mutex);
+        expired = m_acks.expire(nowMs());
     }
     for (const AcknowledgementTracker::Expired &e : qAsConst(expired)) {
         StationReport report;
@@ -176,29 +182,30 @@ void AppCore::expireAcknowledgementWaits()
         report.station = Protocol::identifier(Protocol::Kind::Station, QString::number(e.number));
         report.what = e.kind == AckKind::Firmware ? StationReport::Firmware : StationReport::Configuration;
         report.outcome = StationReport::NoAnswer;
-        m_stationReports->add(report);
+        if (m_reports)
+            m_reports->add(report);
         emit acknowledgementChanged(report.station, e.kind == AckKind::Firmware, int(AckState::NoAnswer));
     }
-    scheduleAcknowledgementTimer();
+    scheduleTimer();
 }
 
-void AppCore::scheduleAcknowledgementTimer()
+void StationAcknowledgements::scheduleTimer()
 {
     qint64 next = -1;
     qint64 now = 0;
     {
-        const QMutexLocker lock(&m_ackMutex);
+        const QMutexLocker lock(&m_mutex);
         next = m_acks.nextDeadlineMs();
-        now = ackNow();
+        now = nowMs();
     }
     if (next < 0) {
-        m_ackTimer.stop();
+        m_timer.stop();
         return;
     }
-    m_ackTimer.start(int(qBound<qint64>(0, next - now, Acknowledgements::lateLimitMs + 1)));
+    m_timer.start(int(qBound<qint64>(0, next - now, Acknowledgements::lateLimitMs + 1)));
 }
 
-void AppCore::flushUnexpectedAcknowledgements()
+void StationAcknowledgements::flushUnexpectedAcknowledgements()
 {
     m_unexpectedQuietTimer.stop();
     const int n = m_unexpectedLog.takeSuppressed();
