@@ -12,6 +12,7 @@
 #include "jobs/JobQueue.h"
 #include "project/Project.h"
 #include "site/StationAcknowledgements.h"
+#include "site/JournalRecorder.h"
 #include "site/SiteJournal.h"
 
 #include <QCommandLineOption>
@@ -73,6 +74,11 @@ public:
     // and the site's digest computed at the first call; nullptr without a
     // project. Every send of the command records its events there.
     SiteJournal *journal();
+    // What the jobs do goes into that journal through this; nullptr
+    // without a project.
+    JournalRecorder *recorder();
+    // The serial device of a serial write, as the journal names it.
+    QString serialDevice;
     // The file last read has an array "stationsAll" at its root.
     bool projectListsStations = false;
     // The project, and one of its stations (as stationId() reads it) into *id.
@@ -117,6 +123,7 @@ private:
     int m_languageState = 0;
     std::unique_ptr<Project> m_project;
     std::unique_ptr<SiteJournal> m_journal; // before the project goes, after the jobs
+    std::unique_ptr<JournalRecorder> m_recorder;
     JobQueue m_jobs;
     StationAcknowledgements m_acknowledgements;
 

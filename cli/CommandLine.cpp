@@ -335,6 +335,7 @@ bool Session::loadProject(const QString &path)
     m_savedGroups = groups;
     m_isNew = false;
     projectPath = path;
+    m_recorder.reset();
     m_journal.reset();
     return true;
 }
@@ -349,8 +350,23 @@ SiteJournal *Session::journal()
         m_journal->setLocale(russian ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale(QLocale::English));
         m_journal->openFor(projectPath);
         m_journal->waitUntilReady(-1);
+        m_recorder = std::make_unique<JournalRecorder>(
+            *m_journal, m_jobs, m_acknowledgements,
+            [this] {
+                JobContext context;
+                context.project = {stations, groups};
+                context.card = card;
+                context.firmware = firmware;
+                return context;
+            },
+            [this] { return serialDevice; });
     }
     return m_journal.get();
+}
+
+JournalRecorder *Session::recorder()
+{
+    return journal() ? m_recorder.get() : nullptr;
 }
 
 bool Session::loadProjectStation(const QString &path, const QString &station, QString *id)
@@ -577,6 +593,8 @@ bool Session::runJob(const std::function<void()> &start, JobResult *result)
         &m_jobs, &JobQueue::jobFinished, [&finished](int id, const QString &, int, const QString &) { finished << id; });
     const int before = m_jobs.lastAddedId();
     m_lastStation = 0;
+    // The journal is read before the first send: its events go after the rest.
+    (void)recorder();
     start();
     const int id = m_jobs.lastAddedId();
     if (id == before) {

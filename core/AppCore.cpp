@@ -26,6 +26,9 @@ AppCore::AppCore(QObject *parent)
     , m_jobs(std::make_unique<JobQueue>())
     , m_acknowledgements(std::make_unique<StationAcknowledgements>(*m_jobs, m_stationReports.get()))
     , m_rounds(std::make_unique<ProgrammerRounds>(*m_project, *m_jobs, *m_acknowledgements))
+    , m_journalRecorder(std::make_unique<JournalRecorder>(
+          *m_journal, *m_jobs, *m_acknowledgements, [this] { return jobContext(); },
+          [this] { return serialPort.portName(); }))
 {
     m_project->setViews(this);
     connect(m_project.get(), &Project::replaced, this, &AppCore::leavePreviousProject);

@@ -40,6 +40,7 @@
 #include "site/ProgrammerData.h"
 #include "site/ProgrammerRounds.h"
 #include "site/RunLog.h"
+#include "site/JournalRecorder.h"
 #include "site/SiteJournal.h"
 #include "site/StationAcknowledgements.h"
 #include "site/StationReports.h"
@@ -181,6 +182,7 @@ public:
     // Inactive until the application starts it (Recovery::start).
     Recovery *recovery() const { return m_recovery.get(); }
     SiteJournal *journal() const { return m_journal.get(); }
+    JournalRecorder *journalRecorder() const { return m_journalRecorder.get(); }
 
 public slots:
     // --- language (AppCore.cpp) ---------------------------------------------
@@ -499,4 +501,6 @@ private:
     std::unique_ptr<JobQueue> m_jobs;
     std::unique_ptr<StationAcknowledgements> m_acknowledgements;
     std::unique_ptr<ProgrammerRounds> m_rounds;
+    // What the jobs did, into the journal.
+    std::unique_ptr<JournalRecorder> m_journalRecorder;
 };

@@ -352,10 +352,6 @@
         <translation>Начать с этой станции списка (чтобы продолжить после остановки).</translation>
     </message>
     <message>
-        <source>Writes the stations&apos; configurations over Ethernet as the programmer window does: the next station when the previous one has acknowledged or its S seconds have passed. Ends with a table of the stations, acknowledged or not; exit status 1 when any did not acknowledge. With --serial, sends one station&apos;s configuration over RS232 as the RS232 window does and prints the station&apos;s answer.</source>
-        <translation>Записывает конфигурации станций по Ethernet так же, как окно программатора: следующая станция — когда предыдущая подтвердила запись или истекли её S секунд. В конце выводится таблица станций, подтвердивших и не подтвердивших запись; код выхода 1, если хоть одна не подтвердила. С --serial отправляет конфигурацию одной станции по RS232, как окно RS232, и выводит ответ станции.</translation>
-    </message>
-    <message>
         <source>Every station of the project.</source>
         <translation>Все станции проекта.</translation>
     </message>
@@ -634,6 +630,38 @@
     <message>
         <source>Each station&apos;s state from the project&apos;s journal (site.journal beside site.json): up to date (its last acknowledged write carries the project as it stands), out of date, never written, written but not acknowledged, stopped part-way or its configuration deleted; with the firmware it last acknowledged and when a scan last heard it. One row per station: identifier, name, state, when it was written, firmware, last seen. Exit status 0 when every station is up to date, 1 otherwise.</source>
         <translation>Состояние каждой станции по журналу проекта (site.journal рядом с site.json): актуальна (её последняя подтверждённая запись несёт проект в его нынешнем виде), устарела, не записывалась, записана, но не подтверждена, запись прервана или конфигурация удалена; с последней подтверждённой прошивкой и временем, когда станцию в последний раз слышал опрос. По строке на станцию: идентификатор, имя, состояние, когда записана, прошивка, когда видна. Код выхода 0, когда все станции актуальны, иначе 1.</translation>
+    </message>
+    <message>
+        <source>write takes either --continue or --not-up-to-date, not both</source>
+        <translation>write принимает либо --continue, либо --not-up-to-date, но не оба</translation>
+    </message>
+    <message>
+        <source>with --continue or --not-up-to-date the journal names the stations</source>
+        <translation>с --continue или --not-up-to-date станции берутся из журнала</translation>
+    </message>
+    <message>
+        <source>No write of the journal is left to continue.</source>
+        <translation>В журнале нет записи, которую нужно продолжить.</translation>
+    </message>
+    <message>
+        <source>the project&apos;s configuration documents cannot be built (&quot;%1 verify&quot; says why)</source>
+        <translation>документы конфигурации проекта не удаётся построить (причину покажет «%1 verify»)</translation>
+    </message>
+    <message>
+        <source>Every station is up to date.</source>
+        <translation>Все станции актуальны.</translation>
+    </message>
+    <message>
+        <source>Writes the stations&apos; configurations over Ethernet as the programmer window does: the next station when the previous one has acknowledged or its S seconds have passed. Ends with a table of the stations, acknowledged or not; exit status 1 when any did not acknowledge. With --serial, sends one station&apos;s configuration over RS232 as the RS232 window does and prints the station&apos;s answer. With --continue, writes the stations left of the last write in the project&apos;s journal that was stopped, failed or cut short; with --not-up-to-date, the stations whose last acknowledged write does not carry the project as it stands.</source>
+        <translation>Записывает конфигурации станций по Ethernet так же, как окно программатора: следующая станция — когда предыдущая подтвердила запись или истекли её S секунд. В конце выводится таблица станций, подтвердивших и не подтвердивших запись; код выхода 1, если хоть одна не подтвердила. С --serial отправляет конфигурацию одной станции по RS232, как окно RS232, и выводит ответ станции. С --continue записывает станции, оставшиеся от последней записи в журнале проекта, которая была остановлена, не удалась или прервалась; с --not-up-to-date — станции, последняя подтверждённая запись которых не несёт проект в его нынешнем виде.</translation>
+    </message>
+    <message>
+        <source>The stations left of the journal&apos;s last write that did not finish.</source>
+        <translation>Станции, оставшиеся от последней незавершённой записи в журнале.</translation>
+    </message>
+    <message>
+        <source>The stations that are not up to date, from the journal.</source>
+        <translation>Неактуальные станции, по журналу.</translation>
     </message>
 </context>
 <context>
