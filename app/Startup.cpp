@@ -12,6 +12,7 @@
 #include "bulk/AddressAssignment.h"
 #include "bulk/NavigatorModel.h"
 #include "site/OutsideReports.h"
+#include "site/ProgrammerRows.h"
 #include "site/SiteJournal.h"
 #include "site/StationStateFilter.h"
 #include "bulk/StationImport.h"
@@ -88,6 +89,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<AssignmentListModel>("Configurator", 1, 0, "AssignmentListModel");
     qmlRegisterType<CurrentRowProxy>("Configurator", 1, 0, "CurrentRowProxy");
     qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
+    qmlRegisterType<ProgrammerRowsModel>("Configurator", 1, 0, "ProgrammerRowsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
     qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");

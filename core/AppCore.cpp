@@ -48,6 +48,11 @@ AppCore::AppCore(QObject *parent)
     // The programmer window's whole list, told with the specified signals.
     connect(m_programmer.get(), &ProgrammerData::statusListCleared, this, &AppCore::clearListOfStationsStatus);
     connect(m_programmer.get(), &ProgrammerData::statusRowListed, this, &AppCore::fillInfoForProgrammerWindowByJson);
+    // Its result column: each station's result in the last round.
+    ProgrammerRounds *rounds = m_rounds.get();
+    m_programmer->addColumn("result", [rounds](const QString &id) { return rounds->roundResultText(id); });
+    connect(rounds, &ProgrammerRounds::roundChanged, m_programmer.get(),
+            [programmer = m_programmer.get()] { programmer->announceColumnChanged("result"); });
     // The window's port line goes empty as after "Close port".
     connect(m_serialLine.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
     setUpRecovery();

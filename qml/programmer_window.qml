@@ -1,6 +1,7 @@
 // The stations of the project with what they report on the network, and the
 // commands sent to the ticked ones. While this window exists it hands every
-// device report of the status receiver to the core, which redraws the list.
+// device report of the status receiver to the core; the list is the core's
+// (ProgrammerRowsModel), which changes the reporting station's row.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Dialogs 1.3 as Dialogs
@@ -37,27 +38,30 @@ ApplicationWindow {
     readonly property int fixedColumnsWidth: 80 + fixedColumnWidths.reduce(function(a, b) { return a + b }, 0)
                                              - fixedColumnWidths.length
     readonly property var columnWidths: fixedColumnWidths.concat([Math.max(180, width - 10 - 14 - fixedColumnsWidth)])
-    // Bumped whenever a station's result changes: the result cells read it again.
-    property int roundTick: 0
-    // Bumped whenever ticks change: the header's tick reads them again.
-    property int tickTick: 0
     // The journal of the project (site.journal): each station's state.
     readonly property var journal: appCore ? appCore.journal : null
     // Bumped whenever the journal's states may have changed.
     readonly property int journalTick: journal ? journal.revision : 0
+    // Bumped whenever a row's tick changes: the header's tick of the rows shown reads them again.
+    property int shownTicks: 0
     // The core goes before the windows at exit, hence the checks.
     readonly property var jobs: appCore ? appCore.jobs : null
     readonly property bool running: jobs !== null && myJob !== 0 && jobs.currentId === myJob
 
-    RefillListModel {
+    // The rows, the ticks and each station's result, as the core keeps them.
+    ProgrammerRowsModel {
         id: listModelStations
         objectName: "listModelStations"
-        identityRoles: ["numberOfId"]
-        onRefillEnded: programmerWindow.tickTick++
+        programmer: appCore ? appCore.programmer : null
     }
 
     // The rows shown: all of them, or those of one state, sorted by state
     // when asked.
+    Connections {
+        target: listModelStations
+        function onDataChanged() { programmerWindow.shownTicks++ }
+    }
+
     StationStateFilter {
         id: shownRows
         objectName: "shownRows"
@@ -80,7 +84,6 @@ ApplicationWindow {
     function tickNotUpToDate() {
         var ids = journal.notUpToDateStations()
         appCore.programmer.setTickedStations(ids)
-        tickTick++
         if (ids.length === 0)
             say(qsTr("Every station is up to date."), false)
     }
@@ -101,49 +104,24 @@ ApplicationWindow {
         messageIsError = isError
     }
 
-    // The address each red device reported, from the signal that comes just before its row.
-    property var reportedAddresses: ({})
-    function row(number, name, ip, colour, mac, version, fwName) {
-        var reported = reportedAddresses[number]
-        if (reported !== undefined)
-            delete reportedAddresses[number]
-        return { "borderSize": 1, "checkedStatus": appCore.programmer.isStationTicked(number), "colorStatus": colour,
-                 "numberOfId": number, "nameOfId": name, "versionOfSoftware": version, "nameOfSoftware": fwName, "ipOfDevice": ip,
-                 "macOfDevice": mac, "reportedIp": colour === "red" && reported !== undefined ? reported : "" }
-    }
-
     // Every row ticked, or none; of one state, the rows shown.
     function tickAll(ticked) {
         if (shownRows.stateShown === -1)
             appCore.programmer.setAllStationsTicked(ticked)
         else
             appCore.programmer.setTickedStations(ticked ? shownRows.shownStations() : [])
-        tickTick++
     }
 
-    function allTicked() {
-        if (shownRows.stateShown !== -1) {
-            var ids = shownRows.shownStations()
-            if (ids.length === 0)
-                return false
-            for (var j = 0; j < ids.length; ++j) {
-                if (!appCore.programmer.isStationTicked(ids[j]))
-                    return false
-            }
-            return true
-        }
-        var rows = listModelStations.shown
-        if (rows.length === 0)
+    // Every row shown ticked (of one state).
+    function allShownTicked() {
+        var ids = shownRows.shownStations()
+        if (ids.length === 0)
             return false
-        for (var i = 0; i < rows.length; ++i) {
-            if (!rows[i].checkedStatus)
+        for (var j = 0; j < ids.length; ++j) {
+            if (!appCore.programmer.isStationTicked(ids[j]))
                 return false
         }
         return true
-    }
-
-    function resultText(id, tick) {
-        return appCore ? appCore.rounds.roundResultText(id) : ""
     }
 
     // The ticks live in the core, by station, so that no refill loses them.
@@ -151,14 +129,7 @@ ApplicationWindow {
         return appCore.programmer.tickedStations()
     }
 
-    function showTicks() {
-        var rows = listModelStations.shown
-        for (var i = 0; i < rows.length; ++i)
-            listModelStations.setRole(i, "checkedStatus", appCore.programmer.isStationTicked(rows[i].numberOfId))
-    }
-
     function readConfiguration() {
-        listModelStations.endRefill()
         outsideReports.clear()
         cardMissing = false
         appCore.readStatusFromStations("")
@@ -176,7 +147,6 @@ ApplicationWindow {
     // what it will send and how long that takes; a delete or a reboot asks,
     // naming how many stations.
     function askForRound(kind) {
-        listModelStations.endRefill()
         var ids = tickedStations()
         if (ids.length === 0) {
             say(qsTr("Tick the stations first."), true)
@@ -305,7 +275,6 @@ ApplicationWindow {
 
     Connections {
         target: appCore ? appCore.rounds : null
-        function onRoundChanged() { programmerWindow.roundTick++ }
         function onRoundResultsExportFailed(path, reason) {
             say(qsTr("The results could not be exported to %1: %2").arg(path).arg(reason), true)
         }
@@ -313,63 +282,13 @@ ApplicationWindow {
 
     Connections {
         target: appCore
-        function onFillInfoForProgrammerWindow(fillNumber, fillName, fillIp) {
-            listModelStations.put(row(fillNumber, fillName, fillIp, Theme.unknownStateColor, "", "", ""))
-        }
-        function onFillInfoForProgrammerWindowByJson(fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion,
-                                                     fillNameFware) {
-            listModelStations.put(row(fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion, fillNameFware))
-        }
-        function onClearListOfStationsStatus() { listModelStations.beginRefill() }
         function onNeedSelectNetworkCard() { cardMissing = true }
-    }
-
-    Connections {
-        target: appCore ? appCore.programmer : null
-        function onReportedAddressForProgrammerWindow(fillNumber, reportedIp) {
-            reportedAddresses[fillNumber] = reportedIp
-        }
-        function onProgrammerRowChanged(row, fillNumber, fillName, fillIp, fillColor, fillMac, fillVersion,
-                                        fillNameFware) {
-            listModelStations.endRefill()
-            var r = listModelStations.find("numberOfId", fillNumber, row)
-            var reported = reportedAddresses[fillNumber]
-            if (reported !== undefined)
-                delete reportedAddresses[fillNumber]
-            if (r < 0)
-                return
-            // Role by role rather than through a row object: a round brings
-            // one report per station, and each object made is work for the
-            // collector, which walks every row of the list.
-            listModelStations.setRole(r, "nameOfId", fillName)
-            listModelStations.setRole(r, "ipOfDevice", fillIp)
-            listModelStations.setRole(r, "colorStatus", fillColor)
-            listModelStations.setRole(r, "macOfDevice", fillMac)
-            listModelStations.setRole(r, "versionOfSoftware", fillVersion)
-            listModelStations.setRole(r, "nameOfSoftware", fillNameFware)
-            listModelStations.setRole(r, "reportedIp", fillColor === "red" && reported !== undefined ? reported : "")
-        }
-        function onStationTickChanged(nameOfStation, ticked) {
-            listModelStations.endRefill()
-            var rows = listModelStations.shown
-            for (var i = 0; i < rows.length; ++i) {
-                if (rows[i].numberOfId === nameOfStation)
-                    listModelStations.setRole(i, "checkedStatus", ticked)
-            }
-            programmerWindow.tickTick++
-        }
-        function onStationTicksChanged() {
-            listModelStations.endRefill()
-            showTicks()
-            programmerWindow.tickTick++
-        }
     }
 
     Connections {
         target: receiver
         function onStatusChangedJson(idJson, versionJson, fwNameJson, macJson, ipJson) {
             appCore.statusChangedJson(idJson, versionJson, fwNameJson, macJson, ipJson)
-            listModelStations.endRefill()
             outsideReports.report(idJson, versionJson, fwNameJson, macJson, ipJson)
         }
     }
@@ -675,8 +594,9 @@ ApplicationWindow {
             CheckBox {
                 objectName: "tickAll"
                 anchors.centerIn: parent
-                checked: listModelStations.count > 0 && programmerWindow.tickTick >= 0 && shownRows.count >= 0
-                         && programmerWindow.allTicked()
+                checked: shownRows.stateShown === -1 ? listModelStations.allTicked
+                         : (programmerWindow.shownTicks >= 0 && shownRows.count >= 0 && programmerWindow.journalTick >= 0
+                            && programmerWindow.allShownTicked())
                 onToggled: programmerWindow.tickAll(checked)
             }
         }
@@ -824,7 +744,6 @@ ApplicationWindow {
                         appCore.programmer.setStationTicked(model.numberOfId, checked)
                         // The tick shows the core's mark again, also after "tick all".
                         checked = Qt.binding(function() { return model.checkedStatus })
-                        programmerWindow.tickTick++
                     }
                 }
             }
@@ -887,7 +806,7 @@ ApplicationWindow {
             Cell {
                 objectName: "resultCell"
                 width: columnWidths[7]
-                text: programmerWindow.resultText(model.numberOfId, programmerWindow.roundTick)
+                text: model.result || ""
                 border.width: model.borderSize
             }
         }

@@ -67,6 +67,17 @@ protected:
             return;
         followMiddle(count, same, tail, Cell(cell));
     }
+    // One row brought to the texts cell(row, column) gives, the others left
+    // as they are: a change the owner knows to be of that row alone (a
+    // station's report) costs that row. Told only when it differs.
+    template<typename CellOf>
+    void followRow(int row, const CellOf &cell)
+    {
+        if (row < 0 || row >= m_rows || sameRow(row, cell, row))
+            return;
+        setRow(row, Cell(cell), row);
+        emit dataChanged(index(row), index(row));
+    }
     // Called for every text a row takes or gives up, so that a subclass can
     // keep an index of them (a count per identifier).
     virtual void textsTaken(int row) { Q_UNUSED(row) }

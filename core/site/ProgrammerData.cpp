@@ -3,6 +3,8 @@
 #include "common/Protocol.h"
 #include "project/Project.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSet>
 
 namespace {
@@ -22,6 +24,28 @@ ProgrammerData::ProgrammerData(Project &project, QVector<StationStatus> &statusL
     , m_project(project)
     , m_status(statusList)
 {
+    // The columns' texts are made when read: a language switch asks for them again.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool ProgrammerData::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance() && !m_columns.isEmpty())
+        emit columnChanged(QByteArray());
+    return QObject::eventFilter(watched, event);
+}
+
+void ProgrammerData::addColumn(QByteArray role, std::function<QVariant(const QString &)> value)
+{
+    m_columns.append({std::move(role), std::move(value)});
+}
+
+void ProgrammerData::statusReplaced()
+{
+    indexStatusRows();
+    ++m_statusGeneration;
+    emit statusListReplaced();
 }
 
 void ProgrammerData::resetStationsStatus()
@@ -36,9 +60,10 @@ void ProgrammerData::resetStationsStatus()
         entry.station.append(s);
         m_status.append(entry);
     }
-    indexStatusRows();
-    // The window still shows the rows of before: the first report refills it.
+    // The window's rows are grey at once; the specified signals wait for
+    // the first report, which refills the window whole.
     m_windowShowsStatus = false;
+    statusReplaced();
 }
 
 void ProgrammerData::indexStatusRows()
@@ -64,6 +89,10 @@ void ProgrammerData::stationReported(const QString &idJson, const QString &versi
         entry.fwName = fwNameJson;
         entry.reportedIp = ipJson;
     }
+    const quint64 generation = m_statusGeneration;
+    for (int row : rows)
+        if (generation == m_statusGeneration)
+            emit statusEntryChanged(row);
     if (!m_windowShowsStatus) {
         getStatusListForProgrammerWindow();
         return;
@@ -151,8 +180,8 @@ void ProgrammerData::setTickedStations(QStringList ids)
 void ProgrammerData::clearStatus()
 {
     m_status.clear();
-    indexStatusRows();
     m_windowShowsStatus = false;
+    statusReplaced();
 }
 
 void ProgrammerData::clearTicks()

@@ -3,17 +3,22 @@
 // a report changes, how a report stands against the project, and the ticks
 // the user puts on stations, kept through every refill of the list and the
 // window's reopening. The facade's specified slots (readStatusFromStations,
-// getInformationForProgrammerWindow, statusChangedJson) call it.
+// getInformationForProgrammerWindow, statusChangedJson) call it; the
+// window's list is a ProgrammerRowsModel over it (ProgrammerRows.h).
 #pragma once
 
 #include "common/Records.h"
 #include "site/StationMarks.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
+
+#include <functional>
 
 class Project;
 
@@ -31,6 +36,27 @@ public:
                          const QString &macJson, const QString &ipJson);
     // The window shows the project's rows, not the status list.
     void windowShowsProject() { m_windowShowsStatus = false; }
+
+    Project &project() const { return m_project; }
+    // The status list as the last request made it and the reports since.
+    const QVector<StationStatus> &statusList() const { return m_status; }
+    // Counts the rebuilds and clearings of the status list: a list that
+    // showed it follows again when this moved.
+    quint64 statusGeneration() const { return m_statusGeneration; }
+
+    // A column of the window's rows that another service keeps, by station
+    // identifier (the last round's result): its role and its value. Added
+    // before the lists are made; announced with columnChanged() when its
+    // values change.
+    struct Column
+    {
+        QByteArray role;
+        std::function<QVariant(const QString &stationId)> value;
+    };
+    void addColumn(QByteArray role, std::function<QVariant(const QString &stationId)> value);
+    const QVector<Column> &columns() const { return m_columns; }
+    // The values of this column changed (empty: of every column).
+    void announceColumnChanged(const QByteArray &role) { emit columnChanged(role); }
 
     // Kept by station identifier.
     Q_INVOKABLE bool isStationTicked(QString nameOfStation) const { return m_marks.isTicked(nameOfStation); }
@@ -83,8 +109,18 @@ signals:
     void statusRowListed(QString fillNumber, QString fillName, QString fillIp, QString fillColor, QString fillMac,
                          QString fillVersion, QString fillNameFware);
 
+    // For the lists over it: the status list was rebuilt or emptied, or
+    // the entry at this row took a report.
+    void statusListReplaced();
+    void statusEntryChanged(int row);
+    void columnChanged(QByteArray role);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void indexStatusRows();
+    void statusReplaced();
 
     Project &m_project;
     QVector<StationStatus> &m_status;
@@ -94,4 +130,6 @@ private:
     bool m_windowShowsStatus = false;
     // Where each station of the status list is, by identifier.
     QHash<QString, QVector<int>> m_statusRows;
+    quint64 m_statusGeneration = 0;
+    QVector<Column> m_columns;
 };
