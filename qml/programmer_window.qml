@@ -96,7 +96,10 @@ ApplicationWindow {
             return
         var plan = appCore.rounds.planWrite(ids)
         question.ask(journal.continueText + "?", plan.text, qsTr("Write configuration"),
-                     function() { startRound("write", ids) })
+                     function() {
+                         journal.continueOfferWithNextRun()
+                         startRound("write", ids)
+                     })
     }
 
     function say(text, isError) {

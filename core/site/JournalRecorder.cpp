@@ -52,6 +52,13 @@ JournalRecorder::JournalRecorder(SiteJournal &journal, JobQueue &jobs, StationAc
     connect(&jobs, &JobQueue::jobFinished, this,
             [this](int id, QString operation, int end, QString) { jobFinished(id, operation, end); });
     connect(&acks, &StationAcknowledgements::acknowledgementChanged, this, &JournalRecorder::acknowledgementChanged);
+    m_scanTimer.setSingleShot(true);
+    m_scanTimer.setInterval(kScanMs);
+    connect(&m_scanTimer, &QTimer::timeout, this, [this] {
+        recordScan(m_scanCard, m_heard);
+        m_heard.clear();
+        m_heardIndex.clear();
+    });
 }
 
 JournalRecorder::~JournalRecorder()
@@ -127,7 +134,7 @@ void JournalRecorder::jobStarted(int id, const QString &jobOperation)
         start.card = m_sent.card;
         start.stations = stations;
         start.station = stations.isEmpty() ? QStringLiteral("all") : QString();
-        start.continues = m_continues;
+        start.continues = m_continues.isEmpty() ? m_journal.takeNextRunContinues() : m_continues;
         start.digest = m_sent.digest;
         start.image = m_sent.image;
         start.md5 = m_sent.md5;
@@ -273,4 +280,39 @@ void JournalRecorder::recordScan(const QString &card, const QVector<JournalRepor
     e.card = card;
     e.reports = reports;
     m_journal.append(e);
+}
+
+void JournalRecorder::scanStarted(const QString &card)
+{
+    if (m_scanTimer.isActive())
+        recordScan(m_scanCard, m_heard);
+    m_heard.clear();
+    m_heardIndex.clear();
+    m_scanCard = card;
+    m_scanTimer.start();
+}
+
+void JournalRecorder::stationHeard(const QString &number, const QString &version, const QString &fwName,
+                                   const QString &mac, const QString &ip, const QString &colour)
+{
+    // Anyone on the network can report: a bounded event of bounded texts.
+    constexpr int kMaxReports = 100000;
+    constexpr int kMaxText = 256;
+    if (!m_scanTimer.isActive())
+        return;
+    const QString station = QStringLiteral("CID ") + number.left(kMaxText);
+    JournalReport r{station,
+                    version.left(kMaxText),
+                    fwName.left(kMaxText),
+                    ip.left(kMaxText),
+                    mac.left(kMaxText),
+                    colour == QLatin1String("green") || colour == QLatin1String("red") ? colour
+                                                                                        : QStringLiteral("outside")};
+    const auto it = m_heardIndex.constFind(station);
+    if (it != m_heardIndex.constEnd()) {
+        m_heard[*it] = r;
+    } else if (m_heard.size() < kMaxReports) {
+        m_heardIndex.insert(station, m_heard.size());
+        m_heard.append(r);
+    }
 }

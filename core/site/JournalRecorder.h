@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
+#include <QVector>
 
 #include <functional>
 
@@ -43,6 +45,13 @@ public:
 
     // What a scan heard, as one event.
     void recordScan(const QString &card, const QVector<JournalReport> &reports);
+    // The window's scan: the "who" went out through this card; what is
+    // heard in the next kScanMs becomes one event (a report again from one
+    // station replaces its first).
+    static constexpr int kScanMs = 5000;
+    void scanStarted(const QString &card);
+    void stationHeard(const QString &number, const QString &version, const QString &fwName, const QString &mac,
+                      const QString &ip, const QString &colour);
 
     void sentToStation(AckKind kind, const QString &stationId, bool newWrite) override;
     void operationStarted(const QString &operation, int total) override;
@@ -82,4 +91,9 @@ private:
     // The last send to each station, for an acknowledgement that comes
     // after its job ("C:CID 100", "F:CID 100").
     QHash<QString, Sent> m_awaiting;
+
+    QTimer m_scanTimer;
+    QString m_scanCard;
+    QVector<JournalReport> m_heard;
+    QHash<QString, int> m_heardIndex;
 };

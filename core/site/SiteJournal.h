@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Project;
@@ -130,6 +131,10 @@ public:
     Q_INVOKABLE QString continueRunId() const;
     // The offer is not wanted: an end event says so, and it is not made again.
     Q_INVOKABLE void dismissContinue();
+    // The next run started goes on with the run of the offer (its start
+    // event says so); taken by the recorder of that run.
+    Q_INVOKABLE void continueOfferWithNextRun() { m_nextContinues = m_continueRun; }
+    QString takeNextRunContinues() { return std::exchange(m_nextContinues, QString()); }
 
 public slots:
     // The file changed on the disk (another program appended, or it was replaced).
@@ -188,6 +193,7 @@ private:
     int m_revision = 0;
     QStringList m_continueStations;
     QString m_continueRun;
+    QString m_nextContinues;
     // The threads that read the journal and compute digests, joined once
     // they are done (and when the journal goes).
     struct Worker;
