@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Report {
 
@@ -433,8 +434,30 @@ bool Builder::build()
             paragraph(QCoreApplication::translate("CommissioningReport", "%n project station(s) did not answer: ", nullptr, silent.size()) + silent.join(QStringLiteral(", ")));
     }
 
+    if (!m_in.journalFile.isEmpty()) {
+        heading(1, QCoreApplication::translate("CommissioningReport", "Station states"));
+        paragraph(QCoreApplication::translate("CommissioningReport",
+                                              "From the project's journal %1, over every run that recorded in it.")
+                      .arg(m_in.journalFile));
+        tableStart({QCoreApplication::translate("CommissioningReport", "Identifier"),
+                    QCoreApplication::translate("CommissioningReport", "Name"),
+                    QCoreApplication::translate("CommissioningReport", "State"),
+                    QCoreApplication::translate("CommissioningReport", "Written")},
+                   {15, 35, 25, 25});
+        for (const Input::StationState &st : m_in.states)
+            row({st.id, st.name, st.state, st.note});
+        tableEnd();
+    }
+
     heading(1, QCoreApplication::translate("CommissioningReport", "Writes and uploads"));
-    if (m_in.operations.isEmpty()) {
+    if (!m_in.journalFile.isEmpty() && m_in.historyLeftOut > 0) {
+        const int leftOut = int(std::min(m_in.historyLeftOut, qint64(std::numeric_limits<int>::max())));
+        paragraph(QCoreApplication::translate("CommissioningReport", "%n older event(s) of the journal are left out.",
+                                              nullptr, leftOut));
+    }
+    if (m_in.operations.isEmpty() && !m_in.journalFile.isEmpty()) {
+        paragraph(QCoreApplication::translate("CommissioningReport", "The journal holds no write or upload."));
+    } else if (m_in.operations.isEmpty()) {
         paragraph(QCoreApplication::translate("CommissioningReport", "Nothing was written to the stations in this run."));
     } else {
         tableStart({QCoreApplication::translate("CommissioningReport", "Time"), QCoreApplication::translate("CommissioningReport", "Operation"), QCoreApplication::translate("CommissioningReport", "Station"), QCoreApplication::translate("CommissioningReport", "Result"), QCoreApplication::translate("CommissioningReport", "Detail")});
@@ -1055,13 +1078,14 @@ QVector<Finding> projectFindings(const AppCore &core)
 
 Input gather(const AppCore &core, const TitlePage &title)
 {
-    Input in = gather(core.listOfStations, core.listOfGroups, title, core.listOfStationsStatus, core.runLog());
+    Input in = gather(core.listOfStations, core.listOfGroups, title, core.listOfStationsStatus, core.runLog(),
+                      core.journal());
     in.findings = projectFindings(core);
     return in;
 }
 
 Input gather(const QVector<Station> &stations, const QVector<Group> &groups, const TitlePage &title,
-             const QVector<StationStatus> &scan, const RunLog *runLog)
+             const QVector<StationStatus> &scan, const RunLog *runLog, const SiteJournal *journal)
 {
     Input in;
     in.title = title;
@@ -1074,6 +1098,8 @@ Input gather(const QVector<Station> &stations, const QVector<Group> &groups, con
         in.operations = runLog->operations();
         in.firmware = runLog->encryptedFirmware();
     }
+    if (journal)
+        takeFromJournal(in, *journal, stations);
     return in;
 }
 

@@ -20,6 +20,7 @@
 
 class AppCore;
 class RunLog;
+class SiteJournal;
 
 namespace Report {
 
@@ -51,15 +52,34 @@ struct Input
     QVector<StationStatus> scan; // one row per project station at the time of the request
     QVector<RunOperation> operations;
     QVector<EncryptedFirmware> firmware;
+    // From the project's journal, when it has one (all runs, every program
+    // and person): each station's final state, and the operations above are
+    // its history instead of this run's record.
+    struct StationState
+    {
+        QString id;
+        QString name;
+        QString state; // "up to date", ... translated
+        QString note;  // when it was written
+    };
+    QString journalFile; // empty: no journal, the operations are this run's
+    QVector<StationState> states;
+    qint64 historyLeftOut = 0; // older events past the report's bound
 };
+
+// The states and history of the project's journal into in (JournalReport.cpp):
+// at most maxHistory events, the newest.
+void takeFromJournal(Input &in, const SiteJournal &journal, const QVector<Station> &stations, int maxHistory = 20000);
 
 // Everything the report shows, taken from the core as it is now; the
 // findings are those of the project check (Findings.h), errors and warnings.
 Input gather(const AppCore &core, const TitlePage &title);
 QVector<Finding> projectFindings(const AppCore &core);
-// The same of a project alone (the command line's): no scan, no run unless given.
+// The same of a project alone (the command line's): no scan, no run unless
+// given; the journal's states and history when it is given.
 Input gather(const QVector<Station> &stations, const QVector<Group> &groups, const TitlePage &title,
-             const QVector<StationStatus> &scan = {}, const RunLog *runLog = nullptr);
+             const QVector<StationStatus> &scan = {}, const RunLog *runLog = nullptr,
+             const SiteJournal *journal = nullptr);
 
 // The site name the export dialog starts with: the project file's name
 // without its folder and extension; empty for a project never saved.

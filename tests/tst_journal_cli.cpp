@@ -208,6 +208,19 @@ void TestJournalCli::aKilledWriteGoesOnWhereItWasCut()
     QCOMPARE(status.status, 0);
     for (const QString &s : statesOf(status.out))
         QCOMPARE(s, QString("upToDate"));
+    // The report's states and history are the journal's: both runs, the
+    // killed one's three stations and the two written after it.
+    const QString html = m_dir.filePath("report.html");
+    const Program report = cli({"report", project, "--out", html}, m_locks.path());
+    QVERIFY2(report.status == 0, report.err.constData());
+    QFile file(html);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains("Station states"));
+    QVERIFY(text.contains("From the project's journal site.journal") || text.contains("From the project&#39;s journal site.journal"));
+    QCOMPARE(text.count("<td>up to date</td>"), 5);
+    QCOMPARE(text.count(QRegularExpression("<td>acknowledged \\d\\d:\\d\\d:\\d\\d — [^<]*configurator-cli")), 5);
+
     // Nothing is left to continue, and nothing is out of date.
     const Program again = cli({"write", "--interface", "sta0", project, "--continue"}, m_locks.path());
     QCOMPARE(again.status, 0);

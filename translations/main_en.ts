@@ -89,6 +89,13 @@
             <numerusform>%n project stations did not answer: </numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n older event(s) of the journal are left out.</source>
+        <translation>
+            <numerusform>%n older event of the journal is left out.</numerusform>
+            <numerusform>%n older events of the journal are left out.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileAccess</name>

@@ -488,10 +488,6 @@
         <translation>отчёт не записан: %1</translation>
     </message>
     <message>
-        <source>Writes the commissioning report of the project as the File menu&apos;s Export report does: PDF, or HTML when FILE ends in .html. The site name is the project file&apos;s name unless --site gives one. A report made here has no device scan, writes or encrypted firmware: those belong to a run of the configurator.</source>
-        <translation>Записывает отчёт о пусконаладке проекта так же, как «Экспорт отчёта» меню «Файл»: PDF или HTML, если ФАЙЛ оканчивается на .html. Название объекта — имя файла проекта, если --site не задаёт другое. В отчёте отсюда нет опроса устройств, записи и зашифрованных прошивок: они относятся к сеансу работы конфигуратора.</translation>
-    </message>
-    <message>
         <source>The report file.</source>
         <translation>Файл отчёта.</translation>
     </message>
@@ -662,6 +658,10 @@
     <message>
         <source>The stations that are not up to date, from the journal.</source>
         <translation>Неактуальные станции, по журналу.</translation>
+    </message>
+    <message>
+        <source>Writes the commissioning report of the project as the File menu&apos;s Export report does: PDF, or HTML when FILE ends in .html. The site name is the project file&apos;s name unless --site gives one. A report made here has no device scan or encrypted firmware: those belong to a run of the configurator; each station&apos;s state and the writes and uploads come from the project&apos;s journal when it has one.</source>
+        <translation>Записывает отчёт о пусконаладке проекта так же, как «Экспорт отчёта» меню «Файл»: PDF или HTML, если ФАЙЛ оканчивается на .html. Название объекта — имя файла проекта, если --site не задаёт другое. В отчёте отсюда нет опроса устройств и зашифрованных прошивок: они относятся к сеансу работы конфигуратора; состояние каждой станции, записи и загрузки берутся из журнала проекта, если он есть.</translation>
     </message>
 </context>
 <context>
@@ -981,6 +981,62 @@
     <message>
         <source>Page %1 of %2</source>
         <translation>Страница %1 из %2</translation>
+    </message>
+    <message>
+        <source>Station states</source>
+        <translation>Состояние станций</translation>
+    </message>
+    <message>
+        <source>From the project&apos;s journal %1, over every run that recorded in it.</source>
+        <translation>По журналу проекта %1, за все сеансы, записанные в нём.</translation>
+    </message>
+    <message>
+        <source>Written</source>
+        <translation>Записана</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n older event(s) of the journal are left out.</source>
+        <translation>
+            <numerusform>%n более раннее событие журнала не показано.</numerusform>
+            <numerusform>%n более ранних события журнала не показаны.</numerusform>
+            <numerusform>%n более ранних событий журнала не показаны.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The journal holds no write or upload.</source>
+        <translation>В журнале нет ни одной записи или загрузки.</translation>
+    </message>
+    <message>
+        <source>under way</source>
+        <translation>выполняется</translation>
+    </message>
+    <message>
+        <source>sent</source>
+        <translation>отправлено</translation>
+    </message>
+    <message>
+        <source>acknowledged %1</source>
+        <translation>подтверждено %1</translation>
+    </message>
+    <message>
+        <source>acknowledged late %1</source>
+        <translation>подтверждено с опозданием %1</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>нет ответа</translation>
+    </message>
+    <message>
+        <source>stopped at %1 of %2</source>
+        <translation>прервано на %1 из %2</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>не отправлено</translation>
+    </message>
+    <message>
+        <source>not sent (%1)</source>
+        <translation>не отправлено (%1)</translation>
     </message>
 </context>
 <context>
