@@ -2,6 +2,7 @@
 
 #include "core/AppCore.h"
 #include "report/CommissioningReport.h"
+#include "report/ReportDetails.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -48,6 +49,14 @@ QString ReportExport::version() const
     return QStringLiteral(CONFIGURATOR_VERSION);
 }
 
+QVariantMap ReportExport::savedDetails() const
+{
+    const Report::Details d = m_core ? Report::savedDetails(Report::projectPath(*m_core)) : Report::Details();
+    return {{QStringLiteral("siteName"), d.siteName},
+            {QStringLiteral("customer"), d.customer},
+            {QStringLiteral("author"), d.author}};
+}
+
 bool ReportExport::exportReport(const QString &file, const QString &siteName, const QString &customer,
                                 const QString &author)
 {
@@ -67,6 +76,10 @@ bool ReportExport::exportReport(const QString &file, const QString &siteName, co
     title.author = author.trimmed();
     title.date = QDateTime::currentDateTime();
     title.version = version();
+    // Kept for the next report of this project; a site name as the file's is
+    // not kept, so that it follows the file.
+    Report::saveDetails(Report::projectPath(*m_core),
+                        {title.siteName == defaultSiteName() ? QString() : title.siteName, title.customer, title.author});
 
     // A copy of the project as it is now: editing goes on while the report is written.
     auto job = std::make_shared<Job>();

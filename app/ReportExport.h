@@ -1,12 +1,15 @@
 // The report's export for the documents (QML type ReportExport): gathers what
 // the core holds, then writes the PDF or the HTML file on a thread of its
 // own (a site of thousands of stations takes a while), with progress and Stop.
+// The title page's site name, customer and author are kept for the project
+// (Report::saveDetails) and offered again by the next export.
 #pragma once
 
 #include "app/BackgroundRun.h"
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -36,6 +39,9 @@ public:
     Q_INVOKABLE QString defaultSiteName() const;
     // The configurator's version, from the build.
     Q_INVOKABLE QString version() const;
+    // What the last report of this project said on its title page:
+    // "siteName" (empty: the default), "customer" and "author".
+    Q_INVOKABLE QVariantMap savedDetails() const;
     // file: a file URL or a path; ".html" or ".htm" writes HTML, anything else
     // PDF. Returns at once; finished() tells how it went. False when it could
     // not start (another export runs, no file).

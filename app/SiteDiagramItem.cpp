@@ -121,7 +121,9 @@ void SiteDiagramItem::layOutNeighbourhood()
     }
     Diagram::measure(g);
     QString error;
-    if (!Diagram::layOut(g, Diagram::Engine::Dot, &error)) {
+    // Many neighbours stand in columns, for the shape of the window.
+    const QSizeF area = width() > 0 && height() > 0 ? QSizeF(width(), height()) : QSizeF(1100, 700);
+    if (!Diagram::layOutNeighbourhood(g, area, &error)) {
         setMessage(error);
         return;
     }
@@ -129,10 +131,45 @@ void SiteDiagramItem::layOutNeighbourhood()
     setGraph(std::move(g), false);
 }
 
+bool SiteDiagramItem::selectNode(const QString &id)
+{
+    const int i = m_graph.indexOf(id);
+    if (i < 0)
+        return false;
+    if (m_selected != id) {
+        m_selected = id;
+        emit selectedChanged();
+    }
+    // Into view when it is not.
+    const QPointF at = toScreen(m_graph.nodes[i].pos);
+    if (at.x() < 0 || at.y() < 0 || at.x() > width() || at.y() > height()) {
+        m_viewMoved = true;
+        m_pan += QPointF(width() / 2, height() / 2) - at;
+        emit viewChanged();
+    }
+    update();
+    return true;
+}
+
+void SiteDiagramItem::setLegendShown(bool shown)
+{
+    if (shown == m_legendShown)
+        return;
+    m_legendShown = shown;
+    emit legendShownChanged();
+    if (!m_viewMoved)
+        fit();
+    update();
+}
+
 void SiteDiagramItem::setGraph(Diagram::Graph graph, bool whole)
 {
     m_graph = std::move(graph);
     m_whole = whole;
+    if (!m_selected.isEmpty()) {
+        m_selected.clear();
+        emit selectedChanged();
+    }
     m_hoverNode = m_hoverEdge = -1;
     m_hoverText.clear();
     emit hoverTextChanged();
@@ -190,8 +227,10 @@ void SiteDiagramItem::fit()
     }
     m_viewMoved = false;
     const QRectF b = m_graph.bounds.adjusted(-20, -20, 20, 20);
-    m_zoom = std::min({width() / b.width(), height() / b.height(), 1.5});
-    m_pan = QPointF(width() / 2, height() / 2) - (b.center() - m_graph.bounds.topLeft()) * m_zoom;
+    // Beside the legend, never under it.
+    const double room = m_legendShown ? std::max(width() / 2, width() - Diagram::legendSize().width() - 16) : width();
+    m_zoom = std::min({room / b.width(), height() / b.height(), 1.5});
+    m_pan = QPointF(room / 2, height() / 2) - (b.center() - m_graph.bounds.topLeft()) * m_zoom;
     emit viewChanged();
     update();
 }
@@ -259,8 +298,26 @@ void SiteDiagramItem::paint(QPainter *painter)
     o.highlightedEdge = m_hoverEdge;
     // Key numbers once they can be read.
     o.keyNumbers = m_zoom >= 0.8 && m_graph.edges.size() < 2000;
+    const int selected = m_selected.isEmpty() ? -1 : m_graph.indexOf(m_selected);
+    o.selectedNode = selected;
     Diagram::paint(*painter, m_graph, o);
     painter->restore();
+    if (selected >= 0) {
+        // A ring of the same width at every zoom: the mark is found in a whole site.
+        const Diagram::Node &n = m_graph.nodes[selected];
+        const QRectF box(toScreen(n.pos - QPointF(n.size.width() / 2, n.size.height() / 2)), n.size * m_zoom);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(QColor(0xE0, 0x40, 0xA0), 3));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(-5, -5, 5, 5), 6, 6);
+        painter->restore();
+    }
+    if (m_legendShown) {
+        // In the corner, at the window's own scale, whatever the zoom.
+        const QSizeF legend = Diagram::legendSize();
+        Diagram::paintLegend(*painter, QPointF(width() - legend.width() - 8, height() - legend.height() - 8));
+    }
 }
 
 void SiteDiagramItem::mousePressEvent(QMouseEvent *event)
@@ -307,6 +364,9 @@ void SiteDiagramItem::handleClick(const QPointF &at)
     const Diagram::Node node = m_graph.nodes[n];
     switch (node.kind) {
     case Diagram::NodeKind::Station:
+        // The whole site stays: the station is marked in it.
+        if (m_whole)
+            selectNode(node.id);
         emit stationClicked(node.id);
         if (m_core)
             m_core->project()->selectStationInNavigator(node.id);

@@ -1,8 +1,9 @@
 // The site diagram's drawing surface (QML type SiteDiagram): one station or
 // group with its neighbours, grown a step at a time, or the whole site laid
 // out on a thread of its own with progress and Stop. Zoom with the wheel,
-// pan by dragging; a click on a station selects it in the navigator, on a
-// folded node opens it, on a group shows the group's neighbourhood.
+// pan by dragging; a click on a station selects it in the navigator (in the
+// whole site, marking it there), on a folded node opens it, on a group shows
+// the group's neighbourhood. A legend in the corner says what the lines mean.
 #pragma once
 
 #include "app/BackgroundRun.h"
@@ -31,6 +32,10 @@ class SiteDiagramItem : public QQuickPaintedItem
     Q_PROPERTY(QString hoverText READ hoverText NOTIFY hoverTextChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(qreal zoom READ zoom NOTIFY viewChanged)
+    // The station last clicked or selected in the navigator while the whole
+    // site is shown: marked in the picture, which stays as it is.
+    Q_PROPERTY(QString selected READ selected NOTIFY selectedChanged)
+    Q_PROPERTY(bool legendShown READ legendShown WRITE setLegendShown NOTIFY legendShownChanged)
 
 public:
     explicit SiteDiagramItem(QQuickItem *parent = nullptr);
@@ -49,11 +54,17 @@ public:
     QString hoverText() const { return m_hoverText; }
     QString message() const { return m_message; }
     qreal zoom() const { return m_zoom; }
+    QString selected() const { return m_selected; }
+    bool legendShown() const { return m_legendShown; }
+    void setLegendShown(bool shown);
     const Diagram::Graph &graph() const { return m_graph; }
 
     // Shows the station or group the text names (an id, a number, part of a
     // name) with its neighbours; false, with a message, when none matches.
     Q_INVOKABLE bool showStation(const QString &text);
+    // Marks the station in the picture shown (brought into view), without
+    // laying anything out again; false when the picture does not hold it.
+    Q_INVOKABLE bool selectNode(const QString &id);
     Q_INVOKABLE void grow();
     Q_INVOKABLE void unfold(const QString &nodeId);
     Q_INVOKABLE void showWholeSite();
@@ -77,6 +88,8 @@ signals:
     void messageChanged();
     void viewChanged();
     void stationClicked(QString nameOfStation);
+    void selectedChanged();
+    void legendShownChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -103,6 +116,8 @@ private:
     QString m_centreId;
     int m_depth = 1;
     bool m_whole = false;
+    QString m_selected;
+    bool m_legendShown = true;
     QSet<QString> m_unfolded;
     QString m_pending; // asked for while a whole-site layout still holds Graphviz
     std::shared_ptr<Job> m_job;

@@ -132,6 +132,11 @@ int main(int argc, char *argv[])
     ProjectDocument site = Kit::site(200);
     site.stations[1].keys = Kit::site(3, 128).stations[1].keys;
     site.stations[5].ip = site.stations[4].ip; // a finding for the verification window
+    // A dispatcher calling 70 stations, for the diagram's columns.
+    site.stations[20].keys = Kit::keys(70, [](int n) {
+        return Kit::key(QString::number(n), n % 2 ? QStringLiteral("1") : QStringLiteral("6"),
+                        QStringLiteral("CID %1").arg(120 + n));
+    });
     const QString path = dir.filePath(QStringLiteral("site.json"));
     Kit::writeFile(path, serializeProjectDocument(site.stations, site.groups));
 
@@ -185,6 +190,36 @@ int main(int argc, char *argv[])
         {"firmware", [&] { trigger("actionFirmware"); }},
         {"programmer", [&] { trigger("actionProgrammer"); }},
         {"site-diagram", [&] { trigger("actionSiteDiagram"); }},
+        {"site-diagram-many",
+         [&] {
+             core.sendCurrentIndexOfDigitalStation(20, QStringLiteral("CID 120"));
+             QTest::qWait(400);
+             trigger("actionSiteDiagram");
+             QTest::qWait(800);
+             // More neighbours than the fold shows: a click on the folded box.
+             QQuickWindow *w = windowNamed(QStringLiteral("siteDiagram"));
+             QQuickItem *diagram = w ? item(w, QStringLiteral("diagram")) : nullptr;
+             QPointF at;
+             if (diagram && QMetaObject::invokeMethod(diagram, "nodePosition", Q_RETURN_ARG(QPointF, at),
+                                                      Q_ARG(QString, QStringLiteral("+CID 120"))))
+                 QTest::mouseClick(w, Qt::LeftButton, {}, diagram->mapToScene(at).toPoint());
+         }},
+        {"site-diagram-whole-click",
+         [&] {
+             trigger("actionSiteDiagram");
+             QTest::qWait(800);
+             QQuickWindow *w = windowNamed(QStringLiteral("siteDiagram"));
+             QQuickItem *diagram = w ? item(w, QStringLiteral("diagram")) : nullptr;
+             if (!diagram)
+                 return;
+             click(w, item(w, QStringLiteral("diagramWholeButton")));
+             QTest::qWaitFor([&] { return !diagram->property("busy").toBool(); }, 60000);
+             QTest::qWait(500);
+             QPointF at;
+             QMetaObject::invokeMethod(diagram, "nodePosition", Q_RETURN_ARG(QPointF, at),
+                                       Q_ARG(QString, QStringLiteral("CID 150")));
+             QTest::mouseClick(w, Qt::LeftButton, {}, diagram->mapToScene(at).toPoint());
+         }},
         {"report-export", [&] { trigger("actionExportReport"); }},
         {"groups-editor", [&] { QMetaObject::invokeMethod(navigator, "openGroups"); }},
         {"firmware-picker",

@@ -49,6 +49,10 @@ public:
     // The one entry point for a station's acknowledgement, as the window's.
     StationAcknowledgements &acknowledgements() { return m_acknowledgements; }
 
+    // The core's own texts and numbers in Russian (--lang ru).
+    void setRussian(bool russian);
+    bool inRussian() const { return m_languageState == 1; }
+
     // --- output --------------------------------------------------------------
     void out(const QString &text);       // the result, UTF-8
     void outBytes(const QByteArray &bytes);

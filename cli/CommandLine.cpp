@@ -257,6 +257,13 @@ Session::Session(CliEnvironment &e, QString c)
 
 Session::~Session() = default;
 
+void Session::setRussian(bool russian)
+{
+    m_languageState = russian ? 1 : 0;
+    this->russian = russian;
+    m_jobs.setNumbersInRussian(russian);
+}
+
 void Session::out(const QString &text)
 {
     endProgress();
@@ -577,9 +584,8 @@ void Session::showJobProgress()
     // A plain line per station elsewhere, the frames and the time left on a terminal.
     if (!env.errIsTerminal && jobs.isMultiStation() && jobs.station() != m_lastStation && jobs.station() > 0) {
         m_lastStation = jobs.station();
-        const Job *job = jobs.current();
         note(CommandLine::tr("%1 (%2 of %3)")
-                 .arg(job ? job->stations().value(jobs.station() - 1) : QString())
+                 .arg(jobs.stationId())
                  .arg(jobs.station())
                  .arg(jobs.stations()));
     }
@@ -588,9 +594,11 @@ void Session::showJobProgress()
 
 bool Session::runJob(const std::function<void()> &start, JobResult *result)
 {
-    QList<int> finished;
+    // The result as the job told it when it ended.
+    QHash<int, JobResult> finished;
     const QMetaObject::Connection c = QObject::connect(
-        &m_jobs, &JobQueue::jobFinished, [&finished](int id, const QString &, int, const QString &) { finished << id; });
+        &m_jobs, &JobQueue::jobEnded,
+        [&finished](int id, const QString &, const JobResult &ended) { finished.insert(id, ended); });
     const int before = m_jobs.lastAddedId();
     m_lastStation = 0;
     // The journal is read before the first send: its events go after the rest.
@@ -611,7 +619,7 @@ bool Session::runJob(const std::function<void()> &start, JobResult *result)
     }
     QObject::disconnect(c);
     endProgress();
-    *result = m_jobs.lastResult();
+    *result = finished.value(id);
     return true;
 }
 
@@ -671,7 +679,8 @@ int runCommandLine(const QStringList &arguments, CliEnvironment &env)
 
     const LogScope log(env.err, parser.isSet(QStringLiteral("verbose")));
     Session session(env, name);
-    session.russian = lang == QLatin1String("ru");
+    // The core's own texts and numbers in the language asked for.
+    session.setRussian(lang == QLatin1String("ru"));
     session.setUpJobs();
     const int status = entry.run(session, parser);
     session.endProgress();

@@ -10,6 +10,7 @@
 #include "common/JsonText.h"
 #include "common/OutsideText.h"
 #include "common/Protocol.h"
+#include "common/TextLocale.h"
 #include "delivery/EthernetJobs.h"
 #include "common/Logging.h"
 #include "delivery/FirmwareImage.h"
@@ -288,9 +289,10 @@ QString stationName(const Session &s, const QString &id)
     return st ? st->name : QString();
 }
 
+// In the language of the texts: "0.50" or "0,50".
 QString seconds(qint64 ms)
 {
-    return QString::number(ms / 1000.0, 'f', 2);
+    return TextLocale::decimal(ms / 1000.0, 2);
 }
 
 // The table of a job's stations, and the exit status it comes to.

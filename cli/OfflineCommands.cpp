@@ -43,7 +43,7 @@ int runVerify(Session &s, const QCommandLineParser &p)
     } else {
         QString text;
         for (const VerificationFinding &f : findings)
-            text += findingTextForm(f) + QLatin1Char('\n');
+            text += findingTextForm(f, s.inRussian()) + QLatin1Char('\n');
         s.out(text);
         s.out((findings.size() == 1 ? CommandLine::tr("1 finding")
                                     : CommandLine::tr("%n findings", nullptr, findings.size()))

@@ -41,8 +41,8 @@ AppCore::AppCore(QObject *parent)
     m_jobs->setContextSource([this] { return jobContext(); });
     m_jobs->addObserver(this);
     // Each ended job's per-station results go into this run's log (the report).
-    connect(m_jobs.get(), &JobQueue::jobFinished, this,
-            [this](int, QString operation) { m_runLog->addJobResult(operation, m_jobs->lastResult()); });
+    connect(m_jobs.get(), &JobQueue::jobEnded, this,
+            [this](int, const QString &operation, const JobResult &result) { m_runLog->addJobResult(operation, result); });
     // An awaited acknowledgement opens the station reports, as a status window did.
     connect(m_acknowledgements.get(), &StationAcknowledgements::reportAdded, this, &AppCore::createWindowStatus);
     // The programmer window's whole list, told with the specified signals.

@@ -28,7 +28,7 @@ void AppCore::receiveFromQmlClosePort()
     if (!serialPort.isOpen())
         return;
     // The running send keeps its line: closing it would cut a frame short.
-    if (m_jobs->current() && m_jobs->current()->operation() == QLatin1String("rs232")) {
+    if (m_jobs->operation() == QLatin1String("rs232")) {
         qCDebug(lcSerial).noquote() << "Close port refused: a configuration send is using it";
         return;
     }

@@ -1,6 +1,6 @@
 // The commissioning report's export: the title page's site name (the project
-// file's name at first), customer and author, then the file (PDF, or HTML
-// when its name ends in .html).
+// file's name at first), customer and author (as the last report of the
+// project gave them), then the file (PDF, or HTML when its name ends in .html).
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Dialogs 1.3
@@ -25,7 +25,11 @@ ApplicationWindow {
 
     Component.onCompleted: {
         Documents.placeOverOwner(reportWindow, 0)
-        siteField.text = exporter.defaultSiteName()
+        // What the last report of this project said.
+        var saved = exporter.savedDetails()
+        siteField.text = saved.siteName !== "" ? saved.siteName : exporter.defaultSiteName()
+        customerField.text = saved.customer
+        authorField.text = saved.author
     }
 
     ReportExport {

@@ -28,9 +28,14 @@ ApplicationWindow {
 
     Connections {
         target: appCore
-        // The navigator opened a station: show it, when following.
+        // The navigator opened a station: show it, when following; in the
+        // whole site, mark it there rather than lay out its neighbourhood.
         function onSendInfoNetworkAboutTheStation(nameOfStationMain, nameOfId, nameIP, nameMaskNetwork, nameGateway) {
-            if (followBox.checked && !diagram.busy)
+            if (!followBox.checked || diagram.busy)
+                return
+            if (diagram.wholeSite)
+                diagram.selectNode(nameOfId)
+            else
                 diagram.showStation(nameOfId)
         }
     }
@@ -91,6 +96,12 @@ ApplicationWindow {
                 to: Math.max(1, diagram.progressTotal)
                 value: diagram.progressDone
             }
+            CheckBox {
+                objectName: "diagramLegend"
+                text: qsTr("Legend")
+                checked: diagram.legendShown
+                onToggled: diagram.legendShown = checked
+            }
             ToolButton { text: "−"; onClicked: diagram.zoomBy(1 / 1.25); ToolTip.text: qsTr("Zoom out"); ToolTip.visible: hovered }
             ToolButton { text: "+"; onClicked: diagram.zoomBy(1.25); ToolTip.text: qsTr("Zoom in"); ToolTip.visible: hovered }
             Button { text: qsTr("Fit"); onClicked: diagram.fit() }
@@ -142,6 +153,7 @@ ApplicationWindow {
               + (diagram.wholeSite ? qsTr("Whole site") + ": "
                                    : diagram.centre !== "" ? diagram.centre + ", " + qsTr("%n step(s)", "", diagram.depth) + ": " : "")
               + qsTr("%n node(s)", "", diagram.nodeCount) + ", " + qsTr("%n link(s)", "", diagram.edgeCount)
+              + (diagram.wholeSite && diagram.selected !== "" ? "; " + qsTr("marked: %1").arg(diagram.selected) : "")
     }
 
     FileDialog {

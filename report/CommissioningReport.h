@@ -1,18 +1,21 @@
-// The commissioning report of a site: what each station is, what each key
-// does, which groups exist, what the stations reported in this run, what was
-// written and uploaded to them, and whether the project passes its checks.
-// One content, as PDF (pages laid out and painted with QPainter onto
-// QPdfWriter: page numbers, contents with page numbers, table headers repeated
-// on every page) or as one HTML file.
+// The commissioning report of a site: whether the project passes its checks,
+// the state each station was left in (and the history behind it), what each
+// station is, what each key does, which groups exist, what the stations
+// reported in this run and which firmware was encrypted. One content, as PDF
+// (pages laid out and painted with QPainter onto QPdfWriter: page numbers,
+// contents with page numbers, table headers repeated on every page) or as
+// one HTML file written piece by piece as it is made.
 //
 // The texts are translated through the installed translator, so the report
 // comes in the interface's language.
 #pragma once
 
 #include "common/Records.h"
+#include "report/RunRecord.h"
 #include "site/RunLog.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -50,26 +53,20 @@ struct Input
     QVector<Finding> findings;
     bool scanMade = false;
     QVector<StationStatus> scan; // one row per project station at the time of the request
-    QVector<RunOperation> operations;
+    // Each station's final state, and the events behind it.
+    RunRecord run;
     QVector<EncryptedFirmware> firmware;
-    // From the project's journal, when it has one (all runs, every program
-    // and person): each station's final state, and the operations above are
-    // its history instead of this run's record.
-    struct StationState
-    {
-        QString id;
-        QString name;
-        QString state; // "up to date", ... translated
-        QString note;  // when it was written
-    };
-    QString journalFile; // empty: no journal, the operations are this run's
-    QVector<StationState> states;
+    // From the project's journal, when it has one (every run, program and
+    // person): run above is made from it, and each station has its state
+    // against the project as it stands ("up to date", when it was written).
+    QString journalFile; // empty: no journal, run is this run's record
+    QHash<QString, QString> journalStates;
     qint64 historyLeftOut = 0; // older events past the report's bound
 };
 
-// The states and history of the project's journal into in (JournalReport.cpp):
-// at most maxHistory events, the newest.
-void takeFromJournal(Input &in, const SiteJournal &journal, const QVector<Station> &stations, int maxHistory = 20000);
+// The states and history of the project's journal into in (JournalReport.cpp),
+// when the project has a journal: at most maxHistory events, the newest.
+void takeFromJournal(Input &in, const SiteJournal &journal, const QVector<Station> &stations, int maxHistory = RunLog::kMaxOperations);
 
 // Everything the report shows, taken from the core as it is now; the
 // findings are those of the project check (Findings.h), errors and warnings.
@@ -84,6 +81,8 @@ Input gather(const QVector<Station> &stations, const QVector<Group> &groups, con
 // The site name the export dialog starts with: the project file's name
 // without its folder and extension; empty for a project never saved.
 QString defaultSiteName(const AppCore &core);
+// The project file's path; empty for a project never saved.
+QString projectPath(const AppCore &core);
 
 // Called with (done, total) stations while the report is being made; false stops it.
 using Progress = std::function<bool(int done, int total)>;

@@ -1,5 +1,7 @@
 #include "report/DiagramPainter.h"
 
+#include "report/TextCache.h"
+
 #include "files/AtomicFile.h"
 
 #include <QBuffer>
@@ -31,6 +33,31 @@ const QColor kHighlight(0xE0, 0x40, 0xA0);
 
 constexpr double kPadding = 8;
 constexpr double kArrow = 8;
+constexpr int kKeyPixels = 10;
+const QColor kTrunk(0x70, 0x70, 0x70);
+
+QFont keyFont();
+
+// One line of text in a rectangle, from the cache when there is one.
+void textIn(QPainter &painter, TextCache *texts, const QFont &font, const QRectF &r, int flags, const QString &text)
+{
+    if (texts) {
+        texts->draw(painter, font, r, flags, text);
+        return;
+    }
+    painter.setFont(font);
+    painter.drawText(r, flags, text);
+}
+
+void textAt(QPainter &painter, TextCache *texts, const QFont &font, const QPointF &at, const QString &text)
+{
+    if (texts) {
+        texts->draw(painter, font, at, text);
+        return;
+    }
+    painter.setFont(font);
+    painter.drawText(at, text);
+}
 
 QPen edgePen(EdgeKind kind, bool highlighted)
 {
@@ -84,12 +111,12 @@ QPointF boxExit(const Node &n, const QPointF &towards)
     return n.pos + d * std::min({sx, sy, 1.0});
 }
 
-// The path to draw: the layout's curve, or a straight line between the boxes.
+// The path to draw: the layout's curve or route, or a straight line between the boxes.
 QPainterPath drawnPath(const Graph &g, const Edge &e)
 {
     const Node &a = g.nodes[e.from];
     const Node &b = g.nodes[e.to];
-    if (e.path.size() >= 4)
+    if (e.path.size() >= 4 || (e.routed && e.path.size() >= 2))
         return pathOf(e);
     QPainterPath p;
     p.moveTo(boxExit(a, b.pos));
@@ -106,25 +133,36 @@ void arrowHead(QPainter &painter, const QPointF &tip, const QPointF &from, bool 
     const QPointF u = d / len;
     const QPointF nrm(-u.y(), u.x());
     const QPointF base = tip - u * kArrow;
-    QPolygonF tri;
-    tri << tip << base + nrm * (kArrow / 2.2) << base - nrm * (kArrow / 2.2);
-    if (open) {
-        painter.save();
-        painter.setBrush(Qt::white);
-        QPen pen = painter.pen();
-        pen.setStyle(Qt::SolidLine);
-        painter.setPen(pen);
-        painter.drawPolygon(tri);
-        painter.restore();
-    } else {
-        painter.save();
-        painter.setBrush(painter.pen().color());
-        QPen pen = painter.pen();
-        pen.setStyle(Qt::SolidLine);
-        painter.setPen(pen);
-        painter.drawPolygon(tri);
-        painter.restore();
+    const QPointF tri[3] = {tip, base + nrm * (kArrow / 2.2), base - nrm * (kArrow / 2.2)};
+    // The pen and brush set and put back by hand: a save and restore for
+    // each head was a good part of a report's diagrams on a PDF page.
+    const QPen line = painter.pen();
+    const QBrush fill = painter.brush();
+    if (line.style() != Qt::SolidLine) {
+        QPen solid = line;
+        solid.setStyle(Qt::SolidLine);
+        painter.setPen(solid);
     }
+    painter.setBrush(open ? QBrush(Qt::white) : QBrush(line.color()));
+    painter.drawPolygon(tri, 3);
+    if (line.style() != Qt::SolidLine)
+        painter.setPen(line);
+    painter.setBrush(fill);
+}
+
+QFont keyFont()
+{
+    QFont f = diagramFont();
+    f.setPixelSize(kKeyPixels);
+    return f;
+}
+
+QString keyLabel(const Edge &e)
+{
+    QString text = e.keys.join(QLatin1Char(','));
+    if (text.size() > 24)
+        text = text.left(22) + QStringLiteral("…");
+    return text;
 }
 
 } // namespace
@@ -167,6 +205,14 @@ void measure(Graph &graph)
         const double grow = n.kind == NodeKind::Group ? 1.3 : 1.0; // an ellipse needs room around its text
         n.size = QSizeF(std::max(w * grow, 54.0), std::max(h * grow, 28.0));
     }
+    const QFontMetricsF fk(keyFont());
+    for (Edge &e : graph.edges)
+        e.labelSize = e.keys.isEmpty() ? QSizeF() : QSizeF(fk.horizontalAdvance(keyLabel(e)), fk.height());
+}
+
+double smallestTextPixels()
+{
+    return kKeyPixels;
 }
 
 QString edgeKindName(EdgeKind kind)
@@ -199,9 +245,12 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
     const QFont font = diagramFont();
     QFont bold = font;
     bold.setBold(true);
-    QFont small = font;
-    small.setPixelSize(9);
+    const QFont small = keyFont();
 
+    if (!g.trunks.isEmpty()) {
+        painter.setPen(QPen(kTrunk, 1.2));
+        painter.drawLines(g.trunks);
+    }
     for (int i = 0; i < g.edges.size(); ++i) {
         const Edge &e = g.edges[i];
         if (e.from < 0 || e.to < 0)
@@ -223,12 +272,13 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
             }
         }
         if (options.keyNumbers && !e.keys.isEmpty()) {
-            painter.setFont(small);
             painter.setPen(edgePen(e.kind, false).color());
-            QString text = e.keys.join(QLatin1Char(','));
-            if (text.size() > 24)
-                text = text.left(22) + QStringLiteral("…");
-            painter.drawText(p.pointAtPercent(0.5) + QPointF(2, -2), text);
+            const QString text = keyLabel(e);
+            // Over a stub, centred between its heads; beside a curve, from its middle.
+            const QPointF at = e.routed && e.path.size() == 2
+                ? (e.path[0] + e.path[1]) / 2 + QPointF(-e.labelSize.width() / 2, -2.5)
+                : p.pointAtPercent(0.5) + QPointF(2, -2);
+            textAt(painter, options.texts, small, at, text);
         }
     }
 
@@ -251,24 +301,28 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
             pen.setWidthF(pen.widthF() + 1.2);
         if (i == options.highlightedNode)
             pen.setColor(kHighlight);
+        if (i == options.selectedNode) {
+            pen.setColor(kHighlight);
+            pen.setStyle(Qt::SolidLine);
+            pen.setWidthF(pen.widthF() + 2.4);
+        }
         painter.setPen(pen);
         painter.setBrush(brush);
         if (n.kind == NodeKind::Group)
             painter.drawEllipse(r);
-        else
+        else if (options.roundCorners)
             painter.drawRoundedRect(r, 4, 4);
+        else
+            painter.drawRect(r);
         painter.setPen(n.failsVerification ? kFailing : kInk);
         const QString title = nodeTitle(n);
         if (n.label.isEmpty()) {
-            painter.setFont(bold);
-            painter.drawText(r, Qt::AlignCenter, title);
+            textIn(painter, options.texts, bold, r, Qt::AlignCenter, title);
         } else {
             const QRectF top(r.left(), r.top() + 2, r.width(), r.height() / 2 - 1);
             const QRectF bottom(r.left(), r.center().y(), r.width(), r.height() / 2 - 2);
-            painter.setFont(bold);
-            painter.drawText(top, Qt::AlignHCenter | Qt::AlignBottom, title);
-            painter.setFont(font);
-            painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, shownLabel(n.label));
+            textIn(painter, options.texts, bold, top, Qt::AlignHCenter | Qt::AlignBottom, title);
+            textIn(painter, options.texts, font, bottom, Qt::AlignHCenter | Qt::AlignTop, shownLabel(n.label));
         }
         if (n.failsVerification) {
             // A mark that survives a black-and-white print.
@@ -277,8 +331,7 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
             painter.setBrush(kFailing);
             painter.drawEllipse(mark);
             painter.setPen(Qt::white);
-            painter.setFont(bold);
-            painter.drawText(mark, Qt::AlignCenter, QStringLiteral("!"));
+            textIn(painter, options.texts, bold, mark, Qt::AlignCenter, QStringLiteral("!"));
         }
     }
     if (options.legend)
@@ -288,7 +341,14 @@ void paint(QPainter &painter, const Graph &g, const PaintOptions &options)
 
 QSizeF legendSize()
 {
-    return QSizeF(210, 6 * 15 + 10);
+    // As wide as its longest text, in the language of the moment.
+    const QFontMetricsF fm(diagramFont());
+    double text = 0;
+    for (EdgeKind k : {EdgeKind::Duplex, EdgeKind::Simplex, EdgeKind::GroupCall, EdgeKind::Membership})
+        text = std::max(text, fm.horizontalAdvance(edgeKindName(k)));
+    text = std::max(text, fm.horizontalAdvance(QCoreApplication::translate("SiteDiagram", "Fails the project check")));
+    text = std::max(text, fm.horizontalAdvance(QCoreApplication::translate("SiteDiagram", "Not in the project, or folded")));
+    return QSizeF(std::max(210.0, 52 + text + 10), 6 * 15 + 10);
 }
 
 void paintLegend(QPainter &painter, const QPointF &topLeft)
@@ -307,6 +367,8 @@ void paintLegend(QPainter &painter, const QPointF &topLeft)
         painter.drawLine(QPointF(box.left() + 8, y), QPointF(box.left() + 44, y));
         if (k != EdgeKind::Membership)
             arrowHead(painter, QPointF(box.left() + 44, y), QPointF(box.left() + 30, y), k == EdgeKind::Simplex);
+        if (k == EdgeKind::Duplex)
+            arrowHead(painter, QPointF(box.left() + 8, y), QPointF(box.left() + 22, y), false);
         painter.setPen(kInk);
         painter.drawText(QPointF(box.left() + 52, y + 4), edgeKindName(k));
         y += 15;
@@ -326,6 +388,109 @@ void paintLegend(QPainter &painter, const QPointF &topLeft)
     painter.drawRoundedRect(QRectF(box.left() + 14, y - 6, 24, 12), 3, 3);
     painter.setPen(kInk);
     painter.drawText(QPointF(box.left() + 52, y + 4), QCoreApplication::translate("SiteDiagram", "Not in the project, or folded"));
+    painter.restore();
+}
+
+namespace {
+
+struct LegendItem
+{
+    int sample; // 0..3: an edge kind; 4: the failing mark; 5: a dashed box
+    QString text;
+};
+
+QVector<LegendItem> legendItems()
+{
+    return {{0, edgeKindName(EdgeKind::Duplex)},
+            {1, edgeKindName(EdgeKind::Simplex)},
+            {2, edgeKindName(EdgeKind::GroupCall)},
+            {3, edgeKindName(EdgeKind::Membership)},
+            {4, QCoreApplication::translate("SiteDiagram", "Fails the project check")},
+            {5, QCoreApplication::translate("SiteDiagram", "Not in the project, or folded")}};
+}
+
+constexpr double kSample = 36;
+constexpr double kStripRow = 15;
+constexpr double kSvgLegendWidth = 640;
+
+// Where each item of the strip goes, rows filled left to right.
+QVector<QPointF> stripPlaces(const QVector<LegendItem> &items, double width, QSizeF *size)
+{
+    const QFontMetricsF fm(diagramFont());
+    QVector<QPointF> at;
+    double x = 0, y = 0, widest = 0;
+    for (const LegendItem &item : items) {
+        const double w = kSample + 6 + fm.horizontalAdvance(item.text);
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += kStripRow;
+        }
+        at.append(QPointF(x, y));
+        x += w + 18;
+        widest = std::max(widest, x - 18);
+    }
+    if (size)
+        *size = QSizeF(widest, y + kStripRow);
+    return at;
+}
+
+void paintSample(QPainter &painter, int sample, const QPointF &left)
+{
+    const double y = left.y();
+    const double x = left.x();
+    if (sample <= 3) {
+        const EdgeKind k = EdgeKind(sample);
+        painter.setPen(edgePen(k, false));
+        painter.drawLine(QPointF(x + 2, y), QPointF(x + kSample - 2, y));
+        if (k != EdgeKind::Membership)
+            arrowHead(painter, QPointF(x + kSample - 2, y), QPointF(x + kSample - 14, y), k == EdgeKind::Simplex);
+        if (k == EdgeKind::Duplex)
+            arrowHead(painter, QPointF(x + 2, y), QPointF(x + 14, y), false);
+        return;
+    }
+    if (sample == 4) {
+        const QRectF mark(x + kSample / 2 - 6, y - 6, 12, 12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kFailing);
+        painter.drawEllipse(mark);
+        QFont bold = diagramFont();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(Qt::white);
+        painter.drawText(mark, Qt::AlignCenter, QStringLiteral("!"));
+        painter.setFont(diagramFont());
+        return;
+    }
+    painter.setPen(QPen(kInk, 1.0, Qt::DashLine));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(x + 6, y - 6, kSample - 12, 12), 3, 3);
+}
+
+} // namespace
+
+QSizeF legendStripSize(double width)
+{
+    QSizeF size;
+    stripPlaces(legendItems(), width, &size);
+    return size;
+}
+
+void paintLegendStrip(QPainter &painter, const QPointF &topLeft, double width, TextCache *texts)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont font = diagramFont();
+    painter.setFont(font);
+    const QVector<LegendItem> items = legendItems();
+    const QVector<QPointF> at = stripPlaces(items, width, nullptr);
+    const QFontMetricsF fm(font);
+    for (int i = 0; i < items.size(); ++i) {
+        const QPointF left = topLeft + at[i] + QPointF(0, kStripRow / 2);
+        paintSample(painter, items[i].sample, left);
+        painter.setPen(kInk);
+        painter.setBrush(Qt::NoBrush);
+        textAt(painter, texts, font, QPointF(left.x() + kSample + 6, left.y() + fm.ascent() / 2 - 1), items[i].text);
+    }
     painter.restore();
 }
 
@@ -358,6 +523,254 @@ int edgeAt(const Graph &g, const QPointF &p, double tolerance)
         }
     }
     return best;
+}
+
+// --- SVG text for a page of many pictures ---------------------------------------------------
+
+namespace {
+
+void number(QByteArray &out, double v)
+{
+    // One decimal is plenty at any zoom a reader uses; "12" rather than "12.0".
+    const qint64 tenths = qRound64(v * 10);
+    if (tenths < 0)
+        out += '-';
+    const qint64 a = std::abs(tenths);
+    out += QByteArray::number(a / 10);
+    if (a % 10)
+        out += '.' + QByteArray::number(a % 10);
+}
+
+void point(QByteArray &out, const QPointF &p, const QPointF &origin)
+{
+    number(out, p.x() - origin.x());
+    out += ',';
+    number(out, p.y() - origin.y());
+}
+
+void attribute(QByteArray &out, const char *name, double v)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    number(out, v);
+    out += '"';
+}
+
+void xmlText(QByteArray &out, const QString &text)
+{
+    out += text.toHtmlEscaped().toUtf8();
+}
+
+void svgText(QByteArray &out, const char *cls, const QPointF &at, const QString &text)
+{
+    out += "<text";
+    if (cls) {
+        out += " class=\"";
+        out += cls;
+        out += '"';
+    }
+    attribute(out, "x", at.x());
+    attribute(out, "y", at.y());
+    out += '>';
+    xmlText(out, text);
+    out += "</text>";
+}
+
+const char *edgeClass(EdgeKind kind)
+{
+    switch (kind) {
+    case EdgeKind::Duplex:
+        return "e0";
+    case EdgeKind::Simplex:
+        return "e1";
+    case EdgeKind::GroupCall:
+        return "e2";
+    case EdgeKind::Membership:
+        break;
+    }
+    return "e3";
+}
+
+void svgPath(QByteArray &out, const QPainterPath &path, const QPointF &origin)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo())
+            out += 'M';
+        else if (e.isLineTo())
+            out += 'L';
+        else if (e.type == QPainterPath::CurveToElement)
+            out += 'C';
+        else
+            out += ' ';
+        point(out, QPointF(e.x, e.y), origin);
+    }
+}
+
+} // namespace
+
+QByteArray svgDefinitions()
+{
+    QByteArray out;
+    out += "<style>"
+           "svg.d text{font-family:'DejaVu Sans',sans-serif;font-size:11px;text-anchor:middle}"
+           "svg.d .i{font-weight:bold}svg.d .k{font-size:10px;text-anchor:start}"
+           "svg.d .lt{text-anchor:start}"
+           ".s{fill:#f8facf;stroke:#222}.g{fill:#d6e6f5;stroke:#222}"
+           ".x{fill:#fff;stroke:#222;stroke-dasharray:4 2}"
+           ".f{fill:#f9d0cc;stroke:#c01c1c;stroke-width:2.4}.c{stroke-width:2.2}.f.c{stroke-width:3.6}"
+           ".tf{fill:#c01c1c}.m{fill:#c01c1c}svg.d .mt{fill:#fff;font-weight:bold}"
+           ".e0{stroke:#1f4e9a;stroke-width:1.6;fill:none;marker-start:url(#h0);marker-end:url(#h0)}"
+           ".e1{stroke:#2e7d32;stroke-width:1.6;stroke-dasharray:6 3;fill:none;marker-end:url(#h1)}"
+           ".e2{stroke:#d06a00;stroke-width:2.2;fill:none;marker-end:url(#h2)}"
+           ".e3{stroke:#888;stroke-width:1;stroke-dasharray:1 2;fill:none}"
+           ".t{stroke:#707070;stroke-width:1.2;fill:none}"
+           ".k0{fill:#1f4e9a}.k1{fill:#2e7d32}.k2{fill:#d06a00}"
+           "</style>\n";
+    // The heads point along the path at both ends (auto-start-reverse).
+    out += "<svg width=\"0\" height=\"0\" style=\"position:absolute\" aria-hidden=\"true\"><defs>"
+           "<marker id=\"h0\" viewBox=\"0 0 8 8\" refX=\"8\" refY=\"4\" markerWidth=\"8\" markerHeight=\"8\" "
+           "markerUnits=\"userSpaceOnUse\" orient=\"auto-start-reverse\"><path d=\"M0,0.4L8,4L0,7.6z\" fill=\"#1f4e9a\"/></marker>"
+           "<marker id=\"h1\" viewBox=\"-1 -1 10 10\" refX=\"8\" refY=\"4\" markerWidth=\"10\" markerHeight=\"10\" "
+           "markerUnits=\"userSpaceOnUse\" orient=\"auto\"><path d=\"M0,0.4L8,4L0,7.6z\" fill=\"#fff\" stroke=\"#2e7d32\" stroke-width=\"1.6\"/></marker>"
+           "<marker id=\"h2\" viewBox=\"0 0 8 8\" refX=\"8\" refY=\"4\" markerWidth=\"8\" markerHeight=\"8\" "
+           "markerUnits=\"userSpaceOnUse\" orient=\"auto\"><path d=\"M0,0.4L8,4L0,7.6z\" fill=\"#d06a00\"/></marker>";
+    // The legend, once: each picture's strip is a use of it.
+    out += "<g id=\"lg\">";
+    const QVector<LegendItem> items = legendItems();
+    const QVector<QPointF> at = stripPlaces(items, kSvgLegendWidth, nullptr);
+    const QPointF none;
+    for (int i = 0; i < items.size(); ++i) {
+        const QPointF left = at[i] + QPointF(0, kStripRow / 2);
+        const int sample = items[i].sample;
+        if (sample <= 3) {
+            QPainterPath line;
+            line.moveTo(left + QPointF(2, 0));
+            line.lineTo(left + QPointF(kSample - 2, 0));
+            out += "<path class=\"";
+            out += edgeClass(EdgeKind(sample));
+            out += "\" d=\"";
+            svgPath(out, line, none);
+            out += "\"/>";
+        } else if (sample == 4) {
+            out += "<circle class=\"m\"";
+            attribute(out, "cx", left.x() + kSample / 2);
+            attribute(out, "cy", left.y());
+            out += " r=\"6\"/>";
+            svgText(out, "mt", left + QPointF(kSample / 2, 4), QStringLiteral("!"));
+        } else {
+            out += "<rect class=\"x\"";
+            attribute(out, "x", left.x() + 6);
+            attribute(out, "y", left.y() - 6);
+            attribute(out, "width", kSample - 12);
+            out += " height=\"12\" rx=\"3\"/>";
+        }
+        svgText(out, "lt", left + QPointF(kSample + 6, 4), items[i].text);
+    }
+    out += "</g></defs></svg>\n";
+    return out;
+}
+
+QByteArray svgLegend(double scale)
+{
+    QSizeF size;
+    stripPlaces(legendItems(), kSvgLegendWidth, &size);
+    QByteArray out = "<svg class=\"d\"";
+    attribute(out, "width", size.width() * scale);
+    attribute(out, "height", size.height() * scale);
+    out += " viewBox=\"0 0 ";
+    number(out, size.width());
+    out += ' ';
+    number(out, size.height());
+    out += "\"><use href=\"#lg\" xlink:href=\"#lg\"/></svg>";
+    return out;
+}
+
+QByteArray svgPicture(const Graph &g, double scale, const QString &title)
+{
+    QByteArray out;
+    out.reserve(256 + 200 * g.nodes.size() + 120 * g.edges.size());
+    const QRectF b = g.bounds.adjusted(-6, -6, 6, 6);
+    const QPointF o = b.topLeft();
+    out += "<svg class=\"d\"";
+    attribute(out, "width", b.width() * scale);
+    attribute(out, "height", b.height() * scale);
+    out += " viewBox=\"0 0 ";
+    number(out, b.width());
+    out += ' ';
+    number(out, b.height());
+    out += "\" role=\"img\"><title>";
+    xmlText(out, title);
+    out += "</title>";
+    if (!g.trunks.isEmpty()) {
+        out += "<path class=\"t\" d=\"";
+        for (const QLineF &l : g.trunks) {
+            out += 'M';
+            point(out, l.p1(), o);
+            out += 'L';
+            point(out, l.p2(), o);
+        }
+        out += "\"/>";
+    }
+    for (const Edge &e : g.edges) {
+        if (e.from < 0 || e.to < 0)
+            continue;
+        out += "<path class=\"";
+        out += edgeClass(e.kind);
+        out += "\" d=\"";
+        svgPath(out, drawnPath(g, e), o);
+        out += "\"/>";
+        if (!e.keys.isEmpty() && e.kind != EdgeKind::Membership) {
+            const QPainterPath p = drawnPath(g, e);
+            const QPointF at = e.routed && e.path.size() == 2
+                ? (e.path[0] + e.path[1]) / 2 + QPointF(-e.labelSize.width() / 2, -2.5)
+                : p.pointAtPercent(0.5) + QPointF(2, -2);
+            const char *cls = e.kind == EdgeKind::Duplex ? "k k0" : e.kind == EdgeKind::Simplex ? "k k1" : "k k2";
+            svgText(out, cls, at - o, keyLabel(e));
+        }
+    }
+    for (const Node &n : g.nodes) {
+        const QRectF r(n.pos - QPointF(n.size.width() / 2, n.size.height() / 2) - o, n.size);
+        QByteArray cls = n.failsVerification                                          ? "f"
+            : n.kind == NodeKind::Group                                               ? "g"
+            : n.kind == NodeKind::Missing || n.kind == NodeKind::Folded               ? "x"
+                                                                                      : "s";
+        if (!g.centre.isEmpty() && n.id == g.centre)
+            cls += " c";
+        if (n.kind == NodeKind::Group) {
+            out += "<ellipse class=\"" + cls + '"';
+            attribute(out, "cx", r.center().x());
+            attribute(out, "cy", r.center().y());
+            attribute(out, "rx", r.width() / 2);
+            attribute(out, "ry", r.height() / 2);
+            out += "/>";
+        } else {
+            out += "<rect class=\"" + cls + '"';
+            attribute(out, "x", r.x());
+            attribute(out, "y", r.y());
+            attribute(out, "width", r.width());
+            attribute(out, "height", r.height());
+            out += " rx=\"4\"/>";
+        }
+        const char *titleClass = n.failsVerification ? "i tf" : "i";
+        if (n.label.isEmpty()) {
+            svgText(out, titleClass, QPointF(r.center().x(), r.center().y() + 4), nodeTitle(n));
+        } else {
+            svgText(out, titleClass, QPointF(r.center().x(), r.center().y() - 2.5), nodeTitle(n));
+            svgText(out, n.failsVerification ? "tf" : nullptr, QPointF(r.center().x(), r.center().y() + 10.5),
+                    shownLabel(n.label));
+        }
+        if (n.failsVerification) {
+            out += "<circle class=\"m\"";
+            attribute(out, "cx", r.right());
+            attribute(out, "cy", r.top());
+            out += " r=\"7\"/>";
+            svgText(out, "mt", QPointF(r.right(), r.top() + 4), QStringLiteral("!"));
+        }
+    }
+    out += "</svg>";
+    return out;
 }
 
 namespace {

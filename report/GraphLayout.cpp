@@ -169,6 +169,55 @@ bool layOut(Graph &graph, Engine engine, QString *error)
     return true;
 }
 
+void separateBoxes(Graph &graph, double margin)
+{
+    const int n = graph.nodes.size();
+    if (n == 0)
+        return;
+    // Pairs that come too close, found by a sweep along x.
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    auto left = [&](int i) { return graph.nodes[i].pos.x() - graph.nodes[i].size.width() / 2; };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return left(a) < left(b); });
+    double widest = 0;
+    for (const Node &node : graph.nodes)
+        widest = std::max(widest, node.size.width());
+    double factor = 1;
+    for (int k = 0; k < n; ++k) {
+        const Node &a = graph.nodes[order[k]];
+        for (int m = k + 1; m < n && left(order[m]) < left(order[k]) + widest + margin; ++m) {
+            const Node &b = graph.nodes[order[m]];
+            const double dx = std::abs(a.pos.x() - b.pos.x()), dy = std::abs(a.pos.y() - b.pos.y());
+            const double needX = (a.size.width() + b.size.width()) / 2 + margin;
+            const double needY = (a.size.height() + b.size.height()) / 2 + margin;
+            if (dx >= needX || dy >= needY)
+                continue;
+            // Spreading apart along the easier way of the two.
+            const double fx = dx > 0.01 ? needX / dx : 1e6;
+            const double fy = dy > 0.01 ? needY / dy : 1e6;
+            factor = std::max(factor, std::min({fx, fy, 1e3}));
+        }
+    }
+    if (factor > 1) {
+        const QPointF origin = graph.bounds.isValid() ? graph.bounds.topLeft() : QPointF();
+        auto spread = [&](const QPointF &p) { return origin + (p - origin) * factor; };
+        for (Node &node : graph.nodes)
+            node.pos = spread(node.pos);
+        for (Edge &e : graph.edges)
+            for (QPointF &p : e.path)
+                p = spread(p);
+        for (QLineF &t : graph.trunks)
+            t = QLineF(spread(t.p1()), spread(t.p2()));
+    }
+    QRectF bounds;
+    for (const Node &node : graph.nodes)
+        bounds |= QRectF(node.pos - QPointF(node.size.width() / 2, node.size.height() / 2), node.size);
+    for (const Edge &e : graph.edges)
+        for (const QPointF &p : e.path)
+            bounds |= QRectF(p, QSizeF(0.01, 0.01));
+    graph.bounds = bounds;
+}
+
 QVector<int> connectedParts(const Graph &graph, int *count)
 {
     const int n = graph.nodes.size();
@@ -230,6 +279,7 @@ bool layOutInParts(Graph &graph, Engine engine, const std::function<bool(int, in
         }
         if (!layOut(parts[p], engine, error))
             return false;
+        separateBoxes(parts[p]);
     }
     // Rows of about the width of a square holding every part.
     const double gap = 36;
@@ -266,6 +316,276 @@ bool layOutInParts(Graph &graph, Engine engine, const std::function<bool(int, in
     if (progress)
         progress(count, count);
     return true;
+}
+
+} // namespace Diagram
+
+// --- around a centre ----------------------------------------------------------------------
+
+namespace Diagram {
+
+namespace {
+
+constexpr double kStubSpacing = 11; // between the stubs of one neighbour: a key label fits between
+constexpr double kColumnGap = 10;   // from a trunk to the next column's boxes
+constexpr double kRowGap = 9;
+constexpr double kBusBand = 18;     // the band the bus runs in, clear of every box
+constexpr double kCentreMargin = 16; // from the centre's box to the inner trunks
+constexpr double kLoopRoom = 34;    // above the centre, for a key that calls its own station
+constexpr double kHead = 8;         // an arrowhead
+
+struct Star
+{
+    int centre = -1;
+    QVector<int> neighbours;       // in graph order
+    QVector<QVector<int>> edgesOf; // per neighbour, the edges that join it to the centre
+    QVector<int> loops;            // the centre's edges to itself
+    QSizeF cell;                   // the largest neighbour
+    double stub = 0;
+    double pitch = 0;              // from one row to the next
+};
+
+bool starOf(const Graph &g, Star *star)
+{
+    Star s;
+    s.centre = g.centre.isEmpty() ? -1 : g.indexOf(g.centre);
+    if (s.centre < 0)
+        return false;
+    QVector<int> slot(g.nodes.size(), -1);
+    for (int i = 0; i < g.nodes.size(); ++i) {
+        if (i == s.centre)
+            continue;
+        slot[i] = s.neighbours.size();
+        s.neighbours.append(i);
+        const QSizeF size = g.nodes[i].size.isValid() ? g.nodes[i].size : QSizeF(72, 36);
+        s.cell = s.cell.expandedTo(size);
+    }
+    s.edgesOf.resize(s.neighbours.size());
+    double label = 0;
+    int most = 1;
+    for (int e = 0; e < g.edges.size(); ++e) {
+        const Edge &edge = g.edges[e];
+        if (edge.from != s.centre && edge.to != s.centre)
+            return false;
+        label = std::max(label, edge.labelSize.width());
+        if (edge.from == edge.to) {
+            s.loops.append(e);
+            continue;
+        }
+        const int other = edge.from == s.centre ? edge.to : edge.from;
+        s.edgesOf[slot[other]].append(e);
+        most = std::max<int>(most, s.edgesOf[slot[other]].size());
+    }
+    // Room for the heads at both ends and the key numbers between them.
+    s.stub = std::clamp(label + 2 * kHead + 6, 28.0, 150.0);
+    s.pitch = std::max(s.cell.height(), (most - 1) * kStubSpacing + 16) + kRowGap;
+    if (star)
+        *star = std::move(s);
+    return true;
+}
+
+QSizeF centreSize(const Graph &g, const Star &s)
+{
+    const QSizeF size = g.nodes[s.centre].size;
+    return size.isValid() ? size : QSizeF(72, 36);
+}
+
+struct Shape
+{
+    int left = 0, right = 0, rows = 0, above = 0;
+    double width = 0, height = 0, busY = 0, top = 0; // top: where the first row starts
+};
+
+Shape shapeOf(const Graph &g, const Star &s, int columns)
+{
+    Shape out;
+    const int n = s.neighbours.size();
+    columns = std::clamp(columns, 1, std::max(1, n));
+    out.rows = n == 0 ? 0 : (n + columns - 1) / columns;
+    // Only the columns the rows fill: no empty column at the edge.
+    if (out.rows > 0)
+        columns = (n + out.rows - 1) / out.rows;
+    out.left = columns / 2;
+    out.right = columns - out.left;
+    out.above = (out.rows + 1) / 2;
+    const double column = s.cell.width() + s.stub;
+    const QSizeF centre = centreSize(g, s);
+    out.width = columns * column + std::max(0, out.left - 1) * kColumnGap + std::max(0, out.right - 1) * kColumnGap
+        + centre.width() + (out.left > 0 ? kCentreMargin : 0) + (out.right > 0 ? kCentreMargin : 0);
+    const double loops = s.loops.isEmpty() ? 0 : kLoopRoom + 10 * (s.loops.size() - 1);
+    // The centre sits on the bus; above it, the room its own loops take.
+    const double aboveBus = std::max(out.above * s.pitch + kBusBand / 2, centre.height() / 2 + loops);
+    const double belowBus = std::max((out.rows - out.above) * s.pitch + kBusBand / 2, centre.height() / 2);
+    out.top = aboveBus - kBusBand / 2 - out.above * s.pitch;
+    out.busY = aboveBus;
+    out.height = aboveBus + belowBus;
+    return out;
+}
+
+} // namespace
+
+bool isStar(const Graph &graph)
+{
+    return starOf(graph, nullptr);
+}
+
+int starNeighbours(const Graph &graph)
+{
+    Star s;
+    return starOf(graph, &s) ? int(s.neighbours.size()) : -1;
+}
+
+QSizeF aroundSize(const Graph &graph, int columns)
+{
+    Star s;
+    if (!starOf(graph, &s))
+        return QSizeF();
+    const Shape shape = shapeOf(graph, s, columns);
+    return QSizeF(shape.width, shape.height);
+}
+
+int bestColumns(const Graph &graph, const QSizeF &area, double *scale, double largest)
+{
+    Star s;
+    if (!starOf(graph, &s))
+        return 0;
+    const int n = std::max<int>(1, s.neighbours.size());
+    int best = 1;
+    double bestScale = -1;
+    for (int columns = 1; columns <= n; ++columns) {
+        const Shape shape = shapeOf(graph, s, columns);
+        const double fit = std::min({largest, area.width() / shape.width, area.height() / shape.height});
+        // Ties go to fewer columns: shorter trunks, the same size.
+        if (fit > bestScale + 1e-9) {
+            bestScale = fit;
+            best = columns;
+        }
+    }
+    if (scale)
+        *scale = bestScale;
+    return best;
+}
+
+int aroundCapacity(const Graph &graph, const QSizeF &area, double scale)
+{
+    Star s;
+    if (!starOf(graph, &s) || scale <= 0)
+        return 0;
+    const QSizeF room = area / scale;
+    int best = 0;
+    for (int columns = 1;; ++columns) {
+        // The width does not depend on the rows; the rows that fit the height.
+        const Shape shape = shapeOf(graph, s, columns);
+        if (shape.width > room.width())
+            break;
+        const QSizeF centre = centreSize(graph, s);
+        const double loops = s.loops.isEmpty() ? 0 : kLoopRoom + 10 * (s.loops.size() - 1);
+        int rows = int((room.height() - kBusBand) / s.pitch);
+        // The centre's own height and loops may need more than the rows give.
+        while (rows > 0) {
+            const double above = std::max((rows + 1) / 2 * s.pitch + kBusBand / 2, centre.height() / 2 + loops);
+            const double below = std::max((rows - (rows + 1) / 2) * s.pitch + kBusBand / 2, centre.height() / 2);
+            if (above + below <= room.height())
+                break;
+            --rows;
+        }
+        best = std::max(best, rows * columns);
+        if (columns > 4 * std::max(1, int(s.neighbours.size())))
+            break;
+    }
+    return best;
+}
+
+void layOutAround(Graph &graph, int columns)
+{
+    Star s;
+    if (!starOf(graph, &s))
+        return;
+    const Shape shape = shapeOf(graph, s, columns);
+    const int count = shape.left + shape.right;
+    if (count == 0) {
+        graph.nodes[s.centre].pos = QPointF(centreSize(graph, s).width() / 2, shape.busY);
+        graph.bounds = QRectF(0, 0, std::max(shape.width, 1.0), std::max(shape.height, 1.0));
+        return;
+    }
+    const double column = s.cell.width() + s.stub;
+    const QSizeF centreBox = centreSize(graph, s);
+    graph.trunks.clear();
+
+    // The columns' trunks, left to right, and where the centre goes.
+    QVector<double> trunkX(count);
+    double x = 0;
+    for (int c = 0; c < shape.left; ++c) {
+        trunkX[c] = x + column;
+        x += column + (c + 1 < shape.left ? kColumnGap : 0);
+    }
+    if (shape.left > 0)
+        x += kCentreMargin;
+    const double centreX = x + centreBox.width() / 2;
+    x += centreBox.width() + (shape.right > 0 ? kCentreMargin : 0);
+    for (int c = 0; c < shape.right; ++c) {
+        trunkX[shape.left + c] = x;
+        x += column + kColumnGap;
+    }
+    Node &centre = graph.nodes[s.centre];
+    centre.pos = QPointF(centreX, shape.busY);
+    centre.size = centreBox;
+
+    QVector<double> trunkTop(count, shape.busY), trunkBottom(count, shape.busY);
+    for (int k = 0; k < s.neighbours.size(); ++k) {
+        const int c = k / shape.rows;
+        const int row = k % shape.rows;
+        const bool onLeft = c < shape.left;
+        const double rowTop = shape.top + row * s.pitch + (row >= shape.above ? kBusBand : 0);
+        Node &n = graph.nodes[s.neighbours[k]];
+        // One width for every box: the columns read as columns.
+        n.size = QSizeF(s.cell.width(), n.size.isValid() ? n.size.height() : 36.0);
+        const double y = rowTop + s.pitch / 2;
+        // Each box against its stubs: the left ones end where their stubs begin.
+        const double boxX = onLeft ? trunkX[c] - s.stub - n.size.width() / 2 : trunkX[c] + s.stub + n.size.width() / 2;
+        n.pos = QPointF(boxX, y);
+        const double side = onLeft ? boxX + n.size.width() / 2 : boxX - n.size.width() / 2;
+        const QVector<int> &edges = s.edgesOf[k];
+        for (int i = 0; i < edges.size(); ++i) {
+            Edge &e = graph.edges[edges[i]];
+            const double sy = y + (i - (edges.size() - 1) / 2.0) * kStubSpacing;
+            const QPointF atBox(side, sy), atTrunk(trunkX[c], sy);
+            // From the caller to the called: the head at the called end.
+            e.path = e.from == s.centre ? QVector<QPointF>{atTrunk, atBox} : QVector<QPointF>{atBox, atTrunk};
+            e.routed = true;
+            trunkTop[c] = std::min(trunkTop[c], sy);
+            trunkBottom[c] = std::max(trunkBottom[c], sy);
+        }
+    }
+    for (int c = 0; c < count; ++c)
+        if (trunkTop[c] < trunkBottom[c])
+            graph.trunks.append(QLineF(trunkX[c], trunkTop[c], trunkX[c], trunkBottom[c]));
+    const double left = centreX - centreBox.width() / 2, right = centreX + centreBox.width() / 2;
+    if (shape.left > 0)
+        graph.trunks.append(QLineF(trunkX[0], shape.busY, left, shape.busY));
+    if (shape.right > 0)
+        graph.trunks.append(QLineF(right, shape.busY, trunkX[count - 1], shape.busY));
+
+    // A key of the station that names the station itself: a loop over its box.
+    const double top = shape.busY - centreBox.height() / 2;
+    for (int i = 0; i < s.loops.size(); ++i) {
+        Edge &e = graph.edges[s.loops[i]];
+        const double r = kLoopRoom - 6 + 10 * i;
+        e.path = {QPointF(centreX - 10, top), QPointF(centreX - 10 - r, top - r), QPointF(centreX + 10 + r, top - r),
+                  QPointF(centreX + 10, top)};
+        e.routed = true;
+    }
+    graph.bounds = QRectF(0, 0, std::max(shape.width, 1.0), std::max(shape.height, 1.0));
+}
+
+bool layOutNeighbourhood(Graph &graph, const QSizeF &area, QString *error)
+{
+    const int neighbours = starNeighbours(graph);
+    if (neighbours > kColumnsAbove) {
+        layOutAround(graph, bestColumns(graph, area));
+        return true;
+    }
+    return layOut(graph, Engine::Dot, error);
 }
 
 } // namespace Diagram

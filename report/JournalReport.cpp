@@ -35,20 +35,35 @@ bool kindOf(const QString &operation, RunOperation::Kind *kind)
     return true;
 }
 
-QString outcomeText(const JournalOutcome &o)
+// The journal's outcome as the run log words it.
+void outcomeOf(const JournalOutcome &o, RunOperation *op)
 {
-    const QString at = o.at.isValid() ? o.at.toLocalTime().toString(QStringLiteral("HH:mm:ss")) : QString();
+    op->done = o.done;
+    op->total = o.total;
     switch (o.kind) {
-    case JournalOutcome::Kind::Sending: return QCoreApplication::translate("CommissioningReport", "under way");
-    case JournalOutcome::Kind::Sent: return QCoreApplication::translate("CommissioningReport", "sent");
-    case JournalOutcome::Kind::Acknowledged: return QCoreApplication::translate("CommissioningReport", "acknowledged %1").arg(at).trimmed();
-    case JournalOutcome::Kind::AcknowledgedLate: return QCoreApplication::translate("CommissioningReport", "acknowledged late %1").arg(at).trimmed();
-    case JournalOutcome::Kind::NoAnswer: return QCoreApplication::translate("CommissioningReport", "no answer");
-    case JournalOutcome::Kind::Stopped: return QCoreApplication::translate("CommissioningReport", "stopped at %1 of %2").arg(o.done).arg(o.total);
+    case JournalOutcome::Kind::Sending:
+        op->outcome = RunOperation::Outcome::Given;
+        op->detail = QCoreApplication::translate("CommissioningReport", "under way");
+        break;
+    case JournalOutcome::Kind::Sent: op->outcome = RunOperation::Outcome::Sent; break;
+    case JournalOutcome::Kind::Acknowledged:
+    case JournalOutcome::Kind::AcknowledgedLate: op->outcome = RunOperation::Outcome::Confirmed; break;
+    case JournalOutcome::Kind::NoAnswer: op->outcome = RunOperation::Outcome::NotConfirmed; break;
+    case JournalOutcome::Kind::Stopped: op->outcome = RunOperation::Outcome::Stopped; break;
     case JournalOutcome::Kind::NotSent:
-        return o.reason.isEmpty() ? QCoreApplication::translate("CommissioningReport", "not sent") : QCoreApplication::translate("CommissioningReport", "not sent (%1)").arg(o.reason);
+        if (o.reason == QLatin1String("notBuilt"))
+            op->outcome = RunOperation::Outcome::NotBuilt;
+        else if (o.reason == QLatin1String("noCard"))
+            op->outcome = RunOperation::Outcome::NoCard;
+        else if (o.reason == QLatin1String("stopped"))
+            op->outcome = RunOperation::Outcome::Stopped;
+        else {
+            op->outcome = RunOperation::Outcome::Failed;
+            op->reason = o.reason;
+        }
+        break;
     }
-    return QString();
+    op->ok = o.acknowledged() || o.kind == JournalOutcome::Kind::Sent;
 }
 
 } // namespace
@@ -60,48 +75,48 @@ void takeFromJournal(Input &in, const SiteJournal &journal, const QVector<Statio
         return;
     in.journalFile = QFileInfo(journal.path()).fileName();
     const QByteArray digest = journal.siteDigest();
-    in.states.clear();
-    in.states.reserve(stations.size());
+    in.journalStates.clear();
+    in.journalStates.reserve(stations.size());
     for (const Station &s : stations) {
         const int number = splitIdentifier(s.id).number();
         const StationStates::State state = StationStates::stateOf(journal.index(), number, digest);
-        in.states.append({s.id, s.name, StationStates::stateText(state),
-                          StationStates::stateNote(journal.index(), number, state)});
+        const QString note = StationStates::stateNote(journal.index(), number, state);
+        in.journalStates.insert(s.id, note.isEmpty() ? StationStates::stateText(state)
+                                                     : StationStates::stateText(state) + QStringLiteral(", ") + note);
     }
 
     // The history: each station's event of an operation that sends, in time order.
     const FileAccess::ReadResult file = FileAccess::readRegularFile(
         journal.path(), kMaxJournalBytes, FileAccess::Links::Refuse, FileAccess::OverLimit::TakeFirstPart);
-    in.operations.clear();
     in.historyLeftOut = 0;
     if (!file.ok)
         return;
     const QVector<JournalEvent> events = Journal::readEvents(file.bytes, nullptr, in.journalFile);
     QVector<RunOperation> history;
     for (const JournalEvent &e : events) {
-        RunOperation::Kind kind;
-        if (e.kind != JournalEvent::Kind::Station || !kindOf(e.operation, &kind))
-            continue;
         RunOperation op;
+        if (e.kind != JournalEvent::Kind::Station || !kindOf(e.operation, &op.kind))
+            continue;
         op.when = e.time.toLocalTime();
-        op.kind = kind;
         op.station = e.station == QLatin1String("all") ? QString() : e.station;
-        op.ok = e.outcome.acknowledged()
-            || (e.outcome.kind == JournalOutcome::Kind::Sent
-                && (kind == RunOperation::Kind::Reboot || kind == RunOperation::Kind::DeleteConfiguration));
+        outcomeOf(e.outcome, &op);
         QStringList by;
         if (!e.user.isEmpty() || !e.host.isEmpty())
             by << (e.user + QLatin1Char('@') + e.host);
         if (!e.program.isEmpty())
             by << (e.program + QLatin1Char(' ') + e.version).trimmed();
-        op.detail = outcomeText(e.outcome) + (by.isEmpty() ? QString() : QStringLiteral(" — ") + by.join(QStringLiteral(", ")));
+        if (op.outcome != RunOperation::Outcome::Given)
+            op.detail = by.join(QStringLiteral(", "));
         history.append(op);
     }
     if (history.size() > maxHistory) {
         in.historyLeftOut = history.size() - maxHistory;
         history.erase(history.begin(), history.begin() + (history.size() - maxHistory));
     }
-    in.operations = std::move(history);
+    RunLog log;
+    for (const RunOperation &op : qAsConst(history))
+        log.addOperation(op);
+    in.run = fromRunLog(log, in.stations, in.scanMade ? in.scan : QVector<StationStatus>());
 }
 
 } // namespace Report

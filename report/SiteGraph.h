@@ -8,6 +8,7 @@
 #include "common/Records.h"
 
 #include <QHash>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -54,6 +55,10 @@ struct Edge
     // Filled by the layout: a cubic Bezier path (p0, c1, c2, p1, c1, c2, p2 ...),
     // or only its two ends when the layout drew no curve.
     QVector<QPointF> path;
+    // The path is drawn as it is, from its first point to its last (a stub
+    // off a trunk), rather than between the two boxes.
+    bool routed = false;
+    QSizeF labelSize; // of the key numbers, set by measure()
 };
 
 struct Graph
@@ -62,6 +67,9 @@ struct Graph
     QVector<Edge> edges;
     QRectF bounds; // after the layout
     QString centre; // the node the neighbourhood was cut around; empty for the whole site
+    // Lines that join the routed edges to the centre (the layout around a
+    // centre): drawn under everything, in the colour of no kind.
+    QVector<QLineF> trunks;
 
     int indexOf(const QString &id) const;
     bool laidOut() const { return !bounds.isEmpty(); }

@@ -57,7 +57,7 @@ public:
     JobStep step(JobWake how) override
     {
         if (how == JobWake::Start) {
-            observer().sentToStation(AckKind::Configuration, QStringLiteral("CID 100"), true);
+            observer().sentToStation(AckKind::Configuration, QStringLiteral("CID 100"), 100, true);
             return JobStep::untilWoken(60000);
         }
         return finish(JobResult::Completed);

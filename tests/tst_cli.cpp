@@ -300,6 +300,24 @@ void TestCli::russianTexts()
     const Run clean = cli({"verify", "--lang=ru", sitePath()});
     QCOMPARE(clean.status, 0);
     QCOMPARE(QString::fromUtf8(clean.out), QString::fromUtf8("0 находок\n"));
+
+    // Findings in Russian: the warnings' texts, the errors by their titles,
+    // the places; the kind stays as scripts read it.
+    ProjectDocument p = m_site;
+    p.stations[1].ip = p.stations[0].ip;
+    p.stations[2].mask = QStringLiteral("255.0.255.0");
+    const Run found = cli({"verify", "--lang", "ru", write("found.json", serializeProjectDocument(p.stations, p.groups))});
+    QCOMPARE(found.status, 1);
+    const QString out = QString::fromUtf8(found.out);
+    QVERIFY2(out.contains(QString::fromUtf8("станция %1\tIP-адрес\twarning:duplicate-ip\tТот же адрес, что у %2\n")
+                              .arg(p.stations[1].id, p.stations[0].id)),
+             found.out.constData());
+    QVERIFY2(out.contains(QString::fromUtf8("станция %1\tМаска сети\terror:mask\tМаска сети неверна\n").arg(p.stations[2].id)),
+             found.out.constData());
+    for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
+        const QString message = line.section('\t', 3).remove(QRegularExpression("(CID|GR) \\d+"));
+        QVERIFY2(!message.contains(QRegularExpression("[A-Za-z]{3,}")), qPrintable(line));
+    }
 }
 
 void TestCli::verifyCleanFindingsAndBadFiles()

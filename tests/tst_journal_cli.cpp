@@ -216,10 +216,13 @@ void TestJournalCli::aKilledWriteGoesOnWhereItWasCut()
     QFile file(html);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    QVERIFY(text.contains("Station states"));
-    QVERIFY(text.contains("From the project's journal site.journal") || text.contains("From the project&#39;s journal site.journal"));
-    QCOMPARE(text.count("<td>up to date</td>"), 5);
-    QCOMPARE(text.count(QRegularExpression("<td>acknowledged \\d\\d:\\d\\d:\\d\\d — [^<]*configurator-cli")), 5);
+    QVERIFY(text.contains("<h1 id=\"s1\">State of the stations</h1>\n<p>From the project's journal site.journal"));
+    QCOMPARE(text.count("<td>up to date, "), 5);
+    const QString history = text.mid(text.indexOf(">History from the journal</h1>"));
+    QVERIFY(history.size() > 40);
+    QCOMPARE(history.count(QRegularExpression("<td class=\"v\">CID 10[0-4]</td><td>done</td><td>confirmed by the "
+                                              "station — [^<]*configurator-cli")),
+             5);
 
     // Nothing is left to continue, and nothing is out of date.
     const Program again = cli({"write", "--interface", "sta0", project, "--continue"}, m_locks.path());

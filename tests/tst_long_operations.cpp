@@ -295,6 +295,7 @@ private slots:
     void jobsStartedMeanwhileWaitInOrder();
     void aQueuedJobCanBeTakenOut();
     void aQueueRunsJobsOnTheContextItIsGiven();
+    void aJobsReportsAndResultComeWithItsSignals();
 
     // stopping
     void stopBetweenFrames_data();
@@ -463,7 +464,10 @@ void TestLongOperations::aQueueRunsJobsOnTheContextItIsGiven()
             told << QStringLiteral("finished %1 %2").arg(op).arg(ok);
         }
         void networkCardNeeded() override { told << QStringLiteral("card"); }
-        void sentToStation(AckKind, const QString &id, bool) override { told << QStringLiteral("sent ") + id; }
+        void sentToStation(AckKind, const QString &id, int number, bool) override
+        {
+            told << QStringLiteral("sent %1 (%2)").arg(id).arg(number);
+        }
     } observer;
     JobQueue jobs;
     installFakeWaits(jobs);
@@ -500,6 +504,62 @@ void TestLongOperations::aQueueRunsJobsOnTheContextItIsGiven()
     QVERIFY(frames > 1);
     QCOMPARE(observer.told,
              (QStringList{"queue", QStringLiteral("started ethernet %1").arg(frames), "card", "finished ethernet 0"}));
+}
+
+// Who follows a job hears where it stands and how it ended with the
+// queue's signals, which carry what the job told: every report in its
+// order, then the result just before jobFinished; a job queued behind it
+// tells its own under its own id.
+void TestLongOperations::aJobsReportsAndResultComeWithItsSignals()
+{
+    struct Counting final : Job
+    {
+        explicit Counting(QStringList ids)
+            : Job(QStringLiteral("reboot"), std::move(ids))
+        {
+        }
+        JobStep step(JobWake) override
+        {
+            if (m_next == stations().size()) {
+                m_result.stations.last().kind = StationOutcome::Sent;
+                return finish(JobResult::Completed);
+            }
+            m_result.stations[m_next].kind = StationOutcome::Sent;
+            m_progress.state = JobProgress::State::Sending;
+            m_progress.station = ++m_next;
+            m_progress.stationId = stations().at(m_next - 1);
+            publish();
+            return JobStep::pause(100);
+        }
+        int m_next = 0;
+    };
+    JobQueue jobs;
+    installFakeWaits(jobs);
+    QStringList heard;
+    connect(&jobs, &JobQueue::jobProgressed, this, [&](int id, const JobProgress &p) {
+        heard << QStringLiteral("%1: station %2 %3").arg(id).arg(p.station).arg(p.stationId);
+    });
+    connect(&jobs, &JobQueue::jobEnded, this, [&](int id, const QString &operation, const JobResult &r) {
+        QStringList kinds;
+        for (const StationOutcome &o : r.stations)
+            kinds << QStringLiteral("%1=%2").arg(o.station).arg(int(o.kind));
+        heard << QStringLiteral("%1: ended %2 %3 %4").arg(id).arg(operation).arg(int(r.end)).arg(kinds.join(' '));
+    });
+    connect(&jobs, &JobQueue::jobFinished, this,
+            [&](int id, QString, int end) { heard << QStringLiteral("%1: finished %2").arg(id).arg(end); });
+    const int first = jobs.add(std::make_unique<Counting>(QStringList{"CID 100", "CID 101"}));
+    const int second = jobs.add(std::make_unique<Counting>(QStringList{"CID 7"}));
+    QTRY_VERIFY(!jobs.isBusy());
+    const QString sent = QString::number(int(StationOutcome::Sent));
+    QCOMPARE(heard, (QStringList{QStringLiteral("%1: station 1 CID 100").arg(first),
+                                 QStringLiteral("%1: station 2 CID 101").arg(first),
+                                 QStringLiteral("%1: station 2 CID 101").arg(first), // its end
+                                 QStringLiteral("%1: ended reboot 0 CID 100=%2 CID 101=%2").arg(first).arg(sent),
+                                 QStringLiteral("%1: finished 0").arg(first),
+                                 QStringLiteral("%1: station 1 CID 7").arg(second),
+                                 QStringLiteral("%1: station 1 CID 7").arg(second),
+                                 QStringLiteral("%1: ended reboot 0 CID 7=%2").arg(second).arg(sent),
+                                 QStringLiteral("%1: finished 0").arg(second)}));
 }
 
 void TestLongOperations::jobsStartedMeanwhileWaitInOrder_data()

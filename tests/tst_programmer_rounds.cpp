@@ -12,6 +12,8 @@
 #include "FakeWaits.h"
 #include "Files.h"
 #include "net/Receiver.h"
+#include "report/CommissioningReport.h"
+#include "report/RunRecord.h"
 #include "NetNamespace.h"
 #include "StationEmulator.h"
 #include "UdpStationLink.h"
@@ -84,6 +86,7 @@ private slots:
     void aWriteOfFiveWithOneSilentNamesIt();
     void theUnacknowledgedAreRetried();
     void stopInTheMiddleThenContinue();
+    void theReportSaysWhatTheRoundsLeft();
     void anotherProjectEndsTheOfferToContinue_data();
     void anotherProjectEndsTheOfferToContinue();
     void theEstimateIsTheFramesAtThePacing();
@@ -231,6 +234,44 @@ void TestProgrammerRounds::anotherProjectEndsTheOfferToContinue()
     QTest::qWait(50);
     QCOMPARE(site.lines.filter(" rx ").size(), received);
     QVERIFY(!site.core.jobs()->isBusy());
+}
+
+// The commissioning report after a round stopped in the middle and the
+// rest written by going on: every station's state is its write, confirmed;
+// the stations the stopped round never reached were not sent, not failed.
+void TestProgrammerRounds::theReportSaysWhatTheRoundsLeft()
+{
+    NETNS_REQUIRE();
+    Site site;
+    QVERIFY(site.ready);
+    site.onPause = [&](int) {
+        if (site.core.jobs()->station() == 3 && site.core.jobs()->done() == 1)
+            site.core.jobs()->stopNow();
+    };
+    site.core.rounds()->startRound("write", five);
+    site.onPause = {};
+    QVERIFY(site.core.rounds()->continueRound() > 0);
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("5 of 5 acknowledged"));
+
+    const Report::Input in = Report::gather(site.core, Report::TitlePage());
+    QHash<QString, Report::StationState> state;
+    for (const Report::StationState &s : in.run.stations)
+        state.insert(s.station, s);
+    for (const QString &id : five) {
+        QVERIFY2(state[id].hasConfiguration, qPrintable(id));
+        QCOMPARE(int(state[id].configuration.result), int(RunOperation::Result::Done));
+        QCOMPARE(int(state[id].configuration.outcome), int(RunOperation::Outcome::Confirmed));
+        QVERIFY2(Report::configurationText(state[id]).startsWith("written and confirmed "), qPrintable(id));
+    }
+    // The rest of the site was not touched.
+    QCOMPARE(Report::configurationText(state["CID 110"]), QString("not written in this run"));
+    // The history: the stopped round's own lines, then the going on.
+    QStringList lines;
+    for (const Report::Event &e : in.run.history)
+        if (e.kind == RunOperation::Kind::EthernetWrite)
+            lines << e.station + ": " + Report::resultText(e.result);
+    QCOMPARE(lines, (QStringList{"CID 100: done", "CID 101: done", "CID 102: stopped part-way", "CID 103: not sent",
+                                 "CID 104: not sent", "CID 102: done", "CID 103: done", "CID 104: done"}));
 }
 
 void TestProgrammerRounds::theEstimateIsTheFramesAtThePacing()

@@ -11,6 +11,8 @@
 #include "jobs/JobQueue.h"
 #include "project/Project.h"
 #include "report/CommissioningReport.h"
+#include "report/RunRecord.h"
+#include "site/RoundResults.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -66,6 +68,122 @@ void load(AppCore &core, const ProjectDocument &p)
     core.listOfGroups = p.groups;
 }
 
+// A translation for the length of a scope.
+class Russian
+{
+public:
+    Russian()
+    {
+        installed = m_translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator"))
+            && QCoreApplication::installTranslator(&m_translator);
+    }
+    ~Russian() { QCoreApplication::removeTranslator(&m_translator); }
+    bool installed = false;
+
+private:
+    QTranslator m_translator;
+};
+
+StationOutcome outcome(const QString &station, StationOutcome::Kind kind, int done = 0, int total = 0)
+{
+    StationOutcome o;
+    o.station = station;
+    o.kind = kind;
+    o.done = done;
+    o.total = total;
+    return o;
+}
+
+JobResult jobOf(JobResult::End end, const QVector<StationOutcome> &stations, const QString &reason = {})
+{
+    JobResult r;
+    r.end = end;
+    r.stations = stations;
+    r.reason = reason;
+    return r;
+}
+
+// A site whose values are as long as they get: five-digit identifiers,
+// fifteen-character addresses, a dispatcher calling 70 stations, a scan with
+// MACs and a station that answers from an address of its own, and a run
+// with every kind of outcome.
+struct CommissionedSite
+{
+    CommissionedSite()
+    {
+        for (int i = 0; i < 80; ++i) {
+            const QString ip = QStringLiteral("192.168.%1.%2").arg(100 + i / 50).arg(200 + i % 50);
+            Station s = withGateway(withMask(station(QStringLiteral("Pump room north %1").arg(i), QStringLiteral("CID %1").arg(64900 + i), ip),
+                                             QStringLiteral("255.255.255.128")),
+                                    QStringLiteral("192.168.100.254"));
+            if (i == 0) {
+                s.name = QStringLiteral("Dispatcher");
+                s.keys = keys(70, [](int n) {
+                    return key(QString::number(n), n % 2 ? "1" : "6", QStringLiteral("CID %1").arg(64900 + n));
+                });
+            }
+            p.stations.append(s);
+        }
+        p.groups.append(group("Pumps", "GR 1", members(p.stations.mid(1, 10))));
+        // The mask, the gateway, the subnets the findings name and the "none" of their hints.
+        addresses << "255.255.255.128" << "192.168.100.254" << kReported << "192.168.100.128" << "192.168.101.128"
+                  << "0.0.0.0";
+        for (const Station &s : p.stations)
+            addresses << s.ip;
+        for (int i = 0; i < p.stations.size(); ++i) {
+            StationStatus st;
+            st.station = {p.stations[i]};
+            st.color = i == 1 ? "red" : i % 7 == 3 ? "grey" : "green";
+            if (st.color != "grey") {
+                st.mac = QStringLiteral("02:00:5e:10:%1:%2").arg(i / 16, 2, 16, QLatin1Char('0')).arg(i % 16, 2, 16, QLatin1Char('0'));
+                macs << st.mac;
+                st.version = "3.12";
+                st.fwName = "kvt-fw";
+                st.reportedIp = i == 1 ? kReported : p.stations[i].ip;
+            }
+            scan.append(st);
+        }
+    }
+    void fill(AppCore &core) const
+    {
+        load(core, p);
+        core.listOfStationsStatus = scan;
+        // A round of three stopped on its second station, the rest written later.
+        core.runLog()->addJobResult("ethernet", jobOf(JobResult::Stopped, {outcome("CID 64900", StationOutcome::Confirmed, 26, 26),
+                                                                        outcome("CID 64901", StationOutcome::Stopped, 3, 26),
+                                                                        outcome("CID 64902", StationOutcome::Pending)}));
+        core.runLog()->addJobResult("ethernet", jobOf(JobResult::Completed, {outcome("CID 64901", StationOutcome::Confirmed, 26, 26),
+                                                                          outcome("CID 64902", StationOutcome::NotConfirmed, 26, 26)}));
+        core.runLog()->addOperation(RunOperation::Kind::ConfigurationAccepted, "CID 64902", true);
+        core.runLog()->addJobResult("ethernet", jobOf(JobResult::Failed, {outcome("CID 64903", StationOutcome::NoCard)}, "noCard"));
+        core.runLog()->addJobResult("ethernet", jobOf(JobResult::Completed, {outcome("CID 64904", StationOutcome::NotBuilt),
+                                                                          outcome("CID 64905", StationOutcome::Failed, 4, 26)}));
+        core.runLog()->addJobResult("rs232", jobOf(JobResult::Failed, {outcome("CID 64906", StationOutcome::Failed, 2, 2)}, "deviceLost"));
+        core.runLog()->addJobResult("reboot", jobOf(JobResult::Completed, {outcome("CID 64907", StationOutcome::Sent)}));
+        core.runLog()->addJobResult("delete", jobOf(JobResult::Completed, {outcome("CID 64908", StationOutcome::Sent)}));
+        core.runLog()->addJobResult("firmware", jobOf(JobResult::Completed, {outcome(QString(), StationOutcome::Sent, 200, 200)}));
+        core.runLog()->addJobResult("firmware", jobOf(JobResult::NothingToDo, {}, "noImage"));
+        core.runLog()->addJobResult("firmware", jobOf(JobResult::Stopped, {outcome("CID 64909", StationOutcome::Stopped, 10, 200)}));
+        core.runLog()->addOperation(RunOperation::Kind::FirmwareAccepted, "CID 64910", true);
+    }
+    static constexpr const char *kReported = "192.168.222.250";
+    ProjectDocument p;
+    QVector<StationStatus> scan;
+    QSet<QString> addresses, macs;
+};
+
+// The text of the section that starts with the heading `from` and ends
+// with the heading `to`, as pdftotext lays it out.
+QString section(const QString &text, const QString &from, const QString &to)
+{
+    const QRegularExpression start(QStringLiteral("(^|[\\n\\f])") + QRegularExpression::escape(from) + QStringLiteral("\\n"));
+    const QRegularExpressionMatch m = start.match(text, text.indexOf(QStringLiteral("\f")) + 1);
+    if (!m.hasMatch())
+        return QString();
+    const int end = text.indexOf(QRegularExpression(QStringLiteral("[\\n\\f]") + QRegularExpression::escape(to) + QStringLiteral("\\n")), m.capturedEnd());
+    return text.mid(m.capturedEnd(), end < 0 ? -1 : end - m.capturedEnd());
+}
+
 } // namespace
 
 class TestReport : public QObject
@@ -86,6 +204,13 @@ private slots:
     void pageCountGrowsWithTheSite();
     void siteOf2000Stations();
     void unwritableFileAndStopAreReported();
+    void finalStateAfterAStoppedRoundAndALaterWrite();
+    void scanShowsTheAddressARedStationReported();
+    void russianOutcomesDetailAndResultsCsv();
+    void valuesAreNeverSplit_data();
+    void valuesAreNeverSplit();
+    void seventyNeighboursOnOnePage_data();
+    void seventyNeighboursOnOnePage();
 
 private:
     QTemporaryDir m_dir;
@@ -260,7 +385,7 @@ void TestReport::anotherProjectBringsNoneOfTheLastOnesRecord()
         const Report::Input in = Report::gather(core, title());
         QVERIFY(!in.scanMade);
         QVERIFY(in.scan.isEmpty());
-        QVERIFY(in.operations.isEmpty());
+        QVERIFY(in.run.history.isEmpty());
         QString error;
         QVERIFY2(Report::writeHtml(in, file("after.html"), &error), qPrintable(error));
         QFile html(file("after.html"));
@@ -382,7 +507,12 @@ void TestReport::htmlCarriesTheSameContent()
         QVERIFY(html.contains(s.id) && html.contains(s.name));
     QVERIFY(html.contains(findingTitle(FindingKind::StationGateway).toHtmlEscaped()));
     QVERIFY(html.contains("<thead>"));
-    QVERIFY(html.contains("data:image/svg+xml;base64,"));
+    // The diagrams as SVG text in the page, their styles, heads and legend defined once.
+    QVERIFY(html.contains("<svg class=\"d\""));
+    QVERIFY(!html.contains("base64"));
+    QCOMPARE(html.count("<marker id=\"h0\""), 1);
+    QCOMPARE(html.count("<g id=\"lg\">"), 1);
+    QVERIFY(html.count("<use href=\"#lg\"") >= p.stations.size());
     QVERIFY(html.contains("href=\"#s"));
 }
 
@@ -431,6 +561,247 @@ void TestReport::unwritableFileAndStopAreReported()
     }));
     QCOMPARE(error, QStringLiteral("The report was stopped."));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestReport::finalStateAfterAStoppedRoundAndALaterWrite()
+{
+    // A round of three stopped part-way through its second station; the
+    // second and third are written by the next round.
+    RunLog log;
+    log.addJobResult("ethernet", jobOf(JobResult::Stopped, {outcome("CID 100", StationOutcome::Confirmed, 2, 2),
+                                                            outcome("CID 101", StationOutcome::Stopped, 1, 2),
+                                                            outcome("CID 102", StationOutcome::Pending)}));
+    const ProjectDocument p = smallSite();
+    Report::RunRecord record = Report::fromRunLog(log, p.stations, {});
+    QCOMPARE(record.stations.size(), 3);
+    QCOMPARE(int(record.history[1].result), int(RunOperation::Result::Stopped));
+    // The station the round never reached was not sent, not failed.
+    QCOMPARE(int(record.history[2].result), int(RunOperation::Result::NotSent));
+    QCOMPARE(int(record.stations[2].configuration.result), int(RunOperation::Result::NotSent));
+
+    log.addJobResult("ethernet", jobOf(JobResult::Completed, {outcome("CID 101", StationOutcome::Confirmed, 2, 2),
+                                                              outcome("CID 102", StationOutcome::Confirmed, 2, 2)}));
+    // A later round that never reached CID 100 leaves its write as it was.
+    log.addJobResult("ethernet", jobOf(JobResult::Stopped, {outcome("CID 100", StationOutcome::Pending)}));
+    record = Report::fromRunLog(log, p.stations, {});
+    for (const Report::StationState &s : record.stations) {
+        QVERIFY2(s.hasConfiguration, qPrintable(s.station));
+        QCOMPARE(int(s.configuration.result), int(RunOperation::Result::Done));
+        QCOMPARE(int(s.configuration.outcome), int(RunOperation::Outcome::Confirmed));
+    }
+
+    // The report says so: the state first, each station written and
+    // confirmed; the history after it, where the stopped round's later
+    // station is "not sent" and nothing is "failed".
+    AppCore core;
+    load(core, p);
+    for (const RunOperation &op : log.operations())
+        core.runLog()->addOperation(op);
+    QString error;
+    QVERIFY2(Report::writePdf(Report::gather(core, title()), file("state.pdf"), &error), qPrintable(error));
+    const QString text = pdfText(file("state.pdf"));
+    const QString state = section(text, "State of the stations", "Stations");
+    for (const Station &s : p.stations)
+        QVERIFY2(state.contains(QRegularExpression(QRegularExpression::escape(s.id) + "\\s+" + s.name
+                                                   + "\\s+written and confirmed\\s+\\d\\d:\\d\\d:\\d\\d")),
+                 qPrintable(state));
+    QVERIFY2(state.contains("written or deleted 3, failed or stopped part-way 0, not sent 0"), qPrintable(state));
+    const QString history = section(text, "History of this run", "Encrypted firmware");
+    QVERIFY(text.indexOf("State of the stations\n", text.indexOf('\f')) < text.indexOf("History of this run\n", text.indexOf('\f')));
+    QVERIFY2(history.contains(QRegularExpression("CID 101\\s+stopped part-way\\s+stopped after 1 of 2 frames")),
+             qPrintable(history));
+    QVERIFY2(history.contains(QRegularExpression("CID 102\\s+not sent\\s+not sent: the job ended")),
+             qPrintable(history));
+    QCOMPARE(history.count(QRegularExpression("CID 10\\d\\s+done\\s+confirmed by the station")), 3);
+    QVERIFY2(!history.contains("failed"), qPrintable(history));
+    QVERIFY2(!state.contains(QRegularExpression("CID 10\\d[^\\n]*failed")), qPrintable(state));
+}
+
+void TestReport::scanShowsTheAddressARedStationReported()
+{
+    AppCore core;
+    load(core, smallSite());
+    for (const Station &s : core.listOfStations) {
+        StationStatus st;
+        st.station = {s};
+        st.color = s.id == "CID 101" ? "red" : "green";
+        st.reportedIp = s.id == "CID 101" ? "192.168.0.250" : s.ip;
+        st.mac = "02:00:00:00:00:65";
+        core.listOfStationsStatus.append(st);
+    }
+    QString error;
+    QVERIFY(Report::writePdf(Report::gather(core, title()), file("red.pdf"), &error));
+    const QString text = pdfText(file("red.pdf"));
+    // The project's address, then the one the station answered from.
+    const QString scan = section(text, "Device scan", "History of this run");
+    QVERIFY2(scan.contains(QRegularExpression("CID 101\\s+Gate\\s+answered[^\\n]*192\\.168\\.0\\.101\\s+192\\.168\\.0\\.250\\s+02:00:00:00:00:65")),
+             qPrintable(scan));
+    // A green row's address is said once.
+    QVERIFY(scan.contains(QRegularExpression("192\\.168\\.0\\.100\\s+02:00")));
+    QVERIFY(section(text, "State of the stations", "Stations").contains(QRegularExpression("answered from\\s+192\\.168\\.0\\.250")));
+    QVERIFY(Report::writeHtml(Report::gather(core, title()), file("red.html"), &error));
+    QVERIFY(Kit::readFile(file("red.html")).contains("<td class=\"v\">192.168.0.101</td><td class=\"v\">192.168.0.250</td>"));
+}
+
+void TestReport::russianOutcomesDetailAndResultsCsv()
+{
+    // Every outcome text the report can give, in English, to look for.
+    const CommissionedSite site;
+    QStringList english;
+    {
+        AppCore core;
+        site.fill(core);
+        const Report::Input in = Report::gather(core, title());
+        for (const Report::Event &e : in.run.history)
+            english << Report::outcomeText(e) << Report::resultText(e.result) << Report::operationText(e.kind);
+        for (const Report::StationState &s : in.run.stations)
+            english << Report::configurationText(s) << Report::firmwareText(s) << Report::scanText(s, true);
+    }
+    english.removeAll(QString());
+    english.removeAll(QStringLiteral("—"));
+    english.removeDuplicates();
+    QVERIFY(english.size() > 20);
+
+    const Russian russian;
+    QVERIFY(russian.installed);
+    AppCore core;
+    site.fill(core);
+    QString error;
+    QVERIFY2(Report::writePdf(Report::gather(core, title()), file("ru-outcomes.pdf"), &error), qPrintable(error));
+    const QString text = pdfText(file("ru-outcomes.pdf"));
+    const QString state = section(text, QString::fromUtf8("Состояние станций"), QString::fromUtf8("Станции"));
+    const QString history = section(text, QString::fromUtf8("Журнал этого сеанса"), QString::fromUtf8("Зашифрованные прошивки"));
+    QVERIFY2(state.size() > 1000 && history.size() > 1000, qPrintable(text.left(3000)));
+    // No English word in either: only identifiers, names of the site and technical names.
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
+    const QSet<QString> allowed{"CID", "Pump", "room", "north", "Dispatcher", "Ethernet", "kvt", "North", "Quay"};
+    for (const QString &part : {state, history}) {
+        for (auto it = latin.globalMatch(part); it.hasNext();) {
+            const QString word = it.next().captured();
+            QVERIFY2(allowed.contains(word), qPrintable(word + " in:\n" + part));
+        }
+    }
+    for (const QString &e : english)
+        QVERIFY2(!text.contains(e), qPrintable(e));
+    // Decimal commas and the Russian digit grouping.
+    QVERIFY2(history.contains(QRegularExpression(QString::fromUtf8("10 из\\s+200"))), qPrintable(history));
+
+    // The programmer window's results file, in the window's language.
+    RoundResults round;
+    round.start(RoundResults::Operation::Write, {"CID 100", "CID 101", "CID 102"});
+    round.sent("CID 100", QDateTime::currentDateTime());
+    round.acknowledged("CID 100", false, QDateTime::currentDateTime());
+    round.sent("CID 101", QDateTime::currentDateTime());
+    round.noAnswer("CID 101");
+    round.finish();
+    const QString csv = QString::fromUtf8(round.csv({{"CID 100", QString::fromUtf8("Диспетчер")}}, ';'));
+    for (auto it = latin.globalMatch(csv); it.hasNext();) {
+        const QString word = it.next().captured();
+        QVERIFY2(word == "CID", qPrintable(word + " in:\n" + csv));
+    }
+    QCOMPARE(durationText(6600), QString::fromUtf8("6,6 с"));
+}
+
+void TestReport::valuesAreNeverSplit_data()
+{
+    QTest::addColumn<bool>("inRussian");
+    QTest::newRow("English") << false;
+    QTest::newRow("Russian") << true;
+}
+
+void TestReport::valuesAreNeverSplit()
+{
+    QFETCH(bool, inRussian);
+    std::unique_ptr<Russian> russian(inRussian ? new Russian : nullptr);
+    const CommissionedSite site;
+    AppCore core;
+    site.fill(core);
+    const QString name = inRussian ? QStringLiteral("values-ru") : QStringLiteral("values-en");
+    QString error;
+    QVERIFY2(Report::writePdf(Report::gather(core, title()), file(name + ".pdf"), &error), qPrintable(error));
+    QVERIFY2(Report::writeHtml(Report::gather(core, title()), file(name + ".html"), &error), qPrintable(error));
+    const QString text = pdfText(file(name + ".pdf"));
+    QVERIFY(text.contains(CommissionedSite::kReported));
+    // Every address in the text is one of the site's, whole.
+    const QRegularExpression address(QStringLiteral("\\d{1,3}(\\.\\d{1,3}){1,3}\\.?"));
+    int seen = 0;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString before = text.mid(std::max(0, m.capturedStart() - 1), 1);
+        const QString found = m.captured();
+        // Dates, times, versions and counts are no addresses.
+        if (found.count('.') < 2 || !before.isEmpty() && (before[0].isDigit() || before[0] == '-' || before[0] == ':'))
+            continue;
+        ++seen;
+        QVERIFY2(site.addresses.contains(found), qPrintable(found + " near: " + text.mid(m.capturedStart() - 80, 160)));
+    }
+    QVERIFY2(seen > 300, qPrintable(QString::number(seen)));
+    // Every MAC whole; every identifier with its number on its line.
+    const QRegularExpression mac(QStringLiteral("[0-9a-f]{2}(:[0-9a-f]{2})+:?"));
+    const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d(:\\d\\d)?$"));
+    int macs = 0;
+    for (auto it = mac.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured();
+        if (time.match(found).hasMatch())
+            continue;
+        ++macs;
+        QVERIFY2(site.macs.contains(found), qPrintable(found));
+    }
+    QVERIFY(macs >= site.macs.size());
+    const QRegularExpressionMatch cut = QRegularExpression(QStringLiteral("\\bCID(?! \\d)")).match(text);
+    QVERIFY2(!cut.hasMatch(), qPrintable(text.mid(cut.capturedStart() - 80, 160)));
+
+    // In the HTML every address is in an element that never breaks its line.
+    const QString html = QString::fromUtf8(Kit::readFile(file(name + ".html")));
+    int inHtml = 0;
+    for (auto it = QRegularExpression(QStringLiteral("\\d{1,3}(\\.\\d{1,3}){3}")).globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!site.addresses.contains(m.captured()))
+            continue;
+        ++inHtml;
+        const int tag = html.lastIndexOf('<', m.capturedStart());
+        const QString opening = html.mid(tag, html.indexOf('>', tag) - tag + 1);
+        const QString between = html.mid(html.indexOf('>', tag) + 1, m.capturedStart() - html.indexOf('>', tag) - 1);
+        QVERIFY2((opening == "<td class=\"v\">" || opening == "<span class=\"v\">" || opening.startsWith("<text")
+                  || opening == "<title>") && !between.contains(' '),
+                 qPrintable(opening + between + m.captured()));
+    }
+    QVERIFY(inHtml > 300);
+}
+
+void TestReport::seventyNeighboursOnOnePage_data()
+{
+    QTest::addColumn<bool>("inRussian");
+    QTest::newRow("English") << false;
+    QTest::newRow("Russian") << true;
+}
+
+void TestReport::seventyNeighboursOnOnePage()
+{
+    QFETCH(bool, inRussian);
+    std::unique_ptr<Russian> russian(inRussian ? new Russian : nullptr);
+    const CommissionedSite site;
+    AppCore core;
+    site.fill(core);
+    const QString path = file(inRussian ? "neighbours-ru.pdf" : "neighbours-en.pdf");
+    QString error;
+    QVERIFY2(Report::writePdf(Report::gather(core, title()), path, &error), qPrintable(error));
+    const QString caption = inRussian ? QString::fromUtf8("Окружение CID 64900 — Dispatcher")
+                                      : QStringLiteral("Neighbourhood of CID 64900 — Dispatcher");
+    const int pages = pdfPages(path);
+    int captioned = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfText(path, page, page);
+        // No page holds the foot alone.
+        QVERIFY2(text.simplified().size() > 60, qPrintable(QStringLiteral("page %1: %2").arg(page).arg(text)));
+        if (!text.contains(caption))
+            continue;
+        ++captioned;
+        // The whole neighbourhood on the page its caption names: every one of the 70.
+        for (int n = 1; n <= 70; ++n)
+            QVERIFY2(text.contains(QStringLiteral("CID %1").arg(64900 + n)), qPrintable(QString::number(n)));
+    }
+    QCOMPARE(captioned, 1);
 }
 
 QTEST_MAIN(TestReport)

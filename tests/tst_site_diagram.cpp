@@ -5,12 +5,14 @@
 #include "Builders.h"
 #include "core/AppCore.h"
 #include "report/CommissioningReport.h"
+#include "report/DiagramPages.h"
 #include "report/DiagramPainter.h"
 #include "report/GraphLayout.h"
 #include "report/SiteGraph.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +51,40 @@ ProjectDocument knownSite()
     return p;
 }
 
+QRectF boxOf(const Node &n)
+{
+    return QRectF(n.pos - QPointF(n.size.width() / 2, n.size.height() / 2), n.size);
+}
+
+// The first two boxes that overlap, "" when none do; each box taken with
+// `margin` around it (room for its outline and the failing mark's edge).
+QString overlapping(const Graph &g, double margin = 0)
+{
+    const QMarginsF grow(margin, margin, margin, margin);
+    for (int i = 0; i < g.nodes.size(); ++i)
+        for (int j = 0; j < i; ++j)
+            if ((boxOf(g.nodes[i]) + grow).intersects(boxOf(g.nodes[j]) + grow))
+                return g.nodes[i].id + " and " + g.nodes[j].id;
+    return QString();
+}
+
+// A station whose keys call `count` others, alternately duplex and simplex,
+// one of them twice, and one key calling the station itself.
+ProjectDocument star(int count)
+{
+    ProjectDocument p;
+    QVector<StationKey> calls;
+    for (int n = 1; n <= count; ++n)
+        calls.append(key(QString::number(n), n % 2 ? "1" : "6", QStringLiteral("CID %1").arg(1000 + n)));
+    calls.append(key(QString::number(count + 1), "6", "CID 1001"));
+    calls.append(key(QString::number(count + 2), "1", "CID 1000"));
+    p.stations.append(withKeys(station("Dispatcher", "CID 1000"), calls));
+    for (int n = 1; n <= count; ++n)
+        p.stations.append(station(QStringLiteral("Pump room %1").arg(n), QStringLiteral("CID %1").arg(1000 + n)));
+    p.groups = {group("Pumps", "GR 1", members(p.stations.mid(0, 5)))}; // the station among them
+    return p;
+}
+
 } // namespace
 
 class TestSiteDiagram : public QObject
@@ -68,6 +104,9 @@ private slots:
     void longNamesEndInAnEllipsis_data();
     void longNamesEndInAnEllipsis();
     void edgeAndNodeUnderThePointer();
+    void manyNeighboursStandInColumns();
+    void aNeighbourhoodTooLargeForAPageIsCut();
+    void wholeSiteBoxesDoNotOverlap();
 };
 
 void TestSiteDiagram::everyAssignmentIsAnEdgeOfItsKind()
@@ -337,6 +376,136 @@ void TestSiteDiagram::edgeAndNodeUnderThePointer()
     duplex.kind = EdgeKind::Duplex;
     duplex.keys = QStringList{QStringLiteral("1"), QStringLiteral("4")};
     QCOMPARE(edgeDescription(duplex), QStringLiteral("Keys 1, 4: Direct connection: duplex"));
+}
+
+// Seventy neighbours on one A4 page: no box over another, no stub through a
+// box, no key number over a box, and every text at least 6 points high.
+void TestSiteDiagram::manyNeighboursStandInColumns()
+{
+    const ProjectDocument p = star(70);
+    Graph g = SiteIndex(p.stations, p.groups).neighbourhood("CID 1000", 1, {}, 1 << 30);
+    QCOMPARE(g.nodes.size(), 72); // the station, its 70 and the group
+    measure(g);
+    QVERIFY(isStar(g));
+    QVector<Report::PlacedDiagram> pages;
+    QVERIFY(Report::placeOnPages(g, Report::pictureArea(), &pages));
+    QCOMPARE(pages.size(), 1);
+    const Report::PlacedDiagram &d = pages[0];
+    // On paper: the smallest text (the key numbers) and the names.
+    QVERIFY2(smallestTextPixels() * d.scale >= Report::kMinTextPoints, qPrintable(QString::number(d.scale)));
+    QVERIFY(diagramFont().pixelSize() * d.scale >= Report::kMinTextPoints);
+    const QSizeF onPaper = d.graph.bounds.size() * d.scale;
+    QVERIFY2(onPaper.width() <= Report::pictureArea().width() && onPaper.height() <= Report::pictureArea().height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(onPaper.width()).arg(onPaper.height())));
+    // Several columns, not one.
+    QSet<int> columns;
+    for (const Node &n : d.graph.nodes)
+        columns.insert(qRound(n.pos.x()));
+    QVERIFY2(columns.size() >= 3, qPrintable(QString::number(columns.size())));
+    QCOMPARE(overlapping(d.graph), QString());
+    const QRectF room = d.graph.bounds.adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const Node &n : d.graph.nodes)
+        QVERIFY2(room.contains(boxOf(n)), qPrintable(n.id));
+    int stubs = 0;
+    for (const Edge &e : d.graph.edges) {
+        QVERIFY(e.path.size() >= 2);
+        if (e.from == e.to)
+            continue;
+        QVERIFY(e.routed);
+        ++stubs;
+        const QLineF stub(e.path.first(), e.path.last());
+        for (int i = 0; i < d.graph.nodes.size(); ++i) {
+            // Drawn from the trunk to the box's side: it touches its own box only.
+            const QRectF box = boxOf(d.graph.nodes[i]).adjusted(1, 1, -1, -1);
+            QPolygonF line;
+            line << stub.p1() << stub.p2();
+            QPainterPath path;
+            path.moveTo(stub.p1());
+            path.lineTo(stub.p2());
+            QVERIFY2(!path.intersects(box), qPrintable(d.graph.nodes[i].id));
+            if (!e.keys.isEmpty()) {
+                const QPointF mid = (stub.p1() + stub.p2()) / 2;
+                const QRectF label(mid.x() - e.labelSize.width() / 2, mid.y() - 2.5 - e.labelSize.height() * 0.8,
+                                   e.labelSize.width(), e.labelSize.height() * 0.8);
+                QVERIFY2(!label.intersects(box), qPrintable(e.keys.join(',') + " over " + d.graph.nodes[i].id));
+            }
+        }
+    }
+    QCOMPARE(stubs, 72); // 70 calls, the second key to CID 1001 and the group's membership
+    for (const QLineF &t : d.graph.trunks)
+        for (const Node &n : d.graph.nodes) {
+            QPainterPath path;
+            path.moveTo(t.p1());
+            path.lineTo(t.p2());
+            QVERIFY2(!path.intersects(boxOf(n).adjusted(1, 1, -1, -1)) || n.id == "CID 1000", qPrintable(n.id));
+        }
+
+    // Twenty neighbours or fewer keep dot's picture.
+    const ProjectDocument small = star(12);
+    Graph few = SiteIndex(small.stations, small.groups).neighbourhood("CID 1000", 1);
+    measure(few);
+    QVERIFY(layOutNeighbourhood(few, QSizeF(1100, 700)));
+    QVERIFY(few.trunks.isEmpty());
+    // The window lays a large one out in columns too, for its own shape.
+    g.bounds = QRectF();
+    QVERIFY(layOutNeighbourhood(g, QSizeF(1100, 700)));
+    QVERIFY(!g.trunks.isEmpty());
+    QCOMPARE(overlapping(g), QString());
+}
+
+void TestSiteDiagram::aNeighbourhoodTooLargeForAPageIsCut()
+{
+    const ProjectDocument p = star(400);
+    Graph g = SiteIndex(p.stations, p.groups).neighbourhood("CID 1000", 1, {}, 1 << 30);
+    measure(g);
+    QVector<Report::PlacedDiagram> pages;
+    QVERIFY(Report::placeOnPages(g, Report::pictureArea(), &pages));
+    QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+    QSet<QString> shown;
+    for (int i = 0; i < pages.size(); ++i) {
+        const Report::PlacedDiagram &d = pages[i];
+        QCOMPARE(d.part, i + 1);
+        QCOMPARE(d.parts, pages.size());
+        QVERIFY(smallestTextPixels() * d.scale >= Report::kMinTextPoints);
+        QCOMPARE(overlapping(d.graph), QString());
+        QCOMPARE(d.graph.nodes.first().id, QStringLiteral("CID 1000")); // the centre on every part
+        for (const Node &n : d.graph.nodes) {
+            QVERIFY2(n.id == "CID 1000" || !shown.contains(n.id), qPrintable(n.id));
+            shown.insert(n.id);
+        }
+    }
+    QCOMPARE(shown.size(), 402);
+}
+
+void TestSiteDiagram::wholeSiteBoxesDoNotOverlap()
+{
+    ProjectDocument p = site(300, 32);
+    // A big group, names of every length and a target the project lacks: boxes of many sizes.
+    p.groups.append(group("Everyone", "GR 999", members(p.stations.mid(0, 80))));
+    for (int i = 0; i < p.stations.size(); i += 7)
+        p.stations[i].name = QString(i % 40 + 1, QLatin1Char('W'));
+    p.stations[5].keys[0].assigned = "CID 9999";
+    Graph g = SiteIndex(p.stations, p.groups).whole();
+    measure(g);
+    QVERIFY(layOutInParts(g, Engine::Sfdp, [](int, int) { return true; }));
+    // Apart by more than the widest outline.
+    QCOMPARE(overlapping(g, 2), QString());
+
+    // Whatever Graphviz leaves, the boxes are moved apart: here three on one spot.
+    Graph heap;
+    for (const char *id : {"CID 1", "CID 2", "CID 3"}) {
+        Node n;
+        n.id = QLatin1String(id);
+        n.size = QSizeF(80, 30);
+        n.pos = QPointF(100 + heap.nodes.size() * 3, 50);
+        heap.nodes.append(n);
+    }
+    heap.edges.append(Edge{0, 1, EdgeKind::Duplex, {"1"}, {QPointF(100, 50), QPointF(103, 50)}});
+    separateBoxes(heap);
+    QCOMPARE(overlapping(heap, 2), QString());
+    QCOMPARE(heap.edges[0].path.first(), heap.nodes[0].pos); // the lines move with their boxes
+    for (const Node &n : heap.nodes)
+        QVERIFY(heap.bounds.contains(boxOf(n)));
 }
 
 QTEST_MAIN(TestSiteDiagram)

@@ -4,6 +4,8 @@
 // thread, and a click on a station asks the navigator to select it; the
 // export window writes the report. SCREENSHOTS=dir saves the windows
 // (under Xvfb; the offscreen platform grabs nothing).
+#include "app/RuLang.h"
+#include "app/RuTranslator.h"
 #include "app/SiteDiagramItem.h"
 #include "Builders.h"
 #include "core/AppCore.h"
@@ -155,6 +157,26 @@ void TestSiteDiagramWindow::searchGrowFoldAndWholeSite()
     QCOMPARE(diagram->nodeCount(), 331);
     shoot(window, "diagram-whole");
 
+    // A click in the whole site selects the station and keeps the picture,
+    // also when the navigator then opens the station.
+    QSignalSpy selected(core.project(), &Project::showStationRequested);
+    diagram->fit();
+    const QPointF hall = diagram->nodePosition("CID 150");
+    QVERIFY(hall.x() >= 0 && hall.y() >= 0);
+    Quick::click(diagram, hall);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().at(1).toString(), QStringLiteral("CID 150"));
+    QCOMPARE(diagram->selected(), QStringLiteral("CID 150"));
+    core.sendCurrentIndexOfDigitalStation(50, "CID 150");
+    QVERIFY(diagram->wholeSite());
+    QCOMPARE(diagram->nodeCount(), 331);
+    QCOMPARE(diagram->selected(), QStringLiteral("CID 150"));
+    shoot(window, "diagram-whole-selected");
+    // The navigator opening another station marks that one.
+    core.sendCurrentIndexOfDigitalStation(7, "CID 107");
+    QVERIFY(diagram->wholeSite());
+    QCOMPARE(diagram->selected(), QStringLiteral("CID 107"));
+
     // Stop drops the result; the picture stays as it was.
     Quick::click(Quick::item(window, "diagramWholeButton"));
     Quick::click(Quick::item(window, "diagramStopButton"));
@@ -181,13 +203,31 @@ void TestSiteDiagramWindow::reportExportWritesTheFile()
     QTRY_VERIFY(Quick::item(window, "reportResult")->property("text").toString().contains("site.pdf"));
     Quick::call(window, "exportTo", QUrl::fromLocalFile(dir.filePath("site")).toString(), true);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("site.html")), 20000);
+
+    // The project's customer and author come back for its next report;
+    // another project starts with its own.
+    core.newProject = false;
+    core.listOfRecentFiles[0] = dir.filePath("depot.json");
+    QQuickWindow *first = host.openWindow("qrc:/report_export.qml");
+    QCOMPARE(Quick::item(first, "reportSite")->property("text").toString(), QStringLiteral("depot"));
+    Quick::typeInto(Quick::item(first, "reportCustomer"), "Harbour Authority");
+    Quick::typeInto(Quick::item(first, "reportAuthor"), "I. Petrova");
+    Quick::call(first, "exportTo", QUrl::fromLocalFile(dir.filePath("depot")).toString(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(Quick::item(first, "reportResult")->property("text").toString().contains("depot.pdf"), 20000);
+    first->close();
+    QQuickWindow *again = host.openWindow("qrc:/report_export.qml");
+    QCOMPARE(Quick::item(again, "reportSite")->property("text").toString(), QStringLiteral("depot"));
+    QCOMPARE(Quick::item(again, "reportCustomer")->property("text").toString(), QStringLiteral("Harbour Authority"));
+    QCOMPARE(Quick::item(again, "reportAuthor")->property("text").toString(), QStringLiteral("I. Petrova"));
+    again->close();
+    core.listOfRecentFiles[0] = dir.filePath("yard.json");
+    QQuickWindow *other = host.openWindow("qrc:/report_export.qml");
+    QCOMPARE(Quick::item(other, "reportSite")->property("text").toString(), QStringLiteral("yard"));
+    QCOMPARE(Quick::item(other, "reportCustomer")->property("text").toString(), QString());
 }
 
 void TestSiteDiagramWindow::russianWindows()
 {
-    QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral("main_ru"), QStringLiteral(":/translator")));
-    QVERIFY(QCoreApplication::installTranslator(&translator));
     {
         AppCore core;
         const ProjectDocument p = smallSite();
@@ -195,16 +235,21 @@ void TestSiteDiagramWindow::russianWindows()
         core.listOfGroups = p.groups;
         core.sendCurrentIndexOfDigitalStation(0, "CID 100");
         DocumentHost host(&core);
+        // As the language menu does it: the Russian catalogue over the English plurals.
+        host.translator()->updateLanguage(RuLang::RUS);
         QQuickWindow *window = host.openWindow("qrc:/site_diagram.qml");
         QVERIFY(window);
         QCOMPARE(window->title(), QString::fromUtf8("Схема объекта"));
+        // The counts at the foot in Russian too.
+        QVERIFY2(Quick::item(window, "diagramStatus")->property("text").toString().contains(QString::fromUtf8("1 шаг: 3 узла")),
+                 qPrintable(Quick::item(window, "diagramStatus")->property("text").toString()));
         shoot(window, "diagram-ru");
         QQuickWindow *report = host.openWindow("qrc:/report_export.qml");
         QVERIFY(report);
         QCOMPARE(report->title(), QString::fromUtf8("Экспорт отчёта"));
         shoot(report, "report-export-ru");
+        host.translator()->updateLanguage(RuLang::ENG);
     }
-    QCoreApplication::removeTranslator(&translator);
 }
 
 void TestSiteDiagramWindow::toolsStayInsideTheWindow()

@@ -891,10 +891,6 @@
         </translation>
     </message>
     <message>
-        <source>Writes and uploads</source>
-        <translation>Запись и загрузка</translation>
-    </message>
-    <message>
         <source>Nothing was written to the stations in this run.</source>
         <translation>В этом сеансе на станции ничего не записывалось.</translation>
     </message>
@@ -983,16 +979,212 @@
         <translation>Страница %1 из %2</translation>
     </message>
     <message>
-        <source>Station states</source>
+        <source>%1 (part %2 of %3)</source>
+        <translation>%1 (часть %2 из %3)</translation>
+    </message>
+    <message>
+        <source>Neighbourhood of %1</source>
+        <translation>Окружение %1</translation>
+    </message>
+    <message>
+        <source>State of the stations</source>
         <translation>Состояние станций</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the stations and no device scan was made in this run.</source>
+        <translation>В этом сеансе станции не записывались и опрос устройств не проводился.</translation>
+    </message>
+    <message>
+        <source>Of %1 stations: written or deleted %2, failed or stopped part-way %3, not sent %4, not written in this run %5. Each station&apos;s last result follows; the history of this run comes after the device scan.</source>
+        <translation>Из %1 станций: записано или удалено — %2, с ошибкой или остановлено на середине — %3, не отправлено — %4, не записывалось в этом сеансе — %5. Ниже — последний результат каждой станции; журнал этого сеанса — после опроса устройств.</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Конфигурация</translation>
+    </message>
+    <message>
+        <source>Groups and their members</source>
+        <translation>Группы и их участники</translation>
+    </message>
+    <message>
+        <source>Members of %1</source>
+        <translation>Участники %1</translation>
+    </message>
+    <message>
+        <source>Reported address</source>
+        <translation>Адрес в ответе</translation>
+    </message>
+    <message>
+        <source>History of this run</source>
+        <translation>Журнал этого сеанса</translation>
+    </message>
+    <message>
+        <source>Commissioned by (name, signature, date)</source>
+        <translation>Пусконаладку выполнил (Ф. И. О., подпись, дата)</translation>
+    </message>
+    <message>
+        <source>Accepted by the customer (name, signature, date)</source>
+        <translation>Принял заказчик (Ф. И. О., подпись, дата)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 chunks</source>
+        <translation>%1 из %2 блоков</translation>
+    </message>
+    <message>
+        <source>%1 of %2 frames</source>
+        <translation>%1 из %2 кадров</translation>
+    </message>
+    <message>
+        <source>no encrypted firmware was made</source>
+        <translation>зашифрованная прошивка не подготовлена</translation>
+    </message>
+    <message>
+        <source>the serial port was not open</source>
+        <translation>последовательный порт не был открыт</translation>
+    </message>
+    <message>
+        <source>the project failed its check</source>
+        <translation>проект не прошёл проверку</translation>
+    </message>
+    <message>
+        <source>the configuration cannot be built</source>
+        <translation>конфигурацию невозможно построить</translation>
+    </message>
+    <message>
+        <source>no network card was chosen</source>
+        <translation>сетевая карта не выбрана</translation>
+    </message>
+    <message>
+        <source>the serial device went away</source>
+        <translation>последовательное устройство отключилось</translation>
+    </message>
+    <message>
+        <source>the sending lock could not be used</source>
+        <translation>блокировку отправки использовать не удалось</translation>
+    </message>
+    <message>
+        <source>the station is not in the project</source>
+        <translation>станции нет в проекте</translation>
+    </message>
+    <message>
+        <source>stopped part-way</source>
+        <translation>остановлено на середине</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>не отправлено</translation>
+    </message>
+    <message>
+        <source>not sent: the job ended before this station</source>
+        <translation>не отправлено: задание завершилось раньше этой станции</translation>
+    </message>
+    <message>
+        <source>every chunk sent</source>
+        <translation>все блоки отправлены</translation>
+    </message>
+    <message>
+        <source>sent</source>
+        <translation>отправлено</translation>
+    </message>
+    <message>
+        <source>confirmed by the station</source>
+        <translation>подтверждено станцией</translation>
+    </message>
+    <message>
+        <source>sent, not confirmed in time</source>
+        <translation>отправлено, подтверждение не пришло вовремя</translation>
+    </message>
+    <message>
+        <source>not sent: no network card was chosen</source>
+        <translation>не отправлено: сетевая карта не выбрана</translation>
+    </message>
+    <message>
+        <source>stopped after %1</source>
+        <translation>остановлено после %1</translation>
+    </message>
+    <message>
+        <source>not sent: stopped before its first frame</source>
+        <translation>не отправлено: остановлено до первого кадра</translation>
+    </message>
+    <message>
+        <source>failed after %1</source>
+        <translation>ошибка после %1</translation>
+    </message>
+    <message>
+        <source>nothing was sent</source>
+        <translation>ничего не отправлено</translation>
+    </message>
+    <message>
+        <source>nothing was sent: %1</source>
+        <translation>ничего не отправлено: %1</translation>
+    </message>
+    <message>
+        <source>taken by the station %1</source>
+        <translation>принята станцией %1</translation>
+    </message>
+    <message>
+        <source>not written in this run</source>
+        <translation>не записывалась в этом сеансе</translation>
+    </message>
+    <message>
+        <source>deleted %1</source>
+        <translation>удалена %1</translation>
+    </message>
+    <message>
+        <source>written and confirmed %1</source>
+        <translation>записана и подтверждена %1</translation>
+    </message>
+    <message>
+        <source>written %1</source>
+        <translation>записана %1</translation>
+    </message>
+    <message>
+        <source>not deleted: %1</source>
+        <translation>не удалена: %1</translation>
+    </message>
+    <message>
+        <source>not written: %1</source>
+        <translation>не записана: %1</translation>
+    </message>
+    <message>
+        <source>deletion: %1</source>
+        <translation>удаление: %1</translation>
+    </message>
+    <message>
+        <source>write: %1</source>
+        <translation>запись: %1</translation>
+    </message>
+    <message>
+        <source>reports %1</source>
+        <translation>сообщает %1</translation>
+    </message>
+    <message>
+        <source>uploaded %1</source>
+        <translation>загружена %1</translation>
+    </message>
+    <message>
+        <source>not uploaded: %1</source>
+        <translation>не загружена: %1</translation>
+    </message>
+    <message>
+        <source>upload: %1</source>
+        <translation>загрузка: %1</translation>
+    </message>
+    <message>
+        <source>not in the scan</source>
+        <translation>нет в опросе</translation>
+    </message>
+    <message>
+        <source>answered from %1</source>
+        <translation>ответила с адреса %1</translation>
     </message>
     <message>
         <source>From the project&apos;s journal %1, over every run that recorded in it.</source>
         <translation>По журналу проекта %1, за все сеансы, записанные в нём.</translation>
     </message>
     <message>
-        <source>Written</source>
-        <translation>Записана</translation>
+        <source>History from the journal</source>
+        <translation>История по журналу</translation>
     </message>
     <message numerus="yes">
         <source>%n older event(s) of the journal are left out.</source>
@@ -1009,34 +1201,6 @@
     <message>
         <source>under way</source>
         <translation>выполняется</translation>
-    </message>
-    <message>
-        <source>sent</source>
-        <translation>отправлено</translation>
-    </message>
-    <message>
-        <source>acknowledged %1</source>
-        <translation>подтверждено %1</translation>
-    </message>
-    <message>
-        <source>acknowledged late %1</source>
-        <translation>подтверждено с опозданием %1</translation>
-    </message>
-    <message>
-        <source>no answer</source>
-        <translation>нет ответа</translation>
-    </message>
-    <message>
-        <source>stopped at %1 of %2</source>
-        <translation>прервано на %1 из %2</translation>
-    </message>
-    <message>
-        <source>not sent</source>
-        <translation>не отправлено</translation>
-    </message>
-    <message>
-        <source>not sent (%1)</source>
-        <translation>не отправлено (%1)</translation>
     </message>
 </context>
 <context>
@@ -1500,6 +1664,14 @@
     <message>
         <source>Group %1</source>
         <translation>Группа %1</translation>
+    </message>
+    <message>
+        <source>group %1</source>
+        <translation>группа %1</translation>
+    </message>
+    <message>
+        <source>station %1</source>
+        <translation>станция %1</translation>
     </message>
 </context>
 <context>
@@ -2394,6 +2566,38 @@
         <source>Their configuration cannot be built, nothing is sent to them: %1.</source>
         <translation>Их конфигурацию нельзя построить, им ничего не отправляется: %1.</translation>
     </message>
+    <message>
+        <source>write configuration</source>
+        <translation>запись конфигурации</translation>
+    </message>
+    <message>
+        <source>delete configuration</source>
+        <translation>удаление конфигурации</translation>
+    </message>
+    <message>
+        <source>reboot</source>
+        <translation>перезагрузка</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>идентификатор</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>название</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>операция</translation>
+    </message>
+    <message>
+        <source>result</source>
+        <translation>результат</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>время</translation>
+    </message>
 </context>
 <context>
     <name>SiteDiagram</name>
@@ -2974,6 +3178,10 @@ uploads firmware.</source>
         <translation>конфигурация удалена</translation>
     </message>
     <message>
+        <source>%1 of %2, %3</source>
+        <translation>%1 из %2, %3</translation>
+    </message>
+    <message>
         <source>%1 %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -2989,9 +3197,13 @@ uploads firmware.</source>
             <numerusform>Продолжить запись от %1: осталось %n станций</numerusform>
         </translation>
     </message>
+</context>
+<context>
+    <name>TextLocale</name>
     <message>
-        <source>%1 of %2, %3</source>
-        <translation>%1 из %2, %3</translation>
+        <source>en_US</source>
+        <comment>the locale of this translation&apos;s numbers</comment>
+        <translation>ru_RU</translation>
     </message>
 </context>
 <context>
@@ -4162,6 +4374,14 @@ and alerts Orvesta</source>
     <message>
         <source>SVG drawing (*.svg)</source>
         <translation>Рисунок SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Условные обозначения</translation>
+    </message>
+    <message>
+        <source>marked: %1</source>
+        <translation>отмечена: %1</translation>
     </message>
 </context>
 <context>

@@ -558,13 +558,23 @@ QString findingHint(const VerificationFinding &f, bool translated)
     return QString();
 }
 
-QString findingTextForm(const VerificationFinding &f)
+QString findingTextForm(const VerificationFinding &f, bool translated)
 {
-    const QString subject = QLatin1String(f.aboutGroup ? "group " : "station ")
-        + (f.id.isEmpty() ? QLatin1Char('"') + f.name + QLatin1Char('"') : f.id);
-    return escaped(subject) + QLatin1Char('\t') + findingPlace(f, false) + QLatin1Char('\t')
-        + QLatin1String(findingSeverityName(f.severity())) + QLatin1Char(':') + QLatin1String(findingKindName(f.kind))
-        + QLatin1Char('\t') + escaped(findingText(f, false));
+    const QString who = f.id.isEmpty() ? QLatin1Char('"') + f.name + QLatin1Char('"') : f.id;
+    const QString kind = QLatin1String(findingSeverityName(f.severity())) + QLatin1Char(':')
+        + QLatin1String(findingKindName(f.kind));
+    if (!translated) {
+        const QString subject = QLatin1String(f.aboutGroup ? "group " : "station ") + who;
+        return escaped(subject) + QLatin1Char('\t') + findingPlace(f, false) + QLatin1Char('\t') + kind
+            + QLatin1Char('\t') + escaped(findingText(f, false));
+    }
+    const QString subject = (f.aboutGroup ? checkText(QT_TRANSLATE_NOOP("Findings", "group %1"), true)
+                                          : checkText(QT_TRANSLATE_NOOP("Findings", "station %1"), true))
+                                .arg(who);
+    // An error's own message is the log's, in English only: its title instead.
+    const QString message = f.isError() ? findingTitle(f.kind, true) : findingText(f, true);
+    return escaped(subject) + QLatin1Char('\t') + escaped(findingPlace(f, true)) + QLatin1Char('\t') + kind
+        + QLatin1Char('\t') + escaped(message);
 }
 
 QVariantMap findingVariant(const VerificationFinding &f)

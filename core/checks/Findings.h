@@ -108,13 +108,15 @@ QString findingText(const VerificationFinding &f, bool translated = false);
 // How to fix it.
 QString findingHint(const VerificationFinding &f, bool translated = true);
 
-// One line, four fields separated by tabs, always English:
+// One line, four fields separated by tabs, in English:
 //   station CID 101 <TAB> key 3 function <TAB> error:key-function <TAB> Something went wrong, a function for keys
 //   group GR 2 <TAB> member 4 <TAB> error:group-member <TAB> Something went wrong, error from stations
 //   station CID 104 <TAB> ip <TAB> warning:duplicate-ip <TAB> Same address as CID 101
 // A tab, line break or backslash inside a name is written \t, \n, \r or \\.
 // A station without an identifier is named by its name in double quotes.
-QString findingTextForm(const VerificationFinding &f);
+// translated: the subject, the place and the text in the language of the
+// installed translation (an error by its title), the kind as above.
+QString findingTextForm(const VerificationFinding &f, bool translated = false);
 
 // The errors of a check as every run announces them: for each error among the
 // findings about stations (groups: about groups), its critical log line,

@@ -15,6 +15,14 @@ using Protocol::pauseAfterFrameCopyMs;
 const QString ethernetOperation = QStringLiteral("ethernet");
 constexpr int msPerFrame = networkCopiesOfEachFrame * pauseAfterFrameCopyMs;
 
+// An identifier's number ("CID 100": 100; 0 when its number part is not an
+// integer), none when it has no number part.
+std::optional<int> numberOf(const QString &id)
+{
+    const Identifier parts = splitIdentifier(id);
+    return parts.isWellFormed() ? std::optional<int>(parts.number()) : std::nullopt;
+}
+
 } // namespace
 
 // --- writing configurations ------------------------------------------------------
@@ -33,6 +41,9 @@ EthernetWriteJob::EthernetWriteJob(QVector<WriteTarget> targets)
     , m_targets(std::move(targets))
 {
     m_progress.stations = m_targets.size();
+    m_toNumbers.reserve(m_targets.size());
+    for (const WriteTarget &t : qAsConst(m_targets))
+        m_toNumbers.append(numberOf(t.toId));
 }
 
 QStringList EthernetWriteJob::ids(const QVector<WriteTarget> &targets)
@@ -100,12 +111,13 @@ bool EthernetWriteJob::startStation()
     if (!config)
         return false;
     // Frames addressed to a text without a number would reach no station.
-    if (!splitIdentifier(target.toId).isWellFormed()) {
+    const std::optional<int> toNumber = m_toNumbers.at(m_index);
+    if (!toNumber) {
         qCCritical(lcConfig, "Something went wrong, own ID fail");
         return false;
     }
     const QByteArray document = serializeStationConfig(*config);
-    m_frames = makeConfigFrames(document, target.toId, Protocol::networkPieceBytes);
+    m_frames = makeConfigFrames(document, *toNumber, Protocol::networkPieceBytes);
     // Megabytes on a large site: the document itself only when asked for.
     qCDebug(lcDocument).noquote() << QString::fromLatin1(document);
     qCDebug(lcConfig, "Configuration of %s to %s:%u for %s: %lld bytes in %lld frames",
@@ -116,7 +128,7 @@ bool EthernetWriteJob::startStation()
     // acknowledgement comes before the settle phase and is missed.
     m_reported.storeRelease(-1);
     if (m_settleMs > 0)
-        m_awaitedNumber.storeRelease(splitIdentifier(target.toId).number());
+        m_awaitedNumber.storeRelease(*toNumber);
 
     const int total = m_frames.size();
     m_progress.total = total;
@@ -202,7 +214,7 @@ JobStep EthernetWriteJob::step(JobWake how)
                 continue;
             case Send::Sent:
                 // Its acknowledgement is awaited from the last copy on.
-                observer().sentToStation(AckKind::Configuration, m_targets.at(m_index).toId,
+                observer().sentToStation(AckKind::Configuration, m_targets.at(m_index).toId, *m_toNumbers.at(m_index),
                                          m_frame == 0 && m_copy == 0);
                 ++m_copy;
                 m_phase = m_copy < networkCopiesOfEachFrame ? Phase::SendCopy : Phase::AfterFrame;
@@ -240,14 +252,14 @@ JobStep EthernetWriteJob::step(JobWake how)
 
         case Phase::Settle:
             if (!m_settling) {
-                const Identifier id = splitIdentifier(m_targets.at(m_index).toId);
-                if (m_reported.loadAcquire() == id.number()) { // it came with the frames
+                const int number = *m_toNumbers.at(m_index);
+                if (m_reported.loadAcquire() == number) { // it came with the frames
                     m_awaitedNumber.storeRelease(-1);
                     finishStation(StationOutcome::Confirmed);
                     continue;
                 }
                 m_settling = true;
-                m_awaitedNumber.storeRelease(id.number());
+                m_awaitedNumber.storeRelease(number);
                 m_progress.state = JobProgress::State::Settling;
                 publish();
                 return JobStep::untilWoken(m_settleMs);
@@ -272,6 +284,9 @@ StationCommandJob::StationCommandJob(QString operation, QStringList ids)
     , m_key(operation == QLatin1String("reboot") ? "rebootId" : "deleteConfigId")
 {
     m_progress.stations = ids.size();
+    m_numbers.reserve(ids.size());
+    for (const QString &id : qAsConst(ids))
+        m_numbers.append(numberOf(id));
 }
 
 Job *StationCommandJob::remake(const QStringList &stations) const
@@ -316,8 +331,8 @@ JobStep StationCommandJob::step(JobWake how)
             m_progress.msLeft = qint64(stations().size() - m_index) * Protocol::pauseAfterCommandMs;
             publish();
             // Nothing to send without a number part.
-            const Identifier id = splitIdentifier(nameId);
-            if (!id.isWellFormed()) {
+            const std::optional<int> number = m_numbers.at(m_index);
+            if (!number) {
                 qCCritical(lcNet, "Something went wrong, own ID fail");
                 m_result.stations[m_index].kind = StationOutcome::Failed;
                 ++m_index;
@@ -326,7 +341,7 @@ JobStep StationCommandJob::step(JobWake how)
             JsonWriter w;
             w.beginObject();
             w.key(m_key);
-            w.value(id.number());
+            w.value(*number);
             w.endObject();
             m_command = w.take();
             m_phase = Phase::Send;

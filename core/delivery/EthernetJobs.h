@@ -10,6 +10,8 @@
 #include <QAtomicInt>
 #include <QVector>
 
+#include <optional>
+
 // A station to write: the document is built for stationID and its frames
 // are addressed to toId (the same station but for a deliberate redirect).
 struct WriteTarget
@@ -52,6 +54,9 @@ private:
     qint64 msLeft() const;
 
     QVector<WriteTarget> m_targets;
+    // Each target's addressee as a number, read once when the job is made;
+    // none for a text without a number part (its frames would reach no one).
+    QVector<std::optional<int>> m_toNumbers;
     int m_settleMs = 0;
     QVector<Station> m_stations; // the project when the job started
     QVector<Group> m_groups;
@@ -84,6 +89,9 @@ private:
     JobStep end(JobResult::End how, const QString &reason = QString());
 
     const char *m_key;
+    // Each station's number, read once when the job is made; none for an
+    // identifier without a number part.
+    QVector<std::optional<int>> m_numbers;
     Phase m_phase = Phase::Lock;
     bool m_askedForACard = false;
     int m_index = 0;

@@ -19,6 +19,9 @@ FirmwareUploadJob::FirmwareUploadJob(QString stationID, bool toEveryStation)
     , m_stationID(std::move(stationID))
     , m_toEveryStation(toEveryStation)
 {
+    const Identifier own = splitIdentifier(m_stationID);
+    if (!m_toEveryStation && own.isWellFormed())
+        m_ownNumber.append(own.number());
     if (m_result.stations.isEmpty()) // every station: one outcome for the upload
         m_result.stations.append(StationOutcome());
     m_progress.stations = 1;
@@ -47,7 +50,7 @@ void FirmwareUploadJob::prepare()
         }
     m_targetKnown = m_toEveryStation || target;
     // Every project station for an upload to everyone.
-    m_awaited = !m_targetKnown ? QVector<int>() : m_toEveryStation ? stationNumbers(stations) : stationNumbers({*target});
+    m_awaited = !m_targetKnown ? QVector<int>() : m_toEveryStation ? stationNumbers(stations) : m_ownNumber;
 }
 
 qint64 FirmwareUploadJob::msLeft() const

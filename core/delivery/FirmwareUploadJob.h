@@ -24,6 +24,9 @@ private:
 
     QString m_stationID;
     bool m_toEveryStation;
+    // The target's number as an acknowledgement names it, read when the job
+    // is made; empty for every station or an identifier without a number.
+    QVector<int> m_ownNumber;
     QByteArray m_image;
     Firmware::UploadHeader m_header;
     bool m_targetKnown = false;

@@ -1,5 +1,6 @@
 #include "delivery/SerialLinkJob.h"
 
+#include "common/Identifier.h"
 #include "common/Logging.h"
 #include "common/OutsideText.h"
 #include "common/Protocol.h"
@@ -41,6 +42,7 @@ SerialConfigJob::SerialConfigJob(SerialChannel &line, QString stationID)
     : Job(kOperation, {stationID})
     , m_line(line)
     , m_stationID(std::move(stationID))
+    , m_number(splitIdentifier(m_stationID).number())
 {
     m_progress.stations = 1;
     m_progress.station = 1;
@@ -86,7 +88,7 @@ JobStep SerialConfigJob::step(JobWake how)
             qCDebug(lcSerial).noquote() << document;
             if (!port.isOpen())
                 return end(JobResult::NothingToDo, StationOutcome::Failed, QStringLiteral("portClosed"));
-            m_frames = makeConfigFrames(document, m_stationID, Protocol::serialPieceBytes);
+            m_frames = makeConfigFrames(document, m_number, Protocol::serialPieceBytes);
             m_lock = context().makeLock ? context().makeLock(SendingLocks::Kind::SerialDevice, m_line.deviceName())
                                         : nullptr;
             if (!m_lock)

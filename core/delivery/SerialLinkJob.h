@@ -60,6 +60,7 @@ private:
 
     SerialChannel &m_line;
     QString m_stationID;
+    int m_number; // the station's number, read when the job is made
     Phase m_phase = Phase::Start;
     QVector<QByteArray> m_frames;
     std::optional<SerialFrameWriter> m_writer;

@@ -195,12 +195,16 @@ QByteArray serializeStationConfig(const StationConfig &config)
 
 QVector<QByteArray> makeConfigFrames(const QByteArray &document, const QString &addresseeId, int pieceSize)
 {
+    return makeConfigFrames(document, splitIdentifier(addresseeId).number(), pieceSize);
+}
+
+QVector<QByteArray> makeConfigFrames(const QByteArray &document, int writeConfigId, int pieceSize)
+{
     QVector<QByteArray> frames;
     const int n = document.size();
     if (n == 0 || pieceSize <= 0)
         return frames;
     const int all = (n + pieceSize - 1) / pieceSize - 1;
-    const int writeConfigId = splitIdentifier(addresseeId).number();
     frames.reserve(all + 1);
     for (int offset = 0; offset < n; offset += pieceSize) {
         const int size = qMin(pieceSize, n - offset);

@@ -59,6 +59,8 @@ std::optional<StationConfig> buildStationConfig(const QString &ownIdText, const 
 QByteArray serializeStationConfig(const StationConfig &config);
 
 // Cuts the serialized document into pieces of pieceSize bytes, each in its
-// own frame addressed by the number of addresseeId. No frames for an empty
-// document.
+// own frame addressed to the station of this number (writeConfigId). No
+// frames for an empty document.
+QVector<QByteArray> makeConfigFrames(const QByteArray &document, int writeConfigId, int pieceSize);
+// The same, addressed by the number of addresseeId.
 QVector<QByteArray> makeConfigFrames(const QByteArray &document, const QString &addresseeId, int pieceSize);

@@ -1,5 +1,7 @@
 #include "jobs/DurationText.h"
 
+#include "common/TextLocale.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -8,7 +10,7 @@ QString durationText(qint64 ms)
 {
     ms = std::max<qint64>(0, ms);
     if (ms < 10000)
-        return QCoreApplication::translate("DurationText", "%1 s").arg(QString::number(double(ms) / 1000.0, 'f', ms % 1000 == 0 ? 0 : 1));
+        return QCoreApplication::translate("DurationText", "%1 s").arg(TextLocale::decimal(double(ms) / 1000.0, ms % 1000 == 0 ? 0 : 1));
     const qint64 s = (ms + 500) / 1000;
     if (s < 3600)
         return s % 60 == 0 ? QCoreApplication::translate("DurationText", "%1 min").arg(s / 60) : QCoreApplication::translate("DurationText", "%1 min %2 s").arg(s / 60).arg(s % 60);

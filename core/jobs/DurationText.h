@@ -7,5 +7,6 @@
 #include <QString>
 #include <QtGlobal>
 
-// "0.4 s", "6 min 8 s", "1 h 2 min", "2 d 9 h", in the language of the moment.
+// "0.4 s", "6 min 8 s", "1 h 2 min", "2 d 9 h", in the language of the moment
+// (in Russian "0,4 с").
 QString durationText(qint64 ms);

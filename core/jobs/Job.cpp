@@ -15,7 +15,7 @@ QStringList JobResult::remaining() const
 }
 
 JobObserver::~JobObserver() = default;
-void JobObserver::sentToStation(AckKind, const QString &, bool) {}
+void JobObserver::sentToStation(AckKind, const QString &, int, bool) {}
 void JobObserver::sentToStations(AckKind, const QVector<int> &, bool) {}
 void JobObserver::operationStarted(const QString &, int) {}
 void JobObserver::operationProgress(const QString &, int, int, int) {}

@@ -16,6 +16,7 @@
 
 #include "jobs/JobContext.h"
 
+#include <QMetaType>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -130,6 +131,9 @@ struct JobResult
     // failed part-way can go on from the first of them.
     QStringList remaining() const;
 };
+
+Q_DECLARE_METATYPE(JobProgress)
+Q_DECLARE_METATYPE(JobResult)
 
 class Job
 {

@@ -27,11 +27,12 @@ class JobObserver
 public:
     virtual ~JobObserver();
 
-    // A frame or chunk went to the station with this identifier ("CID 100"),
-    // or to the stations with these numbers: an acknowledgement is awaited
-    // from now. newWrite: the first frame or chunk of a write. From the job's
-    // own thread, as the datagram leaves.
-    virtual void sentToStation(AckKind kind, const QString &stationId, bool newWrite);
+    // A frame or chunk went to the station with this identifier ("CID 100")
+    // and number (as the job read it when it was made), or to the stations
+    // with these numbers: an acknowledgement is awaited from now. newWrite:
+    // the first frame or chunk of a write. From the job's own thread, as the
+    // datagram leaves.
+    virtual void sentToStation(AckKind kind, const QString &stationId, int number, bool newWrite);
     virtual void sentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite);
 
     // The rest on the GUI thread, in order with the job's other reports.

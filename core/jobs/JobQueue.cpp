@@ -119,10 +119,10 @@ QString JobQueue::grouped(qint64 n) const
 
 // --- what the jobs tell -------------------------------------------------------------------
 
-void JobQueue::Relay::sentToStation(AckKind kind, const QString &stationId, bool newWrite)
+void JobQueue::Relay::sentToStation(AckKind kind, const QString &stationId, int number, bool newWrite)
 {
     for (JobObserver *o : m_queue.m_observers)
-        o->sentToStation(kind, stationId, newWrite);
+        o->sentToStation(kind, stationId, number, newWrite);
 }
 
 void JobQueue::Relay::sentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite)
@@ -252,6 +252,7 @@ void JobQueue::ended(int id)
     m_ending = true;
     m_ticker.stop();
     emit outcomeChanged();
+    emit jobEnded(id, operation, result);
     emit jobFinished(id, operation, int(result.end), outcome);
     m_ending = false;
     if (!m_queue.empty()) {
@@ -274,6 +275,7 @@ void JobQueue::reported(int id, const JobProgress &progress)
         return;
     m_progress = progress;
     m_sinceReport.restart();
+    emit jobProgressed(id, progress);
     emit progressChanged();
 }
 

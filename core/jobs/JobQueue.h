@@ -138,6 +138,8 @@ public:
     int done() const { return m_progress.done; }
     int total() const { return m_progress.total; }
     int station() const { return m_progress.station; }
+    // The identifier of the station in hand, as the job last told it.
+    QString stationId() const { return m_progress.stationId; }
     int stations() const { return m_progress.stations; }
     double fraction() const;
     bool isPaused() const;
@@ -192,6 +194,11 @@ signals:
     void busyChanged(bool busy);
     void jobAdded(int id, QString operation);
     void jobStarted(int id, QString operation);
+    // What a job tells as it goes, with what it tells: where it stands,
+    // and once it has ended, its result (just before jobFinished). Those
+    // who follow a job take it from here and never ask the job.
+    void jobProgressed(int id, const JobProgress &progress);
+    void jobEnded(int id, const QString &operation, const JobResult &result);
     // end: JobResult::End (0 completed, 1 stopped, 2 failed, 3 nothing to do).
     void jobFinished(int id, QString operation, int end, QString outcome);
     void currentChanged();
@@ -226,7 +233,7 @@ private:
             : m_queue(queue)
         {
         }
-        void sentToStation(AckKind kind, const QString &stationId, bool newWrite) override;
+        void sentToStation(AckKind kind, const QString &stationId, int number, bool newWrite) override;
         void sentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite) override;
         void operationStarted(const QString &operation, int total) override;
         void operationProgress(const QString &operation, int done, int total, int msLeft) override;

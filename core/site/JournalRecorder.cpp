@@ -49,8 +49,8 @@ JournalRecorder::JournalRecorder(SiteJournal &journal, JobQueue &jobs, StationAc
 {
     jobs.addObserver(this);
     connect(&jobs, &JobQueue::jobStarted, this, &JournalRecorder::jobStarted);
-    connect(&jobs, &JobQueue::jobFinished, this,
-            [this](int id, QString operation, int end, QString) { jobFinished(id, operation, end); });
+    connect(&jobs, &JobQueue::jobEnded, this,
+            [this](int id, const QString &, const JobResult &result) { jobEnded(id, result); });
     connect(&acks, &StationAcknowledgements::acknowledgementChanged, this, &JournalRecorder::acknowledgementChanged);
     m_scanTimer.setSingleShot(true);
     m_scanTimer.setInterval(kScanMs);
@@ -78,7 +78,7 @@ QString JournalRecorder::journalOperation(const QString &jobOperation)
     return jobOperation; // "delete", "reboot"
 }
 
-void JournalRecorder::sentToStation(AckKind, const QString &stationId, bool newWrite)
+void JournalRecorder::sentToStation(AckKind, const QString &stationId, int, bool newWrite)
 {
     // On the job's thread, at every frame: one call posted per station, no more.
     if (newWrite)
@@ -195,11 +195,11 @@ void JournalRecorder::acknowledgementChanged(const QString &station, bool firmwa
         m_awaiting.erase(it);
 }
 
-void JournalRecorder::jobFinished(int id, const QString &, int end)
+void JournalRecorder::jobEnded(int id, const JobResult &result)
 {
-    if (id != m_job || !m_jobs)
+    if (id != m_job)
         return;
-    const JobResult result = m_jobs->lastResult();
+    const int end = int(result.end);
     const bool firmware = isFirmware(m_sent.operation);
     for (const StationOutcome &o : result.stations) {
         const QString key = firmware ? firmwareKey(o.station) : configurationKey(o.station);

@@ -25,6 +25,7 @@
 #include <functional>
 
 class JobQueue;
+struct JobResult;
 class SiteJournal;
 class StationAcknowledgements;
 
@@ -53,7 +54,7 @@ public:
     void stationHeard(const QString &number, const QString &version, const QString &fwName, const QString &mac,
                       const QString &ip, const QString &colour);
 
-    void sentToStation(AckKind kind, const QString &stationId, bool newWrite) override;
+    void sentToStation(AckKind kind, const QString &stationId, int number, bool newWrite) override;
     void operationStarted(const QString &operation, int total) override;
 
 private:
@@ -71,7 +72,7 @@ private:
     };
 
     void jobStarted(int id, const QString &operation);
-    void jobFinished(int id, const QString &operation, int end);
+    void jobEnded(int id, const JobResult &result);
     void acknowledgementChanged(const QString &station, bool firmware, int state);
     void stationBegun(const QString &station);
     JournalEvent eventFor(const Sent &sent, const QString &station) const;

@@ -44,8 +44,10 @@ ProgrammerRounds::ProgrammerRounds(Project &project, JobQueue &jobs, StationAckn
         m_roundCanContinue = false;
         emit roundChanged();
     });
-    connect(&m_jobs, &JobQueue::progressChanged, this, &ProgrammerRounds::followRound);
-    connect(&m_jobs, &JobQueue::jobFinished, this, [this](int id, QString, int, QString) { endRound(id); });
+    // The round's job tells where it stands and how it ended; it is never asked.
+    connect(&m_jobs, &JobQueue::jobProgressed, this, &ProgrammerRounds::followRound);
+    connect(&m_jobs, &JobQueue::jobEnded, this,
+            [this](int id, const QString &, const JobResult &result) { endRound(id, result); });
     connect(&m_acks, &StationAcknowledgements::acknowledgementChanged, this, [this](QString station, bool firmware,
                                                                                   int state) {
         if (firmware || m_round.isEmpty())
@@ -126,13 +128,13 @@ int ProgrammerRounds::continueRound()
     return runRound(ids);
 }
 
-void ProgrammerRounds::followRound()
+void ProgrammerRounds::followRound(int jobId, const JobProgress &progress)
 {
-    if (m_roundJob == 0 || m_jobs.currentId() != m_roundJob || !m_jobs.current())
+    // -1: the job is being added, and may report inside add().
+    if (m_roundJob == 0 || (jobId != m_roundJob && m_roundJob != -1))
         return;
     // The stations before the one in hand are through; a write's station
     // whose acknowledgement is awaited is sent.
-    const JobProgress progress = m_jobs.current()->progress();
     int through = qBound(0, progress.station - 1, int(m_roundJobStations.size()));
     if (progress.state == JobProgress::State::Settling)
         through = qMin(through + 1, int(m_roundJobStations.size()));
@@ -150,11 +152,10 @@ void ProgrammerRounds::followRound()
     emit roundChanged();
 }
 
-void ProgrammerRounds::endRound(int jobId)
+void ProgrammerRounds::endRound(int jobId, const JobResult &result)
 {
     if (m_roundJob == 0 || (jobId != m_roundJob && m_roundJob != -1))
         return;
-    const JobResult result = m_jobs.lastResult();
     m_acks.expireAcknowledgementWaits(); // the last station's wait may have passed with the job
     const QDateTime now = QDateTime::currentDateTime();
     for (const StationOutcome &o : result.stations) {

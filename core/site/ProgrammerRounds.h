@@ -14,6 +14,8 @@
 #include <QVariantMap>
 
 class JobQueue;
+struct JobProgress;
+struct JobResult;
 class Project;
 class StationAcknowledgements;
 
@@ -60,8 +62,8 @@ signals:
 
 private:
     int runRound(const QStringList &ids);
-    void followRound();
-    void endRound(int jobId);
+    void followRound(int jobId, const JobProgress &progress);
+    void endRound(int jobId, const JobResult &result);
 
     Project &m_project;
     JobQueue &m_jobs;

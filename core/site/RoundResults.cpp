@@ -148,13 +148,12 @@ QString RoundResults::summary(int maxNamed) const
 
 QByteArray RoundResults::csv(const QHash<QString, QString> &names, char separator) const
 {
-    const QString operation = m_operation == Operation::Write  ? QStringLiteral("write configuration")
-                              : m_operation == Operation::Delete ? QStringLiteral("delete configuration")
-                                                                 : QStringLiteral("reboot");
+    // In the language of the window, as the result column says it.
+    const QString operation = m_operation == Operation::Write  ? tr("write configuration")
+                              : m_operation == Operation::Delete ? tr("delete configuration")
+                                                                 : tr("reboot");
     QByteArray out = Csv::utf8Bom();
-    out += Csv::recordLine({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("operation"),
-                            QStringLiteral("result"), QStringLiteral("time")},
-                           separator);
+    out += Csv::recordLine({tr("id"), tr("name"), tr("operation"), tr("result"), tr("time")}, separator);
     for (const QString &id : m_ids) {
         const StationResult r = m_results.value(id);
         // The text without its time: the time has a column of its own.

@@ -98,19 +98,76 @@ QString outcomeText(const StationOutcome &o)
     return QString();
 }
 
+RunOperation::Outcome outcomeOf(StationOutcome::Kind kind)
+{
+    switch (kind) {
+    case StationOutcome::Pending:
+        return RunOperation::Outcome::NotStarted;
+    case StationOutcome::Sent:
+        return RunOperation::Outcome::Sent;
+    case StationOutcome::Confirmed:
+        return RunOperation::Outcome::Confirmed;
+    case StationOutcome::NotConfirmed:
+        return RunOperation::Outcome::NotConfirmed;
+    case StationOutcome::NotBuilt:
+        return RunOperation::Outcome::NotBuilt;
+    case StationOutcome::NoCard:
+        return RunOperation::Outcome::NoCard;
+    case StationOutcome::Stopped:
+        return RunOperation::Outcome::Stopped;
+    case StationOutcome::Failed:
+        break;
+    }
+    return RunOperation::Outcome::Failed;
+}
+
 } // namespace
+
+RunOperation::Result RunOperation::result() const
+{
+    switch (outcome) {
+    case Outcome::Given:
+        return ok ? Result::Done : Result::Failed;
+    case Outcome::Sent:
+    case Outcome::Confirmed:
+        return Result::Done;
+    case Outcome::NotStarted:
+    case Outcome::NoCard:
+    case Outcome::NothingToDo:
+        return Result::NotSent;
+    case Outcome::Stopped:
+        // Stopped before its first frame: nothing of it reached the station.
+        return done > 0 ? Result::Stopped : Result::NotSent;
+    case Outcome::NotConfirmed:
+    case Outcome::NotBuilt:
+    case Outcome::Failed:
+        break;
+    }
+    return Result::Failed;
+}
 
 void RunLog::addJobResult(const QString &operation, const JobResult &result)
 {
     RunOperation::Kind kind;
     if (!kindOf(operation, &kind))
         return;
+    RunOperation op;
+    op.when = QDateTime::currentDateTime();
+    op.kind = kind;
+    op.reason = result.reason;
     if (result.stations.isEmpty()) {
-        addOperation(kind, QString(), false, result.reason.isEmpty() ? QStringLiteral("nothing to do") : result.reason);
+        op.detail = result.reason.isEmpty() ? QStringLiteral("nothing to do") : result.reason;
+        op.outcome = RunOperation::Outcome::NothingToDo;
+        addOperation(op);
         return;
     }
     for (const StationOutcome &o : result.stations) {
-        const bool ok = o.kind == StationOutcome::Sent || o.kind == StationOutcome::Confirmed;
-        addOperation(kind, o.station, ok, outcomeText(o));
+        op.station = o.station;
+        op.ok = o.kind == StationOutcome::Sent || o.kind == StationOutcome::Confirmed;
+        op.detail = outcomeText(o);
+        op.outcome = outcomeOf(o.kind);
+        op.done = o.done;
+        op.total = o.total;
+        addOperation(op);
     }
 }

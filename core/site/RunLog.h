@@ -25,11 +25,35 @@ struct RunOperation
         ConfigurationAccepted, // a station reported the configuration taken
         FirmwareAccepted,      // a station reported the firmware taken
     };
+    // What came of it, in the words of a job's outcome (Job.h), so that the
+    // report says it in its own language; Given: only ok and detail tell.
+    enum class Outcome : unsigned char {
+        Given,
+        NotStarted,   // the job ended before this station's turn
+        Sent,
+        Confirmed,
+        NotConfirmed,
+        NotBuilt,     // its configuration cannot be built; nothing sent
+        NoCard,       // nothing sent
+        Stopped,      // stopped part-way: done of total
+        Failed,       // done of total
+        NothingToDo,  // the job sent nothing: reason says why
+    };
+    // How it stands for the station: done, failed, stopped part-way, or
+    // never begun (a stopped round's later stations, a job without a card).
+    enum class Result : unsigned char { Done, Failed, Stopped, NotSent };
+
     QDateTime when;
     Kind kind = Kind::SerialWrite;
     QString station; // "CID n", or the target text as given ("all stations" uploads too)
     bool ok = false;
     QString detail; // why it failed, or what the station said; for the user
+    Outcome outcome = Outcome::Given;
+    qint64 done = 0;  // frames or chunks handed over, of total
+    qint64 total = 0;
+    QString reason;   // NothingToDo and a job that failed: the job's word ("noImage", "lockFailed", ...)
+
+    Result result() const;
 };
 
 struct EncryptedFirmware

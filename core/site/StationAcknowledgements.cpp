@@ -77,6 +77,11 @@ void StationAcknowledgements::sentToStation(AckKind kind, const QString &station
     sentToStations(kind, {id.number()}, newWrite);
 }
 
+void StationAcknowledgements::sentToStation(AckKind kind, const QString &, int number, bool newWrite)
+{
+    sentToStations(kind, {number}, newWrite);
+}
+
 void StationAcknowledgements::sentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite)
 {
     qint64 waitMs = 0;

@@ -51,7 +51,9 @@ public:
 
     // A frame or chunk went to the station with this identifier, or to these
     // station numbers: its acknowledgement is awaited from now. Any thread.
-    void sentToStation(AckKind kind, const QString &stationId, bool newWrite = true) override;
+    void sentToStation(AckKind kind, const QString &stationId, int number, bool newWrite) override;
+    // The same from an identifier's text (read here): for whoever has no job.
+    void sentToStation(AckKind kind, const QString &stationId, bool newWrite = true);
     void sentToStations(AckKind kind, const QVector<int> &numbers, bool newWrite = true) override;
 
 public slots:
