@@ -548,6 +548,9 @@ int runUpload(Session &s, const QCommandLineParser &p)
     Receiver receiver;
     receiver.setCard(s.card);
     QStringList acknowledged; // in the order they came
+    // Judged as the window judges them too: the journal hears them there.
+    QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &s.acknowledgements(),
+                     &StationAcknowledgements::firmwareAcknowledged);
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, [&acknowledged](const QString &number) {
         const QString id = Protocol::identifier(Protocol::Kind::Station, number);
         if (!acknowledged.contains(id))

@@ -126,6 +126,7 @@ class TestJournalCli : public QObject
 private slots:
     void initTestCase();
     void aKilledWriteGoesOnWhereItWasCut();
+    void uploadsAndDeletesAreInTheJournal();
 
 private:
     QTemporaryDir m_dir;
@@ -231,6 +232,47 @@ void TestJournalCli::aKilledWriteGoesOnWhereItWasCut()
     const Program notUpToDate = cli({"write", "--interface", "sta0", project, "--not-up-to-date"}, m_locks.path());
     QCOMPARE(notUpToDate.status, 0);
     QVERIFY2(notUpToDate.err.contains("Every station is up to date."), notUpToDate.err.constData());
+}
+
+void TestJournalCli::uploadsAndDeletesAreInTheJournal()
+{
+    NETNS_REQUIRE();
+    QTemporaryDir dir;
+    const ProjectDocument site = Kit::site(5, 1);
+    const QString project = dir.filePath("site.json");
+    QVERIFY(Kit::writeFile(project, serializeProjectDocument(site.stations, site.groups)));
+    const QString image = dir.filePath("up.bin");
+    const QString key = dir.filePath("key");
+    QVERIFY(Kit::writeFile(image, Kit::firmwareImage(4096)));
+    QVERIFY(Kit::writeFile(key, "0123456789abcdef"));
+    Stations stations(site.stations);
+    QVERIFY(stations.ready);
+    stations.emulator->setFirmwareKey("0123456789abcdef");
+
+    const Program upload = cli({"upload", "--interface", "sta0", image, "--key-file", key, "--all", "--project",
+                                project, "--wait", "2"},
+                               m_locks.path());
+    QVERIFY2(upload.status == 0, upload.err.constData());
+    const Program del = cli({"delete", "--interface", "sta0", "--project", project, five[0]}, m_locks.path());
+    QVERIFY2(del.status == 0, del.err.constData());
+
+    const Program status = cli({"status", project, "--json"}, m_locks.path());
+    QCOMPARE(status.status, 1);
+    const QJsonArray rows = QJsonDocument::fromJson(status.out).object().value("stations").toArray();
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[0].toObject().value("state").toString(), QString("deleted"));
+    for (const QJsonValue &v : rows) {
+        const QJsonObject firmware = v.toObject().value("firmware").toObject();
+        QCOMPARE(firmware.value("md5").toString().size(), 32);
+        QCOMPARE(firmware.value("version").toString(), QString("01"));
+        QCOMPARE(firmware.value("subversion").toString(), QString("07"));
+    }
+    // No key in the journal, whatever its form.
+    QFile journal(dir.filePath("site.journal"));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QByteArray bytes = journal.readAll();
+    QVERIFY(!bytes.contains("0123456789abcdef"));
+    QVERIFY(!bytes.contains(QByteArray("0123456789abcdef").toHex()));
 }
 
 NETNS_GUI_TEST_MAIN(TestJournalCli)

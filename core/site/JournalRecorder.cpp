@@ -202,7 +202,9 @@ void JournalRecorder::jobEnded(int id, const JobResult &result)
     const int end = int(result.end);
     const bool firmware = isFirmware(m_sent.operation);
     for (const StationOutcome &o : result.stations) {
-        const QString key = firmware ? firmwareKey(o.station) : configurationKey(o.station);
+        // An upload to every station has one outcome, of "all".
+        const QString station = o.station.isEmpty() ? QStringLiteral("all") : o.station;
+        const QString key = firmware ? firmwareKey(station) : configurationKey(station);
         Sent sent = m_awaiting.value(key, m_sent);
         if (firmware)
             sent.chunks = o.total > 0 ? o.total : -1;
@@ -211,7 +213,7 @@ void JournalRecorder::jobEnded(int id, const JobResult &result)
         if (m_awaiting.contains(key))
             m_awaiting[key] = sent;
         const bool recorded = m_recorded.contains(key);
-        JournalEvent e = eventFor(sent, o.station);
+        JournalEvent e = eventFor(sent, station);
         JournalOutcome &out = e.outcome;
         out.done = o.done;
         out.total = o.total;
