@@ -18,6 +18,8 @@ ApplicationWindow {
     width: 1480
     height: 800
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(programmerWindow)
 
     property string message: ""
     property bool messageIsError: false
@@ -70,13 +72,13 @@ ApplicationWindow {
     }
 
     // The state column's texts: the state, and when the station was written.
-    function stateText(id, tick) {
+    function journalStateText(id, tick) {
         return journal ? journal.stateText(id) : ""
     }
-    function stateNote(id, tick) {
+    function journalStateNote(id, tick) {
         return journal ? journal.stateNote(id) : ""
     }
-    function stateIsUpToDate(id, tick) {
+    function journalStateIsUpToDate(id, tick) {
         return journal ? journal.stateOf(id) === 0 : false
     }
 
@@ -125,6 +127,57 @@ ApplicationWindow {
                 return false
         }
         return true
+    }
+
+    // The row the keyboard is on in the device list, -1 before it is entered.
+    property int cursorRow: -1
+
+    function focusDevice(row) {
+        if (listModelStations.count === 0) {
+            deviceList.forceActiveFocus()
+            return
+        }
+        cursorRow = Math.max(0, Math.min(row, listModelStations.count - 1))
+        deviceList.positionViewAtIndex(cursorRow, ListView.Contain)
+        var item = deviceList.itemAtIndex(cursorRow)
+        if (item)
+            item.forceActiveFocus()
+        else
+            deviceList.forceActiveFocus()
+    }
+
+    // Up, Down, Home, End, Page Up and Page Down move; Space ticks or
+    // unticks the row, Ctrl+Space every row.
+    function deviceKeyPressed(event) {
+        var at = cursorRow >= 0 ? cursorRow : 0
+        var page = Math.max(1, Math.floor(deviceList.height / 40) - 1)
+        switch (event.key) {
+        case Qt.Key_Up: focusDevice(at - 1); break
+        case Qt.Key_Down: focusDevice(cursorRow < 0 ? 0 : at + 1); break
+        case Qt.Key_Home: focusDevice(0); break
+        case Qt.Key_End: focusDevice(listModelStations.count - 1); break
+        case Qt.Key_PageUp: focusDevice(at - page); break
+        case Qt.Key_PageDown: focusDevice(at + page); break
+        case Qt.Key_Space:
+            if (event.modifiers & Qt.ControlModifier) {
+                tickAll(!listModelStations.allTicked)
+            } else if (at < listModelStations.count) {
+                var id = listModelStations.textAt(at, "numberOfId")
+                appCore.programmer.setStationTicked(id, !appCore.programmer.isStationTicked(id))
+                focusDevice(at)
+            }
+            break
+        default:
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+    }
+
+    function stateText(colour) {
+        return colour === "green" ? qsTr("answered from the address in the project")
+             : colour === "red" ? qsTr("answered from another address")
+             : qsTr("no answer since the last \"Read configuration\"")
     }
 
     // The ticks live in the core, by station, so that no refill loses them.
@@ -223,6 +276,8 @@ ApplicationWindow {
         anchors.centerIn: parent
         width: 620
         closePolicy: Popup.CloseOnEscape
+        // "Cancel" has the keyboard: Return on it sends nothing.
+        onOpened: questionCancel.forceActiveFocus()
         contentItem: Column {
             spacing: 10
             Label {
@@ -247,6 +302,8 @@ ApplicationWindow {
                 Button {
                     id: yesButton
                     objectName: "questionYes"
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     onClicked: {
                         var run = question.onYes
                         question.close()
@@ -255,7 +312,12 @@ ApplicationWindow {
                     }
                 }
                 Button {
+                    id: questionCancel
                     objectName: "questionCancel"
+                    highlighted: true
+                    Accessible.defaultButton: true
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     text: qsTr("Cancel") + (rusTrans ? rusTrans.emptyString : "")
                     onClicked: question.close()
                 }
@@ -270,6 +332,7 @@ ApplicationWindow {
         folder: shortcuts.home
         selectExisting: false
         nameFilters: [qsTr("CSV files (*.csv)"), qsTr("All files (*)")]
+        defaultSuffix: FileDialogs.suffixOf(selectedNameFilter)
         onAccepted: {
             if (appCore.rounds.exportRoundResultsCsv(fileUrl.toString()))
                 say(qsTr("The results were exported to %1.").arg(fileUrl.toString().replace(/^file:\/\//, "")), false)
@@ -344,6 +407,9 @@ ApplicationWindow {
             readOnly: true
             selectByMouse: true
             clip: true
+            // Read as text: a row says all of its cells at once.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             // A long name shows its beginning, not its end; it scrolls only
             // while the user selects in it.
             autoScroll: activeFocus
@@ -595,12 +661,17 @@ ApplicationWindow {
         Cell {
             width: 40
             CheckBox {
+                id: tickAllBox
                 objectName: "tickAll"
                 anchors.centerIn: parent
                 checked: shownRows.stateShown === -1 ? listModelStations.allTicked
                          : (programmerWindow.shownTicks >= 0 && shownRows.count >= 0 && programmerWindow.journalTick >= 0
                             && programmerWindow.allShownTicked())
                 onToggled: programmerWindow.tickAll(checked)
+                Accessible.name: qsTr("Tick every station")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Ticks or unticks every station (Ctrl+Space in the list)")
             }
         }
         Cell { width: 40 }
@@ -729,19 +800,55 @@ ApplicationWindow {
         ScrollBar.vertical: ListScrollBar {}
         // Room below the last row.
         footer: Item { width: 1; height: 60 }
+        activeFocusOnTab: true
+        Keys.onPressed: programmerWindow.deviceKeyPressed(event)
+        onActiveFocusChanged: {
+            if (activeFocus && (programmerWindow.cursorRow < 0
+                                || programmerWindow.activeFocusItem !== deviceList.itemAtIndex(programmerWindow.cursorRow)))
+                programmerWindow.focusDevice(programmerWindow.cursorRow >= 0 ? programmerWindow.cursorRow : 0)
+        }
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Stations")
+        Accessible.description: qsTr("Space ticks the station for the commands")
 
         delegate: Row {
+            id: deviceRow
             objectName: "deviceRow" + index
             height: 40
             spacing: -1
+            Accessible.role: Accessible.ListItem
+            Accessible.name: [model.nameOfId, model.numberOfId, model.ipOfDevice,
+                              model.checkedStatus ? qsTr("ticked") : qsTr("not ticked"),
+                              programmerWindow.stateText(model.colorStatus)]
+                             .concat(model.reportedIp !== "" ? [qsTr("reports %1").arg(model.reportedIp)] : [])
+                             .join(", ")
+            Accessible.description: model.result || ""
+            Accessible.checkable: true
+            Accessible.checked: model.checkedStatus
+            Accessible.focusable: true
+            Accessible.focused: activeFocus
             Rectangle {
                 width: 40
                 height: 40
                 border.color: Theme.okColor
                 border.width: model.borderSize
+                // Above the row's other cells while it holds the ring.
+                z: deviceRow.activeFocus ? 1 : 0
+                // Across the whole row, from its first cell: a Row places
+                // only its own children.
+                FocusRing {
+                    objectName: "deviceRowFocus"
+                    anchors.fill: undefined
+                    width: deviceRow.width
+                    height: 40
+                    shown: deviceRow.activeFocus
+                }
                 CheckBox {
                     objectName: "tick"
                     anchors.centerIn: parent
+                    // The list is one stop of the keyboard: Space ticks its row.
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: qsTr("Tick %1").arg(model.numberOfId)
                     checked: model.checkedStatus
                     onToggled: {
                         appCore.programmer.setStationTicked(model.numberOfId, checked)
@@ -787,7 +894,7 @@ ApplicationWindow {
             Cell {
                 objectName: "stateCell"
                 width: columnWidths[6]
-                text: programmerWindow.stateText(model.numberOfId, programmerWindow.journalTick)
+                text: programmerWindow.journalStateText(model.numberOfId, programmerWindow.journalTick)
                       + (rusTrans ? rusTrans.emptyString : "")
                 border.width: model.borderSize
                 textTopMargin: stateNote.text !== "" ? -10 : 0
@@ -801,9 +908,9 @@ ApplicationWindow {
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.finePixelSize
-                    color: programmerWindow.stateIsUpToDate(model.numberOfId, programmerWindow.journalTick)
+                    color: programmerWindow.journalStateIsUpToDate(model.numberOfId, programmerWindow.journalTick)
                            ? Theme.secondaryTextColor : Theme.warningColor
-                    text: programmerWindow.stateNote(model.numberOfId, programmerWindow.journalTick)
+                    text: programmerWindow.journalStateNote(model.numberOfId, programmerWindow.journalTick)
                 }
             }
             Cell {
