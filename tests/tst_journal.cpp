@@ -186,6 +186,7 @@ private slots:
     void anAppendHealsATornEnd();
     void theServiceRecordsAndReadsWhatOthersAppend();
     void aChangeToOneKeyPutsEveryStationOutOfDate();
+    void aProjectWithoutDocumentsSaysSo();
     void aFolderThatCannotBeWrittenMeansNoJournal();
     void gitsUnionMergeGivesTheUnionOfStates();
 
@@ -690,6 +691,24 @@ void TestJournal::aChangeToOneKeyPutsEveryStationOutOfDate()
     QCOMPARE(journal.siteDigest(), digest);
     QCOMPARE(journal.countsText(), QStringLiteral("up to date 30"));
     QCOMPARE(notes.size(), 1);
+}
+
+void TestJournal::aProjectWithoutDocumentsSaysSo()
+{
+    AppCore core;
+    SiteJournal journal(core.project());
+    ProjectDocument p = site(5, 4);
+    p.stations[1].keys = site(3, 128).stations[1].keys; // more keys than a document takes
+    core.listOfStations = p.stations;
+    core.listOfGroups = p.groups;
+    const QString file = m_cwd->path() + QStringLiteral("/unbuilt.json");
+    core.saveListOfStationAndGroupsQJson(file);
+    core.loadListOfStationAndGroupsQJson(file);
+    QVERIFY(journal.waitUntilReady(5000));
+    QVERIFY(journal.siteDigest().isEmpty());
+    QCOMPARE(journal.countsText(),
+             QStringLiteral("The configuration documents cannot be built (Instruments > Check project, F3, says "
+                            "why): no station is up to date. never written 5"));
 }
 
 void TestJournal::aFolderThatCannotBeWrittenMeansNoJournal()

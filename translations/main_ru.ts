@@ -2739,6 +2739,10 @@
             <numerusform>После этого изменения конфигурация всех записанных станций устарела (%n станций)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The configuration documents cannot be built (Instruments &gt; Check project, F3, says why): no station is up to date. %1</source>
+        <translation>Документы конфигурации не удаётся построить (причину покажет «Инструменты» &gt; «Проверить проект», F3): ни одна станция не актуальна. %1</translation>
+    </message>
 </context>
 <context>
     <name>StartArguments</name>

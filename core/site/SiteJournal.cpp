@@ -454,8 +454,9 @@ void SiteJournal::digestDone(int generation, QByteArray digest)
     m_digestRunning = false;
     if (generation != m_digestGeneration)
         return;
-    const bool changed = digest != m_digest;
+    const bool changed = digest != m_digest || !m_digestKnown;
     m_digest = digest;
+    m_digestKnown = true;
     if (m_digestWanted)
         computeDigest();
     refreshStates(changed);
@@ -487,6 +488,12 @@ QString SiteJournal::countsText() const
 {
     if (m_path.isEmpty() || m_loading || !m_project || m_project->stations().isEmpty())
         return QString();
+    // Without documents there is no site to be up to date with: said, not
+    // left to look like a change.
+    if (m_digestKnown && m_digest.isEmpty())
+        return tr("The configuration documents cannot be built (Instruments > Check project, F3, says why): no "
+                  "station is up to date. %1")
+            .arg(StationStates::countsText(counts()));
     return StationStates::countsText(counts());
 }
 

@@ -179,6 +179,7 @@ private:
     QFileSystemWatcher *m_watcher = nullptr;
 
     QByteArray m_digest;
+    bool m_digestKnown = false; // computed once at least (an empty one: the documents cannot be built)
     int m_digestGeneration = 0;
     bool m_digestRunning = false;
     bool m_digestWanted = false;
