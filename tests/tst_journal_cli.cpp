@@ -225,6 +225,22 @@ void TestJournalCli::aKilledWriteGoesOnWhereItWasCut()
                                               "station — [^<]*configurator-cli")),
              5);
 
+    // One key changed in the file: every station out of date, and
+    // write --not-up-to-date writes them all.
+    ProjectDocument changed = site;
+    changed.stations[2].keys[0].priority = changed.stations[2].keys[0].priority == "1" ? "2" : "1";
+    QVERIFY(Kit::writeFile(project, serializeProjectDocument(changed.stations, changed.groups)));
+    status = cli({"status", project, "--json"}, m_locks.path());
+    QCOMPARE(status.status, 1);
+    for (const QString &s : statesOf(status.out))
+        QCOMPARE(s, QString("outOfDate"));
+    stations.lines.clear();
+    const Program rewrite = cli({"write", "--interface", "sta0", project, "--not-up-to-date", "--wait", "3"},
+                                m_locks.path());
+    QVERIFY2(rewrite.status == 0, rewrite.err.constData());
+    QCOMPARE(stations.reached().size(), 5);
+    QCOMPARE(cli({"status", project}, m_locks.path()).status, 0);
+
     // Nothing is left to continue, and nothing is out of date.
     const Program again = cli({"write", "--interface", "sta0", project, "--continue"}, m_locks.path());
     QCOMPARE(again.status, 0);
