@@ -3933,6 +3933,10 @@ uploads firmware.</source>
         <source>Drop to open the project %1</source>
         <translation>Отпустите, чтобы открыть проект %1</translation>
     </message>
+    <message>
+        <source>%1: Instruments &gt; Programmer, Continue</source>
+        <translation>%1: «Инструменты» &gt; «Программатор», «Продолжить»</translation>
+    </message>
 </context>
 <context>
     <name>main_menu</name>
