@@ -30,6 +30,7 @@ PACKAGES=(
     qml-module-qtquick-controls qml-module-qtquick-dialogs qml-module-qtquick-layouts
     qml-module-qtquick-privatewidgets qttranslations5-l10n
     qml-module-qttest qml-module-qt-labs-settings qml-module-qt-labs-platform
+    qtbase5-private-dev   # the accessibility test turns the platform's accessibility on
     libgraphviz-dev libqt5svg5-dev poppler-utils
     iproute2 openssl socat git
     shared-mime-info   # update-mime-database, for the test of the project files' MIME type

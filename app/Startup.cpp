@@ -7,6 +7,7 @@
 #include "app/ReportExport.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
+#include "app/SaveDialogSuffix.h"
 #include "app/SiteDiagramItem.h"
 #include "app/StartArguments.h"
 #include "bulk/AddressAssignment.h"
@@ -17,6 +18,7 @@
 #include "core/AppCore.h"
 #include "net/Receiver.h"
 #include "project/CurrentRowProxy.h"
+#include "project/WordFilterProxy.h"
 #include "project/ProjectLists.h"
 #include "project/Recovery.h"
 #include "project/ProjectCompare.h"
@@ -77,6 +79,8 @@ protected:
 void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator *rusTrans, Receiver *receiver,
                            DesktopSession *session)
 {
+    // Every save dialog gives a name typed without a suffix its filter's.
+    SaveDialogSuffix::installOnApplication();
     // The objects the documents create for themselves, each with the core.
     qmlRegisterType<NavigatorModel>("Configurator", 1, 0, "NavigatorModel");
     // The lists the documents show, each a model of the project's records.
@@ -86,6 +90,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<GroupCandidatesModel>("Configurator", 1, 0, "GroupCandidatesModel");
     qmlRegisterType<AssignmentListModel>("Configurator", 1, 0, "AssignmentListModel");
     qmlRegisterType<CurrentRowProxy>("Configurator", 1, 0, "CurrentRowProxy");
+    qmlRegisterType<WordFilterProxy>("Configurator", 1, 0, "WordFilterProxy");
     qmlRegisterType<OutsideReportsModel>("Configurator", 1, 0, "OutsideReportsModel");
     qmlRegisterType<ProgrammerRowsModel>("Configurator", 1, 0, "ProgrammerRowsModel");
     qmlRegisterType<StationImportPreview>("Configurator", 1, 0, "StationImportPreview");

@@ -1,7 +1,8 @@
 // Every window of the configurator opened in turn on the screen given, the
 // whole screen saved as a PNG after each (ImageMagick's import), for a look
 // on either scene graph: the real main window with the real core on a site
-// of 200 stations, the menus, the tool windows, the pickers and the dialogs.
+// of 200 stations (or WINDOW_SHOTS_STATIONS), the menus, the tool windows,
+// the pickers and the dialogs.
 // Not a benchmark (table.sh does not run it). Run it under a window manager,
 // in a network namespace (the receiver joins the stations' group):
 //   DISPLAY=:N QT_QUICK_BACKEND=software unshare -n build/bench/window_shots DIR [en|ru [STEP]]
@@ -129,7 +130,10 @@ int main(int argc, char *argv[])
     qmlRegisterType<RuLang>("RuLang", 1, 0, "RuLang");
 
     QTemporaryDir dir;
-    ProjectDocument site = Kit::site(200);
+    // WINDOW_SHOTS_STATIONS: the size of the site (200 when unset).
+    const int stationCount = qEnvironmentVariableIsSet("WINDOW_SHOTS_STATIONS")
+                                 ? qEnvironmentVariableIntValue("WINDOW_SHOTS_STATIONS") : 200;
+    ProjectDocument site = Kit::site(qMax(6, stationCount));
     site.stations[1].keys = Kit::site(3, 128).stations[1].keys;
     site.stations[5].ip = site.stations[4].ip; // a finding for the verification window
     // A dispatcher calling 70 stations, for the diagram's columns.
@@ -178,6 +182,13 @@ int main(int argc, char *argv[])
         const char *name;
         std::function<void()> open;
     } steps[] = {
+        // The key table as the keyboard reaches it: scrolled into sight
+        // where the window is too low for the whole page.
+        {"key-table-focused",
+         [&] {
+             if (QObject *keys = Quick::findNamed(main, QStringLiteral("keyTableArea")))
+                 QMetaObject::invokeMethod(keys, "forceActiveFocus");
+         }},
         {"menu-file", [&] { openMenu(main, QStringLiteral("menuFile")); }},
         {"menu-edit", [&] { openMenu(main, QStringLiteral("menuEdit")); }},
         {"menu-instruments", [&] { openMenu(main, QStringLiteral("menuInstruments")); }},

@@ -23,6 +23,8 @@ ApplicationWindow {
     minimumWidth: 640
     minimumHeight: 400
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(rangeWindow)
     font.family: Theme.fontFamily
     font.pixelSize: Theme.textPixelSize
 
@@ -32,8 +34,15 @@ ApplicationWindow {
         addresses: appCore ? appCore.addresses : null
     }
 
+    DialogKeys {
+        acceptEnabled: preview.ok
+        onAccepted: rangeWindow.apply()
+        onRejected: rangeWindow.close()
+    }
+
     Component.onCompleted: {
         Documents.placeOverOwner(rangeWindow, 0)
+        firstField.forceActiveFocus()
         // The first station's network is where the range starts.
         var first = ids.length > 0 ? preview.stationNetwork(ids[0]) : {}
         firstField.text = first.ip || ""
@@ -63,12 +72,27 @@ ApplicationWindow {
         rowSpacing: 8
         verticalItemAlignment: Grid.AlignVCenter
 
-        Label { text: qsTr("First address:") }
-        AddressField { id: firstField; objectName: "rangeFirstField"; onTextChanged: rangeWindow.update() }
-        Label { text: qsTr("Network mask:") }
-        AddressField { id: maskField; objectName: "rangeMaskField"; onTextChanged: rangeWindow.update() }
-        Label { text: qsTr("Gateway:") }
-        AddressField { id: gatewayField; objectName: "rangeGatewayField"; onTextChanged: rangeWindow.update() }
+        Label { id: firstLabel; text: qsTr("First address:") }
+        AddressField {
+            id: firstField
+            objectName: "rangeFirstField"
+            Accessible.name: firstLabel.text
+            onTextChanged: rangeWindow.update()
+        }
+        Label { id: maskLabel; text: qsTr("Network mask:") }
+        AddressField {
+            id: maskField
+            objectName: "rangeMaskField"
+            Accessible.name: maskLabel.text
+            onTextChanged: rangeWindow.update()
+        }
+        Label { id: gatewayLabel; text: qsTr("Gateway:") }
+        AddressField {
+            id: gatewayField
+            objectName: "rangeGatewayField"
+            Accessible.name: gatewayLabel.text
+            onTextChanged: rangeWindow.update()
+        }
     }
 
     Label {
@@ -134,9 +158,15 @@ ApplicationWindow {
             boundsBehavior: Flickable.StopAtBounds
             model: preview.rows
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            activeFocusOnTab: true
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Stations to readdress")
+            FocusRing { shown: rows.activeFocus }
             delegate: Row {
                 x: 5
                 height: 26
+                Accessible.role: Accessible.ListItem
+                Accessible.name: model.id + ", " + model.name + ", " + model.oldIp + " → " + model.newIp
                 Label {
                     width: rangeWindow.columnWidth(0)
                     height: parent.height
@@ -180,6 +210,7 @@ ApplicationWindow {
             text: qsTr("Apply")
             enabled: preview.ok
             highlighted: enabled
+            Accessible.defaultButton: true
             onClicked: rangeWindow.apply()
         }
         Button {

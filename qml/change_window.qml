@@ -10,6 +10,7 @@ import QtQuick.Window 2.15
 
 import "components"
 import "file_dialogs.js" as FileDialogs
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: changeWindow
@@ -24,6 +25,8 @@ ApplicationWindow {
     flags: Qt.Dialog | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
     modality: Qt.WindowModal
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(changeWindow)
 
     property bool flagCloseWindow: true
     // The project is about to be replaced: the answer then runs pendingAction.
@@ -88,6 +91,23 @@ ApplicationWindow {
         function onProjectSaveFailed(path, reason) { changeWindow.saveFailed = true }
     }
 
+    // Return saves (to the project's file, or through "Save as..."): the
+    // answer that loses nothing; Escape is "Cancel".
+    function saveByDefault() {
+        if (canSave)
+            save()
+        else
+            saveDialog.open()
+    }
+    DialogKeys {
+        onAccepted: changeWindow.saveByDefault()
+        onRejected: changeWindow.cancel()
+    }
+    onActiveChanged: {
+        if (active && !buttons.hasKeyboard())
+            (canSave ? saveButton : saveAsButton).forceActiveFocus()
+    }
+
     Label {
         objectName: "changeWindowText"
         anchors.top: parent.top
@@ -107,15 +127,30 @@ ApplicationWindow {
         anchors.margins: 5
         spacing: 5
 
+        function hasKeyboard() {
+            for (var i = 0; i < children.length; ++i)
+                if (children[i].activeFocus)
+                    return true
+            return false
+        }
+
         Button {
+            id: saveButton
             objectName: "buttonSave"
             visible: changeWindow.canSave
             text: qsTr("Save")
+            highlighted: true
+            Accessible.defaultButton: true
+            Accessible.description: qsTr("Saves the project to its file")
             onClicked: changeWindow.save()
         }
         Button {
+            id: saveAsButton
             objectName: "buttonSaveAs"
             text: qsTr("Save as...")
+            highlighted: !changeWindow.canSave
+            Accessible.defaultButton: !changeWindow.canSave
+            Accessible.description: qsTr("Saves the project to a file you choose")
             onClicked: saveDialog.open()
         }
         Button {
@@ -127,12 +162,14 @@ ApplicationWindow {
         Button {
             objectName: "buttonCancel"
             text: qsTr("Cancel")
+            Accessible.description: qsTr("Goes back to the project; nothing is lost")
             onClicked: changeWindow.cancel()
         }
     }
 
     FileChooser {
         id: saveDialog
+        owner: changeWindow
         dialogName: "changeSaveDialog"
         title: qsTr("Save configuration")
         selectExisting: false

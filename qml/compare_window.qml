@@ -34,6 +34,8 @@ ApplicationWindow {
     minimumWidth: 640
     minimumHeight: 400
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(compareWindow)
     font.family: Theme.fontFamily
     font.pixelSize: Theme.textPixelSize
 
@@ -100,11 +102,12 @@ ApplicationWindow {
     ProjectCompare {
         id: compare
         objectName: "projectCompare"
-        project: appCore.project
+        project: appCore ? appCore.project : null
     }
 
     FileChooser {
         id: otherDialog
+        owner: compareWindow
         dialogName: "compareOtherDialog"
         title: qsTr("Compare with")
         selectExisting: true
@@ -262,6 +265,9 @@ ApplicationWindow {
             Keys.onReturnPressed: compare.show(currentIndex)
             Keys.onEnterPressed: compare.show(currentIndex)
             Keys.onSpacePressed: compareWindow.takeRow()
+            Accessible.role: Accessible.List
+            Accessible.name: compareWindow.title
+            Accessible.description: qsTr("Space takes the chosen change into the project")
 
             section.property: "section"
             section.criteria: ViewSection.FullString
@@ -292,6 +298,11 @@ ApplicationWindow {
                 width: changeList.rowWidth
                 height: rowLayout.implicitHeight + 6
                 color: ListView.isCurrentItem ? Theme.selectionColor : Theme.panelColor
+                Accessible.role: Accessible.ListItem
+                Accessible.name: [model.subject, model.ours !== "" ? model.ours : "—",
+                                  model.other !== "" ? model.other : "—"].join(", ")
+                Accessible.description: model.note
+                Accessible.selected: ListView.isCurrentItem
 
                 Rectangle {
                     width: 4

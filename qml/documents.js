@@ -114,3 +114,10 @@ var cascadeCount = 0
 function nextCascadeOffset() {
     return 30 * (cascadeCount++ % 8)
 }
+
+// A window closing gives the keyboard back to the window it was opened from
+// (a window manager does so too, the offscreen platform does not).
+function returnKeyboard(window) {
+    if (window && window.transientParent)
+        window.transientParent.requestActivate()
+}

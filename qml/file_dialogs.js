@@ -28,3 +28,17 @@ function localPath(url) {
         return text
     }
 }
+
+// The suffix a save dialog gives a name typed without one: the first
+// pattern of the chosen filter ("json" for "Projects (*.json)", none for
+// "All files (*)"). QFileDialog also follows a filter chosen while it is
+// open (app/SaveDialogSuffix); a platform's own dialog takes it when shown.
+function suffixOf(nameFilter) {
+    var text = String(nameFilter || "")
+    var inParentheses = /\(([^)]*)\)/.exec(text)
+    var first = (inParentheses ? inParentheses[1] : text).split(" ").filter(function(p) { return p !== "" })[0] || ""
+    if (first.indexOf("*.") !== 0)
+        return ""
+    var suffix = first.substring(2)
+    return /[*?\[\]]/.test(suffix) ? "" : suffix
+}

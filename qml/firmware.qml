@@ -15,6 +15,8 @@ ApplicationWindow {
     width: 900
     height: 680
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(firmwareWindow)
 
     property int spaceDefault: 5
     property int sizeDefault: 40
@@ -209,6 +211,7 @@ ApplicationWindow {
 
     FileChooser {
         id: fileDialog
+        owner: firmwareWindow
         dialogName: "firmwareFileDialog"
         folderKey: "firmwareFolder"
         title: qsTr("Select firmware file")
@@ -275,15 +278,29 @@ ApplicationWindow {
         Row {
             width: parent.width
             spacing: spaceDefault
-            TextField {
-                id: keyField
-                objectName: "keyField"
+            // A plain text input in a frame: a screen reader hears its name,
+            // which Qt Quick Controls' own field drops while it hides the text.
+            Rectangle {
                 width: 300
                 height: sizeDefault
-                echoMode: showKeyButton.checked ? TextInput.Normal : TextInput.Password
-                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                selectByMouse: true
-                font.pixelSize: Theme.textPixelSize
+                color: Theme.panelColor
+                border.width: keyField.activeFocus ? Theme.focusWidth : 1
+                border.color: keyField.activeFocus ? Theme.focusColor : Theme.secondaryTextColor
+                TextInput {
+                    id: keyField
+                    objectName: "keyField"
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    verticalAlignment: TextInput.AlignVCenter
+                    clip: true
+                    activeFocusOnTab: true
+                    Accessible.name: qsTr("Encryption Key (AES 128):")
+                    echoMode: showKeyButton.checked ? TextInput.Normal : TextInput.Password
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    selectByMouse: true
+                    font.pixelSize: Theme.textPixelSize
+                }
             }
             Label {
                 id: keyLength
@@ -366,6 +383,10 @@ ApplicationWindow {
             Button {
                 id: pickerButton
                 objectName: "pickerButton"
+                Accessible.name: qsTr("Choose the station from a list")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Choose the station from a list")
                 width: 45
                 height: sizeDefault
                 text: "..."
@@ -377,6 +398,7 @@ ApplicationWindow {
             TextField {
                 id: stationField
                 objectName: "stationField"
+                Accessible.name: qsTr("Station ID for configuration")
                 width: 150
                 height: sizeDefault
                 opacity: everyoneBox.checked ? 0 : 1

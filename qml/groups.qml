@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import Configurator 1.0
 
 import "components"
@@ -29,8 +30,12 @@ Rectangle {
     // asked for again when the editor is shown.
     property bool membersStale: false
 
-    width: 1260
-    height: 600
+    // The narrow layout (a window under 1780 pixels): the overview above the
+    // members, each as wide as the editor.
+    readonly property bool compact: parent !== null && parent.compact === true
+
+    width: compact ? parent.width : 1260
+    height: compact ? membersPanel.y + membersPanel.height : 600
     color: Theme.canvasColor
     visible: false
 
@@ -187,6 +192,150 @@ Rectangle {
         includedRow = Math.max(position - 1, 0)
     }
 
+    // --- the keyboard ----------------------------------------------------------------
+    // The group list is a table of two columns (identifier, name) in which
+    // the keys move the selection and start and end edits as in the key
+    // table; the member lists are lists whose row Return (or Space) adds to
+    // the group or takes out of it, as "<-- Add" and "--> Delete" do.
+    property int groupColumn: 0
+
+    function selectGroupCell(row, column) {
+        if (groupRows.count === 0) {
+            groupList.forceActiveFocus()
+            return
+        }
+        row = Math.max(0, Math.min(row, groupRows.count - 1))
+        groupColumn = Math.max(0, Math.min(column, 1))
+        if (row !== groupRow)
+            pressGroup(row)
+        groupList.positionViewAtIndex(row, ListView.Contain)
+        var item = groupList.itemAtIndex(row)
+        if (item)
+            item.cellAt(groupColumn).forceActiveFocus()
+        else
+            groupList.forceActiveFocus()
+    }
+
+    function leaveFrom(view, forward) {
+        var next = view.nextItemInFocusChain(forward)
+        if (next)
+            next.forceActiveFocus()
+    }
+
+    function groupTab(row, column, forward) {
+        var at = row * 2 + column + (forward ? 1 : -1)
+        if (at < 0 || at >= groupRows.count * 2)
+            leaveFrom(groupList, forward)
+        else
+            selectGroupCell(Math.floor(at / 2), at % 2)
+    }
+
+    function groupKeyPressed(event) {
+        var row = groupRow >= 0 ? groupRow : 0
+        var page = Math.max(1, Math.floor(groupList.height / 39) - 1)
+        var modifiers = event.modifiers
+        switch (event.key) {
+        case Qt.Key_Up: selectGroupCell(row - 1, groupColumn); break
+        case Qt.Key_Down: selectGroupCell(row + 1, groupColumn); break
+        case Qt.Key_PageUp: selectGroupCell(row - page, groupColumn); break
+        case Qt.Key_PageDown: selectGroupCell(row + page, groupColumn); break
+        case Qt.Key_Home: selectGroupCell(modifiers & Qt.ControlModifier ? 0 : row, 0); break
+        case Qt.Key_End: selectGroupCell(modifiers & Qt.ControlModifier ? groupRows.count - 1 : row, 1); break
+        case Qt.Key_Left: selectGroupCell(row, groupColumn - 1); break
+        case Qt.Key_Right: selectGroupCell(row, groupColumn + 1); break
+        case Qt.Key_Tab:
+        case Qt.Key_Backtab:
+            var forward = event.key === Qt.Key_Tab && !(modifiers & Qt.ShiftModifier)
+            if ((modifiers & Qt.ControlModifier) || groupRows.count === 0)
+                leaveFrom(groupList, forward)
+            else
+                groupTab(row, groupColumn, forward)
+            break
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_F2:
+            var item = groupList.itemAtIndex(row)
+            if (item)
+                item.cellAt(groupColumn).startEditing()
+            break
+        default:
+            var typed = event.text
+            if (groupRows.count > 0 && typed.length === 1 && typed.charCodeAt(0) >= 32 && typed.charCodeAt(0) !== 127
+                    && !(modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))) {
+                var target = groupList.itemAtIndex(row)
+                if (target && target.cellAt(groupColumn).startEditing(typed))
+                    break
+            }
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+    }
+
+    function groupEditLeft(row, column, key, modifiers) {
+        switch (key) {
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_Down: selectGroupCell(Math.min(row + 1, groupRows.count - 1), column); break
+        case Qt.Key_Up: selectGroupCell(row - 1, column); break
+        case Qt.Key_Tab: groupTab(row, column, !(modifiers & Qt.ShiftModifier)); break
+        case Qt.Key_Backtab: groupTab(row, column, false); break
+        default: selectGroupCell(row, column)
+        }
+    }
+
+    // A member list's keys: its selection moves; Return and Space act on the
+    // row (add, or take out), as does Delete in the included list.
+    function memberKeyPressed(event, list, included) {
+        var rows = included ? includedRows : possibleRows
+        var selected = included ? includedRow : possibleRow
+        var page = Math.max(1, Math.floor(list.view.height / 39) - 1)
+        var to = -2
+        switch (event.key) {
+        case Qt.Key_Up: to = selected - 1; break
+        case Qt.Key_Down: to = selected + 1; break
+        case Qt.Key_PageUp: to = selected - page; break
+        case Qt.Key_PageDown: to = selected + page; break
+        case Qt.Key_Home: to = 0; break
+        case Qt.Key_End: to = rows.count - 1; break
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_Space:
+            if (included)
+                removeMember()
+            else
+                addMember()
+            break
+        case Qt.Key_Delete:
+            if (!included) {
+                event.accepted = false
+                return
+            }
+            removeMember()
+            break
+        default:
+            event.accepted = false
+            return
+        }
+        if (to !== -2 && rows.count > 0) {
+            to = Math.max(0, Math.min(to, rows.count - 1))
+            if (included)
+                includedRow = to
+            else
+                possibleRow = to
+            list.view.positionViewAtIndex(to, ListView.Contain)
+        }
+        event.accepted = true
+    }
+
+    // Into a member list: on its selected row, else the first.
+    function enterMembers(included) {
+        if (included && includedRow < 0 && includedRows.count > 0)
+            includedRow = 0
+        else if (!included && possibleRow < 0 && possibleRows.count > 0)
+            possibleRow = 0
+    }
+
     Connections {
         target: appCore
 
@@ -259,6 +408,7 @@ Rectangle {
             elide: Text.ElideRight
             textFormat: Text.PlainText
             font.pointSize: Theme.pointSize
+            Accessible.ignored: true
         }
     }
 
@@ -270,6 +420,12 @@ Rectangle {
         property alias view: view
         property string rowName: ""
         property bool coloured: false
+        // The row the list's selection is on, for its ring.
+        property int selectedRow: -1
+        // What Return does on a row, for a screen reader.
+        property string action: ""
+        signal keyPressed(var event)
+        signal entered()
         // Header and rows alike leave room for the scroll bar when it shows.
         readonly property real cellWidth: (view.width - (memberScrollBar.visible ? memberScrollBar.width : 0) + 1) / 2
         signal rowClicked(int row)
@@ -295,11 +451,23 @@ Rectangle {
             spacing: -1
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ListScrollBar { id: memberScrollBar }
+            activeFocusOnTab: true
+            Keys.onPressed: memberList.keyPressed(event)
+            onActiveFocusChanged: if (activeFocus) memberList.entered()
+            Accessible.role: Accessible.List
+            Accessible.name: memberList.title
+            Accessible.description: memberList.action
 
             delegate: Item {
                 objectName: memberList.rowName + index
                 width: view.width
                 height: baseHeight
+                Accessible.role: Accessible.ListItem
+                Accessible.name: model.identOfStation + ", " + model.nameOfStation
+                                 + (memberList.coloured && model.isColor === Theme.badColor
+                                    ? ", " + qsTr("no longer matches a station of the project") : "")
+                Accessible.selectable: true
+                Accessible.selected: index === memberList.selectedRow
                 TextCell {
                     width: memberList.cellWidth
                     text: model.identOfStation
@@ -317,6 +485,7 @@ Rectangle {
                     anchors.fill: parent
                     onClicked: memberList.rowClicked(index)
                 }
+                FocusRing { shown: view.activeFocus && index === memberList.selectedRow }
             }
         }
     }
@@ -326,7 +495,7 @@ Rectangle {
     Rectangle {
         id: strip
         width: parent.width
-        height: 80
+        height: compact ? 40 : 80
         color: Theme.canvasColor
         PanelLabel {
             x: 10
@@ -339,8 +508,8 @@ Rectangle {
     Rectangle {
         id: overviewPanel
         y: strip.height
-        width: 400
-        height: parent.height - y
+        width: compact ? parent.width : 400
+        height: compact ? 260 : parent.height - y
         color: Theme.panelColor
         border.color: Theme.okColor
 
@@ -360,6 +529,10 @@ Rectangle {
             text: "+"
             font.pointSize: Theme.largePointSize
             onClicked: addGroup()
+            Accessible.name: qsTr("Add a group call")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: qsTr("Add a group call")
         }
         Button {
             id: minusButton
@@ -371,6 +544,10 @@ Rectangle {
             text: "-"
             font.pointSize: Theme.largePointSize
             onClicked: removeGroup()
+            Accessible.name: qsTr("Remove the selected group call")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: qsTr("Remove the selected group call")
         }
 
         Row {
@@ -396,12 +573,34 @@ Rectangle {
             ScrollBar.vertical: ListScrollBar { id: groupScrollBar }
             // Header and rows alike leave room for the scroll bar when it shows.
             readonly property real cellWidth: (width - (groupScrollBar.visible ? groupScrollBar.width : 0) + 1) / 2
+            activeFocusOnTab: true
+            Keys.onPressed: groupKeyPressed(event)
+            // The view keeps the last cell that had the keyboard: it comes in
+            // on the selected group's cell.
+            onActiveFocusChanged: {
+                if (!activeFocus || groupRows.count === 0)
+                    return
+                var row = groupRow >= 0 ? groupList.itemAtIndex(groupRow) : null
+                var cell = row ? row.cellAt(groupColumn) : null
+                var on = Window.activeFocusItem
+                if (!cell || (on !== cell && !cell.editing))
+                    selectGroupCell(groupRow >= 0 ? groupRow : 0, groupColumn)
+            }
+            Accessible.role: Accessible.Table
+            Accessible.name: qsTr("Group calls")
+            Accessible.description: groupRows.count === 0 ? qsTr("No group calls") : ""
 
             delegate: Item {
                 id: groupRowItem
                 objectName: "groupRow" + index
                 width: groupList.width
                 height: baseHeight
+                readonly property bool keyboardRow: groupList.activeFocus && index === groupRow
+                function cellAt(column) {
+                    return column === 0 ? identCell : nameCell
+                }
+                Accessible.role: Accessible.Row
+                Accessible.name: model.ident + ", " + model.name
 
                 // Back to showing what the model holds, after the core refused
                 // a value the cell shows.
@@ -414,21 +613,35 @@ Rectangle {
                     id: identCell
                     objectName: "identCell"
                     startShownUnlessEditing: true
+                    column: 0
+                    accessibleName: qsTr("Identifier") + ", " + model.name
+                    selectedCell: groupRowItem.keyboardRow && groupColumn === 0
+                    onEditLeft: groupEditLeft(index, 0, key, modifiers)
                     width: groupList.cellWidth
                     text: model.ident
                     border.width: model.borderSize
-                    onCellPressed: pressGroup(index)
+                    onCellPressed: {
+                        pressGroup(index)
+                        groupColumn = 0
+                    }
                     onTextChanged: if (text !== model.ident) editIdent(index, text)
                 }
                 EditCell {
                     id: nameCell
                     objectName: "nameCell"
                     startShownUnlessEditing: true
+                    column: 1
+                    accessibleName: qsTr("Name") + ", " + model.ident
+                    selectedCell: groupRowItem.keyboardRow && groupColumn === 1
+                    onEditLeft: groupEditLeft(index, 1, key, modifiers)
                     x: identCell.width - 1
                     width: groupList.cellWidth
                     text: model.name
                     border.width: model.borderSize
-                    onCellPressed: pressGroup(index)
+                    onCellPressed: {
+                        pressGroup(index)
+                        groupColumn = 1
+                    }
                     onTextChanged: if (text !== model.name) editName(index, text)
                 }
             }
@@ -437,10 +650,10 @@ Rectangle {
 
     Rectangle {
         id: membersPanel
-        x: overviewPanel.width
-        y: parent.height - height
+        x: compact ? 0 : overviewPanel.width
+        y: compact ? overviewPanel.y + overviewPanel.height + 5 : parent.height - height
         width: parent.width - x
-        height: 400
+        height: compact ? 360 : 400
         color: Theme.panelColor
         border.color: Theme.okColor
 
@@ -455,12 +668,16 @@ Rectangle {
             objectName: "includedList"
             x: 10
             y: membersLabel.height
-            width: 360
+            width: compact ? (membersPanel.width - 170) / 2 : 360
             height: parent.height - y - 10
             title: qsTr("Participants Included")
             rows: listModelIncluded
             rowName: "includedRow"
             coloured: true
+            selectedRow: includedRow
+            action: qsTr("Return takes the station out of the group")
+            onKeyPressed: memberKeyPressed(event, includedList, true)
+            onEntered: enterMembers(true)
             onRowClicked: includedRow = row
         }
 
@@ -476,6 +693,11 @@ Rectangle {
             leftPadding: 4
             rightPadding: 4
             onClicked: addMember()
+            Accessible.name: qsTr("Add to the group")
+            Accessible.description: qsTr("Adds the selected possible participant to the selected group call")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: qsTr("Adds the selected possible participant to the selected group call")
         }
         Button {
             id: removeMemberButton
@@ -489,6 +711,11 @@ Rectangle {
             leftPadding: 4
             rightPadding: 4
             onClicked: removeMember()
+            Accessible.name: qsTr("Take out of the group")
+            Accessible.description: qsTr("Takes the selected participant out of the selected group call")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: qsTr("Takes the selected participant out of the selected group call")
         }
 
         MemberList {
@@ -501,6 +728,10 @@ Rectangle {
             title: qsTr("Possible participants")
             rows: listModelPossible
             rowName: "possibleRow"
+            selectedRow: possibleRow
+            action: qsTr("Return adds the station to the group")
+            onKeyPressed: memberKeyPressed(event, possibleList, false)
+            onEntered: enterMembers(false)
             onRowClicked: possibleRow = row
         }
     }

@@ -7,6 +7,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 import "components"
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: question
@@ -38,7 +39,17 @@ ApplicationWindow {
         function onQueueChanged() { question.refresh() }
     }
 
-    onClosing: if (!stopping) keepWorking()
+    onClosing: {
+        if (!stopping)
+            keepWorking()
+        Documents.returnKeyboard(question)
+    }
+    onActiveChanged: if (active && !stopButton.activeFocus && !keepButton.activeFocus) keepButton.forceActiveFocus()
+    // Return keeps working (nothing is stopped), as does Escape.
+    DialogKeys {
+        onAccepted: question.close()
+        onRejected: question.close()
+    }
 
     Column {
         id: content
@@ -88,6 +99,7 @@ ApplicationWindow {
         anchors.margins: 8
         spacing: 8
         Button {
+            id: stopButton
             objectName: "jobsStopAndClose"
             enabled: !question.stopping
             text: qsTr("Stop and close")
@@ -97,9 +109,12 @@ ApplicationWindow {
             }
         }
         Button {
+            id: keepButton
             objectName: "jobsKeepWorking"
             enabled: !question.stopping
             text: qsTr("Keep working")
+            highlighted: true
+            Accessible.defaultButton: true
             onClicked: question.close()
         }
     }

@@ -32,12 +32,22 @@ ApplicationWindow {
     font.family: Theme.fontFamily
     font.pixelSize: Theme.textPixelSize
 
-    onClosing: copyWindow.destroy()
+    onClosing: {
+        Documents.returnKeyboard(copyWindow)
+        copyWindow.destroy()
+    }
     onIdsChanged: if (sourceBox.count > 0) update()
 
     Component.onCompleted: {
         Documents.placeOverOwner(copyWindow, 0)
         fillSources("")
+        sourceBox.forceActiveFocus()
+    }
+
+    DialogKeys {
+        acceptEnabled: applyButton.enabled
+        onAccepted: copyWindow.apply()
+        onRejected: copyWindow.close()
     }
 
     readonly property bool fromTemplate: sourceBox.currentIndex > 0 || sourceId === ""
@@ -101,6 +111,7 @@ ApplicationWindow {
                 id: sourceBox
                 objectName: "keyCopySource"
                 width: 440
+                Accessible.name: qsTr("Keys from:") + " " + displayText
                 onActivated: copyWindow.update()
             }
         }
@@ -171,10 +182,12 @@ ApplicationWindow {
         anchors.margins: 10
         spacing: 10
         Button {
+            id: applyButton
             objectName: "keyCopyApply"
             text: qsTr("Copy")
             enabled: !preview.error && (preview.keys || 0) > 0
             highlighted: enabled
+            Accessible.defaultButton: true
             onClicked: copyWindow.apply()
         }
         Button {
@@ -204,6 +217,7 @@ ApplicationWindow {
         folder: shortcuts.home
         selectExisting: false
         nameFilters: [qsTr("Key templates (*.json)")]
+        defaultSuffix: FileDialogs.suffixOf(selectedNameFilter)
         onAccepted: {
             copyWindow.message = ""
             appCore.keyTables.exportKeyTemplate(copyWindow.templateName, FileDialogs.localPath(fileUrl))

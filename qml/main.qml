@@ -100,6 +100,39 @@ ApplicationWindow {
         appCore.checkChanges(true)
     }
 
+    // The keyboard is never left nowhere: when the item that had it goes
+    // (hidden with its view, disabled, destroyed by a refill or a new
+    // project), the navigator takes it. A window that is not active has no
+    // keyboard item for a while; it gets its own back when it is active again.
+    property var lastKeyboardItem: null
+    // Until an item has had the keyboard, none is given it (the start leaves
+    // the first Tab to the user).
+    property bool keyboardUsed: false
+    onActiveFocusItemChanged: {
+        if (activeFocusItem !== null && activeFocusItem !== contentItem) {
+            lastKeyboardItem = activeFocusItem
+            keyboardUsed = true
+            scrollToKeyboard(activeFocusItem)
+        }
+        else if (lastKeyboardItem !== null)
+            Qt.callLater(mainWindow.giveBackKeyboard)
+    }
+    // Active again after a modal dialog, the window may have none either:
+    // the item that had it takes it back.
+    onActiveChanged: if (active) Qt.callLater(mainWindow.giveBackKeyboard)
+    function giveBackKeyboard() {
+        if (!keyboardUsed || !active || (activeFocusItem !== null && activeFocusItem !== contentItem))
+            return
+        var last = lastKeyboardItem
+        if (last && last.visible && last.enabled) {
+            last.forceActiveFocus()
+            return
+        }
+        var navigator = itemSubscriberNavigation.children.length > 0 ? itemSubscriberNavigation.children[0] : null
+        if (navigator && navigator.takeKeyboard)
+            navigator.takeKeyboard()
+    }
+
     // The status area: the job under way, from whichever window started it.
     footer: JobIndicator {
         objectName: "jobIndicator"
@@ -269,24 +302,71 @@ ApplicationWindow {
         }
     }
 
+    // The specified layout (navigator, key table and station information
+    // side by side) needs a window this wide; a narrower one (a 1366 x 768
+    // laptop) has the views reflowed into its width, the station information
+    // above the key table, and scrolls only down. The menu bar stays at the
+    // top in both.
+    readonly property int wideLayoutWidth: 1780
+    readonly property bool compact: width < wideLayoutWidth
+    // The height of the scrolling area under the menu bar.
+    readonly property real viewHeight: flickable.height - menuHeight
+    readonly property int menuHeight: 40
+
+    // The item the keyboard is on is scrolled into sight (also under the
+    // menu bar), as Tab or Return moves it down the page.
+    function scrollToKeyboard(item) {
+        if (!item || !flickable.contentItem)
+            return
+        for (var p = item.parent; p && p !== flickable.contentItem; p = p.parent) {}
+        if (!p)
+            return
+        var box = item.mapToItem(flickable.contentItem, 0, 0, item.width, item.height)
+        var top = flickable.contentY + menuHeight
+        var bottom = flickable.contentY + flickable.height
+        var height = Math.min(box.height, flickable.height - menuHeight)
+        if (box.y < top)
+            flickable.contentY = Math.max(0, box.y - menuHeight)
+        else if (box.y + height > bottom)
+            flickable.contentY = Math.min(flickable.contentHeight - flickable.height, box.y + height - flickable.height)
+        if (!compact) {
+            if (box.x < flickable.contentX)
+                flickable.contentX = Math.max(0, box.x - 5)
+            else if (box.x + box.width > flickable.contentX + flickable.width)
+                flickable.contentX = Math.min(flickable.contentWidth - flickable.width,
+                                              box.x + Math.min(box.width, flickable.width) - flickable.width + 5)
+        }
+    }
+
     Flickable {
         id: flickable
         objectName: "mainFlickable"
         anchors.fill: parent
         clip: true
-        contentWidth: mainWindow.widthDefault
-        contentHeight: mainWindow.heightDefault
+        contentWidth: compact ? width : mainWindow.widthDefault
+        // The hidden editor takes no room.
+        function bottomOf(host) {
+            return host.children.length > 0 && host.children[0].visible ? host.y + host.height : 0
+        }
+        contentHeight: compact ? Math.max(height, Math.max(itemSubscriberNavigation.y + itemSubscriberNavigation.height,
+                                                           bottomOf(itemSubscriber), bottomOf(itemGroups)) + 5)
+                               : mainWindow.heightDefault
 
         ScrollBar.horizontal: ListScrollBar { id: horizontalBar; active: verticalBar.active }
         ScrollBar.vertical: ListScrollBar { id: verticalBar; active: horizontalBar.active }
 
+        // In the narrow layout the navigator fills the height and as much of
+        // the width as the key table leaves.
+        readonly property real compactNavigatorWidth: Math.max(420, Math.min(600, width - 775))
+
         Item {
             id: itemSubscriberNavigation
             objectName: "itemSubscriberNavigation"
+            readonly property bool compact: mainWindow.compact
             x: 5
             y: 45
-            width: 600
-            height: 1000
+            width: compact ? flickable.compactNavigatorWidth : 600
+            height: compact ? Math.max(400, mainWindow.viewHeight - 10) : 1000
             function rebuild() {
                 SubscriberNavigationScript.deleteSubscriberNavigationObject()
                 SubscriberNavigationScript.createSubscriberWindowObject(itemSubscriberNavigation)
@@ -297,10 +377,12 @@ ApplicationWindow {
         Item {
             id: itemGroups
             objectName: "itemGroups"
+            readonly property bool compact: mainWindow.compact
+            readonly property real viewHeight: mainWindow.viewHeight
             x: itemSubscriberNavigation.x + itemSubscriberNavigation.width + 5
-            y: 145
-            width: 1000
-            height: 1000
+            y: compact ? 45 : 145
+            width: compact ? flickable.width - x - 5 : 1000
+            height: compact && children.length > 0 ? children[0].height : 1000
             function rebuild() {
                 mainWindow.hiddenViewsMade = true
                 GroupsScript.deleteGroupsObject()
@@ -311,32 +393,35 @@ ApplicationWindow {
         Item {
             id: itemSubscriber
             objectName: "itemSubscriber"
+            readonly property bool compact: mainWindow.compact
+            readonly property real viewHeight: mainWindow.viewHeight
             x: itemSubscriberNavigation.x + itemSubscriberNavigation.width + 5
-            y: 230
-            width: 1000
-            height: 1000
+            y: compact ? 45 : 230
+            width: compact ? flickable.width - x - 5 : 1000
+            height: compact && children.length > 0 ? children[0].height : 1000
             function rebuild() {
                 mainWindow.hiddenViewsMade = true
                 SubscriberScript.deleteSubscriberObject()
                 SubscriberScript.createSubscriberObject(itemSubscriber)
             }
         }
+    }
 
-        // Declared last so that its drop-down menus lie above the views.
-        Item {
-            id: itemMainMenu
-            objectName: "itemMainMenu"
-            x: 0
-            y: 0
-            width: flickable.contentWidth
-            height: 40
-            function rebuild(langState) {
-                MainMenuScript.deleteMainMenuObject()
-                MainMenuScript.createMainMenuObject(itemMainMenu, langState)
-            }
-            // In the language this run started in (kept from the last one).
-            Component.onCompleted: MainMenuScript.createMainMenuObject(itemMainMenu, desktopSession.languageState)
+    // Above the views and outside the scrolling area: the menu bar never
+    // scrolls out of sight (at 1920 pixels it stands where it always stood).
+    Item {
+        id: itemMainMenu
+        objectName: "itemMainMenu"
+        x: 0
+        y: 0
+        width: compact ? mainWindow.width : flickable.contentWidth
+        height: mainWindow.menuHeight
+        function rebuild(langState) {
+            MainMenuScript.deleteMainMenuObject()
+            MainMenuScript.createMainMenuObject(itemMainMenu, langState)
         }
+        // In the language this run started in (kept from the last one).
+        Component.onCompleted: MainMenuScript.createMainMenuObject(itemMainMenu, desktopSession.languageState)
     }
 
     // A project file dropped on the window opens as from File > Load
@@ -384,7 +469,9 @@ ApplicationWindow {
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pointSize: Theme.largePointSize
+                // The window outlives a language switch: the hook re-evaluates it.
                 text: qsTr("Drop to open the project %1").arg(projectDrop.path.substring(projectDrop.path.lastIndexOf("/") + 1))
+                      + (rusTrans ? rusTrans.emptyString : "")
             }
         }
     }

@@ -2,6 +2,7 @@
 // tool windows are created under it, so a rebuild of the bar closes them all.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import RuLang 1.0
 
 import "components"
@@ -13,6 +14,7 @@ import "programmer_window.js" as ProgrammerWindowScript
 MenuBar {
     id: mainMenuBar
     objectName: "mainMenu"
+    Accessible.name: qsTr("Main menu")
 
     property bool rs232State: false
     property bool networkState: false
@@ -39,6 +41,34 @@ MenuBar {
         id: menuBarItem
         objectName: menuBarItem.menu ? menuBarItem.menu.objectName + "Title" : ""
         font: mainMenuBar.font
+        // The title without its mnemonic's "&", for a screen reader.
+        Accessible.name: text.replace(/&(.)/g, "$1")
+        // After Escape has closed a menu with the pointer still on its title,
+        // Qt's bar takes the next click on that title for closing the menu
+        // it no longer shows: the click opens it. A press that closes the
+        // open menu (the menu closes as the press arrives) leaves it closed.
+        property bool menuWasOpen: false
+        property bool menuJustClosed: false
+        Connections {
+            target: menuBarItem.menu
+            function onClosed() {
+                menuBarItem.menuJustClosed = true
+                Qt.callLater(function() { menuBarItem.menuJustClosed = false })
+            }
+        }
+        onPressed: menuWasOpen = menu !== null && (menu.visible || menuJustClosed)
+        property bool reopening: false
+        onTriggered: {
+            if (menuWasOpen || reopening || !menu)
+                return
+            Qt.callLater(function() {
+                if (!menu || menu.visible)
+                    return
+                reopening = true
+                menuBarItem.triggered()
+                reopening = false
+            })
+        }
         // Lit while its menu is open only: the bar's own mark stayed on a
         // title after Escape had closed the menu.
         background: Rectangle {
@@ -55,6 +85,19 @@ MenuBar {
         target: appCore
         function onHistoryOfFiles(file1, file2, file3) { mainMenuBar.showRecentFiles([file1, file2, file3]) }
         function onNeedSelectNetworkCard() { mainMenuBar.openNetworkWindow() }
+    }
+
+    // At least the long-standing width, and as wide as the widest entry
+    // (a label and its shortcut, in Russian longer), so that no shortcut
+    // reaches the border.
+    function menuWidth(menu, least) {
+        var widest = least
+        for (var i = 0; i < menu.count; ++i) {
+            var entry = menu.itemAt(i)
+            if (entry && entry.visible)
+                widest = Math.max(widest, Math.ceil(entry.implicitWidth) + menu.leftPadding + menu.rightPadding)
+        }
+        return widest
     }
 
     function showRecentFiles(files) {
@@ -158,6 +201,7 @@ MenuBar {
     readonly property var projectFilters: [qsTr("Projects (*.json)"), qsTr("All files (*)")]
 
     FileChooser {
+        owner: mainMenuBar.Window.window
         id: loadDialog
         dialogName: "loadDialog"
         title: qsTr("Load configuration")
@@ -167,6 +211,7 @@ MenuBar {
     }
 
     FileChooser {
+        owner: mainMenuBar.Window.window
         id: saveDialog
         dialogName: "saveDialog"
         title: qsTr("Save configuration")
@@ -185,6 +230,7 @@ MenuBar {
     // Import and export of stations as CSV files (a spreadsheet's address
     // plan): the stations file, and beside it the keys file.
     FileChooser {
+        owner: mainMenuBar.Window.window
         id: importDialog
         dialogName: "importDialog"
         folderKey: "stationsFolder"
@@ -196,6 +242,7 @@ MenuBar {
     }
 
     FileChooser {
+        owner: mainMenuBar.Window.window
         id: exportDialog
         dialogName: "exportDialog"
         folderKey: "stationsFolder"
@@ -219,6 +266,7 @@ MenuBar {
 
     FileChooser {
         id: compareDialog
+        owner: mainMenuBar.Window.window
         dialogName: "compareDialog"
         title: qsTr("Compare with")
         selectExisting: true
@@ -244,9 +292,12 @@ MenuBar {
     function exportStations(url) {
         console.log("Accepted: " + url)
         var path = FileDialogs.localPath(url)
-        // A name typed without its suffix gets ".csv", as the filter shows.
-        if (!/\.[^\/.]+$/.test(path))
-            path += ".csv"
+        // A name without its suffix gets the chosen filter's (".csv"; none
+        // under "All files"), as the dialog gives it.
+        var suffix = FileDialogs.suffixOf(exportDialog.chosenFilter !== "" ? exportDialog.chosenFilter
+                                                                          : exportDialog.nameFilters[0])
+        if (suffix !== "" && !/\.[^\/.]+$/.test(path))
+            path += "." + suffix
         appCore.stationIo.exportStationsCsv(path)
     }
 
@@ -255,7 +306,7 @@ MenuBar {
         objectName: "menuFile"
         font: mainMenuBar.font
         title: qsTr("&File")
-        width: 320
+        width: mainMenuBar.menuWidth(menuFile, 320)
         delegate: MenuEntry {}
 
         Action {
@@ -385,7 +436,7 @@ MenuBar {
         objectName: "menuInstruments"
         font: mainMenuBar.font
         title: qsTr("&Instruments")
-        width: 280
+        width: mainMenuBar.menuWidth(menuInstruments, 280)
         delegate: MenuEntry {}
 
         Action {
@@ -474,9 +525,12 @@ MenuBar {
         readonly property var parts: /^(.*?)(?:\t+| {2,})(\S.*)$/.exec(text)
         readonly property string labelPart: parts ? parts[1] : text
         readonly property string shortcutPart: parts ? parts[2] : ""
+        Accessible.name: labelPart.replace(/&(.)/g, "$1")
+        Accessible.description: shortcutPart
 
         contentItem: Item {
-            implicitWidth: labelText.anchors.leftMargin + labelText.implicitWidth + shortcutText.implicitWidth + 40
+            implicitWidth: labelText.anchors.leftMargin + labelText.implicitWidth + shortcutText.implicitWidth
+                           + shortcutText.anchors.rightMargin + 40
             implicitHeight: labelText.implicitHeight
             Text {
                 id: labelText
@@ -491,7 +545,8 @@ MenuBar {
             Text {
                 id: shortcutText
                 anchors.right: parent.right
-                anchors.rightMargin: entry.subMenu && entry.arrow ? entry.arrow.width + entry.spacing : 0
+                // Room before the border, or before a submenu's arrow.
+                anchors.rightMargin: entry.subMenu && entry.arrow ? entry.arrow.width + entry.spacing : 12
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.shortcutPart
                 font: entry.font
@@ -505,6 +560,7 @@ MenuBar {
         property string path: ""
         // A "&" in a path is a letter, not a mnemonic.
         text: path.replace(/&/g, "&&")
+        Accessible.name: path
         visible: path !== ""
         height: path !== "" ? 40 : 0
     }

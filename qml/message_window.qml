@@ -4,6 +4,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 import "components"
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: messageWindow
@@ -20,7 +21,15 @@ ApplicationWindow {
     property string reason: ""
 
 
-    onClosing: messageWindow.destroy()
+    onClosing: {
+        Documents.returnKeyboard(messageWindow)
+        messageWindow.destroy()
+    }
+    onActiveChanged: if (active && !okButton.activeFocus) okButton.forceActiveFocus()
+    DialogKeys {
+        onAccepted: messageWindow.close()
+        onRejected: messageWindow.close()
+    }
 
     Rectangle {
         id: sign
@@ -81,6 +90,8 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.margins: 8
         text: qsTr("Ok")
+        highlighted: true
+        Accessible.defaultButton: true
         onClicked: messageWindow.close()
     }
 }

@@ -25,8 +25,33 @@ ApplicationWindow {
     maximumHeight: height
     flags: Theme.fixedWindowFlags
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(networkWindow)
 
     Component.onCompleted: Documents.placeOverOwner(networkWindow, 0)
+
+    // Return is "Ok" (unless the keyboard is on another button); Escape
+    // closes the window saving nothing.
+    DialogKeys {
+        onAccepted: networkWindow.accept()
+        onRejected: networkWindow.close()
+    }
+    // The keyboard starts on the card chosen, else on the first.
+    onActiveChanged: {
+        if (!active || (activeFocusItem && activeFocusItem !== contentItem))
+            return
+        for (var i = 0; i < cardRepeater.count; ++i) {
+            var button = cardRepeater.itemAt(i)
+            if (button && button.checked) {
+                button.forceActiveFocus()
+                return
+            }
+        }
+        if (cardRepeater.count > 0)
+            cardRepeater.itemAt(0).forceActiveFocus()
+        else
+            okButton.forceActiveFocus()
+    }
 
     ListModel {
         id: listModelCards
@@ -94,6 +119,8 @@ ApplicationWindow {
                     checked: model.selected
                     ButtonGroup.group: cardGroup
                     text: model.name
+                    Accessible.name: model.name
+                    Accessible.description: model.addresses
                     contentItem: Row {
                         leftPadding: cardButton.indicator.width + cardButton.spacing
                         spacing: 10
@@ -135,7 +162,11 @@ ApplicationWindow {
         height: 60
 
         Button {
+            id: okButton
             objectName: "okButton"
+            highlighted: true
+            Accessible.defaultButton: true
+            Accessible.description: qsTr("Saves the chosen card and closes the window")
             anchors.left: parent.left
             anchors.leftMargin: 5
             anchors.bottom: parent.bottom
@@ -150,6 +181,7 @@ ApplicationWindow {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 5
             text: qsTr("Cancel")
+            Accessible.description: qsTr("Clears the choice")
             onClicked: cancel()
         }
     }

@@ -18,6 +18,8 @@ ApplicationWindow {
     width: 1480
     height: 800
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(programmerWindow)
 
     property string message: ""
     property bool messageIsError: false
@@ -51,6 +53,57 @@ ApplicationWindow {
     // Every row ticked, or none.
     function tickAll(ticked) {
         appCore.programmer.setAllStationsTicked(ticked)
+    }
+
+    // The row the keyboard is on in the device list, -1 before it is entered.
+    property int cursorRow: -1
+
+    function focusDevice(row) {
+        if (listModelStations.count === 0) {
+            deviceList.forceActiveFocus()
+            return
+        }
+        cursorRow = Math.max(0, Math.min(row, listModelStations.count - 1))
+        deviceList.positionViewAtIndex(cursorRow, ListView.Contain)
+        var item = deviceList.itemAtIndex(cursorRow)
+        if (item)
+            item.forceActiveFocus()
+        else
+            deviceList.forceActiveFocus()
+    }
+
+    // Up, Down, Home, End, Page Up and Page Down move; Space ticks or
+    // unticks the row, Ctrl+Space every row.
+    function deviceKeyPressed(event) {
+        var at = cursorRow >= 0 ? cursorRow : 0
+        var page = Math.max(1, Math.floor(deviceList.height / 40) - 1)
+        switch (event.key) {
+        case Qt.Key_Up: focusDevice(at - 1); break
+        case Qt.Key_Down: focusDevice(cursorRow < 0 ? 0 : at + 1); break
+        case Qt.Key_Home: focusDevice(0); break
+        case Qt.Key_End: focusDevice(listModelStations.count - 1); break
+        case Qt.Key_PageUp: focusDevice(at - page); break
+        case Qt.Key_PageDown: focusDevice(at + page); break
+        case Qt.Key_Space:
+            if (event.modifiers & Qt.ControlModifier) {
+                tickAll(!listModelStations.allTicked)
+            } else if (at < listModelStations.count) {
+                var id = listModelStations.textAt(at, "numberOfId")
+                appCore.programmer.setStationTicked(id, !appCore.programmer.isStationTicked(id))
+                focusDevice(at)
+            }
+            break
+        default:
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+    }
+
+    function stateText(colour) {
+        return colour === "green" ? qsTr("answered from the address in the project")
+             : colour === "red" ? qsTr("answered from another address")
+             : qsTr("no answer since the last \"Read configuration\"")
     }
 
     // The ticks live in the core, by station, so that no refill loses them.
@@ -149,6 +202,8 @@ ApplicationWindow {
         anchors.centerIn: parent
         width: 620
         closePolicy: Popup.CloseOnEscape
+        // "Cancel" has the keyboard: Return on it sends nothing.
+        onOpened: questionCancel.forceActiveFocus()
         contentItem: Column {
             spacing: 10
             Label {
@@ -173,6 +228,8 @@ ApplicationWindow {
                 Button {
                     id: yesButton
                     objectName: "questionYes"
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     onClicked: {
                         var run = question.onYes
                         question.close()
@@ -181,7 +238,12 @@ ApplicationWindow {
                     }
                 }
                 Button {
+                    id: questionCancel
                     objectName: "questionCancel"
+                    highlighted: true
+                    Accessible.defaultButton: true
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     text: qsTr("Cancel") + (rusTrans ? rusTrans.emptyString : "")
                     onClicked: question.close()
                 }
@@ -196,6 +258,7 @@ ApplicationWindow {
         folder: shortcuts.home
         selectExisting: false
         nameFilters: [qsTr("CSV files (*.csv)"), qsTr("All files (*)")]
+        defaultSuffix: FileDialogs.suffixOf(selectedNameFilter)
         onAccepted: {
             if (appCore.rounds.exportRoundResultsCsv(fileUrl.toString()))
                 say(qsTr("The results were exported to %1.").arg(fileUrl.toString().replace(/^file:\/\//, "")), false)
@@ -270,6 +333,9 @@ ApplicationWindow {
             readOnly: true
             selectByMouse: true
             clip: true
+            // Read as text: a row says all of its cells at once.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             // A long name shows its beginning, not its end; it scrolls only
             // while the user selects in it.
             autoScroll: activeFocus
@@ -424,10 +490,15 @@ ApplicationWindow {
         Cell {
             width: 40
             CheckBox {
+                id: tickAllBox
                 objectName: "tickAll"
                 anchors.centerIn: parent
                 checked: listModelStations.allTicked
                 onToggled: programmerWindow.tickAll(checked)
+                Accessible.name: qsTr("Tick every station")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Ticks or unticks every station (Ctrl+Space in the list)")
             }
         }
         Cell { width: 40 }
@@ -555,19 +626,55 @@ ApplicationWindow {
         ScrollBar.vertical: ListScrollBar {}
         // Room below the last row.
         footer: Item { width: 1; height: 60 }
+        activeFocusOnTab: true
+        Keys.onPressed: programmerWindow.deviceKeyPressed(event)
+        onActiveFocusChanged: {
+            if (activeFocus && (programmerWindow.cursorRow < 0
+                                || programmerWindow.activeFocusItem !== deviceList.itemAtIndex(programmerWindow.cursorRow)))
+                programmerWindow.focusDevice(programmerWindow.cursorRow >= 0 ? programmerWindow.cursorRow : 0)
+        }
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Stations")
+        Accessible.description: qsTr("Space ticks the station for the commands")
 
         delegate: Row {
+            id: deviceRow
             objectName: "deviceRow" + index
             height: 40
             spacing: -1
+            Accessible.role: Accessible.ListItem
+            Accessible.name: [model.nameOfId, model.numberOfId, model.ipOfDevice,
+                              model.checkedStatus ? qsTr("ticked") : qsTr("not ticked"),
+                              programmerWindow.stateText(model.colorStatus)]
+                             .concat(model.reportedIp !== "" ? [qsTr("reports %1").arg(model.reportedIp)] : [])
+                             .join(", ")
+            Accessible.description: model.result || ""
+            Accessible.checkable: true
+            Accessible.checked: model.checkedStatus
+            Accessible.focusable: true
+            Accessible.focused: activeFocus
             Rectangle {
                 width: 40
                 height: 40
                 border.color: Theme.okColor
                 border.width: model.borderSize
+                // Above the row's other cells while it holds the ring.
+                z: deviceRow.activeFocus ? 1 : 0
+                // Across the whole row, from its first cell: a Row places
+                // only its own children.
+                FocusRing {
+                    objectName: "deviceRowFocus"
+                    anchors.fill: undefined
+                    width: deviceRow.width
+                    height: 40
+                    shown: deviceRow.activeFocus
+                }
                 CheckBox {
                     objectName: "tick"
                     anchors.centerIn: parent
+                    // The list is one stop of the keyboard: Space ticks its row.
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: qsTr("Tick %1").arg(model.numberOfId)
                     checked: model.checkedStatus
                     onToggled: {
                         appCore.programmer.setStationTicked(model.numberOfId, checked)

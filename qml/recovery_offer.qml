@@ -7,6 +7,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 
 import "components"
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: offerWindow
@@ -43,6 +44,7 @@ ApplicationWindow {
 
     // Closed by its title bar or Escape: as "Decide later".
     onClosing: {
+        Documents.returnKeyboard(offerWindow)
         if (answered)
             return
         answered = true

@@ -18,6 +18,8 @@ ApplicationWindow {
     width: 560
     height: 330
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(reportWindow)
 
     property string result: ""
     property bool failed: false
@@ -30,6 +32,14 @@ ApplicationWindow {
         siteField.text = saved.siteName !== "" ? saved.siteName : exporter.defaultSiteName()
         customerField.text = saved.customer
         authorField.text = saved.author
+        siteField.forceActiveFocus()
+    }
+
+    // Return exports the PDF; Escape closes.
+    DialogKeys {
+        acceptEnabled: !reportWindow.working
+        onAccepted: pdfButton.clicked()
+        onRejected: reportWindow.close()
     }
 
     ReportExport {
@@ -62,12 +72,30 @@ ApplicationWindow {
         rowSpacing: 8
         columnSpacing: 10
 
-        Label { text: qsTr("Site name"); font.family: Theme.fontFamily }
-        TextField { id: siteField; objectName: "reportSite"; Layout.fillWidth: true; selectByMouse: true }
-        Label { text: qsTr("Customer"); font.family: Theme.fontFamily }
-        TextField { id: customerField; objectName: "reportCustomer"; Layout.fillWidth: true; selectByMouse: true }
-        Label { text: qsTr("Author"); font.family: Theme.fontFamily }
-        TextField { id: authorField; objectName: "reportAuthor"; Layout.fillWidth: true; selectByMouse: true }
+        Label { id: siteLabel; text: qsTr("Site name"); font.family: Theme.fontFamily }
+        TextField {
+            id: siteField
+            objectName: "reportSite"
+            Layout.fillWidth: true
+            selectByMouse: true
+            Accessible.name: siteLabel.text
+        }
+        Label { id: customerLabel; text: qsTr("Customer"); font.family: Theme.fontFamily }
+        TextField {
+            id: customerField
+            objectName: "reportCustomer"
+            Layout.fillWidth: true
+            selectByMouse: true
+            Accessible.name: customerLabel.text
+        }
+        Label { id: authorLabel; text: qsTr("Author"); font.family: Theme.fontFamily }
+        TextField {
+            id: authorField
+            objectName: "reportAuthor"
+            Layout.fillWidth: true
+            selectByMouse: true
+            Accessible.name: authorLabel.text
+        }
         Label { text: qsTr("Version"); font.family: Theme.fontFamily }
         Label { text: exporter.version(); font.family: Theme.fontFamily }
 
@@ -75,7 +103,10 @@ ApplicationWindow {
             Layout.columnSpan: 2
             Layout.alignment: Qt.AlignRight
             Button {
+                id: pdfButton
                 objectName: "reportPdfButton"
+                highlighted: true
+                Accessible.defaultButton: true
                 text: qsTr("Export PDF…")
                 enabled: !reportWindow.working
                 onClicked: { saveDialog.html = false; FileDialogs.open(saveDialog) }
@@ -126,6 +157,7 @@ ApplicationWindow {
         folder: shortcuts.home
         selectExisting: false
         nameFilters: html ? [qsTr("HTML page (*.html)")] : [qsTr("PDF document (*.pdf)")]
+        defaultSuffix: FileDialogs.suffixOf(selectedNameFilter)
         onAccepted: reportWindow.exportTo(fileUrl, html)
     }
 }

@@ -18,6 +18,8 @@ ApplicationWindow {
     width: 1100
     height: 760
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(diagramWindow)
 
     Component.onCompleted: {
         Documents.placeOverOwner(diagramWindow, Documents.nextCascadeOffset())
@@ -53,6 +55,8 @@ ApplicationWindow {
             TextField {
                 id: searchField
                 objectName: "diagramSearch"
+                Accessible.name: qsTr("Station to show")
+                Accessible.searchEdit: true
                 width: 220
                 placeholderText: qsTr("Identifier, number or name")
                 selectByMouse: true
@@ -164,6 +168,7 @@ ApplicationWindow {
         folder: shortcuts.home
         selectExisting: false
         nameFilters: png ? [qsTr("PNG image (*.png)")] : [qsTr("SVG drawing (*.svg)")]
+        defaultSuffix: FileDialogs.suffixOf(selectedNameFilter)
         onAccepted: {
             var path = FileDialogs.localPath(fileUrl)
             var ext = png ? ".png" : ".svg"

@@ -4,6 +4,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 import "components"
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: exportWindow
@@ -23,7 +24,15 @@ ApplicationWindow {
     font.family: Theme.fontFamily
     font.pixelSize: Theme.textPixelSize
 
-    onClosing: exportWindow.destroy()
+    onClosing: {
+        Documents.returnKeyboard(exportWindow)
+        exportWindow.destroy()
+    }
+    onActiveChanged: if (active && !okButton.activeFocus) okButton.forceActiveFocus()
+    DialogKeys {
+        onAccepted: exportWindow.close()
+        onRejected: exportWindow.close()
+    }
 
     Column {
         id: content
@@ -62,6 +71,8 @@ ApplicationWindow {
         anchors.bottom: parent.bottom
         anchors.margins: 8
         text: qsTr("Ok")
+        highlighted: true
+        Accessible.defaultButton: true
         onClicked: exportWindow.close()
     }
 }

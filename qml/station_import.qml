@@ -24,12 +24,21 @@ ApplicationWindow {
     minimumWidth: 820
     minimumHeight: 480
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(importWindow)
     font.family: Theme.fontFamily
     font.pixelSize: Theme.textPixelSize
 
     Component.onCompleted: {
         Documents.placeOverOwner(importWindow, 0)
         preview.open(files)
+    }
+
+    // Return imports when nothing stands in the way; Escape is "Cancel".
+    DialogKeys {
+        acceptEnabled: preview.canImportAll
+        onAccepted: preview.importAll()
+        onRejected: importWindow.close()
     }
 
     StationImportPreview {
@@ -222,6 +231,7 @@ ApplicationWindow {
             text: qsTr("Import")
             enabled: preview.canImportAll
             highlighted: enabled
+            Accessible.defaultButton: true
             onClicked: preview.importAll()
         }
         Button {

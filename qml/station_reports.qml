@@ -6,6 +6,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 import "components"
+import "documents.js" as Documents
 
 ApplicationWindow {
     id: reportsWindow
@@ -17,8 +18,16 @@ ApplicationWindow {
     minimumWidth: 420
     minimumHeight: 200
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(reportsWindow)
 
     readonly property var reports: appCore ? appCore.stationReports : null
+
+    // A report window: Escape closes it.
+    Shortcut {
+        sequence: "Escape"
+        onActivated: reportsWindow.close()
+    }
 
     function outcomeColor(outcome) {
         return outcome === 2 ? Theme.badColor : outcome === 1 ? Theme.warningColor : Theme.okColor
@@ -55,6 +64,10 @@ ApplicationWindow {
         text: qsTr("Clear") + (rusTrans ? rusTrans.emptyString : "")
         enabled: reports && (reports.count > 0 || reports.dropped > 0)
         onClicked: reports.clear()
+        Accessible.description: qsTr("Removes every report from this window") + (rusTrans ? rusTrans.emptyString : "")
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: qsTr("Removes every report from this window") + (rusTrans ? rusTrans.emptyString : "")
     }
 
     Rectangle {
@@ -75,13 +88,35 @@ ApplicationWindow {
         clip: true
         model: reports
         boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: true
+        activeFocusOnTab: true
+        focus: true
+        currentIndex: -1
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = count - 1
+        Keys.onPressed: {
+            if (event.key === Qt.Key_Home) {
+                currentIndex = 0
+            } else if (event.key === Qt.Key_End) {
+                currentIndex = count - 1
+            } else {
+                return
+            }
+            event.accepted = true
+        }
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Station reports") + (rusTrans ? rusTrans.emptyString : "")
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
         // The newest row stays in sight while the user has not scrolled up.
         onCountChanged: if (atYEnd || count < 2) Qt.callLater(positionViewAtEnd)
 
         delegate: Item {
+            id: reportRow
             width: list.width - 14
             height: 26
+            Accessible.role: Accessible.ListItem
+            Accessible.name: model.time + ", " + model.text
+            Accessible.selected: ListView.isCurrentItem
+            FocusRing { shown: reportRow.ListView.isCurrentItem && list.activeFocus }
             Label {
                 id: timeText
                 x: 6

@@ -22,8 +22,14 @@ Rectangle {
     // The key table's current row, -1 for none.
     property alias currentRow: keyTablePanel.currentRow
 
-    width: 750
-    height: 742
+    // The narrow layout (a window under 1780 pixels): the station's and the
+    // key's information side by side above the key table, which is as high
+    // as the page under the menu bar.
+    readonly property bool compact: parent !== null && parent.compact === true
+    readonly property real viewHeight: parent && parent.viewHeight ? parent.viewHeight : 700
+
+    width: compact ? parent.width : 750
+    height: compact ? information.height + 50 + keyTablePanel.height : 742
     color: Theme.canvasColor
     visible: false
 
@@ -95,28 +101,52 @@ Rectangle {
         function onHistoryStationShown(indexOfStation, nameOfStation, uidOfKey) { keyTablePanel.showKey(uidOfKey) }
     }
 
+    // The keyboard goes in reading order: the table, then the information
+    // beside it; the information, then the table under it. The information
+    // is held before or after the table in the tree, which the Tab chain
+    // follows.
+    Item {
+        id: informationBefore
+        anchors.fill: parent
+    }
+
     StationKeyTable {
         id: keyTablePanel
-        height: parent.height
+        y: compact ? information.height + 50 : 0
+        height: compact ? Math.max(320, subscriber.viewHeight - 60) : parent.height
         nameOfStation: subscriber.nameOfStation
     }
 
-    Column {
-        x: keyTablePanel.width + 5
+
+    Item {
+        id: informationAfter
+        anchors.fill: parent
+    }
+
+    // Beside the key table, or above it in the narrow layout.
+    Grid {
+        id: information
+        parent: compact ? informationBefore : informationAfter
+        x: compact ? 0 : keyTablePanel.width + 5
+        columns: compact ? 3 : 1
         spacing: 5
 
         StationNetworkPanel {
             id: networkPanel
             nameOfStation: subscriber.nameOfStation
+            labelWidth: compact ? 160 : 200
+            fieldWidth: compact ? 190 : 200
             onIdentifierEdited: subscriber.nameOfStation = identifier
         }
 
-        Item { width: 1; height: 10 }
+        Item { width: compact ? 5 : 1; height: compact ? 1 : 10 }
 
         StationKeyPanel {
             id: keyInformationPanel
             nameOfStation: subscriber.nameOfStation
             keyTable: keyTablePanel
+            labelWidth: compact ? 160 : 200
+            fieldWidth: compact ? 190 : 200
         }
     }
 }

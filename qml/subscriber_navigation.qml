@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import Configurator 1.0
 
 import "components"
@@ -46,8 +47,11 @@ Rectangle {
     property alias currentRow: navigatorModel.currentRow
     // The "Groups" strip is active from its click until a row is clicked.
     property bool groupsActive: false
+    // The shown row the keyboard is on, -1 before the list is first entered:
+    // apart from the editor's station (currentRow), which Return changes.
+    property int cursorRow: -1
 
-    width: 600
+    width: parent ? parent.width : 600
     height: parent ? parent.height : 1000
     color: canvasColor
 
@@ -73,6 +77,7 @@ Rectangle {
     // A click on a shown row: alone, it selects that station and shows it in
     // the editor; with Ctrl or Shift it changes the selection only.
     function rowClicked(shownRow, modifiers) {
+        cursorRow = shownRow
         if (modifiers & Qt.ShiftModifier) {
             navigatorModel.extendTo(shownRow, (modifiers & Qt.ControlModifier) !== 0)
         } else if (modifiers & Qt.ControlModifier) {
@@ -81,6 +86,159 @@ Rectangle {
             navigatorModel.selectOnly(shownRow)
             openStation(navigatorModel.sourceRow(shownRow))
         }
+    }
+
+    // --- the keyboard in the list -------------------------------------------
+
+    // Into the list: on the row the keyboard was on, else the editor's
+    // station, else the first row.
+    function enterList() {
+        if (cursorRow < 0 || cursorRow >= stationList.count)
+            cursorRow = stationList.currentIndex >= 0 ? stationList.currentIndex : (stationList.count > 0 ? 0 : -1)
+        focusCursor()
+    }
+
+    function focusCursor() {
+        if (cursorRow < 0) {
+            stationList.forceActiveFocus()
+            return
+        }
+        stationList.positionViewAtIndex(cursorRow, ListView.Contain)
+        var row = stationList.itemAtIndex(cursorRow)
+        if (row)
+            row.forceActiveFocus()
+        else
+            stationList.forceActiveFocus()
+    }
+
+    // Alone, a move selects the row it lands on, as a click does (without
+    // opening it); with Shift it extends the selection from the anchor, with
+    // Ctrl it moves the keyboard only.
+    function moveCursor(to, modifiers) {
+        if (stationList.count === 0)
+            return
+        var from = cursorRow
+        to = Math.max(0, Math.min(to, stationList.count - 1))
+        cursorRow = to
+        if (modifiers & Qt.ShiftModifier) {
+            // Nothing selected yet: the selection starts where the keyboard was.
+            if (navigatorModel.selectedCount === 0 && from >= 0)
+                navigatorModel.toggle(from)
+            navigatorModel.extendTo(to, (modifiers & Qt.ControlModifier) !== 0)
+        } else if (!(modifiers & Qt.ControlModifier)) {
+            navigatorModel.selectOnly(to)
+        }
+        focusCursor()
+    }
+
+    function pageOfRows() {
+        return Math.max(1, Math.floor(stationList.height / baseHeight) - 1)
+    }
+
+    // Return: the station in the editor; the selection stays as it is.
+    function openCursor() {
+        if (cursorRow < 0 || cursorRow >= stationList.count)
+            return
+        var row = cursorRow
+        openStation(navigatorModel.sourceRow(row))
+        cursorRow = row
+        focusCursor()
+    }
+
+    // Delete: as "Remove device", on the row the keyboard is on unless
+    // several stations are selected.
+    function deleteAtCursor() {
+        if (cursorRow >= 0 && cursorRow < stationList.count && navigatorModel.selectedCount <= 1
+                && navigatorModel.sourceRow(cursorRow) !== currentRow)
+            openStation(navigatorModel.sourceRow(cursorRow))
+        removeDevice()
+        cursorRow = stationList.currentIndex
+        focusCursor()
+    }
+
+    function listKeyPressed(event) {
+        var modifiers = event.modifiers & (Qt.ShiftModifier | Qt.ControlModifier)
+        var at = cursorRow >= 0 ? cursorRow : stationList.currentIndex
+        switch (event.key) {
+        case Qt.Key_Up:
+            moveCursor(at < 0 ? 0 : at - 1, modifiers)
+            break
+        case Qt.Key_Down:
+            moveCursor(at + 1, modifiers)
+            break
+        case Qt.Key_Home:
+            moveCursor(0, modifiers)
+            break
+        case Qt.Key_End:
+            moveCursor(stationList.count - 1, modifiers)
+            break
+        case Qt.Key_PageUp:
+            moveCursor(at - pageOfRows(), modifiers)
+            break
+        case Qt.Key_PageDown:
+            moveCursor(Math.max(at, 0) + pageOfRows(), modifiers)
+            break
+        case Qt.Key_Space:
+            if (at < 0)
+                at = 0
+            if (at >= stationList.count)
+                break
+            cursorRow = at
+            if (modifiers & Qt.ShiftModifier)
+                navigatorModel.extendTo(at, (modifiers & Qt.ControlModifier) !== 0)
+            else
+                navigatorModel.toggle(at)
+            focusCursor()
+            break
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            if (cursorRow < 0)
+                cursorRow = at
+            openCursor()
+            break
+        case Qt.Key_Delete:
+            deleteAtCursor()
+            break
+        case Qt.Key_Menu:
+            var on = cursorRow >= 0 ? stationList.itemAtIndex(cursorRow) : null
+            if (on)
+                navigatorMenu.popup(on, 20, baseHeight)
+            else
+                navigatorMenu.popup(stationList, 20, 0)
+            break
+        default:
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+    }
+
+    // The keyboard comes back here when what had it went: to the list, or
+    // to "Add device" while there is no station.
+    function takeKeyboard() {
+        if (stationList.count > 0)
+            enterList()
+        else
+            addDeviceButton.forceActiveFocus()
+    }
+
+    function openFirstFound() {
+        if (stationList.count === 0)
+            return
+        if (cursorRow < 0 || cursorRow >= stationList.count)
+            cursorRow = 0
+        openCursor()
+    }
+
+    // What a screen reader says of a row: the station's name, identifier and
+    // address, and whether it is the editor's and whether it is selected.
+    function rowDescription(row, name, id, selected) {
+        var parts = [name, id, navigatorModel.addressAt(row)]
+        if (row === stationList.currentIndex)
+            parts.push(qsTr("shown in the editor"))
+        if (selected)
+            parts.push(qsTr("selected"))
+        return parts.filter(function(part) { return part !== "" }).join(", ")
     }
 
     function openAddressRange() {
@@ -405,6 +563,17 @@ Rectangle {
         width: parent.width
         height: baseHeight
         color: groupsActive ? defaultColor : canvasColor
+        activeFocusOnTab: true
+        Keys.onSpacePressed: openGroups()
+        Keys.onReturnPressed: openGroups()
+        Keys.onEnterPressed: openGroups()
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Groups")
+        Accessible.description: qsTr("Shows the groups editor")
+        Accessible.focusable: true
+        Accessible.onPressAction: openGroups()
+
+        FocusRing { shown: groupsStrip.activeFocus }
 
         Text {
             anchors.fill: parent
@@ -436,7 +605,13 @@ Rectangle {
         font.family: Theme.fontFamily
         font.pointSize: Theme.pointSize
         placeholderText: qsTr("Search by name, identifier or address")
+        Accessible.name: qsTr("Search stations")
+        Accessible.searchEdit: true
         Keys.onEscapePressed: text = ""
+        // Down goes into the list; Return opens the first station found.
+        Keys.onDownPressed: enterList()
+        Keys.onReturnPressed: openFirstFound()
+        Keys.onEnterPressed: openFirstFound()
 
         ToolButton {
             id: clearSearch
@@ -488,6 +663,11 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pointSize: Theme.pointSize
             onClicked: openKeyCopy()
+            Accessible.description: keysTip
+            readonly property string keysTip: qsTr("Copies a key table to the selected stations") + (rusTrans ? rusTrans.emptyString : "")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: keysTip
         }
         Button {
             id: addressesButton
@@ -500,6 +680,11 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pointSize: Theme.pointSize
             onClicked: openAddressRange()
+            Accessible.description: addressesTip
+            readonly property string addressesTip: qsTr("Gives the selected stations addresses from a range") + (rusTrans ? rusTrans.emptyString : "")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: addressesTip
         }
     }
 
@@ -579,6 +764,18 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         highlightMoveDuration: 100
         highlightMoveVelocity: -1
+        // One stop of the Tab chain; inside it the keys move (listKeyPressed).
+        activeFocusOnTab: true
+        Keys.onPressed: listKeyPressed(event)
+        // The view keeps the last row that had the keyboard, maybe another
+        // row by now: the keyboard comes in on the cursor's row.
+        onActiveFocusChanged: {
+            if (activeFocus && (cursorRow < 0 || Window.activeFocusItem !== stationList.itemAtIndex(cursorRow)))
+                enterList()
+        }
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Stations")
+        Accessible.description: stationList.count === 0 ? qsTr("No stations") : ""
         // As wide as the row's texts when a long name reaches past the row.
         // The list sizes the highlight to the 300 px row: the mark inside
         // keeps its own width.
@@ -604,9 +801,16 @@ Rectangle {
         }
 
         delegate: Item {
+            id: stationRow
             objectName: "stationRow" + index
             // Also marked when it is not the editor's station.
             readonly property bool selected: model.selected
+            Accessible.role: Accessible.ListItem
+            Accessible.name: rowDescription(index, model.name, model.cidName, selected)
+            Accessible.selectable: true
+            Accessible.selected: selected
+            Accessible.focusable: true
+            Accessible.focused: activeFocus
             x: 5
             width: 300
             height: baseHeight
@@ -620,6 +824,13 @@ Rectangle {
                 height: parent.height
                 visible: parent.selected && index !== stationList.currentIndex
                 color: Theme.multiSelectionColor
+            }
+            // The row the keyboard is on.
+            Item {
+                x: -5
+                width: parent.markWidth
+                height: parent.height
+                FocusRing { objectName: "stationRowFocus"; shown: stationRow.activeFocus }
             }
 
             Row {

@@ -20,6 +20,8 @@ ApplicationWindow {
     maximumHeight: height
     flags: Theme.fixedWindowFlags
     visible: true
+    // The window it was opened from takes the keyboard back.
+    onClosing: Documents.returnKeyboard(rs232Window)
 
     property string portOpen: qsTr("Open port: ")
     property string portText: qsTr("Open port:")
@@ -264,10 +266,15 @@ ApplicationWindow {
                 width: 250 - 45 - 5
                 height: 40
                 selectByMouse: true
+                Accessible.name: qsTr("Station ID for configuration")
             }
             Button {
                 id: pickerButton
                 objectName: "pickerButton"
+                Accessible.name: qsTr("Choose the station from a list")
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Choose the station from a list")
                 width: 45
                 height: 40
                 text: "..."

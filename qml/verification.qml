@@ -5,6 +5,7 @@
 // shows every check, whichever check or send it comes from.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import QtQuick.Layouts 1.15
 
 import "components"
@@ -28,6 +29,13 @@ ApplicationWindow {
     readonly property int warningCount: findings ? findings.warningCount : 0
 
     Component.onCompleted: Documents.placeOverOwner(verificationWindow, Documents.nextCascadeOffset())
+    // A report window: Escape closes it, and the window it was opened from
+    // takes the keyboard back.
+    Shortcut {
+        sequence: "Escape"
+        onActivated: verificationWindow.close()
+    }
+    onClosing: Documents.returnKeyboard(verificationWindow)
 
     // A check of a big faulty site sends a line pair per fault: appending each
     // to the page would cost time in proportion to the page, so the lines of
@@ -172,6 +180,15 @@ ApplicationWindow {
                         radius: 3
                         color: "transparent"
                         border.color: verificationWindow.severityColour(modelData.severity)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: countText.text
+                        HoverHandler { id: chipHover }
+                        ToolTip.visible: chipHover.hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: (modelData.severity === "error"
+                                       ? qsTr("Errors of this kind: %1; each is in the list below")
+                                       : qsTr("Warnings of this kind: %1; each is in the list below")).arg(modelData.count)
+                                      + (rusTrans ? rusTrans.emptyString : "")
                         Text {
                             id: countText
                             objectName: "kindCountText"
@@ -202,6 +219,12 @@ ApplicationWindow {
                 currentIndex: -1
                 boundsBehavior: Flickable.StopAtBounds
                 keyNavigationEnabled: true
+                activeFocusOnTab: true
+                // Entered by the keyboard, the first finding is current.
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Findings") + (rusTrans ? rusTrans.emptyString : "")
+                Accessible.description: qsTr("Return shows the finding in the editor") + (rusTrans ? rusTrans.emptyString : "")
                 ScrollBar.vertical: ScrollBar {
                     objectName: "findingsScrollBar"
                     policy: findingsList.contentHeight > findingsList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
@@ -243,6 +266,12 @@ ApplicationWindow {
                     width: findingsList.width - (findingsList.ScrollBar.vertical.visible ? 10 : 0)
                     height: rowColumn.implicitHeight + 8
                     color: ListView.isCurrentItem ? Theme.selectionColor : Theme.panelColor
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: [model.title, model.place, model.text].filter(function(t) { return t !== "" }).join(", ")
+                    Accessible.description: model.hint || ""
+                    Accessible.selected: ListView.isCurrentItem
+
+                    FocusRing { shown: row.ListView.isCurrentItem && findingsList.activeFocus }
 
                     Rectangle {
                         width: 4

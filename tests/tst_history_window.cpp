@@ -139,7 +139,8 @@ void TestHistoryWindow::press(int key, Qt::KeyboardModifiers modifiers)
 }
 
 // The offscreen screen is smaller than the window's content: the main
-// window's scroll area is moved to the item, as a user scrolls to it.
+// window's scroll area is moved to the item, as a user scrolls to it, below
+// the menu bar, which stays at the top.
 QQuickItem *TestHistoryWindow::revealed(QQuickItem *target)
 {
     auto *flickable = item(QStringLiteral("mainFlickable"));
@@ -148,7 +149,7 @@ QQuickItem *TestHistoryWindow::revealed(QQuickItem *target)
     const qreal maxX = flickable->property("contentWidth").toReal() - flickable->width();
     const qreal maxY = flickable->property("contentHeight").toReal() - flickable->height();
     flickable->setProperty("contentX", qBound<qreal>(0, at.x() - 20, qMax<qreal>(0, maxX)));
-    flickable->setProperty("contentY", qBound<qreal>(0, at.y() - 20, qMax<qreal>(0, maxY)));
+    flickable->setProperty("contentY", qBound<qreal>(0, at.y() - 60, qMax<qreal>(0, maxY)));
     settle();
     return target;
 }

@@ -418,6 +418,12 @@ void TestMainWindow::answerChangesDialog(const QString &answer)
 void TestMainWindow::startsWithItsFourViews()
 {
     load();
+    // The specified layout is that of a window 1920 pixels wide (the
+    // offscreen screen is smaller; a narrower window reflows).
+    m_window->showNormal();
+    m_window->resize(1920, 1000);
+    QTRY_COMPARE(m_window->width(), 1920);
+    settle();
     QCOMPARE(m_window->title(), QStringLiteral("Software configurator (version from 01.2023)"));
     QCOMPARE(m_window->property("widthDefault").toInt(), 1920);
     QCOMPARE(m_window->property("heightDefault").toInt(), 1000);

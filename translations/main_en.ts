@@ -443,6 +443,13 @@
             <numerusform>Assignment of the %n selected keys:</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n key(s)</source>
+        <translation>
+            <numerusform>%n key</numerusform>
+            <numerusform>%n keys</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>address_range</name>

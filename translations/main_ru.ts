@@ -93,6 +93,22 @@
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Type to find an identifier or a name</source>
+        <translation>Введите часть идентификатора или имени</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Takes the chosen row</source>
+        <translation>Выбирает отмеченную строку</translation>
+    </message>
+    <message>
+        <source>Clears the choice</source>
+        <translation>Снимает выбор</translation>
+    </message>
 </context>
 <context>
     <name>Backup</name>
@@ -1602,6 +1618,13 @@
     </message>
 </context>
 <context>
+    <name>InputField</name>
+    <message>
+        <source>not valid</source>
+        <translation>неверно</translation>
+    </message>
+</context>
+<context>
     <name>JobIndicator</name>
     <message>
         <source>Stop now</source>
@@ -1622,6 +1645,14 @@
     <message>
         <source>Remove</source>
         <translation>Убрать</translation>
+    </message>
+    <message>
+        <source>Progress of the job under way</source>
+        <translation>Ход выполняемой задачи</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
     </message>
 </context>
 <context>
@@ -3004,6 +3035,50 @@ uploads firmware.</source>
         <source>Copy key table to the stations selected in the navigator…</source>
         <translation>Копировать таблицу клавиш на станции, выбранные в навигаторе…</translation>
     </message>
+    <message>
+        <source>Add a key</source>
+        <translation>Добавить клавишу</translation>
+    </message>
+    <message>
+        <source>Remove the current key</source>
+        <translation>Удалить текущую клавишу</translation>
+    </message>
+    <message>
+        <source>Key table</source>
+        <translation>Таблица клавиш</translation>
+    </message>
+    <message>
+        <source>No keys</source>
+        <translation>Нет клавиш</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s)</source>
+        <translation>
+            <numerusform>%n клавиша</numerusform>
+            <numerusform>%n клавиши</numerusform>
+            <numerusform>%n клавиш</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>key %1</source>
+        <translation>клавиша %1</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>строка %1</translation>
+    </message>
+    <message>
+        <source>not valid</source>
+        <translation>неверно</translation>
+    </message>
+    <message>
+        <source>Choose the function from a list (F4)</source>
+        <translation>Выбрать функцию из списка (F4)</translation>
+    </message>
+    <message>
+        <source>Choose the station or group from a list (F4)</source>
+        <translation>Выбрать станцию или группу из списка (F4)</translation>
+    </message>
 </context>
 <context>
     <name>StationNetworkPanel</name>
@@ -3114,6 +3189,10 @@ uploads firmware.</source>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Stations to readdress</source>
+        <translation>Станции, получающие новые адреса</translation>
+    </message>
 </context>
 <context>
     <name>assignment_list</name>
@@ -3177,6 +3256,18 @@ uploads firmware.</source>
     <message>
         <source>All files (*)</source>
         <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Saves the project to its file</source>
+        <translation>Сохраняет проект в его файл</translation>
+    </message>
+    <message>
+        <source>Saves the project to a file you choose</source>
+        <translation>Сохраняет проект в выбранный вами файл</translation>
+    </message>
+    <message>
+        <source>Goes back to the project; nothing is lost</source>
+        <translation>Возврат к проекту; ничего не теряется</translation>
     </message>
 </context>
 <context>
@@ -3276,6 +3367,10 @@ uploads firmware.</source>
     <message>
         <source>This project</source>
         <translation>Этот проект</translation>
+    </message>
+    <message>
+        <source>Space takes the chosen change into the project</source>
+        <translation>Пробел переносит выбранное изменение в проект</translation>
     </message>
 </context>
 <context>
@@ -3424,6 +3519,10 @@ uploads firmware.</source>
         <source>Firmware version:</source>
         <translation>Версия прошивки:</translation>
     </message>
+    <message>
+        <source>Choose the station from a list</source>
+        <translation>Выбрать станцию из списка</translation>
+    </message>
 </context>
 <context>
     <name>groups</name>
@@ -3466,6 +3565,46 @@ uploads firmware.</source>
     <message>
         <source>Possible participants</source>
         <translation>Возможные участники</translation>
+    </message>
+    <message>
+        <source>no longer matches a station of the project</source>
+        <translation>больше не совпадает ни с одной станцией проекта</translation>
+    </message>
+    <message>
+        <source>Add a group call</source>
+        <translation>Добавить групповой вызов</translation>
+    </message>
+    <message>
+        <source>Remove the selected group call</source>
+        <translation>Удалить выбранный групповой вызов</translation>
+    </message>
+    <message>
+        <source>No group calls</source>
+        <translation>Нет групповых вызовов</translation>
+    </message>
+    <message>
+        <source>Return takes the station out of the group</source>
+        <translation>Enter исключает станцию из группы</translation>
+    </message>
+    <message>
+        <source>Add to the group</source>
+        <translation>Добавить в группу</translation>
+    </message>
+    <message>
+        <source>Adds the selected possible participant to the selected group call</source>
+        <translation>Добавляет выбранного возможного участника в выбранный групповой вызов</translation>
+    </message>
+    <message>
+        <source>Take out of the group</source>
+        <translation>Исключить из группы</translation>
+    </message>
+    <message>
+        <source>Takes the selected participant out of the selected group call</source>
+        <translation>Исключает выбранного участника из выбранного группового вызова</translation>
+    </message>
+    <message>
+        <source>Return adds the station to the group</source>
+        <translation>Enter добавляет станцию в группу</translation>
     </message>
 </context>
 <context>
@@ -3807,6 +3946,10 @@ and alerts Orvesta</source>
         <source>Compare with the saved file</source>
         <translation>Сравнить с сохранённым файлом</translation>
     </message>
+    <message>
+        <source>Main menu</source>
+        <translation>Главное меню</translation>
+    </message>
 </context>
 <context>
     <name>message_window</name>
@@ -3844,6 +3987,14 @@ and alerts Orvesta</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Saves the chosen card and closes the window</source>
+        <translation>Сохраняет выбранную карту и закрывает окно</translation>
+    </message>
+    <message>
+        <source>Clears the choice</source>
+        <translation>Снимает выбор</translation>
     </message>
 </context>
 <context>
@@ -4011,6 +4162,38 @@ and alerts Orvesta</source>
     <message>
         <source>Show</source>
         <translation>Показать</translation>
+    </message>
+    <message>
+        <source>answered from another address</source>
+        <translation>ответила с другого адреса</translation>
+    </message>
+    <message>
+        <source>Tick every station</source>
+        <translation>Отметить все станции</translation>
+    </message>
+    <message>
+        <source>Ticks or unticks every station (Ctrl+Space in the list)</source>
+        <translation>Отмечает все станции или снимает отметки (Ctrl+Пробел в списке)</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>Станции</translation>
+    </message>
+    <message>
+        <source>Space ticks the station for the commands</source>
+        <translation>Пробел отмечает станцию для команд</translation>
+    </message>
+    <message>
+        <source>ticked</source>
+        <translation>отмечена</translation>
+    </message>
+    <message>
+        <source>not ticked</source>
+        <translation>не отмечена</translation>
+    </message>
+    <message>
+        <source>Tick %1</source>
+        <translation>Отметить %1</translation>
     </message>
 </context>
 <context>
@@ -4192,6 +4375,10 @@ and alerts Orvesta</source>
     <message>
         <source>SVG drawing (*.svg)</source>
         <translation>Рисунок SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Station to show</source>
+        <translation>Показываемая станция</translation>
     </message>
     <message>
         <source>Legend</source>
@@ -4430,6 +4617,10 @@ and alerts Orvesta</source>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
+    <message>
+        <source>Removes every report from this window</source>
+        <translation>Убирает из этого окна все отчёты</translation>
+    </message>
 </context>
 <context>
     <name>subscriber_navigation</name>
@@ -4533,6 +4724,38 @@ and alerts Orvesta</source>
         <source>Remove</source>
         <translation>Удалить</translation>
     </message>
+    <message>
+        <source>shown in the editor</source>
+        <translation>открыта в редакторе</translation>
+    </message>
+    <message>
+        <source>selected</source>
+        <translation>выбрана</translation>
+    </message>
+    <message>
+        <source>Shows the groups editor</source>
+        <translation>Открывает редактор групп</translation>
+    </message>
+    <message>
+        <source>Search stations</source>
+        <translation>Поиск станций</translation>
+    </message>
+    <message>
+        <source>Stations</source>
+        <translation>Станции</translation>
+    </message>
+    <message>
+        <source>No stations</source>
+        <translation>Нет станций</translation>
+    </message>
+    <message>
+        <source>Copies a key table to the selected stations</source>
+        <translation>Копирует таблицу клавиш в выбранные станции</translation>
+    </message>
+    <message>
+        <source>Gives the selected stations addresses from a range</source>
+        <translation>Назначает выбранным станциям адреса из диапазона</translation>
+    </message>
 </context>
 <context>
     <name>subscriber_window</name>
@@ -4575,6 +4798,14 @@ and alerts Orvesta</source>
     <message>
         <source>Ok</source>
         <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Type to find a function</source>
+        <translation>Введите часть названия функции</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Поиск</translation>
     </message>
 </context>
 <context>
@@ -4650,6 +4881,10 @@ and alerts Orvesta</source>
     <message>
         <source>The device was disconnected, and the port is closed. Plug it in again, then open the port: %1</source>
         <translation>Устройство отключено, порт закрыт. Подключите его снова и откройте порт: %1</translation>
+    </message>
+    <message>
+        <source>Choose the station from a list</source>
+        <translation>Выбрать станцию из списка</translation>
     </message>
 </context>
 <context>
@@ -4761,6 +4996,18 @@ and alerts Orvesta</source>
     <message>
         <source>Messages</source>
         <translation>Сообщения</translation>
+    </message>
+    <message>
+        <source>Return shows the finding in the editor</source>
+        <translation>Enter показывает замечание в редакторе</translation>
+    </message>
+    <message>
+        <source>Errors of this kind: %1; each is in the list below</source>
+        <translation>Ошибок этого вида: %1; каждая есть в списке ниже</translation>
+    </message>
+    <message>
+        <source>Warnings of this kind: %1; each is in the list below</source>
+        <translation>Предупреждений этого вида: %1; каждое есть в списке ниже</translation>
     </message>
 </context>
 </TS>

@@ -303,6 +303,12 @@ QString NavigatorModel::idAt(int row) const
     return r < 0 ? QString() : idOf(r);
 }
 
+QString NavigatorModel::addressAt(int row) const
+{
+    const int r = sourceRow(row);
+    return m_list && r >= 0 ? m_list->addressAt(r) : QString();
+}
+
 void NavigatorModel::setSelection(QSet<QString> selected)
 {
     if (selected == m_selected) {

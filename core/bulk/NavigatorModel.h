@@ -67,6 +67,9 @@ public:
     Q_INVOKABLE int rowOfSource(int sourceRow) const;
     // The identifier of a shown row; empty for none.
     Q_INVOKABLE QString idAt(int row) const;
+    // The address of a shown row's station, as the core has it now; for
+    // what a screen reader says of the row.
+    Q_INVOKABLE QString addressAt(int row) const;
 
     // A plain click: that station alone. A Ctrl+click: in or out. A
     // Shift+click: the shown rows from the last station clicked (the

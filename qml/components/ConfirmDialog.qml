@@ -1,10 +1,13 @@
 // A question before a command that cannot be undone ("Reboot 12 stations?")
 // or that touches many stations at once ("Remove 3 stations?"): modal over
 // the window that asks, with the command's own name on the button that goes
-// ahead. "Cancel", Escape and the title bar do nothing.
+// ahead. "Cancel", Escape and the title bar do nothing. "Cancel" is the
+// default: Return on it, or on the button the keyboard is on.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
+
+import "../documents.js" as Documents
 
 ApplicationWindow {
     id: confirmDialog
@@ -38,10 +41,13 @@ ApplicationWindow {
         }
         show()
         requestActivate()
-        yesButton.forceActiveFocus()
+        cancelButton.forceActiveFocus()
     }
 
     property var pending: null
+
+    // The window that asked takes the keyboard back.
+    onClosing: Documents.returnKeyboard(confirmDialog)
 
     function answer(yes) {
         var action = pending
@@ -54,9 +60,9 @@ ApplicationWindow {
         }
     }
 
-    Shortcut {
-        sequence: "Escape"
-        onActivated: confirmDialog.answer(false)
+    DialogKeys {
+        onAccepted: confirmDialog.answer(false)
+        onRejected: confirmDialog.answer(false)
     }
 
     Label {
@@ -84,8 +90,11 @@ ApplicationWindow {
             onClicked: confirmDialog.answer(true)
         }
         Button {
+            id: cancelButton
             objectName: "confirmCancel"
             text: qsTr("Cancel")
+            highlighted: true
+            Accessible.defaultButton: true
             onClicked: confirmDialog.answer(false)
         }
     }

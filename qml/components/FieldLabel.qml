@@ -6,4 +6,8 @@ Text {
     height: 40
     verticalAlignment: Text.AlignVCenter
     font.pointSize: Theme.pointSize
+    // A label longer than its width (narrow layout, Russian) is set smaller
+    // rather than cut.
+    fontSizeMode: Text.HorizontalFit
+    minimumPointSize: Theme.pointSize - 3
 }

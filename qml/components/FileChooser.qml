@@ -20,6 +20,9 @@ QtObject {
     property string folderKey: "projectFolder"
     // The open dialog, null when none.
     property var dialog: null
+    // The window the dialog belongs to: it takes the keyboard back when
+    // the dialog closes.
+    property var owner: null
 
     // fileUrls holds every chosen file (several with selectMultiple).
     signal accepted(url fileUrl, var fileUrls)
@@ -48,7 +51,19 @@ QtObject {
             dialog.folder = start
     }
 
+    // The filter chosen when the dialog was accepted.
+    property string chosenFilter: ""
+
     function finish(url, urls) {
+        chosenFilter = dialog ? String(dialog.selectedNameFilter) : ""
+        // A dialog that gave no suffix to a name typed without one (the
+        // bare dialog of QtQuick.Dialogs): the chosen filter's, as
+        // QFileDialog gives it itself.
+        var suffix = selectExisting ? "" : FileDialogs.suffixOf(chosenFilter)
+        if (suffix !== "" && String(url) !== "" && !/\.[^\/.]+$/.test(String(url))) {
+            url = String(url) + "." + suffix
+            urls = [url]
+        }
         var text = String(url)
         if (text !== "") {
             var slash = text.lastIndexOf("/")
@@ -59,6 +74,8 @@ QtObject {
         dialog = null
         if (finished)
             finished.destroy()
+        if (owner)
+            owner.requestActivate()
         if (text !== "")
             accepted(url, urls)
     }

@@ -5,6 +5,8 @@ import QtQuick 2.15
 import QtQuick.Dialogs 1.3
 import Qt.labs.settings 1.1
 
+import "../file_dialogs.js" as FileDialogs
+
 FileDialog {
     property var chooser: null
     property Settings settings: Settings { category: "fileDialogs" }
@@ -13,6 +15,8 @@ FileDialog {
     selectExisting: chooser ? chooser.selectExisting : true
     selectMultiple: chooser ? chooser.selectMultiple : false
     nameFilters: chooser ? chooser.nameFilters : []
+    // A name typed without a suffix gets the chosen filter's.
+    defaultSuffix: selectExisting ? "" : FileDialogs.suffixOf(selectedNameFilter)
     onAccepted: chooser.finish(fileUrl, fileUrls)
     onRejected: chooser.finish("", [])
 }

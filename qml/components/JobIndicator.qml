@@ -37,6 +37,7 @@ Rectangle {
         to: 1
         value: indicator.jobs ? indicator.jobs.fraction : 0
         visible: indicator.running
+        Accessible.name: qsTr("Progress of the job under way") + (rusTrans ? rusTrans.emptyString : "")
     }
 
     Label {
@@ -95,6 +96,7 @@ Rectangle {
             height: 32
             visible: !indicator.running && indicator.jobs !== null && indicator.jobs.canContinue
             text: indicator.jobs ? indicator.jobs.continueText : ""
+            Accessible.name: text !== "" ? text : qsTr("Continue") + (rusTrans ? rusTrans.emptyString : "")
             onClicked: indicator.jobs.continueLast()
         }
         Button {

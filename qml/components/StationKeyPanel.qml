@@ -13,6 +13,10 @@ Column {
     property StationKeyTable keyTable: null
     readonly property int currentRow: keyTable ? keyTable.currentRow : -1
 
+    // The widths of the labels and of the fields (narrower in the narrow layout).
+    property int labelWidth: 200
+    property int fieldWidth: 200
+
     property color keyPriorityBorderColor: Theme.okColor
     property color keyModeBorderColor: Theme.okColor
 
@@ -39,23 +43,24 @@ Column {
 
     SectionTitle {
         objectName: "keyInformationTitle"
+        width: labelWidth + 5 + fieldWidth
         text: currentRow >= 0 ? qsTr("Key information") : ""
     }
 
     Rectangle {
         id: keyPanel
         objectName: "keyPanel"
-        width: 400
+        width: labelWidth + fieldWidth
         height: 80
         color: Theme.panelColor
         visible: currentRow >= 0
 
         Row {
-            FieldLabel { text: qsTr("Key Mode:") }
+            FieldLabel { width: labelWidth; text: qsTr("Key Mode:") }
             ChoiceBox {
                 id: keyModeBox
                 objectName: "keyModeBox"
-                width: 200
+                width: fieldWidth
                 height: 40
                 font.bold: true
                 font.pointSize: Theme.pointSize
@@ -63,10 +68,15 @@ Column {
                 currentIndex: -1
                 // A choice is a step of its own once the box loses the focus.
                 onActiveFocusChanged: if (!activeFocus) appCore.history.endFieldVisit()
+                Accessible.name: qsTr("Key Mode:") + " " + displayText
                 background: Rectangle {
                     color: keyModeBox.down ? Theme.buttonDownColor : Theme.buttonColor
                     border.width: 1
                     border.color: keyModeBorderColor
+                    FocusRing {
+                        anchors.margins: -Theme.focusWidth
+                        shown: keyModeBox.activeFocus
+                    }
                 }
                 onCurrentIndexChanged: {
                     if (filling || currentRow < 0 || currentIndex < 0)
@@ -79,10 +89,13 @@ Column {
         }
         Row {
             y: 40
-            FieldLabel { text: qsTr("Key Priority:") }
+            FieldLabel { width: labelWidth; text: qsTr("Key Priority:") }
             InputField {
                 id: keyPriorityField
                 objectName: "keyPriorityField"
+                width: fieldWidth
+                label: qsTr("Key Priority:")
+                onEditingFinished: if (activeFocus) moveOn()
                 borderColor: keyPriorityBorderColor
                 color: keyPriorityBorderColor
                 onTextChanged: {

@@ -69,6 +69,217 @@ Item {
         id: keyModel
     }
 
+    // --- the keyboard -----------------------------------------------------------
+    // The selected cell: its row (the current row, -1 for none) and column
+    // (0 number, 1 name, 2 function, 3 assignment). While the table has the
+    // keyboard the selected cell has it (or, when the cell takes no focus,
+    // its row); an edit gives it to the cell's text.
+    property int selColumn: 0
+    readonly property int columnCount: 4
+    readonly property var columnTitles: [qsTr("Key block"), qsTr("Key Name"), qsTr("Key function"), qsTr("Appointment")]
+    // The table, or a cell or row of it, has the keyboard.
+    readonly property bool hasKeyboard: keyTable.activeFocus
+
+    function cellAt(row, column) {
+        var item = keyTable.itemAtIndex(row)
+        return item ? item.cellAt(column) : null
+    }
+
+    // Selects a cell (the row becomes current) and gives it the keyboard.
+    function selectCell(row, column) {
+        endRefill()
+        if (keyModel.count === 0) {
+            keyTable.forceActiveFocus()
+            return
+        }
+        row = Math.max(0, Math.min(row, keyModel.count - 1))
+        selColumn = Math.max(0, Math.min(column, columnCount - 1))
+        if (row !== currentRow)
+            pressRow(row)
+        keyTable.positionViewAtIndex(row, ListView.Contain)
+        var item = keyTable.itemAtIndex(row)
+        var cell = item ? item.cellAt(selColumn) : null
+        if (cell && cell.enabled)
+            cell.forceActiveFocus()
+        else if (item)
+            item.forceActiveFocus()
+        else
+            keyTable.forceActiveFocus()
+    }
+
+    // The keyboard is on the selected cell (selected or edited) or its row.
+    function keyboardOnSelection(item) {
+        if (!isRow(currentRow))
+            return false
+        var row = keyTable.itemAtIndex(currentRow)
+        var cell = row ? row.cellAt(selColumn) : null
+        return item !== null && (item === row || item === cell || (cell !== null && cell.editing))
+    }
+
+    // Into the table from Tab or a click beside the rows.
+    function enterTable() {
+        selectCell(currentRow >= 0 ? currentRow : 0, selColumn)
+    }
+
+    // Out of the table, to the control before or after it.
+    function leaveTable(forward) {
+        var next = keyTable.nextItemInFocusChain(forward)
+        if (next)
+            next.forceActiveFocus()
+    }
+
+    // Tab and Backtab: along the row, then on to the next row; past the
+    // last (or first) cell the keyboard leaves the table.
+    function tabFrom(row, column, forward) {
+        var at = row * columnCount + column + (forward ? 1 : -1)
+        if (at < 0 || at >= keyModel.count * columnCount) {
+            leaveTable(forward)
+            return
+        }
+        selectCell(Math.floor(at / columnCount), at % columnCount)
+    }
+
+    function pageOfRows() {
+        return Math.max(1, Math.floor(keyTable.height / 39) - 1)
+    }
+
+    // Shift with the rows' keys selects the rows from the anchor, as
+    // Shift+click does.
+    function moveRow(to, modifiers) {
+        endRefill()
+        if (keyModel.count === 0)
+            return
+        to = Math.max(0, Math.min(to, keyModel.count - 1))
+        // Ctrl moves the keyboard alone.
+        if ((modifiers & Qt.ShiftModifier) || !(modifiers & Qt.ControlModifier))
+            pressRowWith(to, modifiers & (Qt.ShiftModifier | Qt.ControlModifier), Qt.LeftButton)
+        selectCell(to, selColumn)
+    }
+
+    // The picker of the selected cell, F4 or Alt+Down: the function's or the
+    // assignment's.
+    function openPickerAt(row, column) {
+        var item = keyTable.itemAtIndex(row)
+        if (item)
+            item.openPicker(column)
+    }
+
+    function tableKeyPressed(event) {
+        endRefill()
+        var row = currentRow >= 0 ? currentRow : 0
+        var column = selColumn
+        var modifiers = event.modifiers & (Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)
+        var ctrl = (modifiers & Qt.ControlModifier) !== 0
+        if (keyModel.count === 0 && event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab) {
+            event.accepted = false
+            return
+        }
+        switch (event.key) {
+        case Qt.Key_Up:
+            moveRow(row - 1, modifiers)
+            break
+        case Qt.Key_Down:
+            if (modifiers & Qt.AltModifier)
+                openPickerAt(row, column)
+            else
+                moveRow(row + 1, modifiers)
+            break
+        case Qt.Key_PageUp:
+            moveRow(row - pageOfRows(), modifiers)
+            break
+        case Qt.Key_PageDown:
+            moveRow(row + pageOfRows(), modifiers)
+            break
+        case Qt.Key_Home:
+            if (ctrl)
+                moveRow(0, modifiers)
+            else
+                selectCell(row, 0)
+            break
+        case Qt.Key_End:
+            if (ctrl)
+                moveRow(keyModel.count - 1, modifiers)
+            else
+                selectCell(row, columnCount - 1)
+            break
+        case Qt.Key_Left:
+            selectCell(row, column - 1)
+            break
+        case Qt.Key_Right:
+            selectCell(row, column + 1)
+            break
+        case Qt.Key_Tab:
+        case Qt.Key_Backtab:
+            var forward = event.key === Qt.Key_Tab && !(modifiers & Qt.ShiftModifier)
+            // Ctrl+Tab leaves a table of 128 keys at once.
+            if (ctrl || keyModel.count === 0)
+                leaveTable(forward)
+            else
+                tabFrom(row, column, forward)
+            break
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_F2:
+            var cell = cellAt(row, column)
+            if (cell && !cell.startEditing() && event.key !== Qt.Key_F2)
+                openPickerAt(row, column)
+            break
+        case Qt.Key_F4:
+            openPickerAt(row, column)
+            break
+        case Qt.Key_Delete:
+            var emptied = cellAt(row, column)
+            if (emptied && emptied.text !== "" && emptied.startEditing()) {
+                emptied.text = ""
+                selectCell(row, column)
+            }
+            break
+        case Qt.Key_Menu:
+            keyMenu.popup(keyTable, 20, 40)
+            break
+        default:
+            // A typed character starts an edit with it.
+            var typed = event.text
+            if (typed.length === 1 && typed.charCodeAt(0) >= 32 && typed.charCodeAt(0) !== 127
+                    && !(modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))) {
+                var target = cellAt(row, column)
+                if (target && target.startEditing(typed))
+                    break
+            }
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+    }
+
+    // An edit ended by a key: Return and Down move down, Up up, Tab and
+    // Backtab along; Escape stays.
+    function editLeft(row, column, key, modifiers) {
+        switch (key) {
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_Down:
+            selectCell(Math.min(row + 1, keyModel.count - 1), column)
+            break
+        case Qt.Key_Up:
+            selectCell(row - 1, column)
+            break
+        case Qt.Key_Tab:
+            tabFrom(row, column, !(modifiers & Qt.ShiftModifier))
+            break
+        case Qt.Key_Backtab:
+            tabFrom(row, column, false)
+            break
+        default:
+            selectCell(row, column)
+        }
+    }
+
+    // A press on a cell selects it as the keyboard would.
+    function noteCell(row, column) {
+        selColumn = column
+    }
+
     // The row Shift+click extends the selection from.
     property int anchorRow: -1
     property int selectedCount: 0
@@ -208,6 +419,8 @@ Item {
         keptKey = currentRow >= 0 && currentRow < keyModel.count ? uidOf(currentRow) : ""
         keptKeyStation = nameOfStation
         currentRow = -1
+        // Another station's keys are entered from their first cell.
+        selColumn = 0
         // Rows come back unselected: a reload keeps its selection itself.
         anchorRow = -1
         selectedCount = 0
@@ -437,6 +650,9 @@ Item {
     // The "..." of a cell. Drawn like the other buttons but without a full
     // control: a table shows two in every row.
     component PickerButton: Rectangle {
+        id: pickerButton
+        // What the button does, for its tooltip and a screen reader.
+        property string tip: ""
         signal clicked()
         width: 30
         height: 30
@@ -444,13 +660,21 @@ Item {
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         color: pickerArea.pressed ? Theme.buttonDownColor : Theme.buttonColor
+        Accessible.role: Accessible.Button
+        Accessible.name: tip
+        Accessible.onPressAction: pickerButton.clicked()
+        ToolTip.visible: pickerArea.containsMouse
+        ToolTip.delay: 600
+        ToolTip.text: tip
         Text {
             anchors.centerIn: parent
             text: "..."
+            Accessible.ignored: true
         }
         MouseArea {
             id: pickerArea
             anchors.fill: parent
+            hoverEnabled: true
             onClicked: {
                 forceActiveFocus()
                 parent.clicked()
@@ -467,6 +691,10 @@ Item {
         height: 40
         text: "+"
         onClicked: addKey()
+        Accessible.name: qsTr("Add a key")
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: qsTr("Add a key")
     }
 
     Button {
@@ -480,6 +708,10 @@ Item {
         height: 40
         text: "-"
         onClicked: removeKey()
+        Accessible.name: qsTr("Remove the current key")
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: qsTr("Remove the current key")
     }
 
     Menu {
@@ -682,12 +914,49 @@ Item {
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ListScrollBar {}
+            // One stop of the Tab chain; inside it the keys move between the
+            // cells (tableKeyPressed), also the keys a cell's edit hands on.
+            activeFocusOnTab: true
+            Keys.onPressed: tableKeyPressed(event)
+            // The view keeps the last cell that had the keyboard, maybe of
+            // another station: the keyboard comes in on the selected cell.
+            onActiveFocusChanged: if (activeFocus && !keyboardOnSelection(Window.activeFocusItem)) enterTable()
+            Accessible.role: Accessible.Table
+            Accessible.name: qsTr("Key table")
+            Accessible.description: keyModel.count === 0 ? qsTr("No keys") : qsTr("%n key(s)", "", keyModel.count)
 
             delegate: Item {
                 id: keyRow
                 objectName: "keyRow" + index
                 readonly property bool fixedKey: isFixedKey(model.number)
                 readonly property bool noAssignment: takesNoAssignment(functionCode(model.functionName))
+                // "key 5", or the row's place for a key without a number.
+                readonly property string keyLabel: model.number !== "" ? qsTr("key %1").arg(model.number)
+                                                                      : qsTr("row %1").arg(index + 1)
+                readonly property bool keyboardRow: keyTableArea.hasKeyboard && index === currentRow
+
+                Accessible.role: Accessible.Row
+                Accessible.name: keyLabel
+                Accessible.description: [model.name, model.functionName, model.assignedName]
+                                        .filter(function(part) { return part !== "" }).join(", ")
+                Accessible.focusable: true
+                Accessible.focused: activeFocus
+
+                function cellAt(column) {
+                    return [numberCell, nameCell, functionCell, assignmentCell][column]
+                }
+                function cellName(column) {
+                    return columnTitles[column] + ", " + keyLabel
+                }
+                function stateOf(colour) {
+                    return colour === Theme.badColor ? qsTr("not valid") : ""
+                }
+                function openPicker(column) {
+                    if (column === 2 && !fixedKey)
+                        keep(openFunctionPicker(index, functionCell))
+                    else if (column === 3 && !noAssignment)
+                        keep(openAssignmentPicker(index, assignmentCell))
+                }
                 // Pickers opened from this row. Rows are reused for other keys,
                 // so a row's pickers go when the row leaves the table.
                 property var pickers: []
@@ -707,6 +976,11 @@ Item {
                 EditCell {
                     id: numberCell
                     objectName: "numberCell"
+                    column: 0
+                    accessibleName: keyRow.cellName(0)
+                    accessibleState: keyRow.stateOf(model.borderNumberColor)
+                    selectedCell: keyRow.keyboardRow && selColumn === 0
+                    onEditLeft: keyTableArea.editLeft(index, 0, key, modifiers)
                     color: model.selected ? Theme.multiSelectionColor : Theme.panelColor
                     onCellPressedWith: pressRowWith(index, modifiers, button)
                     width: 100
@@ -715,7 +989,10 @@ Item {
                     textColor: keyRow.fixedKey ? Theme.fixedKeyColor : Theme.keyTextColor
                     border.width: model.borderSize
                     border.color: model.borderNumberColor
-                    onCellPressed: pressRow(index)
+                    onCellPressed: {
+                        pressRow(index)
+                        noteCell(index, column)
+                    }
                     onTextChanged: if (text !== model.number) editNumber(index, text)
                     onEditingFinished: {
                         giveUpFocus()
@@ -725,6 +1002,11 @@ Item {
                 EditCell {
                     id: nameCell
                     objectName: "nameCell"
+                    column: 1
+                    accessibleName: keyRow.cellName(1)
+                    accessibleState: keyRow.stateOf(model.borderNameColor)
+                    selectedCell: keyRow.keyboardRow && selColumn === 1
+                    onEditLeft: keyTableArea.editLeft(index, 1, key, modifiers)
                     color: model.selected ? Theme.multiSelectionColor : Theme.panelColor
                     onCellPressedWith: pressRowWith(index, modifiers, button)
                     x: 99
@@ -734,13 +1016,21 @@ Item {
                     textColor: keyRow.fixedKey ? Theme.fixedKeyColor : Theme.keyTextColor
                     border.width: model.borderSize
                     border.color: model.borderNameColor
-                    onCellPressed: pressRow(index)
+                    onCellPressed: {
+                        pressRow(index)
+                        noteCell(index, column)
+                    }
                     onTextChanged: if (text !== model.name) editName(index, text)
                     onEditingFinished: finishName(index, text)
                 }
                 EditCell {
                     id: functionCell
                     objectName: "functionCell"
+                    column: 2
+                    accessibleName: keyRow.cellName(2)
+                    accessibleState: keyRow.stateOf(model.borderFunctionNameColor)
+                    selectedCell: keyRow.keyboardRow && selColumn === 2
+                    onEditLeft: keyTableArea.editLeft(index, 2, key, modifiers)
                     color: model.selected ? Theme.multiSelectionColor : Theme.panelColor
                     onCellPressedWith: pressRowWith(index, modifiers, button)
                     x: 298
@@ -750,12 +1040,16 @@ Item {
                     textColor: keyRow.fixedKey ? Theme.fixedKeyColor : Theme.keyTextColor
                     border.width: model.borderSize
                     border.color: model.borderFunctionNameColor
-                    onCellPressed: pressRow(index)
+                    onCellPressed: {
+                        pressRow(index)
+                        noteCell(index, column)
+                    }
                     onTextChanged: if (text !== model.functionName) editFunction(index, text)
                     onEditingFinished: finishFunction(index, text)
 
                     PickerButton {
                         objectName: "functionPickerButton"
+                        tip: qsTr("Choose the function from a list (F4)")
                         visible: !keyRow.fixedKey
                         onClicked: keyRow.keep(openFunctionPicker(index, functionCell))
                     }
@@ -763,6 +1057,11 @@ Item {
                 EditCell {
                     id: assignmentCell
                     objectName: "assignmentCell"
+                    column: 3
+                    accessibleName: keyRow.cellName(3)
+                    accessibleState: keyRow.stateOf(model.borderAssignedNameColor)
+                    selectedCell: keyRow.keyboardRow && selColumn === 3
+                    onEditLeft: keyTableArea.editLeft(index, 3, key, modifiers)
                     color: model.selected ? Theme.multiSelectionColor : Theme.panelColor
                     onCellPressedWith: pressRowWith(index, modifiers, button)
                     x: 597
@@ -772,12 +1071,16 @@ Item {
                     textColor: model.assignedNameColor
                     border.width: model.borderSize
                     border.color: model.borderAssignedNameColor
-                    onCellPressed: pressRow(index)
+                    onCellPressed: {
+                        pressRow(index)
+                        noteCell(index, column)
+                    }
                     onTextChanged: if (text !== model.assignedName) editAssignment(index, text)
                     onEditingFinished: finishAssignment(index, text)
 
                     PickerButton {
                         objectName: "assignmentPickerButton"
+                        tip: qsTr("Choose the station or group from a list (F4)")
                         visible: !keyRow.noAssignment
                         onClicked: keyRow.keep(openAssignmentPicker(index, assignmentCell))
                     }

@@ -14,6 +14,9 @@ Column {
 
     // The identifier of the station shown; every station slot takes it.
     property string nameOfStation: ""
+    // The widths of the labels and of the fields (narrower in the narrow layout).
+    property int labelWidth: 200
+    property int fieldWidth: 200
     property color ipBorderColor: Theme.okColor
     property color maskBorderColor: Theme.okColor
     property color gatewayBorderColor: Theme.okColor
@@ -100,19 +103,24 @@ Column {
         }
     }
 
-    SectionTitle { text: qsTr("Station information") }
+    SectionTitle {
+        width: labelWidth + 5 + fieldWidth
+        text: qsTr("Station information")
+    }
 
     Row {
         spacing: 5
-        FieldLabel { text: qsTr("Station Number:") }
+        FieldLabel { width: labelWidth; text: qsTr("Station Number:") }
         InputField {
             id: stationNumberField
+            width: fieldWidth
             objectName: "stationNumberField"
             onTextChanged: if (!filling) appCore.sendPositionInListOfStation()
+            label: qsTr("Station Number:")
             onEditingFinished: {
-                // Enter gives up the focus; the focus loss finishes the edit, once.
+                // Enter moves on to the next field; the focus loss finishes the edit, once.
                 if (activeFocus)
-                    focus = false
+                    moveOn()
                 else
                     commitStationId(text)
             }
@@ -120,10 +128,13 @@ Column {
     }
     Row {
         spacing: 5
-        FieldLabel { text: qsTr("Station Name:") }
+        FieldLabel { width: labelWidth; text: qsTr("Station Name:") }
         InputField {
             id: stationNameField
+            width: fieldWidth
             objectName: "stationNameField"
+            label: qsTr("Station Name:")
+            onEditingFinished: if (activeFocus) moveOn()
             onTextChanged: {
                 if (filling)
                     return
@@ -136,9 +147,10 @@ Column {
     }
     Row {
         spacing: 5
-        FieldLabel { text: qsTr("IP address:") }
+        FieldLabel { width: labelWidth; text: qsTr("IP address:") }
         AddressField {
             id: ipField
+            width: fieldWidth
             objectName: "ipField"
             checkKind: "ip"
             borderColor: ipBorderColor
@@ -148,10 +160,11 @@ Column {
                 ipBorderColor = recheck(ipField, true)
                 appCore.updateStationIp(nameOfStation, text)
             }
+            label: qsTr("IP address:")
             onEditingFinished: {
                 ipBorderColor = recheck(ipField, false)
                 if (activeFocus)
-                    focus = false
+                    moveOn()
                 else
                     appCore.saveIP(text)
             }
@@ -159,9 +172,10 @@ Column {
     }
     Row {
         spacing: 5
-        FieldLabel { text: qsTr("Network mask:") }
+        FieldLabel { width: labelWidth; text: qsTr("Network mask:") }
         AddressField {
             id: maskField
+            width: fieldWidth
             objectName: "maskField"
             checkKind: "mask"
             borderColor: maskBorderColor
@@ -171,14 +185,20 @@ Column {
                 maskBorderColor = recheck(maskField, true)
                 appCore.updateStationMaskNetwork(nameOfStation, text)
             }
-            onEditingFinished: maskBorderColor = recheck(maskField, false)
+            label: qsTr("Network mask:")
+            onEditingFinished: {
+                maskBorderColor = recheck(maskField, false)
+                if (activeFocus)
+                    moveOn()
+            }
         }
     }
     Row {
         spacing: 5
-        FieldLabel { text: qsTr("Gateway:") }
+        FieldLabel { width: labelWidth; text: qsTr("Gateway:") }
         AddressField {
             id: gatewayField
+            width: fieldWidth
             objectName: "gatewayField"
             checkKind: "gateway"
             borderColor: gatewayBorderColor
@@ -188,7 +208,12 @@ Column {
                 gatewayBorderColor = recheck(gatewayField, true)
                 appCore.updateStationGateway(nameOfStation, text)
             }
-            onEditingFinished: gatewayBorderColor = recheck(gatewayField, false)
+            label: qsTr("Gateway:")
+            onEditingFinished: {
+                gatewayBorderColor = recheck(gatewayField, false)
+                if (activeFocus)
+                    moveOn()
+            }
         }
     }
 
@@ -197,7 +222,7 @@ Column {
     Text {
         id: addressHints
         objectName: "addressHints"
-        width: 405
+        width: labelWidth + 5 + fieldWidth
         visible: text !== ""
         wrapMode: Text.Wrap
         // The hint quotes what was typed: never read as markup.

@@ -44,6 +44,9 @@ QtObject {
     readonly property string hintColor: "#fffff0"
     // The frame of the main window while a project file is held over it.
     readonly property string dropColor: "#1f5fbf"
+    // The ring around the control, cell or row that the keyboard is on.
+    readonly property string focusColor: "#0b57d0"
+    readonly property int focusWidth: 2
 
     // Tool windows and pickers of a fixed size: no maximize button.
     readonly property int fixedWindowFlags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint
