@@ -39,6 +39,9 @@ AppCore::AppCore(QObject *parent)
     // The jobs take the project, the card and the image as they are when
     // their turn comes, and tell the facade of a missing card and a used image.
     m_jobs->setContextSource([this] { return jobContext(); });
+    // The note "changed after this job started" looks at the project when it changed, not every second.
+    m_jobs->setProjectEditsTold(true);
+    connect(m_project.get(), &Project::changed, m_jobs.get(), &JobQueue::projectEdited);
     m_jobs->addObserver(this);
     // Each ended job's per-station results go into this run's log (the report).
     connect(m_jobs.get(), &JobQueue::jobEnded, this,
