@@ -912,6 +912,18 @@ ApplicationWindow {
                            ? Theme.secondaryTextColor : Theme.warningColor
                     text: programmerWindow.journalStateNote(model.numberOfId, programmerWindow.journalTick)
                 }
+                // The firmware it last took and when a scan last heard it, on hover.
+                MouseArea {
+                    id: stateHover
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.NoButton
+                }
+                ToolTip.visible: stateHover.containsMouse && ToolTip.text !== ""
+                ToolTip.delay: 500
+                ToolTip.text: stateHover.containsMouse && journal
+                              ? journal.firmwareAndScan(model.numberOfId) + (rusTrans ? rusTrans.emptyString : "") : ""
+
             }
             Cell {
                 objectName: "resultCell"

@@ -187,6 +187,7 @@ private slots:
     void theServiceRecordsAndReadsWhatOthersAppend();
     void aChangeToOneKeyPutsEveryStationOutOfDate();
     void aProjectWithoutDocumentsSaysSo();
+    void firmwareAndScanOfAStation();
     void aFolderThatCannotBeWrittenMeansNoJournal();
     void gitsUnionMergeGivesTheUnionOfStates();
 
@@ -709,6 +710,34 @@ void TestJournal::aProjectWithoutDocumentsSaysSo()
     QCOMPARE(journal.countsText(),
              QStringLiteral("The configuration documents cannot be built (Instruments > Check project, F3, says "
                             "why): no station is up to date. never written 5"));
+}
+
+void TestJournal::firmwareAndScanOfAStation()
+{
+    JournalEvent upload;
+    upload.id = Journal::newEventId();
+    upload.time = QDateTime(QDate(2024, 3, 12), QTime(10, 42), Qt::UTC);
+    upload.kind = JournalEvent::Kind::Station;
+    upload.operation = QStringLiteral("upload");
+    upload.station = QStringLiteral("CID 100");
+    upload.md5 = QString(32, QLatin1Char('0'));
+    upload.firmwareVersion = QStringLiteral("01");
+    upload.firmwareSubversion = QStringLiteral("07");
+    upload.outcome.kind = JournalOutcome::Kind::Acknowledged;
+    JournalEvent scan;
+    scan.id = Journal::newEventId();
+    scan.time = upload.time.addDays(1);
+    scan.kind = JournalEvent::Kind::Scan;
+    scan.operation = QStringLiteral("scan");
+    scan.reports = {{QStringLiteral("CID 100"), QStringLiteral("2.1\x1b[31m"), QStringLiteral("fw"),
+                     QStringLiteral("10.0.0.1"), QStringLiteral("00:11"), QStringLiteral("green")}};
+    const Journal::JournalIndex index = Journal::JournalIndex::readBytes(Journal::line(upload) + Journal::line(scan));
+    const auto local = [](const QDateTime &t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")); };
+    // What the station reported is outside text: escaped.
+    QCOMPARE(StationStates::firmwareAndScanText(index, 100),
+             QStringLiteral("firmware 01.07 acknowledged %1; seen %2, green, version 2.1\\x1b[31m")
+                 .arg(local(upload.time), local(scan.time)));
+    QCOMPARE(StationStates::firmwareAndScanText(index, 101), QString());
 }
 
 void TestJournal::aFolderThatCannotBeWrittenMeansNoJournal()

@@ -3276,6 +3276,14 @@ uploads firmware.</source>
             <numerusform>Продолжить запись от %1: осталось %n станций</numerusform>
         </translation>
     </message>
+    <message>
+        <source>firmware %1.%2 acknowledged %3</source>
+        <translation>прошивка %1.%2 подтверждена %3</translation>
+    </message>
+    <message>
+        <source>seen %1, %2, version %3</source>
+        <translation>видна %1, %2, версия %3</translation>
+    </message>
 </context>
 <context>
     <name>TextLocale</name>

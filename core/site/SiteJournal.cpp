@@ -522,6 +522,13 @@ QString SiteJournal::stateNote(QString stationId) const
     return StationStates::stateNote(m_index, number, state(stationId));
 }
 
+QString SiteJournal::firmwareAndScan(QString stationId) const
+{
+    if (m_loading)
+        return QString();
+    return StationStates::firmwareAndScanText(m_index, splitIdentifier(stationId).number());
+}
+
 QString SiteJournal::stateName(int state) const
 {
     return state >= 0 && state < StationStates::kStates ? StationStates::stateText(StationStates::State(state))

@@ -121,6 +121,8 @@ public:
     // What goes with the state: when it was written, and for a write
     // stopped part-way where ("frame 40 of 120, 2024-03-12 10:42").
     Q_INVOKABLE QString stateNote(QString stationId) const;
+    // The firmware it last acknowledged and when a scan last heard it.
+    Q_INVOKABLE QString firmwareAndScan(QString stationId) const;
     // The text of a state (StationStates::State as an int).
     Q_INVOKABLE QString stateName(int state) const;
     Q_INVOKABLE QStringList notUpToDateStations() const;

@@ -1,6 +1,7 @@
 #include "site/StationStates.h"
 
 #include "common/Identifier.h"
+#include "common/OutsideText.h"
 
 #include <QHash>
 #include <QSet>
@@ -69,6 +70,30 @@ QString stateNote(const JournalIndex &index, int number, State state)
     if (state == State::StoppedPartWay && h->total > 0)
         return Texts::tr("%1 of %2, %3").arg(h->done).arg(h->total).arg(when);
     return when;
+}
+
+QString firmwareAndScanText(const Journal::JournalIndex &index, int number)
+{
+    const StationHistory *h = index.station(number);
+    if (!h)
+        return QString();
+    const auto when = [](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    };
+    const auto text = [&index](int at) {
+        return at >= 0 && at < index.texts().size() ? index.texts()[at] : QString();
+    };
+    QStringList parts;
+    if (h->firmware.isValid() && h->image >= 0 && h->image < index.images().size()) {
+        const Journal::ImageInfo &image = index.images()[h->image];
+        parts << Texts::tr("firmware %1.%2 acknowledged %3")
+                     .arg(OutsideText::excerpt(image.version), OutsideText::excerpt(image.subversion),
+                          when(h->firmware.ms));
+    }
+    if (h->scan.isValid())
+        parts << Texts::tr("seen %1, %2, version %3")
+                     .arg(when(h->scan.ms), text(h->colour), OutsideText::excerpt(text(h->version)));
+    return parts.join(QStringLiteral("; "));
 }
 
 qint64 Counts::total() const

@@ -42,6 +42,10 @@ QString stateText(State state);
 // station, and for a write stopped part-way where ("40 of 120,
 // 2024-03-12 10:42"); empty for a station never written.
 QString stateNote(const Journal::JournalIndex &index, int number, State state);
+// The firmware the station last acknowledged and when, and when a scan last
+// heard it and with what ("firmware 01.07 acknowledged 2024-03-12 10:42;
+// seen 2024-03-13 09:00, green, version 2.1"); empty when neither.
+QString firmwareAndScanText(const Journal::JournalIndex &index, int number);
 
 struct Counts
 {
