@@ -31,14 +31,14 @@ PACKAGES=(
     qml-module-qtquick-privatewidgets qttranslations5-l10n
     qml-module-qttest qml-module-qt-labs-settings qml-module-qt-labs-platform
     qtbase5-private-dev   # the accessibility test turns the platform's accessibility on
-    libgraphviz-dev libqt5svg5-dev poppler-utils
+    libgraphviz-dev libqt5svg5-dev poppler-utils libssl-dev
     iproute2 openssl socat git
     shared-mime-info   # update-mime-database, for the test of the project files' MIME type
 )
-# The AES benchmark's peer; nothing else links OpenSSL. The end-to-end
-# figures drive the real windows on a screen of their own (Xvfb, openbox)
-# through XTest and XDamage; glxinfo names the OpenGL renderer measured on.
-[ "${1:-run}" = bench ] && PACKAGES+=(libssl-dev xvfb openbox libxtst-dev libxdamage-dev mesa-utils)
+# The end-to-end figures drive the real windows on a screen of their own
+# (Xvfb, openbox) through XTest and XDamage; glxinfo names the OpenGL
+# renderer measured on.
+[ "${1:-run}" = bench ] && PACKAGES+=(xvfb openbox libxtst-dev libxdamage-dev mesa-utils)
 # CPack's Debian generator: dpkg-shlibdeps computes the library dependencies
 # of the binaries that file(1) finds; help2man writes the manual pages from
 # the programs' --help.

@@ -15,6 +15,8 @@
 #include "bulk/NavigatorModel.h"
 #include "site/OutsideReports.h"
 #include "site/ProgrammerRows.h"
+#include "site/SiteJournal.h"
+#include "site/StationStateFilter.h"
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
 #include "net/Receiver.h"
@@ -101,8 +103,12 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
     qmlRegisterType<QuietWindow>("Configurator", 1, 0, "QuietWindow");
     qmlRegisterType<GroupMemberUpdate>("Configurator", 1, 0, "GroupMemberUpdate");
+    qmlRegisterType<StationStateFilter>("Configurator", 1, 0, "StationStateFilter");
+    qmlRegisterUncreatableType<SiteJournal>("Configurator", 1, 0, "SiteJournal",
+                                            QStringLiteral("the journal of appCore.journal"));
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));
     context->setContextProperty(QStringLiteral("appCore"), appCore);
+    appCore->journal()->setProgram(QStringLiteral("configurator"), QStringLiteral(CONFIGURATOR_VERSION));
     context->setContextProperty(QStringLiteral("rusTrans"), rusTrans);
     context->setContextProperty(QStringLiteral("receiver"), receiver);
     // The one version number of the build (project(VERSION)), for the About box.

@@ -25,6 +25,7 @@
 #include "Files.h"
 #include "jobs/JobQueue.h"
 #include "net/Receiver.h"
+#include "site/SiteJournal.h"
 #include "NetNamespace.h"
 #include "QuickDriver.h"
 
@@ -128,6 +129,9 @@ const QString kKeyFigure = QStringLiteral(
     "to the frame on screen");
 const QString kPauseFigure = QStringLiteral(
     "the write's pauses of 20 ms on the application's clock while the user types: excess over 20 ms");
+const QString kJournalFigure = QStringLiteral(
+    "the write's pauses of 20 ms while the journal takes an event every 20 ms (one line, one write(), fsync on its "
+    "own thread): excess over 20 ms");
 
 } // namespace
 
@@ -141,6 +145,7 @@ int main(int argc, char *argv[])
         Bench::skippedRow(kKeyFigure, QStringLiteral("-"), QStringLiteral("median < 16 ms"), reason);
         Bench::skippedRow(kPauseFigure, QStringLiteral("-"), QStringLiteral("none short, median < 1 ms, p99 < 5 ms"),
                           reason);
+        Bench::skippedRow(kJournalFigure, QStringLiteral("-"), QStringLiteral("none short, median < 1 ms"), reason);
         return 0;
     }
 
@@ -229,6 +234,31 @@ int main(int argc, char *argv[])
     // The pauses taken while the user typed, read while the job still lives:
     // the queue deletes a job once it has ended.
     const QVector<TimedJob::Pause> pauses = job->pauses();
+
+    // Then events appended to the project's journal as fast as a station a
+    // frame, far more often than a write of many stations does (one a station).
+    SiteJournal *journal = core.journal();
+    journal->waitUntilReady(60000);
+    QVector<double> appendUs;
+    const int pausesBeforeAppends = job->pauses().size();
+    for (int i = 0; i < std::max(150, Bench::repeats(150)); ++i) {
+        QTest::qWait(20);
+        JournalEvent e;
+        e.kind = JournalEvent::Kind::Station;
+        e.operation = QStringLiteral("write");
+        e.station = QStringLiteral("CID %1").arg(100 + i % 2000);
+        e.card = QStringLiteral("lo");
+        e.digest = QString::fromLatin1(journal->siteDigest());
+        e.frames = totalFrames;
+        e.outcome.kind = JournalOutcome::Kind::Acknowledged;
+        e.outcome.at = QDateTime::currentDateTimeUtc();
+        QElapsedTimer t;
+        t.start();
+        journal->append(e);
+        appendUs.append(t.nsecsElapsed() / 1e3);
+    }
+    journal->waitForSync(5000);
+    const QVector<TimedJob::Pause> appendPauses = job->pauses().mid(pausesBeforeAppends);
     job = nullptr;
 
     // Stop now, as the indicator's button does; the write ends after its frame.
@@ -248,6 +278,15 @@ int main(int argc, char *argv[])
         const double e = p.ns / 1e6 - p.askedMs;
         shortest = std::min(shortest, e);
         excess.append(e);
+    }
+    QVector<double> journalExcess;
+    double journalShortest = 1e9;
+    for (const TimedJob::Pause &p : appendPauses) {
+        if (p.askedMs != 20)
+            continue;
+        const double e = p.ns / 1e6 - p.askedMs;
+        journalShortest = std::min(journalShortest, e);
+        journalExcess.append(e);
     }
     const double keyMedian = quantile(keys, 0.5);
     const double idleMedian = quantile(idleKeys, 0.5);
@@ -277,5 +316,19 @@ int main(int argc, char *argv[])
                          .arg(excess.size()),
                      QStringLiteral("-"), QString(), QStringLiteral("none short, median < 1 ms, p99 < 5 ms"),
                      checked && shortest >= 0 && excessMedian < 1.0 && excessP99 < 5.0);
+    std::fprintf(stderr, "journal: %d appends, each median %.1f us (%.1f to %.1f) on the GUI thread; %d pauses timed\n",
+                 int(appendUs.size()), quantile(appendUs, 0.5), quantile(appendUs, 0.0), quantile(appendUs, 1.0),
+                 int(journalExcess.size()));
+    Bench::figureRow(kJournalFigure,
+                     QStringLiteral("shortest %1, median %2, p99 %3 (%4 pauses, %5 appends of median %6 µs)")
+                         .arg(Bench::ms(journalShortest), Bench::ms(quantile(journalExcess, 0.5)),
+                              Bench::ms(quantile(journalExcess, 0.99)))
+                         .arg(journalExcess.size())
+                         .arg(appendUs.size())
+                         .arg(quantile(appendUs, 0.5), 0, 'f', 0),
+                     QStringLiteral("without appends: median %1").arg(Bench::ms(excessMedian)), QString(),
+                     QStringLiteral("none short, median < 1 ms"),
+                     checked && journalExcess.size() > 100 && journalShortest >= 0
+                         && quantile(journalExcess, 0.5) < 1.0);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "core/AppCore.h"
 #include "Files.h"
 #include "net/Receiver.h"
+#include "site/JournalEvent.h"
 #include "QuickDriver.h"
 
 #include <QApplication>
@@ -134,8 +135,13 @@ int main(int argc, char *argv[])
     const int stationCount = qEnvironmentVariableIsSet("WINDOW_SHOTS_STATIONS")
                                  ? qEnvironmentVariableIntValue("WINDOW_SHOTS_STATIONS") : 200;
     ProjectDocument site = Kit::site(qMax(6, stationCount));
-    site.stations[1].keys = Kit::site(3, 128).stations[1].keys;
-    site.stations[5].ip = site.stations[4].ip; // a finding for the verification window
+    // WINDOW_SHOTS_BUILDABLE: a project whose documents can be built, so
+    // that the journal's stations can be up to date.
+    const bool buildable = qEnvironmentVariableIsSet("WINDOW_SHOTS_BUILDABLE");
+    if (!buildable) {
+        site.stations[1].keys = Kit::site(3, 128).stations[1].keys;
+        site.stations[5].ip = site.stations[4].ip; // a finding for the verification window
+    }
     // A dispatcher calling 70 stations, for the diagram's columns.
     site.stations[20].keys = Kit::keys(70, [](int n) {
         return Kit::key(QString::number(n), n % 2 ? QStringLiteral("1") : QStringLiteral("6"),
@@ -161,6 +167,47 @@ int main(int argc, char *argv[])
     shot(QStringLiteral("main-empty"));
     core.loadListOfStationAndGroupsQJson(path);
     QTest::qWait(500);
+    {
+        // A journal for the programmer window's state column: a write of the
+        // 200 cut short, 37 of them with the site as it stands, 160 with an
+        // earlier one, 3 never reached; one stopped part-way.
+        core.journal()->waitUntilReady(10000);
+        const QString digest = QString::fromLatin1(core.journal()->siteDigest());
+        const QString older = QString(64, QLatin1Char('a'));
+        QByteArray lines;
+        const QDateTime t0 = QDateTime::currentDateTimeUtc().addDays(-3);
+        JournalEvent start;
+        start.id = Journal::newEventId();
+        start.time = t0;
+        start.kind = JournalEvent::Kind::Start;
+        start.operation = QStringLiteral("write");
+        start.card = QStringLiteral("eth0");
+        start.program = QStringLiteral("configurator");
+        for (const Station &st : site.stations)
+            start.stations << st.id;
+        lines += Journal::line(start);
+        for (int i = 0; i < site.stations.size() - 3; ++i) {
+            JournalEvent e;
+            e.id = Journal::newEventId();
+            e.time = t0.addSecs(103 * i);
+            e.kind = JournalEvent::Kind::Station;
+            e.operation = QStringLiteral("write");
+            e.station = site.stations[i].id;
+            e.card = QStringLiteral("eth0");
+            e.program = QStringLiteral("configurator");
+            e.run = i < 37 ? QString() : start.id;
+            e.digest = i < 37 ? digest : older;
+            e.frames = 120;
+            e.outcome.kind = i == 40 ? JournalOutcome::Kind::Stopped : JournalOutcome::Kind::Acknowledged;
+            e.outcome.done = i == 40 ? 40 : 120;
+            e.outcome.total = 120;
+            e.outcome.at = e.time;
+            if (i < 37)
+                e.time = e.time.addDays(2);
+            lines += Journal::line(e);
+        }
+        Kit::writeFile(dir.filePath(QStringLiteral("site.journal")), lines);
+    }
     click(main, item(main, QStringLiteral("stationRow1")));
     shot(QStringLiteral("main-128-keys"));
 

@@ -12,6 +12,8 @@
 #include "jobs/JobQueue.h"
 #include "project/Project.h"
 #include "site/StationAcknowledgements.h"
+#include "site/JournalRecorder.h"
+#include "site/SiteJournal.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -30,6 +32,7 @@ public:
 
     CliEnvironment &env;
     const QString command;
+    bool russian = false; // --lang ru
 
     // The project, as loadProject() read it (or as the command made it).
     QVector<Station> stations;
@@ -69,6 +72,17 @@ public:
     // --- inputs --------------------------------------------------------------
     // Reads a project file; false with the reason on the error stream.
     bool loadProject(const QString &path);
+    // The file loadProject() read last.
+    QString projectPath;
+    // The journal of that project (site.journal beside it), read to its end
+    // and the site's digest computed at the first call; nullptr without a
+    // project. Every send of the command records its events there.
+    SiteJournal *journal();
+    // What the jobs do goes into that journal through this; nullptr
+    // without a project.
+    JournalRecorder *recorder();
+    // The serial device of a serial write, as the journal names it.
+    QString serialDevice;
     // The file last read has an array "stationsAll" at its root.
     bool projectListsStations = false;
     // The project, and one of its stations (as stationId() reads it) into *id.
@@ -112,6 +126,8 @@ private:
     bool m_isNew = true;
     int m_languageState = 0;
     std::unique_ptr<Project> m_project;
+    std::unique_ptr<SiteJournal> m_journal; // before the project goes, after the jobs
+    std::unique_ptr<JournalRecorder> m_recorder;
     JobQueue m_jobs;
     StationAcknowledgements m_acknowledgements;
 
@@ -130,7 +146,8 @@ QCommandLineOption allOption(const QString &text);
 QCommandLineOption dryRunOption();
 QCommandLineOption keyFileOption();
 
-// The commands (OfflineCommands.cpp, NetworkCommands.cpp, SerialCommand.cpp, RevisionCommands.cpp).
+// The commands (OfflineCommands.cpp, NetworkCommands.cpp, SerialCommand.cpp, RevisionCommands.cpp,
+// JournalCommands.cpp).
 struct CommandEntry
 {
     QString name;
@@ -152,6 +169,7 @@ CommandEntry uploadCommand();
 CommandEntry diffCommand();
 CommandEntry textconvCommand();
 CommandEntry mergeCommand();
+CommandEntry statusCommand();
 
 // write --serial (SerialCommand.cpp), reached through writeCommand().
 int runSerialWrite(Session &s, const QCommandLineParser &p);

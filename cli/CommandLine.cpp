@@ -84,7 +84,7 @@ QList<CommandEntry> commands()
 {
     return {verifyCommand(), documentCommand(), encryptCommand(), reportCommand(), scanCommand(),
             writeCommand(),  rebootCommand(),   deleteCommand(),  uploadCommand(), diffCommand(),
-            textconvCommand(), mergeCommand()};
+            textconvCommand(), mergeCommand(), statusCommand()};
 }
 
 QCommandLineOption langOption()
@@ -260,6 +260,7 @@ Session::~Session() = default;
 void Session::setRussian(bool russian)
 {
     m_languageState = russian ? 1 : 0;
+    this->russian = russian;
     m_jobs.setNumbersInRussian(russian);
 }
 
@@ -340,7 +341,39 @@ bool Session::loadProject(const QString &path)
     m_savedStations = stations;
     m_savedGroups = groups;
     m_isNew = false;
+    projectPath = path;
+    m_recorder.reset();
+    m_journal.reset();
     return true;
+}
+
+SiteJournal *Session::journal()
+{
+    if (projectPath.isEmpty())
+        return nullptr;
+    if (!m_journal) {
+        m_journal = std::make_unique<SiteJournal>(m_project.get());
+        m_journal->setProgram(kProgram, QCoreApplication::applicationVersion());
+        m_journal->setLocale(russian ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale(QLocale::English));
+        m_journal->openFor(projectPath);
+        m_journal->waitUntilReady(-1);
+        m_recorder = std::make_unique<JournalRecorder>(
+            *m_journal, m_jobs, m_acknowledgements,
+            [this] {
+                JobContext context;
+                context.project = {stations, groups};
+                context.card = card;
+                context.firmware = firmware;
+                return context;
+            },
+            [this] { return serialDevice; });
+    }
+    return m_journal.get();
+}
+
+JournalRecorder *Session::recorder()
+{
+    return journal() ? m_recorder.get() : nullptr;
 }
 
 bool Session::loadProjectStation(const QString &path, const QString &station, QString *id)
@@ -568,6 +601,8 @@ bool Session::runJob(const std::function<void()> &start, JobResult *result)
         [&finished](int id, const QString &, const JobResult &ended) { finished.insert(id, ended); });
     const int before = m_jobs.lastAddedId();
     m_lastStation = 0;
+    // The journal is read before the first send: its events go after the rest.
+    (void)recorder();
     start();
     const int id = m_jobs.lastAddedId();
     if (id == before) {

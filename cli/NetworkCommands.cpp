@@ -134,6 +134,21 @@ int runScan(Session &s, const QCommandLineParser &p)
         rows.append({Protocol::identifier(Protocol::Kind::Station, r.number), QString(),
                      programmer.reportState(QString::number(r.number), r.ip), r.version, r.fwName, r.ip, QString(), r.mac});
 
+    // What was heard goes into the project's journal (the grey rows were not).
+    if (JournalRecorder *recorder = withProject ? s.recorder() : nullptr) {
+        QVector<JournalReport> heard;
+        const auto cut = [](const QString &text) { return text.left(256); };
+        for (const Row &r : rows) {
+            if (r.state == QLatin1String("grey"))
+                continue;
+            const QString colour = r.state == QLatin1String("green") || r.state == QLatin1String("red")
+                ? r.state
+                : QStringLiteral("outside");
+            heard.append({r.id, cut(r.version), cut(r.fwName), cut(r.ip), cut(r.mac), colour});
+        }
+        recorder->recordScan(s.card, heard);
+    }
+
     if (p.isSet(QStringLiteral("json"))) {
         JsonWriter w;
         w.beginArray();
@@ -329,9 +344,48 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
     if (!s.loadProject(args[0]))
         return CliExit::Usage;
     QStringList picked;
-    if (!s.pickStations(args.mid(1), p.value(QStringLiteral("stations-file")), p.isSet(QStringLiteral("all")),
-                        &picked))
+    const bool goOn = p.isSet(QStringLiteral("continue"));
+    const bool notUpToDate = p.isSet(QStringLiteral("not-up-to-date"));
+    QString continues;
+    if (goOn || notUpToDate) {
+        // The stations come from the project's journal.
+        if (goOn && notUpToDate) {
+            s.error(CommandLine::tr("write takes either --continue or --not-up-to-date, not both"));
+            return CliExit::Usage;
+        }
+        if (args.size() > 1 || p.isSet(QStringLiteral("stations-file")) || p.isSet(QStringLiteral("all"))) {
+            s.error(CommandLine::tr("with --continue or --not-up-to-date the journal names the stations"));
+            return CliExit::Usage;
+        }
+        SiteJournal *journal = s.journal();
+        if (!journal->readError().isEmpty()) {
+            s.error(CommandLine::tr("cannot read the journal %1: %2").arg(journal->path(), journal->readError()));
+            return CliExit::Usage;
+        }
+        if (goOn) {
+            picked = journal->continueStations();
+            continues = journal->continueRunId();
+            if (picked.isEmpty()) {
+                s.note(CommandLine::tr("No write of the journal is left to continue."));
+                return CliExit::Done;
+            }
+            s.note(journal->continueText());
+        } else {
+            if (journal->siteDigest().isEmpty()) {
+                s.error(CommandLine::tr("the project's configuration documents cannot be built (\"%1 verify\" says why)")
+                            .arg(QStringLiteral("configurator-cli")));
+                return CliExit::Failed;
+            }
+            picked = journal->notUpToDateStations();
+            if (picked.isEmpty()) {
+                s.note(CommandLine::tr("Every station is up to date."));
+                return CliExit::Done;
+            }
+        }
+    } else if (!s.pickStations(args.mid(1), p.value(QStringLiteral("stations-file")), p.isSet(QStringLiteral("all")),
+                               &picked)) {
         return CliExit::Usage;
+    }
     if (p.isSet(QStringLiteral("from"))) {
         const int from = picked.indexOf(Session::stationId(p.value(QStringLiteral("from"))));
         if (from < 0) {
@@ -388,6 +442,9 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
     QObject::connect(&receiver, &Receiver::statusConfigurationLoad, &s.acknowledgements(),
                      &StationAcknowledgements::configurationAcknowledged);
     JobResult result;
+    if (!continues.isEmpty())
+        if (JournalRecorder *recorder = s.recorder())
+            recorder->setContinues(continues);
     s.runJob(
         [&] {
             auto job = std::make_unique<EthernetWriteJob>(writeTargets(picked));
@@ -501,6 +558,9 @@ int runUpload(Session &s, const QCommandLineParser &p)
     Receiver receiver;
     receiver.setCard(s.card);
     QStringList acknowledged; // in the order they came
+    // Judged as the window judges them too: the journal hears them there.
+    QObject::connect(&receiver, &Receiver::statusFirmwareLoad, &s.acknowledgements(),
+                     &StationAcknowledgements::firmwareAcknowledged);
     QObject::connect(&receiver, &Receiver::statusFirmwareLoad, [&acknowledged](const QString &number) {
         const QString id = Protocol::identifier(Protocol::Kind::Station, number);
         if (!acknowledged.contains(id))
@@ -573,16 +633,23 @@ CommandEntry scanCommand()
 CommandEntry writeCommand()
 {
     return {QStringLiteral("write"),
-            QStringLiteral("--interface IF PROJECT (CID... | --stations-file F | --all) [--wait S] [--from CID] "
-                           "[--dry-run] [--json]\n       configurator-cli write --serial DEVICE [--speed N] "
+            QStringLiteral("--interface IF PROJECT (CID... | --stations-file F | --all | --continue | --not-up-to-date) "
+                           "[--wait S] [--from CID] [--dry-run] [--json]\n       configurator-cli write --serial DEVICE [--speed N] "
                            "PROJECT CID"),
             CommandLine::tr("Writes the stations' configurations over Ethernet as the programmer window does: the "
                             "next station when the previous one has acknowledged or its S seconds have passed. "
                             "Ends with a table of the stations, acknowledged or not; exit status 1 when any did "
                             "not acknowledge. With --serial, sends one station's configuration over RS232 as the "
-                            "RS232 window does and prints the station's answer."),
+                            "RS232 window does and prints the station's answer. With --continue, writes the "
+                            "stations left of the last write in the project's journal that was stopped, failed or "
+                            "cut short; with --not-up-to-date, the stations whose last acknowledged write does not "
+                            "carry the project as it stands."),
             {interfaceOption(), stationsFileOption(), allOption(CommandLine::tr("Every station of the project.")),
              waitOption(10), fromOption(), dryRunOption(), jsonOption(),
+             QCommandLineOption(QStringLiteral("continue"),
+                                CommandLine::tr("The stations left of the journal's last write that did not finish.")),
+             QCommandLineOption(QStringLiteral("not-up-to-date"),
+                                CommandLine::tr("The stations that are not up to date, from the journal.")),
              QCommandLineOption(QStringLiteral("serial"), CommandLine::tr("The serial device to send through."),
                                 QStringLiteral("DEVICE")),
              QCommandLineOption(QStringLiteral("speed"),

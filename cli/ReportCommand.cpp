@@ -31,7 +31,7 @@ int runReport(Session &s, const QCommandLineParser &p)
     title.author = p.value(QStringLiteral("author"));
     title.date = QDateTime::currentDateTime();
     title.version = QCoreApplication::applicationVersion();
-    const Report::Input input = Report::gather(s.stations, s.groups, title);
+    const Report::Input input = Report::gather(s.stations, s.groups, title, {}, nullptr, s.journal());
     const Report::Progress progress = [&s](int done, int total) {
         s.progress(CommandLine::tr("Report: %1 of %2").arg(done).arg(total), false);
         return !s.interrupted();
@@ -56,8 +56,9 @@ CommandEntry reportCommand()
     return {QStringLiteral("report"), QStringLiteral("PROJECT --out FILE [--site NAME] [--customer NAME] [--author NAME]"),
             CommandLine::tr("Writes the commissioning report of the project as the File menu's Export report does: "
                             "PDF, or HTML when FILE ends in .html. The site name is the project file's name unless "
-                            "--site gives one. A report made here has no device scan, writes or encrypted firmware: "
-                            "those belong to a run of the configurator."),
+                            "--site gives one. A report made here has no device scan or encrypted firmware: those "
+                            "belong to a run of the configurator; each station's state and the writes and uploads "
+                            "come from the project's journal when it has one."),
             {QCommandLineOption(QStringLiteral("out"), CommandLine::tr("The report file."), QStringLiteral("FILE")),
              QCommandLineOption(QStringLiteral("site"), CommandLine::tr("The site name on the title page."),
                                 QStringLiteral("NAME")),

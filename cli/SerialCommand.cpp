@@ -76,6 +76,7 @@ int runSerialWrite(Session &s, const QCommandLineParser &p)
     if (!s.loadProjectStation(args[0], args[1], &id))
         return CliExit::Usage;
     const QString device = p.value(QStringLiteral("serial"));
+    s.serialDevice = device;
     QString openFailure;
     Line line(s);
     Session::setQuietLog(true);

@@ -10,6 +10,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcConfig)       // configuration documents and frames
 Q_DECLARE_LOGGING_CATEGORY(lcSerial)       // the RS232 link
 Q_DECLARE_LOGGING_CATEGORY(lcNet)          // network cards, sending, receiver
 Q_DECLARE_LOGGING_CATEGORY(lcFirmware)     // firmware encryption and upload
+Q_DECLARE_LOGGING_CATEGORY(lcJournal)      // the commissioning journal beside a project
 // Whole documents as written: the project file of every Save, the
 // configuration document of every Ethernet write. Megabytes on a large
 // site, so off by default: "configurator.document.debug=true" shows them.

@@ -22,9 +22,13 @@ AppCore::AppCore(QObject *parent)
     , m_serialLine(std::make_unique<SerialPortWatch>(serialPort))
     , m_network(std::make_unique<NetworkCards>())
     , m_programmer(std::make_unique<ProgrammerData>(*m_project, listOfStationsStatus))
+    , m_journal(std::make_unique<SiteJournal>(m_project.get()))
     , m_jobs(std::make_unique<JobQueue>())
     , m_acknowledgements(std::make_unique<StationAcknowledgements>(*m_jobs, m_stationReports.get()))
     , m_rounds(std::make_unique<ProgrammerRounds>(*m_project, *m_jobs, *m_acknowledgements))
+    , m_journalRecorder(std::make_unique<JournalRecorder>(
+          *m_journal, *m_jobs, *m_acknowledgements, [this] { return jobContext(); },
+          [this] { return serialPort.portName(); }))
 {
     m_project->setViews(this);
     connect(m_project.get(), &Project::replaced, this, &AppCore::leavePreviousProject);
@@ -35,6 +39,9 @@ AppCore::AppCore(QObject *parent)
     // The jobs take the project, the card and the image as they are when
     // their turn comes, and tell the facade of a missing card and a used image.
     m_jobs->setContextSource([this] { return jobContext(); });
+    // The note "changed after this job started" looks at the project when it changed, not every second.
+    m_jobs->setProjectEditsTold(true);
+    connect(m_project.get(), &Project::changed, m_jobs.get(), &JobQueue::projectEdited);
     m_jobs->addObserver(this);
     // Each ended job's per-station results go into this run's log (the report).
     connect(m_jobs.get(), &JobQueue::jobEnded, this,

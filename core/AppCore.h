@@ -40,6 +40,8 @@
 #include "site/ProgrammerData.h"
 #include "site/ProgrammerRounds.h"
 #include "site/RunLog.h"
+#include "site/JournalRecorder.h"
+#include "site/SiteJournal.h"
 #include "site/StationAcknowledgements.h"
 #include "site/StationReports.h"
 
@@ -108,6 +110,9 @@ class AppCore : public QObject, private ProjectViews, private JobObserver, priva
     // Recovery of unsaved changes and backups of the file a save replaces
     // (project/Recovery.h): the offers at start (Recovery.cpp).
     Q_PROPERTY(Recovery *recovery READ recovery CONSTANT)
+    // The commissioning journal beside the project file and each station's
+    // state from it (site/SiteJournal.h).
+    Q_PROPERTY(SiteJournal *journal READ journal CONSTANT)
 
 public:
     explicit AppCore(QObject *parent = nullptr);
@@ -176,6 +181,8 @@ public:
     NetworkCards *network() const { return m_network.get(); }
     // Inactive until the application starts it (Recovery::start).
     Recovery *recovery() const { return m_recovery.get(); }
+    SiteJournal *journal() const { return m_journal.get(); }
+    JournalRecorder *journalRecorder() const { return m_journalRecorder.get(); }
 
 public slots:
     // --- language (AppCore.cpp) ---------------------------------------------
@@ -490,7 +497,10 @@ private:
     std::unique_ptr<NetworkCards> m_network;
     std::unique_ptr<ProgrammerData> m_programmer;
     std::unique_ptr<Recovery> m_recovery; // before the project it reads goes
+    std::unique_ptr<SiteJournal> m_journal; // follows the project
     std::unique_ptr<JobQueue> m_jobs;
     std::unique_ptr<StationAcknowledgements> m_acknowledgements;
     std::unique_ptr<ProgrammerRounds> m_rounds;
+    // What the jobs did, into the journal.
+    std::unique_ptr<JournalRecorder> m_journalRecorder;
 };

@@ -9,6 +9,7 @@ void AppCore::readStatusFromStations(QString)
     const QByteArray who = whoRequest();
 
     m_programmer->resetStationsStatus();
+    m_journalRecorder->scanStarted(currentNetworkCard);
 
     qCDebug(lcNet).noquote() << QString::fromLatin1(who);
     sendDataByUdpMulticast(who, multicastAddress);
@@ -25,6 +26,8 @@ void AppCore::statusChangedJson(QString idJson, QString versionJson, QString fwN
                                 QString ipJson)
 {
     m_programmer->stationReported(idJson, versionJson, fwNameJson, macJson, ipJson);
+    m_journalRecorder->stationHeard(idJson, versionJson, fwNameJson, macJson, ipJson,
+                                    m_programmer->reportState(idJson, ipJson));
 }
 
 void AppCore::getStatusMsg(QString id, QString msg)

@@ -292,6 +292,23 @@ ApplicationWindow {
         target: appCore ? appCore.keyTables : null
         function onKeysEdited(confirmation) { mainWindow.showStatus(confirmation) }
     }
+    // What the journal says once: no journal in a folder that cannot be
+    // written, a change that puts every station out of date.
+    Connections {
+        target: appCore ? appCore.journal : null
+        function onNote(text) { mainWindow.showStatus(text) }
+        // A write the journal says did not finish, offered once the project
+        // is opened: the programmer window goes on with it.
+        function onContinueOfferChanged() {
+            var journal = appCore.journal
+            if (journal.canContinue && !mainWindow.toldContinueOf[journal.continueRunId()]) {
+                mainWindow.toldContinueOf[journal.continueRunId()] = true
+                mainWindow.showStatus(qsTr("%1: Instruments > Programmer, Continue").arg(journal.continueText))
+            }
+        }
+    }
+    // The runs whose Continue the status line has offered.
+    property var toldContinueOf: ({})
 
     Connections {
         target: appCore ? appCore.stationIo : null

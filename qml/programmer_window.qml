@@ -29,12 +29,24 @@ ApplicationWindow {
     property int myJob: 0
     property bool claiming: false
 
-    // Number, name, firmware version, firmware name, IP, MAC, and the result of the last round.
-    // The result takes what is left, so that on a small screen every column stays in view.
-    readonly property var fixedColumnWidths: [190, 190, 185, 170, 160, 170]
+    // Number, name, firmware version, firmware name, IP, MAC, the state the
+    // journal gives, and the result of the last round. The result takes what
+    // is left, so that on a small screen every column stays in view; on a
+    // wide one the others grow too, up to a third.
+    readonly property var baseColumnWidths: [140, 150, 145, 140, 130, 150, 220]
+    readonly property int baseColumnsWidth: baseColumnWidths.reduce(function(a, b) { return a + b }, 0)
+    // The room left beside the ticks and a result of 180.
+    readonly property real columnScale: Math.max(1, Math.min(4 / 3, (width - 10 - 14 - 80 + 7 - 180) / baseColumnsWidth))
+    readonly property var fixedColumnWidths: baseColumnWidths.map(function(w) { return Math.floor(w * columnScale) })
     readonly property int fixedColumnsWidth: 80 + fixedColumnWidths.reduce(function(a, b) { return a + b }, 0)
                                              - fixedColumnWidths.length
     readonly property var columnWidths: fixedColumnWidths.concat([Math.max(180, width - 10 - 14 - fixedColumnsWidth)])
+    // The journal of the project (site.journal): each station's state.
+    readonly property var journal: appCore ? appCore.journal : null
+    // Bumped whenever the journal's states may have changed.
+    readonly property int journalTick: journal ? journal.revision : 0
+    // Bumped whenever a row's tick changes: the header's tick of the rows shown reads them again.
+    property int shownTicks: 0
     // The core goes before the windows at exit, hence the checks.
     readonly property var jobs: appCore ? appCore.jobs : null
     readonly property bool running: jobs !== null && myJob !== 0 && jobs.currentId === myJob
@@ -46,15 +58,77 @@ ApplicationWindow {
         programmer: appCore ? appCore.programmer : null
     }
 
+    // The rows shown: all of them, or those of one state, sorted by state
+    // when asked.
+    Connections {
+        target: listModelStations
+        function onDataChanged() { programmerWindow.shownTicks++ }
+    }
+
+    StationStateFilter {
+        id: shownRows
+        objectName: "shownRows"
+        rows: listModelStations
+        journal: programmerWindow.journal
+    }
+
+    // The state column's texts: the state, and when the station was written.
+    function journalStateText(id, tick) {
+        return journal ? journal.stateText(id) : ""
+    }
+    function journalStateNote(id, tick) {
+        return journal ? journal.stateNote(id) : ""
+    }
+    function journalStateIsUpToDate(id, tick) {
+        return journal ? journal.stateOf(id) === 0 : false
+    }
+
+    // "The stations not up to date": ticked, and every other unticked.
+    function tickNotUpToDate() {
+        var ids = journal.notUpToDateStations()
+        appCore.programmer.setTickedStations(ids)
+        if (ids.length === 0)
+            say(qsTr("Every station is up to date."), false)
+    }
+
+    // The write of an earlier run that did not finish, from the journal:
+    // its stations left, as a round of this window.
+    function continueFromJournal() {
+        var ids = journal.continueStations()
+        if (ids.length === 0)
+            return
+        var plan = appCore.rounds.planWrite(ids)
+        question.ask(journal.continueText + "?", plan.text, qsTr("Write configuration"),
+                     function() {
+                         journal.continueOfferWithNextRun()
+                         startRound("write", ids)
+                     })
+    }
+
     function say(text, isError, isWarning) {
         message = text
         messageIsError = isError
         messageIsWarning = isWarning === true
     }
 
-    // Every row ticked, or none.
+    // Every row ticked, or none; of one state, the rows shown.
     function tickAll(ticked) {
-        appCore.programmer.setAllStationsTicked(ticked)
+        if (shownRows.stateShown === -1)
+            appCore.programmer.setAllStationsTicked(ticked)
+        else
+            appCore.programmer.setTickedStations(ticked ? shownRows.shownStations() : [])
+    }
+
+    // Every row shown ticked (of one state).
+    function allShownTicked() {
+        var ids = shownRows.shownStations()
+        if (ids.length === 0)
+            return false
+        for (var j = 0; j < ids.length; ++j) {
+            if (!appCore.programmer.isStationTicked(ids[j]))
+                return false
+        }
+        return true
     }
 
     // The row the keyboard is on in the device list, -1 before it is entered.
@@ -518,10 +592,107 @@ ApplicationWindow {
         }
     }
 
+    // What the journal says of the stations, how to show them, and the
+    // write of an earlier run that can go on.
+    Flow {
+        id: journalBar
+        objectName: "journalBar"
+        x: 5
+        y: summary.y + summary.height + 5
+        width: parent.width - 10
+        spacing: 10
+        visible: journal !== null && journal.path !== ""
+        height: visible ? implicitHeight : 0
+        Label {
+            objectName: "stateCounts"
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.textPixelSize
+            text: journal ? (journal.loading ? qsTr("Reading the journal…") : journal.countsText)
+                            + (rusTrans ? rusTrans.emptyString : "") : ""
+        }
+        Label {
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("Show:")
+        }
+        ChoiceBox {
+            id: stateChoice
+            objectName: "stateChoice"
+            height: 34
+            width: 250
+            font.pixelSize: Theme.textPixelSize
+            textRole: "text"
+            // -1 every station, -2 those not up to date, else a state.
+            model: [
+                { "value": -1, "text": qsTr("every station") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": -2, "text": qsTr("not up to date") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 1, "text": journal ? journal.stateName(1) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 2, "text": journal ? journal.stateName(2) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 3, "text": journal ? journal.stateName(3) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 4, "text": journal ? journal.stateName(4) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 5, "text": journal ? journal.stateName(5) + (rusTrans ? rusTrans.emptyString : "") : "" },
+                { "value": 0, "text": journal ? journal.stateName(0) + (rusTrans ? rusTrans.emptyString : "") : "" }
+            ]
+            onActivated: shownRows.stateShown = model[index].value
+        }
+        Label {
+            objectName: "shownCount"
+            visible: shownRows.stateShown !== -1
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("%1 of %2 shown").arg(shownRows.count).arg(listModelStations.count)
+        }
+        CheckBox {
+            objectName: "sortByState"
+            height: 34
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("Sort by state")
+            onToggled: shownRows.sortedByState = checked
+        }
+        Button {
+            objectName: "tickNotUpToDate"
+            height: 34
+            text: qsTr("Tick the stations not up to date")
+            enabled: journal !== null && !journal.loading
+            onClicked: tickNotUpToDate()
+        }
+        // Not while this run's own round offers to go on: that is the same write.
+        Row {
+            objectName: "journalContinue"
+            spacing: 10
+            visible: journal !== null && journal.canContinue && !(appCore && appCore.rounds.roundCanContinue) && !running
+            Label {
+                objectName: "journalContinueText"
+                height: 34
+                verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.textPixelSize
+                color: Theme.warningColor
+                text: journal ? journal.continueText + (rusTrans ? rusTrans.emptyString : "") : ""
+            }
+            Button {
+                objectName: "journalContinueButton"
+                height: 34
+                text: qsTr("Continue")
+                onClicked: continueFromJournal()
+            }
+            Button {
+                objectName: "journalDismissButton"
+                height: 34
+                text: qsTr("Dismiss")
+                onClicked: journal.dismissContinue()
+            }
+        }
+    }
+
     Row {
         id: header
         x: 5
-        y: summary.y + summary.height + 5
+        y: journalBar.y + journalBar.height + (journalBar.visible ? 5 : 0)
         spacing: -1
         // Ticks or unticks every row.
         Cell {
@@ -530,7 +701,9 @@ ApplicationWindow {
                 id: tickAllBox
                 objectName: "tickAll"
                 anchors.centerIn: parent
-                checked: listModelStations.allTicked
+                checked: shownRows.stateShown === -1 ? listModelStations.allTicked
+                         : (programmerWindow.shownTicks >= 0 && shownRows.count >= 0 && programmerWindow.journalTick >= 0
+                            && programmerWindow.allShownTicked())
                 onToggled: programmerWindow.tickAll(checked)
                 Accessible.name: qsTr("Tick every station")
                 ToolTip.visible: hovered
@@ -545,7 +718,8 @@ ApplicationWindow {
         Cell { width: columnWidths[3]; text: qsTr("Firmware name"); fontSize: Theme.largePointSize }
         Cell { width: columnWidths[4]; text: "IP"; fontSize: Theme.largePointSize }
         Cell { width: columnWidths[5]; text: "MAC"; fontSize: Theme.largePointSize }
-        Cell { width: columnWidths[6]; text: qsTr("Result"); fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[6]; text: qsTr("Configuration"); fontSize: Theme.largePointSize }
+        Cell { width: columnWidths[7]; text: qsTr("Result"); fontSize: Theme.largePointSize }
     }
 
     // What the colours of the state squares mean.
@@ -667,7 +841,7 @@ ApplicationWindow {
         width: parent.width - x
         height: (outside.visible ? outside.y : legend.y) - y - 5
         clip: true
-        model: listModelStations
+        model: shownRows
         currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ListScrollBar {}
@@ -763,9 +937,44 @@ ApplicationWindow {
                 }
             }
             Cell { width: columnWidths[5]; text: model.macOfDevice; border.width: model.borderSize }
+            // The journal's state, and under it when the station was written.
+            Cell {
+                objectName: "stateCell"
+                width: columnWidths[6]
+                text: programmerWindow.journalStateText(model.numberOfId, programmerWindow.journalTick)
+                      + (rusTrans ? rusTrans.emptyString : "")
+                border.width: model.borderSize
+                textTopMargin: stateNote.text !== "" ? -10 : 0
+                Label {
+                    id: stateNote
+                    objectName: "stateNote"
+                    visible: text !== ""
+                    x: 5
+                    y: 22
+                    width: parent.width - 10
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.finePixelSize
+                    color: programmerWindow.journalStateIsUpToDate(model.numberOfId, programmerWindow.journalTick)
+                           ? Theme.secondaryTextColor : Theme.warningColor
+                    text: programmerWindow.journalStateNote(model.numberOfId, programmerWindow.journalTick)
+                }
+                // The firmware it last took and when a scan last heard it, on hover.
+                MouseArea {
+                    id: stateHover
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.NoButton
+                }
+                ToolTip.visible: stateHover.containsMouse && ToolTip.text !== ""
+                ToolTip.delay: 500
+                ToolTip.text: stateHover.containsMouse && journal
+                              ? journal.firmwareAndScan(model.numberOfId) + (rusTrans ? rusTrans.emptyString : "") : ""
+
+            }
             Cell {
                 objectName: "resultCell"
-                width: columnWidths[6]
+                width: columnWidths[7]
                 text: model.result || ""
                 border.width: model.borderSize
             }

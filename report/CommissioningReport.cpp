@@ -6,6 +6,7 @@
 #include "core/AppCore.h"
 #include "files/AtomicFile.h"
 #include "report/DiagramPages.h"
+#include "common/OutsideText.h"
 #include "report/DiagramPainter.h"
 #include "report/GraphLayout.h"
 #include "report/SiteGraph.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Report {
 
@@ -305,7 +307,12 @@ void Builder::stationStates()
     if (!m_sink->wantsContent())
         return;
     const RunRecord &run = m_in.run;
-    if (run.history.isEmpty() && !m_in.scanMade) {
+    const bool journal = !m_in.journalFile.isEmpty();
+    if (journal)
+        paragraph(QCoreApplication::translate("CommissioningReport",
+                                              "From the project's journal %1, over every run that recorded in it.")
+                      .arg(m_in.journalFile));
+    if (run.history.isEmpty() && !m_in.scanMade && !journal) {
         paragraph(QCoreApplication::translate("CommissioningReport", "Nothing was written to the stations and no device scan was made in this run."));
         return;
     }
@@ -333,9 +340,14 @@ void Builder::stationStates()
                  {QCoreApplication::translate("CommissioningReport", "Configuration"), 0, false},
                  {QCoreApplication::translate("CommissioningReport", "Firmware"), 0, false},
                  {QCoreApplication::translate("CommissioningReport", "Device scan"), 0, false}};
+    if (journal)
+        t.columns.insert(2, {QCoreApplication::translate("CommissioningReport", "State"), 0, false});
     t.rows.reserve(run.stations.size());
-    for (const StationState &s : run.stations)
+    for (const StationState &s : run.stations) {
         t.rows.append({s.station, s.name, configurationText(s), firmwareText(s), scanText(s, m_in.scanMade)});
+        if (journal)
+            t.rows.last().insert(2, m_in.journalStates.value(s.station));
+    }
     table(std::move(t));
 }
 
@@ -455,9 +467,20 @@ void Builder::deviceScan()
 
 void Builder::history()
 {
-    heading(1, QCoreApplication::translate("CommissioningReport", "History of this run"));
+    const bool journal = !m_in.journalFile.isEmpty();
+    heading(1, journal ? QCoreApplication::translate("CommissioningReport", "History from the journal")
+                       : QCoreApplication::translate("CommissioningReport", "History of this run"));
     if (!m_sink->wantsContent())
         return;
+    if (journal && m_in.historyLeftOut > 0) {
+        const int leftOut = int(std::min(m_in.historyLeftOut, qint64(std::numeric_limits<int>::max())));
+        paragraph(QCoreApplication::translate("CommissioningReport", "%n older event(s) of the journal are left out.",
+                                              nullptr, leftOut));
+    }
+    if (m_in.run.history.isEmpty() && journal) {
+        paragraph(QCoreApplication::translate("CommissioningReport", "The journal holds no write or upload."));
+        return;
+    }
     if (m_in.run.history.isEmpty()) {
         paragraph(QCoreApplication::translate("CommissioningReport", "Nothing was written to the stations in this run."));
         return;
@@ -470,9 +493,14 @@ void Builder::history()
                  {QCoreApplication::translate("CommissioningReport", "Result"), 0, false},
                  {QCoreApplication::translate("CommissioningReport", "Detail"), 0, false}};
     const QString all = QCoreApplication::translate("CommissioningReport", "all stations");
-    for (const Event &e : m_in.run.history)
+    for (const Event &e : m_in.run.history) {
+        // A journal's event says who sent it, from where and with what.
+        QString detail = outcomeText(e);
+        if (journal && e.outcome != RunOperation::Outcome::Given && !e.detail.isEmpty())
+            detail += QStringLiteral(" — ") + OutsideText::excerpt(e.detail, OutsideText::kLogCharacters);
         t.rows.append({when(e.when), operationText(e.kind), e.station.isEmpty() ? all : e.station,
-                       resultText(e.result), outcomeText(e)});
+                       resultText(e.result), detail});
+    }
     table(std::move(t));
 }
 
@@ -1446,13 +1474,14 @@ QVector<Finding> projectFindings(const AppCore &core)
 
 Input gather(const AppCore &core, const TitlePage &title)
 {
-    Input in = gather(core.listOfStations, core.listOfGroups, title, core.listOfStationsStatus, core.runLog());
+    Input in = gather(core.listOfStations, core.listOfGroups, title, core.listOfStationsStatus, core.runLog(),
+                      core.journal());
     in.findings = projectFindings(core);
     return in;
 }
 
 Input gather(const QVector<Station> &stations, const QVector<Group> &groups, const TitlePage &title,
-             const QVector<StationStatus> &scan, const RunLog *runLog)
+             const QVector<StationStatus> &scan, const RunLog *runLog, const SiteJournal *journal)
 {
     Input in;
     in.title = title;
@@ -1465,6 +1494,8 @@ Input gather(const QVector<Station> &stations, const QVector<Group> &groups, con
     in.run = fromRunLog(runLog ? *runLog : none, in.stations, in.scanMade ? in.scan : QVector<StationStatus>());
     if (runLog)
         in.firmware = runLog->encryptedFirmware();
+    if (journal)
+        takeFromJournal(in, *journal, stations);
     return in;
 }
 

@@ -15,6 +15,7 @@
 #include "site/RunLog.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -22,6 +23,7 @@
 
 class AppCore;
 class RunLog;
+class SiteJournal;
 
 namespace Report {
 
@@ -54,15 +56,27 @@ struct Input
     // Each station's final state, and the events behind it.
     RunRecord run;
     QVector<EncryptedFirmware> firmware;
+    // From the project's journal, when it has one (every run, program and
+    // person): run above is made from it, and each station has its state
+    // against the project as it stands ("up to date", when it was written).
+    QString journalFile; // empty: no journal, run is this run's record
+    QHash<QString, QString> journalStates;
+    qint64 historyLeftOut = 0; // older events past the report's bound
 };
+
+// The states and history of the project's journal into in (JournalReport.cpp),
+// when the project has a journal: at most maxHistory events, the newest.
+void takeFromJournal(Input &in, const SiteJournal &journal, const QVector<Station> &stations, int maxHistory = RunLog::kMaxOperations);
 
 // Everything the report shows, taken from the core as it is now; the
 // findings are those of the project check (Findings.h), errors and warnings.
 Input gather(const AppCore &core, const TitlePage &title);
 QVector<Finding> projectFindings(const AppCore &core);
-// The same of a project alone (the command line's): no scan, no run unless given.
+// The same of a project alone (the command line's): no scan, no run unless
+// given; the journal's states and history when it is given.
 Input gather(const QVector<Station> &stations, const QVector<Group> &groups, const TitlePage &title,
-             const QVector<StationStatus> &scan = {}, const RunLog *runLog = nullptr);
+             const QVector<StationStatus> &scan = {}, const RunLog *runLog = nullptr,
+             const SiteJournal *journal = nullptr);
 
 // The site name the export dialog starts with: the project file's name
 // without its folder and extension; empty for a project never saved.

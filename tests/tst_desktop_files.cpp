@@ -147,7 +147,7 @@ void TestDesktopFiles::bashCompletesConfiguratorCli_data()
     QTest::newRow("the commands")
         << QStringList{""}
         << QStringList{"verify", "document", "encrypt", "report", "scan", "write",
-                       "reboot", "delete", "upload", "diff", "textconv", "merge"};
+                       "reboot", "delete", "upload", "diff", "textconv", "merge", "status"};
     QTest::newRow("a command begun") << QStringList{"wr"} << QStringList{"write"};
     QTest::newRow("two commands begun alike") << QStringList{"re"} << QStringList{"report", "reboot"};
     QTest::newRow("after --lang") << QStringList{"--lang", "ru", "ver"} << QStringList{"verify"};

@@ -296,6 +296,7 @@ private slots:
     void aQueuedJobCanBeTakenOut();
     void aQueueRunsJobsOnTheContextItIsGiven();
     void aJobsReportsAndResultComeWithItsSignals();
+    void theChangedNoteLooksAtTheProjectAfterAChangeOnly();
 
     // stopping
     void stopBetweenFrames_data();
@@ -562,6 +563,49 @@ void TestLongOperations::aJobsReportsAndResultComeWithItsSignals()
                                  QStringLiteral("%1: station 1 CID 7").arg(second),
                                  QStringLiteral("%1: ended reboot 0 CID 7=%2").arg(second).arg(sent),
                                  QStringLiteral("%1: finished 0").arg(second)}));
+}
+
+// An owner that tells the project's changes spares the queue its look at
+// the project while nothing changed; a change told makes the note say so.
+void TestLongOperations::theChangedNoteLooksAtTheProjectAfterAChangeOnly()
+{
+    struct Pausing final : Job
+    {
+        Pausing()
+            : Job(QStringLiteral("ethernet"), {QStringLiteral("CID 100")})
+        {
+        }
+        JobStep step(JobWake) override
+        {
+            if (++m_steps > 3)
+                return finish(JobResult::Completed);
+            return JobStep::pause(100);
+        }
+        int m_steps = 0;
+    };
+    JobQueue jobs;
+    FakeWaits *waits = installFakeWaits(jobs);
+    jobs.setProjectEditsTold(true);
+    QVector<Station> stations{Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100"))};
+    int looks = 0;
+    jobs.setContextSource([&] {
+        ++looks;
+        JobContext context;
+        context.project = {stations, {}};
+        return context;
+    });
+    QStringList notes;
+    waits->onPause = [&](int n) {
+        if (n == 2) {
+            stations[0].name = QStringLiteral("Renamed");
+            jobs.projectEdited();
+        }
+        const bool changed = !jobs.projectNote().isEmpty();
+        notes << QStringLiteral("%1 %2").arg(looks).arg(changed ? "changed" : "-");
+    };
+    jobs.add(std::make_unique<Pausing>());
+    QTRY_VERIFY(!jobs.isBusy());
+    QCOMPARE(notes, (QStringList{"1 -", "2 changed", "2 changed"}));
 }
 
 void TestLongOperations::jobsStartedMeanwhileWaitInOrder_data()

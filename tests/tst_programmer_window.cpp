@@ -7,6 +7,7 @@
 // datagrams and the acknowledgements cross the wire.
 #include "Builders.h"
 #include "core/AppCore.h"
+#include "site/SiteJournal.h"
 #include "DocumentHost.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
@@ -124,6 +125,7 @@ class TestProgrammerWindow : public QObject
 private slots:
     void initTestCase();
     void ticksOutliveAReadAndAWriteNamesTheSilent();
+    void theWindowsWriteGoesIntoTheJournal();
     void theTimeToldIsTheFramesAtThePacing();
     void stopNowInTheMiddleThenContinue();
     void stopAfterThisStationLetsItFinish();
@@ -182,6 +184,70 @@ void TestProgrammerWindow::ticksOutliveAReadAndAWriteNamesTheSilent()
     QCOMPARE(b.text("roundSummary"), QStringLiteral("5 of 5 acknowledged"));
     QCOMPARE(b.framesReceived(), frames + frames / 5);
     QVERIFY(!b.visible("retryButton"));
+}
+
+// What the window's write did is in the project's journal, and the state
+// column, its counts, its filter and its ticks read it back.
+void TestProgrammerWindow::theWindowsWriteGoesIntoTheJournal()
+{
+    NETNS_REQUIRE();
+    Bench b({102});
+    QVERIFY(b.ready);
+    QTemporaryDir dir;
+    const QString journalPath = dir.filePath(QStringLiteral("site.journal"));
+    SiteJournal *journal = b.core.journal();
+    journal->openFor(dir.filePath(QStringLiteral("site.json")));
+    QVERIFY(journal->waitUntilReady(10000));
+    QTRY_COMPARE(b.text("stateCounts"), QStringLiteral("never written 5"));
+
+    b.press("tickAll");
+    b.writeAllTicked();
+    QCOMPARE(b.text("roundSummary"), QStringLiteral("4 of 5 acknowledged, 1 no answer (CID 102)"));
+    QVERIFY(journal->waitForSync(5000));
+
+    // A start, the five stations, an end: every acknowledged one with the
+    // site's digest and its frames.
+    Journal::ReadNotes notes;
+    QFile file(journalPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QVector<JournalEvent> events = Journal::readEvents(file.readAll(), &notes);
+    QCOMPARE(notes.notEvents, 0);
+    QCOMPARE(events.size(), 7);
+    QCOMPARE(events.first().kind, JournalEvent::Kind::Start);
+    QCOMPARE(events.first().stations, five);
+    QCOMPARE(events.last().kind, JournalEvent::Kind::End);
+    QCOMPARE(events.last().end, QStringLiteral("completed"));
+    for (int i = 1; i <= 5; ++i) {
+        const JournalEvent &e = events[i];
+        QCOMPARE(e.operation, QStringLiteral("write"));
+        QCOMPARE(e.card, QStringLiteral("sta0"));
+        QCOMPARE(e.run, events.first().id);
+        QCOMPARE(e.digest.toLatin1(), journal->siteDigest());
+        QVERIFY(e.frames > 0);
+    }
+    QStringList outcomes;
+    for (int i = 1; i <= 5; ++i)
+        outcomes << events[i].station + QLatin1Char(' ') + JournalOutcome::kindName(events[i].outcome.kind);
+    outcomes.sort();
+    QCOMPARE(outcomes, (QStringList{"CID 100 acknowledged", "CID 101 acknowledged", "CID 102 noAnswer",
+                                    "CID 103 acknowledged", "CID 104 acknowledged"}));
+
+    QTRY_COMPARE(b.text("stateCounts"), QStringLiteral("up to date 4, written but not acknowledged 1"));
+    QStringList states;
+    for (int r = 0; r < five.size(); ++r)
+        states << item(item(b.window, QStringLiteral("deviceRow%1").arg(r)), QStringLiteral("stateCell"))
+                      ->property("text")
+                      .toString();
+    QCOMPARE(states, (QStringList{"up to date", "up to date", "written but not acknowledged", "up to date", "up to date"}));
+    // Those not up to date, shown and ticked.
+    QObject *filter = b.window->findChild<QObject *>(QStringLiteral("shownRows"));
+    QVERIFY(filter);
+    filter->setProperty("stateShown", -2);
+    QCOMPARE(filter->property("count").toInt(), 1);
+    QTRY_COMPARE(b.shown({"numberOfId"}), QStringList{"CID 102"});
+    filter->setProperty("stateShown", -1);
+    b.press("tickNotUpToDate");
+    QCOMPARE(b.core.programmer()->tickedStations(), QStringList{"CID 102"});
 }
 
 // The question before a write tells its frames and their time; the write

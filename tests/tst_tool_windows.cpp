@@ -1156,13 +1156,14 @@ void TestToolWindows::programmerColumnsFitANarrowWindow()
             shown += mark->isVisible() ? 1 : 0;
         return shown;
     };
-    // Width of the window, and of the result column in it.
-    for (const auto &[width, resultWidth] : {std::pair{1480, 317}, {1356, 193}, {1200, 180}, {900, 180}}) {
+    // Width of the window, and of the result column in it (the others grow
+    // with a wide window, the journal's state among them).
+    for (const auto &[width, resultWidth] : {std::pair{1480, 184}, {1356, 184}, {1200, 180}, {900, 180}}) {
         w->setWidth(width);
         QQuickItem *result = item(waitForItem(w, "deviceRow0"), "resultCell");
         QTRY_COMPARE(result->width(), qreal(resultWidth));
         if (resultWidth > 180)
-            QVERIFY(result->mapToScene(QPointF(result->width(), 0)).x() <= width - 5);
+            QTRY_VERIFY(result->mapToScene(QPointF(result->width(), 0)).x() <= width - 5);
         QCOMPARE(cutMarks(0), 0);
         QCOMPARE(cutMarks(1), 1);
         // The commands wrap rather than reach past the window's edge.

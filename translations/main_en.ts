@@ -89,6 +89,13 @@
             <numerusform>%n project stations did not answer: </numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n older event(s) of the journal are left out.</source>
+        <translation>
+            <numerusform>%n older event of the journal is left out.</numerusform>
+            <numerusform>%n older events of the journal are left out.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileAccess</name>
@@ -508,6 +515,16 @@
     </message>
 </context>
 <context>
+    <name>SiteJournal</name>
+    <message numerus="yes">
+        <source>After this change every station written so far is out of date (%n station(s))</source>
+        <translation>
+            <numerusform>After this change every station written so far is out of date (%n station)</numerusform>
+            <numerusform>After this change every station written so far is out of date (%n stations)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>StationCsv</name>
     <message numerus="yes">
         <source>Values beyond the header&apos;s columns on this line: %n.</source>
@@ -583,6 +600,16 @@
         <translation>
             <numerusform>Not in the project (%n of the targets): %1</numerusform>
             <numerusform>Not in the project (%n of the targets): %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>StationStates</name>
+    <message numerus="yes">
+        <source>Continue the write of %1: %n station(s) left</source>
+        <translation>
+            <numerusform>Continue the write of %1: %n station left</numerusform>
+            <numerusform>Continue the write of %1: %n stations left</numerusform>
         </translation>
     </message>
 </context>

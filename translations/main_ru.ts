@@ -368,10 +368,6 @@
         <translation>Начать с этой станции списка (чтобы продолжить после остановки).</translation>
     </message>
     <message>
-        <source>Writes the stations&apos; configurations over Ethernet as the programmer window does: the next station when the previous one has acknowledged or its S seconds have passed. Ends with a table of the stations, acknowledged or not; exit status 1 when any did not acknowledge. With --serial, sends one station&apos;s configuration over RS232 as the RS232 window does and prints the station&apos;s answer.</source>
-        <translation>Записывает конфигурации станций по Ethernet так же, как окно программатора: следующая станция — когда предыдущая подтвердила запись или истекли её S секунд. В конце выводится таблица станций, подтвердивших и не подтвердивших запись; код выхода 1, если хоть одна не подтвердила. С --serial отправляет конфигурацию одной станции по RS232, как окно RS232, и выводит ответ станции.</translation>
-    </message>
-    <message>
         <source>Every station of the project.</source>
         <translation>Все станции проекта.</translation>
     </message>
@@ -508,10 +504,6 @@
         <translation>отчёт не записан: %1</translation>
     </message>
     <message>
-        <source>Writes the commissioning report of the project as the File menu&apos;s Export report does: PDF, or HTML when FILE ends in .html. The site name is the project file&apos;s name unless --site gives one. A report made here has no device scan, writes or encrypted firmware: those belong to a run of the configurator.</source>
-        <translation>Записывает отчёт о пусконаладке проекта так же, как «Экспорт отчёта» меню «Файл»: PDF или HTML, если ФАЙЛ оканчивается на .html. Название объекта — имя файла проекта, если --site не задаёт другое. В отчёте отсюда нет опроса устройств, записи и зашифрованных прошивок: они относятся к сеансу работы конфигуратора.</translation>
-    </message>
-    <message>
         <source>The report file.</source>
         <translation>Файл отчёта.</translation>
     </message>
@@ -622,6 +614,70 @@
     <message>
         <source>The project&apos;s own path (git&apos;s %P): the conflicts go beside it.</source>
         <translation>Собственный путь проекта (%P у git): конфликты записываются рядом с ним.</translation>
+    </message>
+    <message>
+        <source>status takes one project file</source>
+        <translation>status принимает один файл проекта</translation>
+    </message>
+    <message>
+        <source>cannot read the journal %1: %2</source>
+        <translation>не удаётся прочитать журнал %1: %2</translation>
+    </message>
+    <message>
+        <source>The project&apos;s configuration documents cannot be built, so no station is up to date (&quot;%1 verify&quot; says why).</source>
+        <translation>Документы конфигурации проекта не удаётся построить, поэтому ни одна станция не актуальна (причину покажет «%1 verify»).</translation>
+    </message>
+    <message>
+        <source>%1.%2 %3</source>
+        <translation>%1.%2 %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3</source>
+        <translation>%1 %2 %3</translation>
+    </message>
+    <message>
+        <source>%1 (configurator-cli write --continue)</source>
+        <translation>%1 (configurator-cli write --continue)</translation>
+    </message>
+    <message>
+        <source>Each station&apos;s state from the project&apos;s journal (site.journal beside site.json): up to date (its last acknowledged write carries the project as it stands), out of date, never written, written but not acknowledged, stopped part-way or its configuration deleted; with the firmware it last acknowledged and when a scan last heard it. One row per station: identifier, name, state, when it was written, firmware, last seen. Exit status 0 when every station is up to date, 1 otherwise.</source>
+        <translation>Состояние каждой станции по журналу проекта (site.journal рядом с site.json): актуальна (её последняя подтверждённая запись несёт проект в его нынешнем виде), устарела, не записывалась, записана, но не подтверждена, запись прервана или конфигурация удалена; с последней подтверждённой прошивкой и временем, когда станцию в последний раз слышал опрос. По строке на станцию: идентификатор, имя, состояние, когда записана, прошивка, когда видна. Код выхода 0, когда все станции актуальны, иначе 1.</translation>
+    </message>
+    <message>
+        <source>write takes either --continue or --not-up-to-date, not both</source>
+        <translation>write принимает либо --continue, либо --not-up-to-date, но не оба</translation>
+    </message>
+    <message>
+        <source>with --continue or --not-up-to-date the journal names the stations</source>
+        <translation>с --continue или --not-up-to-date станции берутся из журнала</translation>
+    </message>
+    <message>
+        <source>No write of the journal is left to continue.</source>
+        <translation>В журнале нет записи, которую нужно продолжить.</translation>
+    </message>
+    <message>
+        <source>the project&apos;s configuration documents cannot be built (&quot;%1 verify&quot; says why)</source>
+        <translation>документы конфигурации проекта не удаётся построить (причину покажет «%1 verify»)</translation>
+    </message>
+    <message>
+        <source>Every station is up to date.</source>
+        <translation>Все станции актуальны.</translation>
+    </message>
+    <message>
+        <source>Writes the stations&apos; configurations over Ethernet as the programmer window does: the next station when the previous one has acknowledged or its S seconds have passed. Ends with a table of the stations, acknowledged or not; exit status 1 when any did not acknowledge. With --serial, sends one station&apos;s configuration over RS232 as the RS232 window does and prints the station&apos;s answer. With --continue, writes the stations left of the last write in the project&apos;s journal that was stopped, failed or cut short; with --not-up-to-date, the stations whose last acknowledged write does not carry the project as it stands.</source>
+        <translation>Записывает конфигурации станций по Ethernet так же, как окно программатора: следующая станция — когда предыдущая подтвердила запись или истекли её S секунд. В конце выводится таблица станций, подтвердивших и не подтвердивших запись; код выхода 1, если хоть одна не подтвердила. С --serial отправляет конфигурацию одной станции по RS232, как окно RS232, и выводит ответ станции. С --continue записывает станции, оставшиеся от последней записи в журнале проекта, которая была остановлена, не удалась или прервалась; с --not-up-to-date — станции, последняя подтверждённая запись которых не несёт проект в его нынешнем виде.</translation>
+    </message>
+    <message>
+        <source>The stations left of the journal&apos;s last write that did not finish.</source>
+        <translation>Станции, оставшиеся от последней незавершённой записи в журнале.</translation>
+    </message>
+    <message>
+        <source>The stations that are not up to date, from the journal.</source>
+        <translation>Неактуальные станции, по журналу.</translation>
+    </message>
+    <message>
+        <source>Writes the commissioning report of the project as the File menu&apos;s Export report does: PDF, or HTML when FILE ends in .html. The site name is the project file&apos;s name unless --site gives one. A report made here has no device scan or encrypted firmware: those belong to a run of the configurator; each station&apos;s state and the writes and uploads come from the project&apos;s journal when it has one.</source>
+        <translation>Записывает отчёт о пусконаладке проекта так же, как «Экспорт отчёта» меню «Файл»: PDF или HTML, если ФАЙЛ оканчивается на .html. Название объекта — имя файла проекта, если --site не задаёт другое. В отчёте отсюда нет опроса устройств и зашифрованных прошивок: они относятся к сеансу работы конфигуратора; состояние каждой станции, записи и загрузки берутся из журнала проекта, если он есть.</translation>
     </message>
 </context>
 <context>
@@ -1137,6 +1193,30 @@
     <message>
         <source>answered from %1</source>
         <translation>ответила с адреса %1</translation>
+    </message>
+    <message>
+        <source>From the project&apos;s journal %1, over every run that recorded in it.</source>
+        <translation>По журналу проекта %1, за все сеансы, записанные в нём.</translation>
+    </message>
+    <message>
+        <source>History from the journal</source>
+        <translation>История по журналу</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n older event(s) of the journal are left out.</source>
+        <translation>
+            <numerusform>%n более раннее событие журнала не показано.</numerusform>
+            <numerusform>%n более ранних события журнала не показаны.</numerusform>
+            <numerusform>%n более ранних событий журнала не показаны.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The journal holds no write or upload.</source>
+        <translation>В журнале нет ни одной записи или загрузки.</translation>
+    </message>
+    <message>
+        <source>under way</source>
+        <translation>выполняется</translation>
     </message>
 </context>
 <context>
@@ -2876,6 +2956,25 @@
     </message>
 </context>
 <context>
+    <name>SiteJournal</name>
+    <message>
+        <source>No journal for this project: %1 cannot be written (%2). Sending goes on without it.</source>
+        <translation>Журнала у этого проекта не будет: файл %1 не удаётся записать (%2). Отправка продолжается без него.</translation>
+    </message>
+    <message numerus="yes">
+        <source>After this change every station written so far is out of date (%n station(s))</source>
+        <translation>
+            <numerusform>После этого изменения конфигурация всех записанных станций устарела (%n станция)</numerusform>
+            <numerusform>После этого изменения конфигурация всех записанных станций устарела (%n станции)</numerusform>
+            <numerusform>После этого изменения конфигурация всех записанных станций устарела (%n станций)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The configuration documents cannot be built (Instruments &gt; Check project, F3, says why): no station is up to date. %1</source>
+        <translation>Документы конфигурации не удаётся построить (причину покажет «Инструменты» &gt; «Проверить проект», F3): ни одна станция не актуальна. %1</translation>
+    </message>
+</context>
+<context>
     <name>StartArguments</name>
     <message>
         <source>Builds the project of a site&apos;s digital stations, checks it, writes each station&apos;s
@@ -3519,6 +3618,61 @@ uploads firmware.</source>
     <message>
         <source>not sent: %1</source>
         <translation>не отправлено: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StationStates</name>
+    <message>
+        <source>up to date</source>
+        <translation>актуальна</translation>
+    </message>
+    <message>
+        <source>out of date</source>
+        <translation>устарела</translation>
+    </message>
+    <message>
+        <source>never written</source>
+        <translation>не записывалась</translation>
+    </message>
+    <message>
+        <source>written but not acknowledged</source>
+        <translation>записана, но не подтверждена</translation>
+    </message>
+    <message>
+        <source>stopped part-way</source>
+        <translation>запись прервана</translation>
+    </message>
+    <message>
+        <source>configuration deleted</source>
+        <translation>конфигурация удалена</translation>
+    </message>
+    <message>
+        <source>%1 of %2, %3</source>
+        <translation>%1 из %2, %3</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Continue the upload of %1</source>
+        <translation>Продолжить загрузку прошивки от %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Continue the write of %1: %n station(s) left</source>
+        <translation>
+            <numerusform>Продолжить запись от %1: осталась %n станция</numerusform>
+            <numerusform>Продолжить запись от %1: осталось %n станции</numerusform>
+            <numerusform>Продолжить запись от %1: осталось %n станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>firmware %1.%2 acknowledged %3</source>
+        <translation>прошивка %1.%2 подтверждена %3</translation>
+    </message>
+    <message>
+        <source>seen %1, %2, version %3</source>
+        <translation>видна %1, %2, версия %3</translation>
     </message>
 </context>
 <context>
@@ -4201,6 +4355,10 @@ uploads firmware.</source>
         <source>Drop to open the project %1</source>
         <translation>Отпустите, чтобы открыть проект %1</translation>
     </message>
+    <message>
+        <source>%1: Instruments &gt; Programmer, Continue</source>
+        <translation>%1: «Инструменты» &gt; «Программатор», «Продолжить»</translation>
+    </message>
 </context>
 <context>
     <name>main_menu</name>
@@ -4608,6 +4766,46 @@ and alerts Orvesta</source>
     <message>
         <source>Tick %1</source>
         <translation>Отметить %1</translation>
+    </message>
+    <message>
+        <source>Every station is up to date.</source>
+        <translation>Все станции актуальны.</translation>
+    </message>
+    <message>
+        <source>Reading the journal…</source>
+        <translation>Чтение журнала…</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Показать:</translation>
+    </message>
+    <message>
+        <source>every station</source>
+        <translation>все станции</translation>
+    </message>
+    <message>
+        <source>not up to date</source>
+        <translation>неактуальные</translation>
+    </message>
+    <message>
+        <source>%1 of %2 shown</source>
+        <translation>показано %1 из %2</translation>
+    </message>
+    <message>
+        <source>Sort by state</source>
+        <translation>По состоянию</translation>
+    </message>
+    <message>
+        <source>Tick the stations not up to date</source>
+        <translation>Отметить неактуальные</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Отказаться</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Конфигурация</translation>
     </message>
     <message>
         <source>%1 and %2 more</source>

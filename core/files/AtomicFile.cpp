@@ -354,9 +354,14 @@ bool AppendFile::open(int permissions)
         return false;
     }
     // Without blocking (a pipe would wait for a reader) and never through a
-    // link; what counts is what the descriptor shows.
-    const int fd = openRetrying(native, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-                                permissions < 0 ? 0666 : mode_t(permissions));
+    // link; what counts is what the descriptor shows. For reading too, so
+    // that appendLine() can look at the last byte; a file only we may write
+    // but not read is appended to all the same.
+    const int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    const mode_t mode = permissions < 0 ? 0666 : mode_t(permissions);
+    int fd = openRetrying(native, O_RDWR | flags, mode);
+    if (fd < 0 && errno == EACCES)
+        fd = openRetrying(native, O_WRONLY | flags, mode);
     if (fd < 0) {
         const int error = errno;
         if (::lstat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -379,20 +384,65 @@ bool AppendFile::open(int permissions)
 
 bool AppendFile::append(const QByteArray &bytes)
 {
+    return writeLocked(bytes, false, nullptr);
+}
+
+bool AppendFile::appendLine(const QByteArray &line, qint64 *offset)
+{
+    return writeLocked(line, true, offset);
+}
+
+bool AppendFile::writeLocked(const QByteArray &bytes, bool asLine, qint64 *offset)
+{
     if (m_fd < 0)
         return fail(EBADF);
     while (::flock(m_fd, LOCK_EX) != 0)
         if (errno != EINTR)
             return fail(errno);
+    const char *data = bytes.constData();
+    qint64 size = bytes.size();
+    QByteArray healed;
+    struct stat st;
+    const qint64 end = ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : -1;
+    qint64 at = end;
+    if (asLine && end > 0) {
+        char last = '\n';
+        ssize_t r;
+        do
+            r = ::pread(m_fd, &last, 1, off_t(end - 1));
+        while (r < 0 && errno == EINTR);
+        // A descriptor opened for appending alone cannot be read: then the
+        // tail is taken as whole.
+        if (r == 1 && last != '\n') {
+            healed.reserve(bytes.size() + 1);
+            healed.append('\n');
+            healed.append(bytes);
+            data = healed.constData();
+            size = healed.size();
+            ++at;
+        }
+    }
     ssize_t n;
     do
-        n = ::write(m_fd, bytes.constData(), size_t(bytes.size()));
+        n = ::write(m_fd, data, size_t(size));
     while (n < 0 && errno == EINTR);
     const int error = n < 0 ? errno : ENOSPC; // a short write: the disk took what it had room for
     ::flock(m_fd, LOCK_UN);
-    if (n == bytes.size())
+    if (offset)
+        *offset = at;
+    if (n == size)
         return true;
     return fail(error);
+}
+
+bool AppendFile::isFileAtPath() const
+{
+    if (m_fd < 0)
+        return false;
+    struct stat mine, there;
+    if (::fstat(m_fd, &mine) != 0 || ::lstat(QFile::encodeName(m_path).constData(), &there) != 0)
+        return false;
+    return mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
 bool AppendFile::sync(int *errorNumber) const

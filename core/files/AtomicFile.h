@@ -114,6 +114,14 @@ public:
     // False with reason() when the piece could not be written whole (a part
     // of it may then be at the end of the file: readers skip a torn line).
     bool append(const QByteArray &bytes);
+    // The same for one line of a file of lines: when the file does not end
+    // with a newline (a line torn by a power cut or a full disk), one goes
+    // first, in the same write, so that the torn line stays alone and this
+    // one is read whole. *offset: where the line begins in the file.
+    bool appendLine(const QByteArray &line, qint64 *offset = nullptr);
+    // The file open is still the one at the path (not replaced or removed
+    // since it was opened: a checkout, a merge).
+    bool isFileAtPath() const;
     // Flushes what was appended to the disk; safe beside append() on another
     // thread. False (with the system's error in *errorNumber) when it failed.
     bool sync(int *errorNumber = nullptr) const;
@@ -123,6 +131,7 @@ public:
 
 private:
     bool fail(int errorNumber);
+    bool writeLocked(const QByteArray &bytes, bool asLine, qint64 *offset);
 
     QString m_path;
     int m_fd = -1;

@@ -209,6 +209,7 @@ void JobQueue::start(std::unique_ptr<Job> job, bool following)
     m_sinceReport.start();
     m_watchProject = j->operation() == QLatin1String("ethernet") || j->operation() == QLatin1String("rs232");
     m_projectChanged = false;
+    m_editSinceCheck = false;
     m_sinceProjectCheck.invalidate();
     JobContext context = m_contextSource ? m_contextSource() : JobContext();
     context.makeLock = [this](SendingLocks::Kind kind, const QString &name) { return makeLock(kind, name); };
@@ -284,17 +285,26 @@ void JobQueue::tick()
     emit progressChanged();
 }
 
+void JobQueue::projectEdited()
+{
+    m_editSinceCheck = true;
+}
+
 // Lists still shared with the job's copy are untouched; others are compared,
-// at most once a second, since a site of 2,000 stations takes milliseconds.
+// at most once a second, since a site of 2,000 stations takes milliseconds,
+// and, when the owner tells the project's changes, only after one.
 bool JobQueue::projectChanged() const
 {
     if (!m_current || !m_watchProject || !m_contextSource)
         return false;
     if (m_projectChanged)
         return true;
+    if (m_editsTold && !m_editSinceCheck)
+        return false;
     if (m_sinceProjectCheck.isValid() && m_sinceProjectCheck.elapsed() < 1000)
         return false;
     m_sinceProjectCheck.start();
+    m_editSinceCheck = false;
     const ProjectSnapshot now = m_contextSource().project;
     const bool untouched = now.stations.isSharedWith(m_startProject.stations)
         && now.groups.isSharedWith(m_startProject.groups);

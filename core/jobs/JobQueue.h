@@ -111,6 +111,8 @@ public:
     // Numbers in the texts grouped as in Russian (the interface is), or as
     // the default locale has them.
     void setNumbersInRussian(bool russian) { m_russianNumbers = russian; }
+    // Every change of the project comes to projectEdited().
+    void setProjectEditsTold(bool told) { m_editsTold = told; }
 
     // The clock the jobs run on: TimerJobClock unless replaced (tests).
     void setClock(std::unique_ptr<JobClock> clock);
@@ -182,6 +184,12 @@ public slots:
     int continueLast();
     // The last job can no longer go on (its project is closed); its outcome stays told.
     void endContinueOffer();
+
+    // The project's records changed (its change signal): the note above
+    // looks at them again when next read. An owner that tells every change
+    // (setProjectEditsTold) spares the queue a look at the project each
+    // second.
+    void projectEdited();
 
     // The time the running job still needs, counted down since its last report; -1 when not known.
     qint64 timeLeftMs() const;
@@ -269,6 +277,8 @@ private:
     // made since go into the next job.
     ProjectSnapshot m_startProject;
     bool m_watchProject = false;
+    bool m_editsTold = false; // every change comes to projectEdited()
+    mutable bool m_editSinceCheck = false;
     bool projectChanged() const;
     mutable bool m_projectChanged = false;
     mutable QElapsedTimer m_sinceProjectCheck;

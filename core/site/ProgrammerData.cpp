@@ -216,6 +216,19 @@ void ProgrammerData::setAllStationsTicked(bool ticked)
         emit stationTicksChanged();
 }
 
+void ProgrammerData::setTickedStations(QStringList ids)
+{
+    const QSet<QString> wanted(ids.cbegin(), ids.cend());
+    bool changed = false;
+    for (const QString &id : m_marks.ticked())
+        if (!wanted.contains(id))
+            changed = m_marks.setTicked(id, false) || changed;
+    for (const QString &id : qAsConst(ids))
+        changed = m_marks.setTicked(id, true) || changed;
+    if (changed)
+        emit stationTicksChanged();
+}
+
 void ProgrammerData::clearStatus()
 {
     m_status.clear();

@@ -98,6 +98,8 @@ public slots:
     // Ticks or unticks every station of the project; announced once, with
     // stationTicksChanged().
     void setAllStationsTicked(bool ticked);
+    // Ticks these stations and unticks every other; announced once.
+    void setTickedStations(QStringList ids);
 
 signals:
     // One device's row after its report, in place of the whole list (the
