@@ -16,6 +16,7 @@
 #include "site/OutsideReports.h"
 #include "site/ProgrammerRows.h"
 #include "site/SiteJournal.h"
+#include "site/RowOutcomeFilter.h"
 #include "site/StationStateFilter.h"
 #include "bulk/StationImport.h"
 #include "core/AppCore.h"
@@ -104,6 +105,7 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<QuietWindow>("Configurator", 1, 0, "QuietWindow");
     qmlRegisterType<GroupMemberUpdate>("Configurator", 1, 0, "GroupMemberUpdate");
     qmlRegisterType<StationStateFilter>("Configurator", 1, 0, "StationStateFilter");
+    qmlRegisterType<RowOutcomeFilter>("Configurator", 1, 0, "RowOutcomeFilter");
     qmlRegisterUncreatableType<SiteJournal>("Configurator", 1, 0, "SiteJournal",
                                             QStringLiteral("the journal of appCore.journal"));
     qmlRegisterUncreatableType<AppCore>("Configurator", 1, 0, "AppCore", QStringLiteral("the context property appCore"));

@@ -31,6 +31,7 @@ AppCore::AppCore(QObject *parent)
           [this] { return serialPort.portName(); }))
 {
     m_project->setViews(this);
+    m_stationReports->setProject(m_project.get());
     connect(m_project.get(), &Project::replaced, this, &AppCore::leavePreviousProject);
     // A row of the findings is shown as any other request to show one.
     connect(m_findings.get(), &FindingsModel::showStationRequested, m_project.get(), &Project::showStation);
@@ -54,8 +55,12 @@ AppCore::AppCore(QObject *parent)
     // Its result column: each station's result in the last round.
     ProgrammerRounds *rounds = m_rounds.get();
     m_programmer->addColumn("result", [rounds](const QString &id) { return rounds->roundResultText(id); });
-    connect(rounds, &ProgrammerRounds::roundChanged, m_programmer.get(),
-            [programmer = m_programmer.get()] { programmer->announceColumnChanged("result"); });
+    // Its kind, for the list's filter and sort by result.
+    m_programmer->addColumn("resultKind", [rounds](const QString &id) { return int(rounds->roundResult(id).kind); });
+    connect(rounds, &ProgrammerRounds::roundChanged, m_programmer.get(), [programmer = m_programmer.get()] {
+        programmer->announceColumnChanged("result");
+        programmer->announceColumnChanged("resultKind");
+    });
     // The window's port line goes empty as after "Close port".
     connect(m_serialLine.get(), &SerialPortWatch::deviceLost, this, [this] { emit sendToQmlPortOpenedPort(QString()); });
     setUpRecovery();

@@ -45,6 +45,13 @@ ApplicationWindow {
     property double reportsMark: -1
     property int reportsTick: 0
     property string uploadTarget: ""
+    // The stations a Retry still has to upload to, one at a time.
+    property var retryQueue: []
+    // The stations of this window's uploads that did not acknowledge, once none runs.
+    readonly property var unacknowledged: {
+        reportsTick
+        return reportsMark < 0 || !appCore || uploading ? [] : appCore.stationReports.firmwareUnacknowledgedSince(reportsMark)
+    }
 
     readonly property string operation: "firmware"
     // The core goes before the windows at exit, hence the checks.
@@ -100,11 +107,18 @@ ApplicationWindow {
     // Started while another job runs, the upload waits in the queue; it
     // sends the image there is when its turn comes.
     function upload() {
-        say("", false)
-        uploadTarget = stationField.text
+        retryQueue = []
         reportsMark = appCore.stationReports.addedMark()
+        uploadTo(stationField.text, everyoneBox.checked)
+    }
+
+    // The answers counted from the first upload on: a retry's rows take
+    // the place of its stations' earlier ones.
+    function uploadTo(target, everyone) {
+        say("", false)
+        uploadTarget = target
         claiming = true
-        appCore.startLoadFirmware(stationField.text, everyoneBox.checked)
+        appCore.startLoadFirmware(target, everyone)
         claiming = false
         var id = jobs.lastAddedId
         if (jobs.lastId === id) // ended already: uploadEnded has said how
@@ -114,11 +128,37 @@ ApplicationWindow {
             say(qsTr("Queued: the upload starts when the job under way ends."), false)
     }
 
+    // Each upload uses the image up: one is generated again, from the same
+    // file and key, before each station's upload.
+    function retryUnacknowledged() {
+        retryQueue = unacknowledged.slice()
+        retryNext()
+    }
+
+    function retryNext() {
+        if (retryQueue.length === 0)
+            return
+        var rest = retryQueue.slice()
+        var id = rest.shift()
+        retryQueue = rest
+        if (imageUsed || !hasResults)
+            generate()
+        if (!hasResults) { // the generation said why
+            retryQueue = []
+            return
+        }
+        uploadTo(id, false)
+    }
+
     function uploadEnded(end, outcome) {
         myJob = 0
         var reason = jobs.lastReason
         if (end === 0 || reason === "unknownStation")
             imageUsed = hasResults
+        if (end !== 0)
+            retryQueue = []
+        else if (retryQueue.length > 0)
+            Qt.callLater(retryNext)
         if (end === 0)
             say(qsTr("The firmware was sent: %n chunks.", "", uploadTotal), false)
         else if (reason === "noCard")
@@ -228,6 +268,29 @@ ApplicationWindow {
         Documents.placeOverOwner(firmwareWindow, Documents.nextCascadeOffset())
         pathText = appCore.firmware.defaultFirmwareFileUrl()
         keyField.text = appCore.firmware.defaultFirmwareKey()
+    }
+
+    FileChooser {
+        id: exportDialog
+        owner: firmwareWindow
+        dialogName: "firmwareResultsExportDialog"
+        folderKey: "projectFolder"
+        title: qsTr("Export the results")
+        selectExisting: false
+        nameFilters: [qsTr("CSV files (*.csv)"), qsTr("All files (*)")]
+        onAccepted: exportResults(String(fileUrl))
+    }
+
+    function exportResults(url) {
+        if (appCore.stationReports.exportFirmwareResults(url, reportsMark))
+            say(qsTr("The results were exported to %1.").arg(url.replace(/^file:\/\//, "")), false)
+    }
+
+    Connections {
+        target: appCore ? appCore.stationReports : null
+        function onFirmwareResultsExportFailed(path, reason) {
+            say(qsTr("The results could not be exported to %1: %2").arg(path).arg(reason), true)
+        }
     }
 
     FileChooser {
@@ -411,10 +474,44 @@ ApplicationWindow {
             valueName: "imageStateText"
         }
         SentenceRow {
+            id: uploadSummary
             label: qsTr("Stations' answers:")
             // Counted again as rows come; the window's own upload only.
             value: { reportsTick; return reportsMark < 0 || !appCore ? "" : Theme.keepTogether(appCore.stationReports.firmwareSummarySince(reportsMark)) }
             valueName: "uploadSummaryText"
+        }
+        // Retry for the stations that did not acknowledge, and the answers as a file.
+        Row {
+            id: resultsActions
+            objectName: "resultsActions"
+            width: parent.width
+            spacing: 10
+            visible: reportsMark >= 0 && !uploading && uploadSummary.value !== ""
+            height: visible ? sizeDefault : 0
+            Button {
+                objectName: "retryUploadButton"
+                height: sizeDefault
+                visible: unacknowledged.length > 0 && retryQueue.length === 0
+                text: imageUsed || !hasResults
+                      ? qsTr("Generate again and retry %n stations", "", unacknowledged.length)
+                      : qsTr("Retry %n stations", "", unacknowledged.length)
+                onClicked: retryUnacknowledged()
+            }
+            Button {
+                objectName: "exportUploadResultsButton"
+                height: sizeDefault
+                text: qsTr("Export the results…")
+                onClicked: exportDialog.open()
+            }
+        }
+        Label {
+            objectName: "retryNote"
+            width: parent.width
+            visible: resultsActions.visible && unacknowledged.length > 0 && (imageUsed || !hasResults)
+            wrapMode: Text.Wrap
+            color: Theme.warningColor
+            font.pixelSize: Theme.messagePixelSize
+            text: qsTr("The upload used the encrypted image up: Retry generates it again from the same file and key before each station's upload.")
         }
 
         Row {

@@ -65,10 +65,17 @@ ApplicationWindow {
         function onDataChanged() { programmerWindow.shownTicks++ }
     }
 
+    // By the last scan's colour and the last round's result, under the journal's states.
+    RowOutcomeFilter {
+        id: outcomeRows
+        objectName: "outcomeRows"
+        rows: listModelStations
+    }
+
     StationStateFilter {
         id: shownRows
         objectName: "shownRows"
-        rows: listModelStations
+        rows: outcomeRows
         journal: programmerWindow.journal
     }
 
@@ -113,7 +120,7 @@ ApplicationWindow {
 
     // Every row ticked, or none; of one state, the rows shown.
     function tickAll(ticked) {
-        if (shownRows.stateShown === -1)
+        if (shownRows.stateShown === -1 && !outcomeRows.filtering)
             appCore.programmer.setAllStationsTicked(ticked)
         else
             appCore.programmer.setTickedStations(ticked ? shownRows.shownStations() : [])
@@ -640,7 +647,7 @@ ApplicationWindow {
         }
         Label {
             objectName: "shownCount"
-            visible: shownRows.stateShown !== -1
+            visible: shownRows.stateShown !== -1 || outcomeRows.filtering
             height: 34
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: Theme.textPixelSize
@@ -689,10 +696,96 @@ ApplicationWindow {
         }
     }
 
+    // The rows of one colour or one result, and their order.
+    Flow {
+        id: outcomeBar
+        objectName: "outcomeBar"
+        x: 5
+        y: journalBar.y + journalBar.height + (journalBar.visible ? 5 : 0)
+        width: parent.width - 10
+        spacing: 10
+        Label {
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("Colour:")
+        }
+        ChoiceBox {
+            objectName: "colourChoice"
+            height: 34
+            width: 170
+            font.pixelSize: Theme.textPixelSize
+            textRole: "text"
+            Accessible.name: qsTr("Show the stations of one colour")
+            model: [
+                { "value": "", "text": qsTr("every colour") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": "red", "text": qsTr("red") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": "grey", "text": qsTr("grey") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": "green", "text": qsTr("green") + (rusTrans ? rusTrans.emptyString : "") }
+            ]
+            onActivated: outcomeRows.colourShown = model[index].value
+        }
+        Label {
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("Result:")
+        }
+        // The values are StationResult's kinds; acknowledged takes the late ones too.
+        ChoiceBox {
+            objectName: "resultChoice"
+            height: 34
+            width: 210
+            font.pixelSize: Theme.textPixelSize
+            textRole: "text"
+            Accessible.name: qsTr("Show the stations of one result")
+            model: [
+                { "value": -1, "text": qsTr("every result") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 7, "text": qsTr("no answer") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 8, "text": qsTr("refused") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 10, "text": qsTr("failed") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 9, "text": qsTr("stopped") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 11, "text": qsTr("not sent") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 4, "text": qsTr("sent") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 5, "text": qsTr("acknowledged") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 0, "text": qsTr("no result") + (rusTrans ? rusTrans.emptyString : "") }
+            ]
+            onActivated: outcomeRows.resultShown = model[index].value
+        }
+        Label {
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("Sort:")
+        }
+        ChoiceBox {
+            objectName: "outcomeSortChoice"
+            height: 34
+            width: 190
+            font.pixelSize: Theme.textPixelSize
+            textRole: "text"
+            Accessible.name: qsTr("Sort the stations")
+            model: [
+                { "value": 0, "text": qsTr("in list order") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 1, "text": qsTr("by colour") + (rusTrans ? rusTrans.emptyString : "") },
+                { "value": 2, "text": qsTr("by result") + (rusTrans ? rusTrans.emptyString : "") }
+            ]
+            onActivated: outcomeRows.sortedBy = model[index].value
+        }
+        Label {
+            objectName: "outcomeShownCount"
+            visible: outcomeRows.filtering && !journalBar.visible
+            height: 34
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            text: qsTr("%1 of %2 shown").arg(shownRows.count).arg(listModelStations.count)
+        }
+    }
+
     Row {
         id: header
         x: 5
-        y: journalBar.y + journalBar.height + (journalBar.visible ? 5 : 0)
+        y: outcomeBar.y + outcomeBar.height + 5
         spacing: -1
         // Ticks or unticks every row.
         Cell {
@@ -701,7 +794,7 @@ ApplicationWindow {
                 id: tickAllBox
                 objectName: "tickAll"
                 anchors.centerIn: parent
-                checked: shownRows.stateShown === -1 ? listModelStations.allTicked
+                checked: shownRows.stateShown === -1 && !outcomeRows.filtering ? listModelStations.allTicked
                          : (programmerWindow.shownTicks >= 0 && shownRows.count >= 0 && programmerWindow.journalTick >= 0
                             && programmerWindow.allShownTicked())
                 onToggled: programmerWindow.tickAll(checked)

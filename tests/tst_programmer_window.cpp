@@ -130,6 +130,7 @@ private slots:
     void stopNowInTheMiddleThenContinue();
     void stopAfterThisStationLetsItFinish();
     void stationsNotInTheProjectAreListedApart();
+    void rowsFilterAndSortByColourAndResult();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -390,6 +391,53 @@ void TestProgrammerWindow::stationsNotInTheProjectAreListedApart()
     QCOMPARE(outside->property("count").toInt(), 0);
     QCOMPARE(outside->property("leftOut").toLongLong(), qint64(0));
     QVERIFY(!b.visible("outsideReportsPanel"));
+}
+
+// The scan's colours and the round's results choose and order the rows
+// shown, through the window's own choices.
+void TestProgrammerWindow::rowsFilterAndSortByColourAndResult()
+{
+    NETNS_REQUIRE();
+    Bench b({101, 103});
+    QVERIFY(b.ready);
+    b.press("tickAll");
+    b.press("readButton");
+    QTRY_COMPARE(b.shown({"colorStatus"}), (QStringList{"green", "grey", "green", "grey", "green"}));
+    // CID 104 reports another address: red.
+    emit b.host->receiver()->statusChangedJson("104", "3", "fw", "02:00:00:00:00:02", "10.9.0.3");
+    QCOMPARE(b.shown({"colorStatus"}).at(4), QStringLiteral("red"));
+    b.writeAllTicked();
+    QCOMPARE(b.results(), (QStringList{"acknowledged", "no answer", "acknowledged", "no answer", "acknowledged"}));
+
+    const auto choose = [&b](const char *choice, int index) {
+        QQuickItem *box = item(b.window, QLatin1String(choice));
+        QVERIFY(box && box->activeFocusOnTab());
+        QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, index)));
+    };
+    choose("resultChoice", 1); // no answer
+    QCOMPARE(b.shown({"numberOfId"}), (QStringList{"CID 101", "CID 103"}));
+    QVERIFY(b.visible("outcomeShownCount"));
+    QCOMPARE(b.text("outcomeShownCount"), QStringLiteral("2 of 5 shown"));
+    // Ticking every row shown ticks those two alone.
+    b.press("tickAll");
+    b.press("tickAll");
+    QCOMPARE(b.core.programmer()->tickedStations(), (QStringList{"CID 101", "CID 103"}));
+    choose("resultChoice", 7); // acknowledged
+    QCOMPARE(b.shown({"numberOfId"}), (QStringList{"CID 100", "CID 102", "CID 104"}));
+    choose("colourChoice", 3); // green, and acknowledged
+    QCOMPARE(b.shown({"numberOfId"}), (QStringList{"CID 100", "CID 102"}));
+    choose("resultChoice", 0);
+    choose("colourChoice", 2); // grey
+    QCOMPARE(b.shown({"numberOfId"}), (QStringList{"CID 101", "CID 103"}));
+    choose("colourChoice", 0);
+    QVERIFY(!b.visible("outcomeShownCount"));
+
+    choose("outcomeSortChoice", 1); // red, grey, green
+    QCOMPARE(b.shown({"numberOfId"}), (QStringList{"CID 104", "CID 101", "CID 103", "CID 100", "CID 102"}));
+    choose("outcomeSortChoice", 2); // the unanswered first
+    QCOMPARE(b.shown({"numberOfId"}), (QStringList{"CID 101", "CID 103", "CID 100", "CID 102", "CID 104"}));
+    choose("outcomeSortChoice", 0);
+    QCOMPARE(b.shown({"numberOfId"}), five);
 }
 
 NETNS_GUI_TEST_MAIN(TestProgrammerWindow)

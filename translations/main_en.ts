@@ -656,6 +656,20 @@
             <numerusform>%n bytes</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Generate again and retry %n stations</source>
+        <translation>
+            <numerusform>Generate again and retry %n station</numerusform>
+            <numerusform>Generate again and retry %n stations</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Retry %n stations</source>
+        <translation>
+            <numerusform>Retry %n station</numerusform>
+            <numerusform>Retry %n stations</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>key_copy</name>

@@ -3512,6 +3512,22 @@ uploads firmware.</source>
         <source>%1 stopped (%2)</source>
         <translation>остановлено: %1 (%2)</translation>
     </message>
+    <message>
+        <source>id</source>
+        <translation>идентификатор</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>имя</translation>
+    </message>
+    <message>
+        <source>result</source>
+        <translation>результат</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>время</translation>
+    </message>
 </context>
 <context>
     <name>StationResult</name>
@@ -4082,6 +4098,46 @@ uploads firmware.</source>
     <message>
         <source>Stations&apos; answers:</source>
         <translation>Ответы станций:</translation>
+    </message>
+    <message>
+        <source>Export the results</source>
+        <translation>Экспорт результатов</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The results were exported to %1.</source>
+        <translation>Результаты экспортированы в %1.</translation>
+    </message>
+    <message>
+        <source>The results could not be exported to %1: %2</source>
+        <translation>Не удалось экспортировать результаты в %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Generate again and retry %n stations</source>
+        <translation>
+            <numerusform>Создать заново и повторить для %n станции</numerusform>
+            <numerusform>Создать заново и повторить для %n станций</numerusform>
+            <numerusform>Создать заново и повторить для %n станций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Retry %n stations</source>
+        <translation>
+            <numerusform>Повторить для %n станции</numerusform>
+            <numerusform>Повторить для %n станций</numerusform>
+            <numerusform>Повторить для %n станций</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Export the results…</source>
+        <translation>Экспорт результатов…</translation>
+    </message>
+    <message>
+        <source>The upload used the encrypted image up: Retry generates it again from the same file and key before each station&apos;s upload.</source>
+        <translation>Загрузка израсходовала зашифрованный образ: повтор создаёт его заново из того же файла и ключа перед загрузкой на каждую станцию.</translation>
     </message>
 </context>
 <context>
@@ -4818,6 +4874,94 @@ and alerts Orvesta</source>
     <message>
         <source>Ticked but at another address at the last scan: %1.</source>
         <translation>Отмечены, но отвечали с другого адреса при последнем опросе: %1.</translation>
+    </message>
+    <message>
+        <source>Colour:</source>
+        <translation>Цвет:</translation>
+    </message>
+    <message>
+        <source>Show the stations of one colour</source>
+        <translation>Показать станции одного цвета</translation>
+    </message>
+    <message>
+        <source>every colour</source>
+        <translation>любой цвет</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>красные</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>серые</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>зелёные</translation>
+    </message>
+    <message>
+        <source>Result:</source>
+        <translation>Результат:</translation>
+    </message>
+    <message>
+        <source>Show the stations of one result</source>
+        <translation>Показать станции с одним результатом</translation>
+    </message>
+    <message>
+        <source>every result</source>
+        <translation>любой результат</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>нет ответа</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>не подтвердили</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>сбой</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>остановлено</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>не отправлено</translation>
+    </message>
+    <message>
+        <source>sent</source>
+        <translation>отправлено</translation>
+    </message>
+    <message>
+        <source>acknowledged</source>
+        <translation>подтверждено</translation>
+    </message>
+    <message>
+        <source>no result</source>
+        <translation>без результата</translation>
+    </message>
+    <message>
+        <source>Sort:</source>
+        <translation>Порядок:</translation>
+    </message>
+    <message>
+        <source>Sort the stations</source>
+        <translation>Порядок станций</translation>
+    </message>
+    <message>
+        <source>in list order</source>
+        <translation>как в списке</translation>
+    </message>
+    <message>
+        <source>by colour</source>
+        <translation>по цвету</translation>
+    </message>
+    <message>
+        <source>by result</source>
+        <translation>по результату</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,12 @@
 #include "site/StationReports.h"
 
+#include "bulk/CsvText.h"
+#include "files/FileAccess.h"
+#include "project/Project.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QUrl>
 
 StationReports::StationReports(QObject *parent)
     : QAbstractListModel(parent)
@@ -107,19 +112,85 @@ void StationReports::add(StationReport report)
         emit noAnswerAdded();
 }
 
-QString StationReports::firmwareSummarySince(qint64 mark) const
+QVector<const StationReport *> StationReports::lastFirmwareSince(qint64 mark) const
 {
     // The rows still kept of those added since the mark.
     const qint64 kept = qMin<qint64>(qint64(m_rows.size()), qMax<qint64>(0, m_added - mark));
-    QHash<QString, StationReport::Outcome> last;
-    QStringList order;
+    QHash<QString, int> at;
+    QVector<const StationReport *> out;
     for (size_t i = m_rows.size() - size_t(kept); i < m_rows.size(); ++i) {
         const StationReport &r = m_rows[i];
         if (r.what != StationReport::Firmware)
             continue;
-        if (!last.contains(r.station))
-            order << r.station;
-        last.insert(r.station, r.outcome);
+        auto it = at.find(r.station);
+        if (it == at.end()) {
+            at.insert(r.station, out.size());
+            out.append(&r);
+        } else {
+            out[it.value()] = &r;
+        }
+    }
+    return out;
+}
+
+QStringList StationReports::firmwareUnacknowledgedSince(qint64 mark) const
+{
+    QStringList out;
+    for (const StationReport *r : lastFirmwareSince(mark))
+        if (r->outcome != StationReport::Acknowledged && r->outcome != StationReport::AcknowledgedLate)
+            out << r->station;
+    return out;
+}
+
+QByteArray StationReports::firmwareCsvSince(qint64 mark, const QHash<QString, QString> &names, char separator) const
+{
+    QByteArray out = Csv::utf8Bom();
+    out += Csv::recordLine({tr("id"), tr("name"), tr("result"), tr("time")}, separator);
+    for (const StationReport *r : lastFirmwareSince(mark)) {
+        // The words of the windows, without the time: it has a column of its own.
+        StationResult result;
+        result.kind = r->outcome;
+        result.unit = StationResult::Chunks;
+        result.done = r->done;
+        result.total = r->total;
+        out += Csv::recordLine({Csv::guardCell(r->station), Csv::guardCell(names.value(r->station)),
+                                result.text().trimmed(), r->time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+                               separator);
+    }
+    return out;
+}
+
+bool StationReports::exportFirmwareResultsCsv(const QString &path, qint64 mark, const QHash<QString, QString> &names,
+                                              char separator)
+{
+    const QUrl url(path);
+    const QString file = url.isLocalFile() ? url.toLocalFile() : path;
+    QString error;
+    if (!FileAccess::replaceFile(file, firmwareCsvSince(mark, names, separator), {}, &error)) {
+        emit firmwareResultsExportFailed(file, error);
+        return false;
+    }
+    emit firmwareResultsExported(file, lastFirmwareSince(mark).size());
+    return true;
+}
+
+bool StationReports::exportFirmwareResults(QString path, qint64 mark)
+{
+    QHash<QString, QString> names;
+    if (m_project)
+        for (const Station &s : qAsConst(m_project->stations()))
+            names.insert(s.id, s.name);
+    return exportFirmwareResultsCsv(path, mark, names, m_project && m_project->inRussian() ? ';' : ',');
+}
+
+QString StationReports::firmwareSummarySince(qint64 mark) const
+{
+    const QVector<const StationReport *> rows = lastFirmwareSince(mark);
+    QStringList order;
+    QHash<QString, StationReport::Outcome> last;
+    for (const StationReport *r : rows) {
+        order << r->station;
+        last.insert(r->station, r->outcome);
     }
     if (order.isEmpty())
         return QString();

@@ -13,6 +13,8 @@
 
 #include <deque>
 
+class Project;
+
 struct StationReport
 {
     enum What : unsigned char { Configuration, Firmware, SerialOk };
@@ -74,6 +76,17 @@ public:
     // last row): "37 acknowledged, 1 late, 2 no answer (CID 104, CID 131)";
     // empty when none came.
     Q_INVOKABLE QString firmwareSummarySince(qint64 mark) const;
+    // The stations of those rows that did not acknowledge (no answer,
+    // stopped), in the order they came: the ones a retry uploads to again.
+    Q_INVOKABLE QStringList firmwareUnacknowledgedSince(qint64 mark) const;
+    // Those rows as CSV, each station once: id, name, result, time.
+    QByteArray firmwareCsvSince(qint64 mark, const QHash<QString, QString> &names, char separator) const;
+    // Written whole or not at all (the file's old content stays); file:// URLs too.
+    bool exportFirmwareResultsCsv(const QString &path, qint64 mark, const QHash<QString, QString> &names,
+                                  char separator);
+    // The same with the project's names and its list separator (setProject).
+    Q_INVOKABLE bool exportFirmwareResults(QString path, qint64 mark);
+    void setProject(const Project *project) { m_project = project; }
     static QString text(const StationReport &report);
 
 public slots:
@@ -90,11 +103,17 @@ signals:
     // (never taking the keyboard from what the user types in).
     void noAnswerAdded();
     void showRequested();
+    void firmwareResultsExported(QString file, int rows);
+    void firmwareResultsExportFailed(QString file, QString reason);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The firmware rows since the mark, each station's last, in the order the stations came.
+    QVector<const StationReport *> lastFirmwareSince(qint64 mark) const;
+
+    const Project *m_project = nullptr;
     std::deque<StationReport> m_rows;
     int m_dropped = 0;
     qint64 m_added = 0;
