@@ -64,6 +64,7 @@ Event eventOf(const RunOperation &op)
     e.total = op.total;
     e.reason = op.reason;
     e.detail = op.detail;
+    e.stationResult = op.stationResult;
     return e;
 }
 
@@ -185,6 +186,21 @@ QString operationText(RunOperation::Kind kind)
 
 QString outcomeText(const Event &e)
 {
+    // One record of each event: the same words as the windows.
+    // An entry of only ok and detail that went well: the station's own words ("Ok").
+    const bool ownWords = e.outcome == RunOperation::Outcome::Given && e.stationResult.kind == StationResult::Sent
+        && !e.detail.isEmpty();
+    if (e.stationResult.kind != StationResult::None && !ownWords) {
+        const StationResult &r = e.stationResult;
+        // A why of no word of its own: what the job or the station said.
+        const bool ownWhy = (r.why == StationResult::NoWhy || r.why == StationResult::Other) && !r.detail.isEmpty();
+        const QString said = OutsideText::excerpt(r.detail, OutsideText::kLogCharacters);
+        if (ownWhy && r.kind == StationResult::NotSent)
+            return QCoreApplication::translate("StationResult", "not sent: %1").arg(said);
+        if (ownWhy && r.kind == StationResult::Failed)
+            return QStringLiteral("%1 (%2)").arg(r.text(), said);
+        return r.text();
+    }
     const bool chunks = e.kind == RunOperation::Kind::FirmwareUpload;
     switch (e.outcome) {
     case RunOperation::Outcome::Given:

@@ -27,6 +27,9 @@ struct Event
     qint64 total = 0;
     QString reason; // the job's word for why nothing was sent ("noImage", "lockFailed", ...)
     QString detail; // what the station or the job said, for an outcome the report cannot word itself
+    // What came of it in the words the windows use; kind None: an entry
+    // that carries none, worded from outcome and detail.
+    StationResult stationResult;
 };
 
 struct StationState
@@ -64,7 +67,8 @@ RunRecord fromRunLog(const RunLog &log, const QVector<Station> &stations, const 
 
 // The texts, in the language of the installed translation.
 QString resultText(RunOperation::Result result);
-// What came of it: "confirmed by the station", "not sent: the round was stopped before it".
+// What came of it, as the programmer window and Station reports say it
+// (StationResult::text): "acknowledged 12:34:58", "stopped at frame 10 of 82".
 QString outcomeText(const Event &event);
 QString operationText(RunOperation::Kind kind);
 // The final state's cells.

@@ -339,7 +339,7 @@ void TestReport::runLogScanAndFirmwareAreReported()
     const QString text = pdfText(file("log.pdf"));
     // Each operation with its station and result.
     QVERIFY(text.contains(QRegularExpression("Configuration over RS232\\s+CID 100\\s+done\\s+Ok")));
-    QVERIFY(text.contains(QRegularExpression("Configuration over Ethernet\\s+CID 101\\s+failed\\s+no network card")));
+    QVERIFY(text.contains(QRegularExpression("Configuration over Ethernet\\s+CID 101\\s+failed\\s+not sent: no network card chosen")));
     QVERIFY(text.contains(QRegularExpression("Configuration taken by the station\\s+CID 102\\s+done")));
     QVERIFY(text.contains("station-7.bin"));
     QVERIFY(text.contains("0123456789abcdef0123456789abcdef"));
@@ -609,11 +609,11 @@ void TestReport::finalStateAfterAStoppedRoundAndALaterWrite()
     QVERIFY2(state.contains("written or deleted 3, failed or stopped part-way 0, not sent 0"), qPrintable(state));
     const QString history = section(text, "History of this run", "Encrypted firmware");
     QVERIFY(text.indexOf("State of the stations\n", text.indexOf('\f')) < text.indexOf("History of this run\n", text.indexOf('\f')));
-    QVERIFY2(history.contains(QRegularExpression("CID 101\\s+stopped part-way\\s+stopped after 1 of 2 frames")),
+    QVERIFY2(history.contains(QRegularExpression("CID 101\\s+stopped part-way\\s+stopped at frame 1 of 2")),
              qPrintable(history));
-    QVERIFY2(history.contains(QRegularExpression("CID 102\\s+not sent\\s+not sent: the job ended")),
+    QVERIFY2(history.contains(QRegularExpression("CID 102\\s+not sent\\s+not sent: stopped before it")),
              qPrintable(history));
-    QCOMPARE(history.count(QRegularExpression("CID 10\\d\\s+done\\s+confirmed by the station")), 3);
+    QCOMPARE(history.count(QRegularExpression("CID 10\\d\\s+done\\s+acknowledged \\d\\d:\\d\\d:\\d\\d")), 3);
     QVERIFY2(!history.contains("failed"), qPrintable(history));
     QVERIFY2(!state.contains(QRegularExpression("CID 10\\d[^\\n]*failed")), qPrintable(state));
 }
@@ -685,7 +685,8 @@ void TestReport::russianOutcomesDetailAndResultsCsv()
     for (const QString &e : english)
         QVERIFY2(!text.contains(e), qPrintable(e));
     // Decimal commas and the Russian digit grouping.
-    QVERIFY2(history.contains(QRegularExpression(QString::fromUtf8("10 из\\s+200"))), qPrintable(history));
+    // The chunk count in the words of the windows; the cell may wrap before its total.
+    QVERIFY2(history.contains(QRegularExpression(QString::fromUtf8("блок 10 из\\s"))), qPrintable(history));
 
     // The programmer window's results file, in the window's language.
     RoundResults round;
