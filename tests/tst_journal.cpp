@@ -178,6 +178,7 @@ private slots:
     void aStationsState();
     void theFoldDoesNotDependOnTheOrderOfLines();
     void aRunCutShortIsOfferedWithWhatIsLeft();
+    void anUploadCutShortIsOfferedWhenTheProjectIsOpened();
 
     void theSiteDigest_data();
     void theSiteDigest();
@@ -507,6 +508,72 @@ void TestJournal::aRunCutShortIsOfferedWithWhatIsLeft()
     // A completed run of one station is never offered.
     QVector<JournalEvent> single{startEvent({"CID 100"}, 0)};
     QVERIFY(!Journal::JournalIndex::readBytes(linesOf(single)).unfinishedRun());
+}
+
+void TestJournal::anUploadCutShortIsOfferedWhenTheProjectIsOpened()
+{
+    const QString md5 = QStringLiteral("00112233445566778899aabbccddeeff");
+    JournalEvent start = startEvent({}, 0);
+    start.operation = QStringLiteral("upload");
+    start.station = QStringLiteral("all");
+    start.md5 = md5;
+    start.image = QStringLiteral("fw.bin");
+    start.firmwareVersion = QStringLiteral("01");
+    start.firmwareSubversion = QStringLiteral("07");
+    QVector<JournalEvent> events{start};
+    // Two acknowledged, one heard nothing, then the program was killed.
+    for (int i = 0; i < 3; ++i) {
+        JournalEvent e = stationEvent(QStringLiteral("upload"), 100 + i, i < 2 ? Kind::Acknowledged : Kind::NoAnswer,
+                                      QByteArray(), 1 + i, start.id);
+        e.md5 = md5;
+        events << e;
+    }
+    // A firmware acknowledged before the upload began does not count.
+    JournalEvent before = stationEvent(QStringLiteral("upload"), 104, Kind::Acknowledged, QByteArray(), -5);
+    before.md5 = md5;
+    events.prepend(before);
+    const QString file = m_cwd->path() + QStringLiteral("/site.json");
+    QVERIFY(writeFile(Journal::pathFor(file), linesOf(events)));
+
+    AppCore core;
+    SiteJournal &journal = *core.journal();
+    const ProjectDocument p = site(5, 1);
+    core.listOfStations = p.stations;
+    core.listOfGroups = p.groups;
+    core.saveListOfStationAndGroupsQJson(file);
+    core.loadListOfStationAndGroupsQJson(file);
+    QVERIFY(journal.waitUntilReady(5000));
+    QVERIFY(journal.canContinue());
+    QCOMPARE(journal.continueOperation(), QStringLiteral("upload"));
+    QCOMPARE(journal.continueRunId(), start.id);
+    QCOMPARE(journal.continueStations(), (QStringList{"CID 102", "CID 103", "CID 104"}));
+    QCOMPARE(journal.continueText(), QStringLiteral("Continue the upload of 12 March: 3 stations left"));
+    QCOMPARE(journal.continueImage(), QStringLiteral("fw.bin"));
+    QCOMPARE(journal.continueImageMd5(), md5);
+    // Only the image that upload sent goes on with it.
+    QVERIFY(!journal.continueImageHeld());
+    core.firmwareData = QByteArray("cipher text") + QByteArray::fromHex(md5.toLatin1().replace('f', 'e'));
+    QVERIFY(!journal.continueImageHeld());
+    core.firmwareData = QByteArray("cipher text") + QByteArray::fromHex(md5.toLatin1());
+    QVERIFY(journal.continueImageHeld());
+    // Configuration states are not the upload's business.
+    QCOMPARE(journal.countsText(), QStringLiteral("never written 5"));
+
+    // The next run goes on with it: once that one ends, nothing is offered.
+    journal.continueOfferWithNextRun();
+    JournalEvent again = start;
+    again.id.clear();
+    again.time = QDateTime();
+    again.continues = journal.takeNextRunContinues();
+    QCOMPARE(again.continues, start.id);
+    const QString againId = journal.append(again);
+    JournalEvent end = endEvent(againId, QStringLiteral("completed"), 0);
+    end.id.clear();
+    end.time = QDateTime();
+    end.operation = QStringLiteral("upload");
+    journal.append(end);
+    QVERIFY(!journal.canContinue());
+    QVERIFY(journal.continueOperation().isEmpty());
 }
 
 void TestJournal::theSiteDigest_data()

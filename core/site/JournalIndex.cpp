@@ -389,6 +389,13 @@ struct JournalIndex::Part
                 JournalJson::Reader(f.stations.begin, f.stations.end).array([&](const Value &s) {
                     r.stations.append(JournalJson::stationNumber(s));
                 });
+            // An upload to every station names "all" instead.
+            if (r.stations.isEmpty() && f.station.type == Type::String && f.station.text() == QLatin1String("all"))
+                r.stations.append(-1);
+            if (op == Operation::Upload) {
+                r.md5 = f.md5.type == Type::String ? f.md5.text() : QString();
+                r.image = f.image.type == Type::String ? f.image.text() : QString();
+            }
             break;
         }
         case JournalEvent::Kind::End: {
@@ -822,6 +829,8 @@ void JournalIndex::merge(Part &p)
             r.card = o.card;
             r.continues = o.continues;
             r.stations = std::move(o.stations);
+            r.md5 = o.md5;
+            r.image = o.image;
         }
         takeNewer(r.ended, o.ended, [&] { r.end = o.end; });
         r.handled += o.handled;

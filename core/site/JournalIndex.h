@@ -89,6 +89,8 @@ struct RunInfo
     QString card;
     QString continues;       // the run it went on with
     QVector<int> stations;   // their numbers, in order (-1: every station)
+    QString md5;             // of an upload: its image's MD5 and file name
+    QString image;
     QString end;             // empty: no end event (cut short by a crash or a closed program)
     Stamp ended;
     QString continuedBy;     // a later run that went on with it

@@ -552,6 +552,31 @@ QString SiteJournal::continueRunId() const
     return m_continueRun;
 }
 
+QString SiteJournal::continueOperation() const
+{
+    const Journal::RunInfo *run = m_continueRun.isEmpty() ? nullptr : unfinishedRun();
+    return run ? QString::fromLatin1(Journal::operationName(run->operation)) : QString();
+}
+
+QString SiteJournal::continueImageMd5() const
+{
+    const Journal::RunInfo *run = m_continueRun.isEmpty() ? nullptr : unfinishedRun();
+    return run && run->operation == Journal::Operation::Upload ? run->md5 : QString();
+}
+
+bool SiteJournal::continueImageHeld() const
+{
+    const QString md5 = continueImageMd5();
+    const QString held = m_heldImageMd5 ? m_heldImageMd5() : QString();
+    return !md5.isEmpty() && md5.compare(held, Qt::CaseInsensitive) == 0;
+}
+
+QString SiteJournal::continueImage() const
+{
+    const Journal::RunInfo *run = m_continueRun.isEmpty() ? nullptr : unfinishedRun();
+    return run && run->operation == Journal::Operation::Upload ? run->image : QString();
+}
+
 void SiteJournal::dismissContinue()
 {
     if (m_continueRun.isEmpty())
@@ -597,7 +622,8 @@ void SiteJournal::refreshOffer()
     QStringList left;
     QString runId;
     const Journal::RunInfo *run = m_loading ? nullptr : unfinishedRun();
-    if (run && m_project && run->operation == Journal::Operation::Write) {
+    if (run && m_project
+        && (run->operation == Journal::Operation::Write || run->operation == Journal::Operation::Upload)) {
         left = StationStates::stationsLeft(m_index, *run, m_project->stations());
         if (!left.isEmpty())
             runId = run->id;

@@ -54,8 +54,9 @@ class SiteJournal : public QObject
     // "up to date 37, out of date 160, never written 3"
     Q_PROPERTY(QString countsText READ countsText NOTIFY statesChanged)
     Q_PROPERTY(int notUpToDateCount READ notUpToDateCount NOTIFY statesChanged)
-    // A write of many stations that was stopped, failed or cut short, with
-    // stations left: "Continue the write of 12 March: 160 stations left".
+    // A write or upload of many stations that was stopped, failed or cut
+    // short, with stations left: "Continue the write of 12 March: 160
+    // stations left".
     Q_PROPERTY(bool canContinue READ canContinue NOTIFY continueOfferChanged)
     Q_PROPERTY(QString continueText READ continueText NOTIFY continueOfferChanged)
 
@@ -131,6 +132,17 @@ public:
     Q_INVOKABLE QStringList continueStations() const { return m_continueStations; }
     // The run the offer is about, for the write that goes on with it.
     Q_INVOKABLE QString continueRunId() const;
+    // "write" or "upload" ("" without an offer).
+    Q_INVOKABLE QString continueOperation() const;
+    // Of an upload: the MD5 of the image it sent (what goes on with it must
+    // send the same one) and the image's file name.
+    Q_INVOKABLE QString continueImageMd5() const;
+    Q_INVOKABLE QString continueImage() const;
+    // What tells the MD5 of the image an upload would send now ("" when
+    // none is held): the window's encrypted image.
+    void setHeldImageMd5(std::function<QString()> md5) { m_heldImageMd5 = std::move(md5); }
+    // The image held now is the one of the upload to go on with.
+    Q_INVOKABLE bool continueImageHeld() const;
     // The offer is not wanted: an end event says so, and it is not made again.
     Q_INVOKABLE void dismissContinue();
     // The next run started goes on with the run of the offer (its start
@@ -197,6 +209,7 @@ private:
     QStringList m_continueStations;
     QString m_continueRun;
     QString m_nextContinues;
+    std::function<QString()> m_heldImageMd5;
     // The threads that read the journal and compute digests, joined once
     // they are done (and when the journal goes).
     struct Worker;
