@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "MountNamespace.h"
 #include "TemporaryWorkingDir.h"
+#include "common/Identifier.h"
 #include "common/ProjectDocument.h"
 #include "core/AppCore.h"
 #include "delivery/StationConfig.h"
@@ -179,6 +180,7 @@ private slots:
     void theFoldDoesNotDependOnTheOrderOfLines();
     void aRunCutShortIsOfferedWithWhatIsLeft();
     void anUploadCutShortIsOfferedWhenTheProjectIsOpened();
+    void statesFoldedAsEventsComeAreThoseOfAWholeRead();
 
     void theSiteDigest_data();
     void theSiteDigest();
@@ -574,6 +576,97 @@ void TestJournal::anUploadCutShortIsOfferedWhenTheProjectIsOpened()
     journal.append(end);
     QVERIFY(!journal.canContinue());
     QVERIFY(journal.continueOperation().isEmpty());
+}
+
+void TestJournal::statesFoldedAsEventsComeAreThoseOfAWholeRead()
+{
+    AppCore core;
+    SiteJournal &journal = *core.journal();
+    const ProjectDocument p = site(12, 1);
+    core.listOfStations = p.stations;
+    core.listOfGroups = p.groups;
+    const QString file = m_cwd->path() + QStringLiteral("/site.json");
+    core.saveListOfStationAndGroupsQJson(file);
+    core.loadListOfStationAndGroupsQJson(file);
+    QVERIFY(journal.waitUntilReady(5000));
+    const QByteArray digest = journal.siteDigest();
+    QVERIFY(!digest.isEmpty());
+    const QString path = Journal::pathFor(file);
+
+    std::mt19937 random(11);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const Kind kinds[] = {Kind::Acknowledged, Kind::AcknowledgedLate, Kind::NoAnswer, Kind::Stopped, Kind::Sent,
+                          Kind::NotSent};
+    const char *operations[] = {"write", "write", "write", "serialWrite", "delete", "upload", "reboot"};
+    QString run;
+    QStringList runStations;
+    for (int step = 0; step < 400; ++step) {
+        JournalEvent e;
+        const int what = pick(20);
+        if (what == 0) {
+            // A run of many stations begins (a write or an upload).
+            e = startEvent({}, step);
+            e.time = QDateTime();
+            e.operation = pick(3) == 0 ? QStringLiteral("upload") : QStringLiteral("write");
+            if (e.operation == QLatin1String("upload") && pick(2) == 0) {
+                e.station = QStringLiteral("all");
+            } else {
+                for (int i = pick(4); i < 12; i += 1 + pick(2))
+                    e.stations << QStringLiteral("CID %1").arg(100 + i);
+            }
+        } else if (what == 1 && !run.isEmpty()) {
+            e = endEvent(run, pick(2) ? QStringLiteral("completed") : QStringLiteral("stopped"), step);
+            e.time = QDateTime();
+        } else {
+            // A station event, of the run under way or on its own; a few of
+            // stations that the project has not.
+            const int number = 100 + pick(14);
+            e = stationEvent(QLatin1String(operations[pick(7)]), number, kinds[pick(6)],
+                             pick(4) == 0 ? kDigestB : digest, step, pick(3) ? run : QString());
+            e.time = QDateTime();
+            if (e.operation == QLatin1String("upload"))
+                e.md5 = QString(32, QLatin1Char('0' + pick(3)));
+        }
+        e.id.clear();
+        // Now and then the line comes from another program, read from the file.
+        if (pick(8) == 0) {
+            if (e.id.isEmpty())
+                e.id = Journal::newEventId();
+            if (!e.time.isValid())
+                e.time = QDateTime::currentDateTimeUtc();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(Journal::line(e));
+            f.close();
+            journal.fileChanged();
+        } else {
+            const QString id = journal.append(e);
+            QVERIFY(!id.isEmpty());
+            if (e.kind == JournalEvent::Kind::Start)
+                run = id;
+        }
+        if (e.kind == JournalEvent::Kind::Start && !e.id.isEmpty())
+            run = e.id;
+
+        const Journal::JournalIndex whole = Journal::JournalIndex::readBytes(readFile(path));
+        const StationStates::Counts expected = StationStates::count(whole, core.listOfStations, digest);
+        QCOMPARE(journal.counts().of, expected.of);
+        QCOMPARE(journal.countsText(), StationStates::countsText(expected));
+        for (const Station &st : qAsConst(core.listOfStations))
+            QCOMPARE(journal.state(st.id), StationStates::stateOf(whole, splitIdentifier(st.id).number(), digest));
+        const Journal::RunInfo *unfinished = whole.unfinishedRun();
+        const QStringList left =
+            unfinished ? StationStates::stationsLeft(whole, *unfinished, core.listOfStations) : QStringList();
+        QCOMPARE(journal.continueStations(), left);
+        QCOMPARE(journal.canContinue(), !left.isEmpty());
+        QCOMPARE(journal.continueRunId(), left.isEmpty() ? QString() : unfinished->id);
+    }
+    // The project changes: counted again, against the new digest.
+    core.updateStationIp(QStringLiteral("CID 101"), QStringLiteral("10.9.9.9"));
+    core.history()->endFieldVisit();
+    QVERIFY(journal.waitUntilReady(5000));
+    const Journal::JournalIndex whole = Journal::JournalIndex::readBytes(readFile(path));
+    QCOMPARE(journal.counts().of, StationStates::count(whole, core.listOfStations, journal.siteDigest()).of);
 }
 
 void TestJournal::theSiteDigest_data()

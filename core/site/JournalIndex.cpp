@@ -690,9 +690,12 @@ JournalIndex JournalIndex::readBytes(const QByteArray &bytes, ReadNotes *notes, 
     return index;
 }
 
-void JournalIndex::addBytes(const QByteArray &bytes, qint64 orderBase, ReadNotes *notes, const QString &name)
+void JournalIndex::addBytes(const QByteArray &bytes, qint64 orderBase, ReadNotes *notes, const QString &name,
+                            QVector<int> *touched)
 {
+    m_touched = touched;
     read(bytes, orderBase, notes, name, 1);
+    m_touched = nullptr;
 }
 
 void JournalIndex::read(const QByteArray &bytes, qint64 orderBase, ReadNotes *notes, const QString &name, int threads)
@@ -793,6 +796,8 @@ void JournalIndex::merge(Part &p)
     const auto map = [](const QVector<int> &table, int i) { return i < 0 ? -1 : table[i]; };
 
     for (auto it = p.stations.cbegin(); it != p.stations.cend(); ++it) {
+        if (m_touched)
+            m_touched->append(it.key());
         const StationHistory &o = it.value();
         StationHistory &h = m_stations[it.key()];
         h.events += o.events;

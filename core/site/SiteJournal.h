@@ -26,8 +26,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -127,9 +129,9 @@ public:
     // The text of a state (StationStates::State as an int).
     Q_INVOKABLE QString stateName(int state) const;
     Q_INVOKABLE QStringList notUpToDateStations() const;
-    bool canContinue() const { return !m_continueStations.isEmpty(); }
+    bool canContinue() const { return !m_left.isEmpty(); }
     QString continueText() const;
-    Q_INVOKABLE QStringList continueStations() const { return m_continueStations; }
+    Q_INVOKABLE QStringList continueStations() const;
     // The run the offer is about, for the write that goes on with it.
     Q_INVOKABLE QString continueRunId() const;
     // "write" or "upload" ("" without an offer).
@@ -176,7 +178,15 @@ private:
     void computeDigest();
     void digestDone(int generation, QByteArray digest);
     void refreshStates(bool digestChanged);
-    void refreshOffer();
+    // touched: the stations named by the events read since the offer was
+    // made, when that is all that changed.
+    void refreshOffer(const QVector<int> *touched = nullptr);
+    // The states of the project's stations and their counts, kept as
+    // events come: an event changes the state of the stations it names
+    // alone, so an append costs what it names, not the site.
+    bool statesKept() const;
+    // False when they were counted again from the start.
+    bool keepStates();
 
     Project *m_project;
     QString m_programName;
@@ -206,7 +216,23 @@ private:
     bool m_toldAllOutOfDate = false;
 
     int m_revision = 0;
-    QStringList m_continueStations;
+    // What is kept of the states (keepStates): against these records and
+    // this digest, up to the stations in m_touched.
+    bool m_kept = false;
+    QVector<Station> m_keptStations; // shares the project's: a change to them parts it
+    QByteArray m_keptDigest;
+    int m_keptDigestIndex = -1;
+    QHash<int, int> m_numbers;                     // the project's stations by number: how many
+    QHash<int, StationStates::State> m_stateOf;    // by number
+    StationStates::Counts m_counts;
+    QVector<int> m_touched; // stations named by events read since
+    // The offer: the stations left of m_offerRun, in its order; those
+    // still left in m_left.
+    QString m_offerRun;
+    Journal::Stamp m_offerStart;
+    QVector<int> m_leftOrder;
+    QStringList m_leftIds;
+    QSet<int> m_left;
     QString m_continueRun;
     QString m_nextContinues;
     std::function<QString()> m_heldImageMd5;
