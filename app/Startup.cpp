@@ -5,6 +5,7 @@
 #include "app/FirstFrame.h"
 #include "app/GraphicsBackend.h"
 #include "app/ReportExport.h"
+#include "app/QuietWindow.h"
 #include "app/RuLang.h"
 #include "app/RuTranslator.h"
 #include "app/SaveDialogSuffix.h"
@@ -20,6 +21,7 @@
 #include "core/AppCore.h"
 #include "net/Receiver.h"
 #include "project/CurrentRowProxy.h"
+#include "project/GroupMemberUpdate.h"
 #include "project/WordFilterProxy.h"
 #include "project/ProjectLists.h"
 #include "project/Recovery.h"
@@ -99,6 +101,8 @@ void publishContextObjects(QQmlContext *context, AppCore *appCore, RuTranslator 
     qmlRegisterType<AddressRangePreview>("Configurator", 1, 0, "AddressRangePreview");
     qmlRegisterType<ProjectCompare>("Configurator", 1, 0, "ProjectCompare");
     qmlRegisterType<FirstFrame>("Configurator", 1, 0, "FirstFrame");
+    qmlRegisterType<QuietWindow>("Configurator", 1, 0, "QuietWindow");
+    qmlRegisterType<GroupMemberUpdate>("Configurator", 1, 0, "GroupMemberUpdate");
     qmlRegisterType<StationStateFilter>("Configurator", 1, 0, "StationStateFilter");
     qmlRegisterUncreatableType<SiteJournal>("Configurator", 1, 0, "SiteJournal",
                                             QStringLiteral("the journal of appCore.journal"));

@@ -261,6 +261,7 @@ struct ResultRow
     QString id;
     QString name;
     Outcome outcome;
+    QString detail; // the station's result in full ("stopped at frame 10 of 82"); empty: the result says it all
 };
 
 void printResults(Session &s, const QVector<ResultRow> &rows, bool json)
@@ -270,6 +271,8 @@ void printResults(Session &s, const QVector<ResultRow> &rows, bool json)
         w.beginArray();
         for (const ResultRow &r : rows) {
             w.beginObject();
+            if (!r.detail.isEmpty())
+                w.key("detail"), w.value(r.detail);
             w.key("id"), w.value(r.id);
             w.key("name"), w.value(r.name);
             w.key("result"), w.value(QLatin1String(outcomeName(r.outcome)));
@@ -301,10 +304,17 @@ int finishStations(Session &s, const QStringList &picked, const JobResult &resul
     QVector<ResultRow> rows;
     for (const QString &id : picked)
         rows.append({id, stationName(s, id), Outcome::NotSent});
+    const StationResult::Unit unit = result.stations.isEmpty() || result.stations.constFirst().total == 0
+        ? StationResult::Command
+        : StationResult::Frames;
     for (const StationOutcome &o : result.stations)
         for (ResultRow &r : rows)
             if (r.id == o.station && r.outcome == Outcome::NotSent) {
                 r.outcome = outcomeOf(o.kind);
+                StationResult full = StationResult::ofJob(o, unit, result.end == JobResult::Stopped);
+                if (full.kind == StationResult::NotSent && full.why == StationResult::Other)
+                    full.why = StationResult::whyOfReason(result.reason);
+                r.detail = full.detailText();
                 break;
             }
     printResults(s, rows, json);

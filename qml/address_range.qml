@@ -105,7 +105,7 @@ ApplicationWindow {
         wrapMode: Text.Wrap
         font.bold: true
         color: preview.ok ? Theme.okColor : Theme.badColor
-        text: preview.ok ? qsTr("Stations to readdress: %n.", "", preview.count) : preview.reason
+        text: preview.ok ? qsTr("Stations to readdress: %n.", "", preview.count) : Theme.keepTogether(preview.reason)
     }
 
     Rectangle {

@@ -115,6 +115,19 @@ function nextCascadeOffset() {
     return 30 * (cascadeCount++ % 8)
 }
 
+// A window opened from a file dialog comes up in front of the main window:
+// once the dialog has closed and handed the focus back, not while it does.
+function bringForward(window) {
+    if (!window)
+        return
+    Qt.callLater(function() {
+        if (!window.visible)
+            return
+        window.raise()
+        window.requestActivate()
+    })
+}
+
 // A window closing gives the keyboard back to the window it was opened from
 // (a window manager does so too, the offscreen platform does not).
 function returnKeyboard(window) {

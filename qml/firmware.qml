@@ -38,6 +38,12 @@ ApplicationWindow {
     property int myJob: 0
     property bool claiming: false
     property int uploadTotal: 0
+    // The image shown went out with an upload: the upload consumed it.
+    property bool imageUsed: false
+    property bool messageIsNoImage: false
+    // The Station reports' rows from this window's last upload on: its summary.
+    property double reportsMark: -1
+    property int reportsTick: 0
     property string uploadTarget: ""
 
     readonly property string operation: "firmware"
@@ -61,6 +67,7 @@ ApplicationWindow {
     function say(text, isError) {
         message = text
         messageIsError = isError
+        messageIsNoImage = false
     }
 
     function timeStampOf(date) {
@@ -84,6 +91,7 @@ ApplicationWindow {
             return
         timeStampText = timeStampOf(new Date())
         say("", false)
+        imageUsed = false
         generating = true
         appCore.encryptionBinFile(pathText, keyField.text, timeStampText)
         generating = false
@@ -94,6 +102,7 @@ ApplicationWindow {
     function upload() {
         say("", false)
         uploadTarget = stationField.text
+        reportsMark = appCore.stationReports.addedMark()
         claiming = true
         appCore.startLoadFirmware(stationField.text, everyoneBox.checked)
         claiming = false
@@ -108,14 +117,18 @@ ApplicationWindow {
     function uploadEnded(end, outcome) {
         myJob = 0
         var reason = jobs.lastReason
+        if (end === 0 || reason === "unknownStation")
+            imageUsed = hasResults
         if (end === 0)
             say(qsTr("The firmware was sent: %n chunks.", "", uploadTotal), false)
         else if (reason === "noCard")
             say(qsTr("Choose a network card, then upload again: the encrypted firmware is kept."), true)
         else if (reason === "unknownStation")
             say(qsTr("Nothing was sent: \"%1\" is not a station of the project. Generate the encrypted firmware again before the next upload.").arg(uploadTarget), true)
-        else if (reason === "noImage")
+        else if (reason === "noImage") {
             say(qsTr("Nothing to upload: generate the encrypted firmware first."), true)
+            messageIsNoImage = true
+        }
         else if (end === 1)
             say(outcome + " " + qsTr("The encrypted firmware is kept."), true)
         else
@@ -154,6 +167,9 @@ ApplicationWindow {
             // The last of the three: the image is made. Its version bytes as
             // the user reads them, escaped by the core.
             versionText = appCore.runLog.firmwareVersionText()
+            imageUsed = false
+            if (messageIsNoImage)
+                say("", false)
         }
         function onSendToQmlSubscriberAssignmentFirmware(strAssignmentName) { stationField.text = strAssignmentName }
     }
@@ -184,6 +200,11 @@ ApplicationWindow {
             progressBar.value = done
             say(qsTr("Chunk %1 of %2, %3").arg(done).arg(total).arg(timeLeftText(msLeft)), false)
         }
+    }
+
+    Connections {
+        target: appCore ? appCore.stationReports : null
+        function onCountChanged() { firmwareWindow.reportsTick++ }
     }
 
     Connections {
@@ -252,6 +273,29 @@ ApplicationWindow {
             id: rowValue
             x: rowLabel.width + spaceDefault
             width: parent.width - x
+        }
+    }
+
+    // A row whose value is a sentence: it wraps instead of being cut.
+    component SentenceRow: Item {
+        property alias label: sentenceLabel.text
+        property alias value: sentenceValue.text
+        property alias valueName: sentenceValue.objectName
+        width: parent.width
+        height: Math.max(sizeDefault, sentenceValue.implicitHeight + 8)
+        RowLabel {
+            id: sentenceLabel
+            width: 380
+        }
+        Label {
+            id: sentenceValue
+            x: sentenceLabel.width + spaceDefault
+            width: parent.width - x
+            anchors.verticalCenter: parent.verticalCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.textPixelSize
+            font.bold: true
         }
     }
 
@@ -358,6 +402,19 @@ ApplicationWindow {
             label: qsTr("The path to the file with encrypted firmware:")
             value: encPathText
             valueName: "encPathText"
+        }
+        SentenceRow {
+            label: qsTr("Encrypted image:")
+            value: !hasResults ? ""
+                 : imageUsed ? qsTr("used by the last upload: generate again to upload again")
+                 : qsTr("ready to upload")
+            valueName: "imageStateText"
+        }
+        SentenceRow {
+            label: qsTr("Stations' answers:")
+            // Counted again as rows come; the window's own upload only.
+            value: { reportsTick; return reportsMark < 0 || !appCore ? "" : Theme.keepTogether(appCore.stationReports.firmwareSummarySince(reportsMark)) }
+            valueName: "uploadSummaryText"
         }
 
         Row {

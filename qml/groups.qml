@@ -51,6 +51,29 @@ Rectangle {
         group: groupRow
         active: groups.visible
     }
+    // Why the selected member is red, and its update to its station as it is now.
+    GroupMemberUpdate {
+        id: memberCheck
+        project: appCore ? appCore.project : null
+    }
+    // Counts the changes of the member rows: what is said about the
+    // selected member is read again after each.
+    property int membersRevision: 0
+    Connections {
+        target: includedRows
+        function onDataChanged() { groups.membersRevision++ }
+        function onModelReset() { groups.membersRevision++ }
+        function onCountChanged() { groups.membersRevision++ }
+    }
+    readonly property bool selectedMemberRed: membersRevision >= 0 && includedRow >= 0
+                                              && includedRow < includedRows.count
+                                              && includedRows.textAt(includedRow, "isColor") === Theme.badColor
+    readonly property string selectedMemberProblem: selectedMemberRed
+                                                    ? memberCheck.memberProblem(groupName(), includedRow) : ""
+    readonly property bool selectedMemberUpdatable: selectedMemberRed
+                                                    && memberCheck.canUpdateMember(groupName(), includedRow)
+    readonly property bool anyMemberRed: membersRevision >= 0 && includedRows.find("isColor", Theme.badColor) >= 0
+
     GroupCandidatesModel {
         id: possibleRows
         project: appCore ? appCore.project : null
@@ -669,7 +692,7 @@ Rectangle {
             x: 10
             y: membersLabel.height
             width: compact ? (membersPanel.width - 170) / 2 : 360
-            height: parent.height - y - 10
+            height: parent.height - y - memberProblemRow.height - 15
             title: qsTr("Participants Included")
             rows: listModelIncluded
             rowName: "includedRow"
@@ -679,6 +702,38 @@ Rectangle {
             onKeyPressed: memberKeyPressed(event, includedList, true)
             onEntered: enterMembers(true)
             onRowClicked: includedRow = row
+        }
+
+        // The selected red member: why, and its update in one step.
+        Row {
+            id: memberProblemRow
+            objectName: "memberProblemRow"
+            x: 10
+            y: parent.height - height - 10
+            height: 34
+            spacing: 10
+            Text {
+                objectName: "memberProblem"
+                width: Math.min(implicitWidth, membersPanel.width - 30
+                                - (updateMemberButton.visible ? updateMemberButton.width + 10 : 0))
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.badColor
+                font.pointSize: Theme.pointSize
+                text: selectedMemberProblem !== "" ? selectedMemberProblem
+                      : anyMemberRed ? qsTr("Select a red member to see why it differs from its station.") : ""
+            }
+            Button {
+                id: updateMemberButton
+                objectName: "updateMemberButton"
+                height: parent.height
+                visible: selectedMemberUpdatable
+                text: qsTr("Update to the station")
+                font.pointSize: Theme.pointSize
+                onClicked: memberCheck.updateMember(groupName(), includedRow)
+            }
         }
 
         Button {

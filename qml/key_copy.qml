@@ -134,7 +134,7 @@ ApplicationWindow {
             wrapMode: Text.Wrap
             font.bold: true
             color: preview.error ? Theme.badColor : Theme.okColor
-            text: preview.error ? preview.error
+            text: preview.error ? Theme.keepTogether(preview.error)
                   : qsTr("Keys that change: %n", "", preview.keys || 0) + ", "
                     + qsTr("on %n station(s).", "", preview.stations || 0)
         }
@@ -154,7 +154,7 @@ ApplicationWindow {
             visible: text !== ""
             color: Theme.badColor
             textFormat: Text.PlainText
-            text: copyWindow.message
+            text: Theme.keepTogether(copyWindow.message)
         }
     }
 

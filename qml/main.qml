@@ -125,7 +125,9 @@ ApplicationWindow {
             return
         var last = lastKeyboardItem
         if (last && last.visible && last.enabled) {
-            last.forceActiveFocus()
+            // Given back as the window's own: a field keeps its text and
+            // caret, and typing goes on where it was.
+            last.forceActiveFocus(Qt.ActiveWindowFocusReason)
             return
         }
         var navigator = itemSubscriberNavigation.children.length > 0 ? itemSubscriberNavigation.children[0] : null
@@ -165,12 +167,17 @@ ApplicationWindow {
     // One handler for the whole switch, so the order is fixed: every view
     // exists again before the core refills the lists and the counters.
     function rebuildViews(langState) {
+        // The navigator's key template, selection and numbering outlive it.
+        var navigation = SubscriberNavigationScript.createdObject
+        var kept = navigation ? navigation.keptState() : null
         itemSubscriber.rebuild()
         itemGroups.rebuild()
         itemSubscriberNavigation.rebuild()
         itemMainMenu.rebuild(langState)
         appCore.updateAllViews()
         appCore.getCurrentIndexInList()
+        if (SubscriberNavigationScript.createdObject)
+            SubscriberNavigationScript.createdObject.restoreState(kept)
     }
 
     // The groups editor and the station editor are hidden at start: they are
@@ -242,8 +249,10 @@ ApplicationWindow {
             mainWindow.showChangesDialog(true)
         }
         function onWindowChangesMenuSave() { mainWindow.showChangesDialog(false) }
-        // A station acknowledged: the one reports window (the core holds the rows).
-        function onCreateWindowStatus(idDevice, msgDevice) { StationReportsScript.showStationReports(mainWindow) }
+        // A station acknowledged: a row of the one reports window (the core
+        // holds the rows), told of by the job indicator's count; the window
+        // does not come forward over the user's work for it.
+        function onCreateWindowStatus(idDevice, msgDevice) {}
         function onCloseMainWindow() {
             mainWindow.closeWindow = true
             mainWindow.close()
@@ -278,6 +287,11 @@ ApplicationWindow {
         }
     }
 
+    // Key-table copies and bulk edits say what they changed.
+    Connections {
+        target: appCore ? appCore.keyTables : null
+        function onKeysEdited(confirmation) { mainWindow.showStatus(confirmation) }
+    }
     // What the journal says once: no journal in a folder that cannot be
     // written, a change that puts every station out of date.
     Connections {
@@ -307,7 +321,39 @@ ApplicationWindow {
             var window = Documents.instantiate(component, mainWindow, { "stationsPath": stationsPath,
                                                    "keysPath": keysPath, "stations": stations, "keys": keys })
             Documents.centreOver(window, mainWindow, 0)
+            Documents.bringForward(window)
         }
+    }
+
+    Connections {
+        target: appCore ? appCore.stationReports : null
+        function onShowRequested() {
+            StationReportsScript.showStationReports(mainWindow, true, quietWindow)
+            appCore.stationReports.markSeen()
+        }
+        function onNoAnswerAdded() { reportsForward.restart() }
+    }
+    Connections {
+        target: appCore ? appCore.jobs : null
+        function onBusyChanged() {
+            if (!appCore.jobs.busy && appCore.stationReports.unseenNoAnswer > 0)
+                reportsForward.restart()
+        }
+    }
+    // A round with a red row is over (no job runs, no more red rows for a
+    // moment): the reports come forward, without the keyboard.
+    Timer {
+        id: reportsForward
+        objectName: "reportsForward"
+        interval: 1000
+        onTriggered: {
+            if (!appCore || appCore.jobs.busy || appCore.stationReports.unseenNoAnswer === 0)
+                return
+            StationReportsScript.showStationReports(mainWindow, false, quietWindow)
+        }
+    }
+    QuietWindow {
+        id: quietWindow
     }
 
     Connections {
@@ -494,7 +540,7 @@ ApplicationWindow {
         }
     }
 
-    // A save is confirmed here for a few seconds.
+    // A save, a key-table copy or a bulk edit is confirmed here for a few seconds.
     Rectangle {
         id: statusLine
         objectName: "statusLine"

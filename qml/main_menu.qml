@@ -6,6 +6,7 @@ import QtQuick.Window 2.15
 import RuLang 1.0
 
 import "components"
+import "documents.js" as Documents
 import "file_dialogs.js" as FileDialogs
 import "network.js" as NetworkScript
 import "update_rs232.js" as UpdateRs232Script
@@ -287,6 +288,7 @@ MenuBar {
         if (importWindow)
             importWindow.destroy()
         importWindow = createToolWindow("station_import.qml", { "files": files })
+        Documents.bringForward(importWindow)
     }
 
     function exportStations(url) {

@@ -79,7 +79,7 @@ ApplicationWindow {
             width: parent.width
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: qsTr("Reason: ") + messageWindow.reason
+            text: qsTr("Reason: ") + Theme.keepTogether(messageWindow.reason)
         }
     }
 

@@ -23,6 +23,7 @@ ApplicationWindow {
 
     property string message: ""
     property bool messageIsError: false
+    property bool messageIsWarning: false // done, not all as wished (some did not acknowledge)
     property bool cardMissing: false
     // This window's round (a job's id) while it runs or waits in the queue; 0 when none.
     property int myJob: 0
@@ -127,9 +128,10 @@ ApplicationWindow {
                      })
     }
 
-    function say(text, isError) {
+    function say(text, isError, isWarning) {
         message = text
         messageIsError = isError
+        messageIsWarning = isWarning === true
     }
 
     // Every row ticked, or none; of one state, the rows shown.
@@ -208,6 +210,25 @@ ApplicationWindow {
         return appCore.programmer.tickedStations()
     }
 
+    // At most ten identifiers, then how many more.
+    function shortList(ids) {
+        if (ids.length <= 10)
+            return ids.join(", ")
+        return qsTr("%1 and %2 more").arg(ids.slice(0, 10).join(", ")).arg(ids.length - 10)
+    }
+
+    // The scan in counts, refreshed twice a second while reports come (one
+    // pass over the list, not one per report).
+    property string scanSummaryText: ""
+    Timer {
+        interval: 500
+        repeat: true
+        running: programmerWindow.visible
+        triggeredOnStart: true
+        onTriggered: programmerWindow.scanSummaryText = appCore
+                     ? appCore.programmer.scanSummary(outsideReports.count + outsideReports.leftOut) : ""
+    }
+
     function readConfiguration() {
         outsideReports.clear()
         cardMissing = false
@@ -233,8 +254,18 @@ ApplicationWindow {
         }
         if (kind === "write") {
             var plan = appCore.rounds.planWrite(ids)
+            // Stations that did not answer the last scan, or answered from
+            // elsewhere, will likely not take the write either.
+            var states = appCore.programmer.tickedByState()
+            var warning = ""
+            if (states.grey.length > 0)
+                warning += " " + qsTr("Ticked but silent at the last scan: %1.").arg(shortList(states.grey))
+            if (states.red.length > 0)
+                warning += " " + qsTr("Ticked but at another address at the last scan: %1.").arg(shortList(states.red))
+            // Nothing buildable: the question says why, and there is nothing to confirm.
             question.ask(qsTr("Write the configuration of the ticked stations?") + (rusTrans ? rusTrans.emptyString : ""),
-                         plan.text, qsTr("Write configuration"), function() { startRound(kind, ids) })
+                         plan.text + warning, qsTr("Write configuration"), function() { startRound(kind, ids) },
+                         plan.stations > 0)
         } else if (kind === "delete") {
             confirmDialog.ask(qsTr("Delete the configuration of %n stations?", "", ids.length),
                               qsTr("Delete configuration"), function() { startRound(kind, ids) })
@@ -260,10 +291,14 @@ ApplicationWindow {
         claimRound(function() { return appCore.rounds.startRound(kind, ids) })
     }
 
-    function roundEnded(outcome) {
+    // A round that ran to its end is never shown as a failure: all well is
+    // green, some stations without an acknowledgement a warning.
+    function roundEnded(outcome, end) {
         myJob = 0
         if (jobs.lastReason === "noCard")
             say(qsTr("Choose a network card, then send again."), true)
+        else if (end === 0)
+            say(outcome, false, !jobs.lastOutcomeOk)
         else
             say(outcome, !jobs.lastOutcomeOk)
     }
@@ -276,7 +311,7 @@ ApplicationWindow {
         }
         function onJobFinished(id, operation, end, outcome) {
             if (id === programmerWindow.myJob)
-                programmerWindow.roundEnded(outcome)
+                programmerWindow.roundEnded(outcome, end)
         }
     }
 
@@ -288,11 +323,12 @@ ApplicationWindow {
         property alias heading: questionHeading.text
         property alias details: questionDetails.text
         property alias yesText: yesButton.text
-        function ask(heading, details, yesText, onYes) {
+        function ask(heading, details, yesText, onYes, canDo) {
             question.heading = heading
             question.details = details
             question.yesText = yesText
             question.onYes = onYes
+            yesButton.enabled = canDo === undefined || canDo
             open()
         }
         modal: true
@@ -521,7 +557,8 @@ ApplicationWindow {
             elide: Text.ElideRight
             textFormat: Text.PlainText
             font.pixelSize: Theme.textPixelSize
-            color: messageIsError && !running ? Theme.badColor : Theme.okColor
+            color: messageIsError && !running ? Theme.badColor
+                 : messageIsWarning && !running ? Theme.warningColor : Theme.okColor
             // While the round runs: where it stands, as the job indicator says it.
             text: running ? jobs.title + ": " + jobs.progressText : message
         }
@@ -717,6 +754,16 @@ ApplicationWindow {
         y: parent.height - height - 5
         width: parent.width - 10
         spacing: 24
+        Label {
+            objectName: "scanSummary"
+            visible: text !== ""
+            height: 30
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.textPixelSize
+            font.bold: true
+            textFormat: Text.PlainText
+            text: programmerWindow.scanSummaryText
+        }
         // The translator's empty text in the model: its texts are made again on a language switch.
         Repeater {
             model: [

@@ -331,7 +331,7 @@ ApplicationWindow {
                                     if (modelData.role === "file")
                                         return value === "keys" ? qsTr("keys")
                                              : value === "check" ? qsTr("check") : qsTr("stations")
-                                    return value === undefined ? "" : String(value).replace(/\n/g, " ⏎ ")
+                                    return value === undefined ? "" : Theme.keepTogether(String(value).replace(/\n/g, " ⏎ "))
                                 }
                             }
                         }

@@ -1,7 +1,9 @@
 // The one window of what the stations reported: acknowledged configurations
 // and firmware, "Ok" from the serial line, and the stations that gave no
 // answer in time. The rows are the core's (appCore.stationReports), bounded
-// there; the window comes forward on every new acknowledgement.
+// there. It comes forward when the user opens it (the job indicator's count
+// of new rows), and of itself only once a round with a red row is over,
+// then without taking the keyboard.
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 
@@ -23,6 +25,13 @@ ApplicationWindow {
 
     readonly property var reports: appCore ? appCore.stationReports : null
 
+    // Shown, its rows are seen; new rows after that are counted on the job
+    // indicator while the window may stand behind others, until the pointer
+    // comes over it.
+    onVisibleChanged: if (visible && reports) reports.markSeen()
+    HoverHandler {
+        onHoveredChanged: if (hovered && reportsWindow.reports) reportsWindow.reports.markSeen()
+    }
     // A report window: Escape closes it.
     Shortcut {
         sequence: "Escape"
@@ -30,7 +39,8 @@ ApplicationWindow {
     }
 
     function outcomeColor(outcome) {
-        return outcome === 2 ? Theme.badColor : outcome === 1 ? Theme.warningColor : Theme.okColor
+        return outcome === "no-answer" ? Theme.badColor
+             : outcome === "acknowledged-late" || outcome === "stopped" ? Theme.warningColor : Theme.okColor
     }
 
     Row {

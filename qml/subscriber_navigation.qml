@@ -289,6 +289,45 @@ Rectangle {
         return listModelDigitalStation.idAt(row)
     }
 
+    // The names and addresses of new stations go on from the project's own
+    // (a project opened, or made anew, or the navigator made anew).
+    function continueNumbering() {
+        if (!appCore)
+            return
+        var n = appCore.addresses.newStationNumbering(modelComboBox.model)
+        counterKVT16 = n.counters[0]
+        counterKVT16N = n.counters[1]
+        counterKVT32 = n.counters[2]
+        counterRM1 = n.counters[3]
+        ip1 = n.ip1
+        ip2 = n.ip2
+        ip3 = n.ip3
+        counterIpStation = n.nextHost
+    }
+
+    // What a language switch keeps of the navigator made before it.
+    function keptState() {
+        return { "template": templateBox.currentIndex > 0 ? templateBox.currentText : "",
+                 "selection": navigatorModel.selectedIds(),
+                 "counters": [counterKVT16, counterKVT16N, counterKVT32, counterRM1],
+                 "ip": [ip1, ip2, ip3, counterIpStation] }
+    }
+    function restoreState(state) {
+        if (!state)
+            return
+        var names = appCore.keyTables.keyTemplateNames()
+        templateBox.currentIndex = Math.max(0, names.indexOf(state.template) + 1)
+        navigatorModel.selectIds(state.selection)
+        counterKVT16 = state.counters[0]
+        counterKVT16N = state.counters[1]
+        counterKVT32 = state.counters[2]
+        counterRM1 = state.counters[3]
+        ip1 = state.ip[0]
+        ip2 = state.ip[1]
+        ip3 = state.ip[2]
+        counterIpStation = state.ip[3]
+    }
+
     function nextStationName() {
         var model = modelComboBox.currentText
         switch (modelComboBox.currentIndex) {
@@ -400,6 +439,7 @@ Rectangle {
         // A station the search hides is shown with the search cleared.
         if (navigatorModel.rowOfSource(row) < 0)
             searchField.text = ""
+        navigatorModel.selectOnly(navigatorModel.rowOfSource(row))
         openStation(row)
         stationList.positionViewAtIndex(navigatorModel.rowOfSource(row), ListView.Contain)
     }
@@ -439,6 +479,7 @@ Rectangle {
         target: appCore ? appCore.project : null
         function onShowStationRequested(indexOfStation, nameOfStation) { showStation(indexOfStation, nameOfStation) }
         function onShowGroupRequested(indexOfGroup, nameOfGroup) { openGroups() }
+        function onReplaced() { Qt.callLater(continueNumbering) }
     }
 
     Connections {
@@ -688,7 +729,7 @@ Rectangle {
         }
     }
 
-    Menu {
+    FitMenu {
         id: navigatorMenu
         objectName: "navigatorMenu"
         font.family: Theme.fontFamily
@@ -779,12 +820,20 @@ Rectangle {
         // As wide as the row's texts when a long name reaches past the row.
         // The list sizes the highlight to the 300 px row: the mark inside
         // keeps its own width.
+        // The editor's station: filled while it is among the selected (a
+        // plain click), only framed once Ctrl+click has taken it out or
+        // the selection was cleared, so that what is marked is always what
+        // the work on the selected takes.
         highlight: Item {
             Rectangle {
                 objectName: "selectionMark"
+                readonly property bool inSelection: stationList.currentItem !== null
+                                                    && stationList.currentItem.selected
                 width: stationList.currentItem ? stationList.currentItem.markWidth : parent.width
                 height: parent.height
-                color: defaultColor
+                color: inSelection ? defaultColor : "transparent"
+                border.color: defaultColor
+                border.width: inSelection ? 0 : 3
             }
         }
         ScrollBar.vertical: ListScrollBar {
@@ -839,9 +888,11 @@ Rectangle {
                 spacing: 10
                 Text {
                     objectName: "stationRowName"
-                    // A long name ends in "…" and leaves the identifier in view.
+                    // A long name keeps its beginning and its end, where
+                    // names of one site differ ("Hall 3 … desk 12"), and
+                    // leaves the identifier in view.
                     width: Math.min(implicitWidth, 330)
-                    elide: Text.ElideRight
+                    elide: Text.ElideMiddle
                     text: model.name
                     font.family: Theme.fontFamily
                     font.pointSize: Theme.largePointSize

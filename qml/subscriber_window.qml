@@ -20,16 +20,10 @@ Window {
     property int chosenEntry: -1
 
     readonly property string baseTitle: qsTr("Key function")
-    // Entries in the order shown, with their codes.
-    readonly property var entries: [
-        { "text": qsTr("Direct connection: duplex"), "code": "1" },
-        { "text": qsTr("Direct connection: simplex"), "code": "6" },
-        { "text": qsTr("Group communication"), "code": "2" },
-        { "text": qsTr("Circular bond"), "code": "3" },
-        { "text": qsTr("Conference call"), "code": "4" },
-        { "text": qsTr("Telephone communications"), "code": "5" },
-        { "text": qsTr("Hang up"), "code": "7" }
-    ]
+    // Entries in the order shown, with their codes: the one list of the
+    // key table's menu too.
+    FunctionChoices { id: choices }
+    readonly property var entries: choices.entries
 
     width: 320
     height: 420

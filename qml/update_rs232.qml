@@ -50,6 +50,22 @@ ApplicationWindow {
         messageIsError = isError
     }
 
+    // The port open (its description "/dev/ttyUSB0 115200-8-N-1"): the
+    // boxes show it and its speed, also in a window opened after it.
+    property string openDevice: ""
+    function showOpenPort(description) {
+        var space = description.lastIndexOf(" ")
+        openDevice = space > 0 ? description.substring(0, space) : ""
+        if (openDevice === "")
+            return
+        for (var i = 0; i < portModel.count; ++i)
+            if (portModel.get(i).name === openDevice)
+                portBox.currentIndex = i
+        var speed = speedBox.model.indexOf(description.substring(space + 1).split("-")[0])
+        if (speed >= 0)
+            speedBox.currentIndex = speed
+    }
+
     function openPort() {
         if (portBox.currentText === "") {
             console.log(Qt.formatTime(new Date(), "hh:mm:ss") + " No port selected for connection")
@@ -95,8 +111,8 @@ ApplicationWindow {
         target: appCore
         function onSendToQmlPortSerial(portSerialTxt) {
             portModel.append({ "name": portSerialTxt })
-            if (portBox.currentIndex < 0)
-                portBox.currentIndex = 0
+            if (portBox.currentIndex < 0 || portSerialTxt === openDevice)
+                portBox.currentIndex = portModel.count - 1
         }
         function onSendToQmlPortSerialDeleteIndex(deleteIndex) {
             if (deleteIndex >= 0 && deleteIndex < portModel.count)
@@ -106,6 +122,7 @@ ApplicationWindow {
         function onSendToQmlPortOpenedPort(openedPort) {
             portText = portOpen + openedPort
             portIsOpen = openedPort !== ""
+            showOpenPort(openedPort)
         }
         function onSendToQmlSubscriberAssignmentRs232(strAssignmentName) { stationField.text = strAssignmentName }
     }
@@ -159,10 +176,17 @@ ApplicationWindow {
             if (id === rs232Window.myJob)
                 rs232Window.sendEnded(outcome)
         }
+        // The answer has begun to come: said at once; the read goes on
+        // until the line falls silent.
+        function onProgressChanged() {
+            if (rs232Window.sendRunning && rs232Window.awaitingAnswer && rs232Window.jobs.answerArriving)
+                rs232Window.say(qsTr("The station answered; waiting for the line to fall silent"), false)
+        }
     }
 
-    // The real time the answer may still take: 10 s of silence, 30 s after
-    // the last frame at the latest.
+    // The real time the answer may still take: until it begins, the silence
+    // rule's 10 s; once it trickles in, the rest of the 30 s after the last
+    // frame at the latest (the core reports which).
     Timer {
         interval: 250
         repeat: true
@@ -250,11 +274,11 @@ ApplicationWindow {
         }
         SmallText {
             objectName: "portText"
-            text: portText
-            // A long device path goes on a second line rather than being cut.
-            wrapMode: Text.WrapAnywhere
+            // A long device path goes on a second line, at a word: the
+            // setting ("115200-8-N-1") is never cut in two.
+            text: Theme.keepTogether(portText)
             maximumLineCount: 2
-            elide: Text.ElideRight
+            elide: Text.ElideMiddle
             textFormat: Text.PlainText
         }
         SmallText { text: qsTr("Station ID for configuration") }
@@ -319,7 +343,7 @@ ApplicationWindow {
         }
         SmallText {
             objectName: "messageText"
-            text: message
+            text: Theme.keepTogether(message)
             textFormat: Text.PlainText
             maximumLineCount: 3
             elide: Text.ElideRight

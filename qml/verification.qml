@@ -7,6 +7,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 import QtQuick.Layouts 1.15
+import Qt.labs.settings 1.1
 
 import "components"
 import "documents.js" as Documents
@@ -15,11 +16,22 @@ ApplicationWindow {
     id: verificationWindow
     objectName: "verification"
     title: qsTr("Verification")
-    width: 400
-    height: 400
+    // Large enough for a finding with its hint under a few sections; the
+    // size the user gives it is kept for the next window.
+    width: 640
+    height: 560
     minimumWidth: 320
     minimumHeight: 240
     visible: true
+
+    // Written through at once: the next check's window may open right away.
+    Settings {
+        id: keptSize
+        category: "verificationWindow"
+    }
+    property bool sized: false
+    onWidthChanged: if (sized) keptSize.setValue("width", width)
+    onHeightChanged: if (sized) keptSize.setValue("height", height)
 
     // The core's findings model. The window may outlive the core at the end
     // of a run: every use of it is guarded.
@@ -28,7 +40,12 @@ ApplicationWindow {
     readonly property int errorCount: findings ? findings.errorCount : 0
     readonly property int warningCount: findings ? findings.warningCount : 0
 
-    Component.onCompleted: Documents.placeOverOwner(verificationWindow, Documents.nextCascadeOffset())
+    Component.onCompleted: {
+        width = Math.max(minimumWidth, Number(keptSize.value("width", 640)))
+        height = Math.max(minimumHeight, Number(keptSize.value("height", 560)))
+        Documents.placeOverOwner(verificationWindow, Documents.nextCascadeOffset())
+        sized = true
+    }
     // A report window: Escape closes it, and the window it was opened from
     // takes the keyboard back.
     Shortcut {
@@ -163,7 +180,8 @@ ApplicationWindow {
                 color: errorCount > 0 || scope === "noStation" ? Theme.badColor : Theme.okColor
             }
 
-            // The count of each kind found, errors first.
+            // The count of each kind found, errors first; a click shows only
+            // that kind, another click (or "All") shows every finding again.
             Flow {
                 objectName: "kindCounts"
                 Layout.fillWidth: true
@@ -174,12 +192,15 @@ ApplicationWindow {
                 Repeater {
                     model: findings ? findings.kindCounts : []
                     delegate: Rectangle {
+                        id: chip
                         objectName: "kindCount_" + modelData.kind
+                        readonly property bool chosen: findings !== null && findings.kindFilter === modelData.kind
+                        readonly property color tone: verificationWindow.severityColour(modelData.severity)
                         width: countText.implicitWidth + 10
                         height: countText.implicitHeight + 4
                         radius: 3
-                        color: "transparent"
-                        border.color: verificationWindow.severityColour(modelData.severity)
+                        color: chosen ? tone : "transparent"
+                        border.color: tone
                         Accessible.role: Accessible.StaticText
                         Accessible.name: countText.text
                         HoverHandler { id: chipHover }
@@ -194,9 +215,35 @@ ApplicationWindow {
                             objectName: "kindCountText"
                             anchors.centerIn: parent
                             text: modelData.title + ": " + modelData.count
-                            color: verificationWindow.severityColour(modelData.severity)
+                            color: chip.chosen ? Theme.panelColor : chip.tone
                             font.pixelSize: Theme.finePixelSize
                         }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: findings.kindFilter = chip.chosen ? "" : modelData.kind
+                        }
+                    }
+                }
+                Rectangle {
+                    objectName: "kindCountAll"
+                    visible: findings !== null && findings.kindFilter !== ""
+                    width: allText.implicitWidth + 10
+                    height: allText.implicitHeight + 4
+                    radius: 3
+                    color: "transparent"
+                    border.color: Theme.okColor
+                    Text {
+                        id: allText
+                        anchors.centerIn: parent
+                        text: qsTr("All findings")
+                        color: Theme.okColor
+                        font.pixelSize: Theme.finePixelSize
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: findings.kindFilter = ""
                     }
                 }
             }
@@ -299,7 +346,7 @@ ApplicationWindow {
                             // Names come from the project: shown as they are, never as markup.
                             textFormat: Text.PlainText
                             width: parent.width
-                            text: model.place + (model.severity === "warning" ? " · " + model.text : "")
+                            text: Theme.keepTogether(model.place + (model.severity === "warning" ? " · " + model.text : ""))
                             wrapMode: Text.Wrap
                             font.pixelSize: Theme.smallPixelSize
                         }
@@ -307,7 +354,7 @@ ApplicationWindow {
                         Text {
                             objectName: "findingMessage"
                             width: parent.width
-                            text: model.text
+                            text: Theme.keepTogether(model.text)
                             visible: row.ListView.isCurrentItem && model.severity === "error"
                             wrapMode: Text.Wrap
                             textFormat: Text.PlainText
@@ -320,7 +367,7 @@ ApplicationWindow {
                             // Names come from the project: shown as they are, never as markup.
                             textFormat: Text.PlainText
                             width: parent.width
-                            text: model.hint
+                            text: Theme.keepTogether(model.hint)
                             visible: text !== ""
                             wrapMode: Text.Wrap
                             color: Theme.secondaryTextColor

@@ -260,7 +260,7 @@ void TestAcknowledgements::acknowledgedRowsUseTheStatusWindowsWords()
     const QModelIndex first = c.reports().index(0);
     QCOMPARE(c.reports().data(first, StationReports::StationRole).toString(), QString("CID 100"));
     QCOMPARE(c.reports().data(first, StationReports::WhatRole).toString(), QString("Configuration"));
-    QCOMPARE(c.reports().data(first, StationReports::OutcomeRole).toInt(), int(StationReport::Acknowledged));
+    QCOMPARE(c.reports().data(first, StationReports::OutcomeRole).toString(), QString("acknowledged"));
     QCOMPARE(c.reports().data(first, StationReports::TimeRole).toString().size(), 8); // hh:mm:ss
 }
 
@@ -402,8 +402,11 @@ void TestAcknowledgements::roundResultsAndTheSummary()
     QCOMPARE(RoundResults::text(round.result("CID 104")), QString("no answer"));
     QCOMPARE(RoundResults::text(round.result("CID 999")), QString());
     QCOMPARE(round.unacknowledged(), (QStringList{"CID 104", "CID 131", "CID 139"}));
-    QCOMPARE(round.summary(), QString("37 of 40 acknowledged; not acknowledged: CID 104, CID 131, CID 139"));
-    QCOMPARE(round.summary(2), QString("37 of 40 acknowledged; not acknowledged: CID 104, CID 131 and 1 more"));
+    // Each kind on its own: the late, the silent, those whose wait still runs.
+    QCOMPARE(round.summary(), QString("37 of 40 acknowledged, 1 of them late, 1 no answer (CID 104), "
+                                      "2 sent, not acknowledged (CID 131, CID 139)"));
+    QCOMPARE(round.summary(1), QString("37 of 40 acknowledged, 1 of them late, 1 no answer (CID 104), "
+                                       "2 sent, not acknowledged (CID 131 and 1 more)"));
     // A late answer to one without an answer still counts.
     round.acknowledged("CID 104", true, at.addSecs(60));
     QCOMPARE(round.unacknowledged(), (QStringList{"CID 131", "CID 139"}));
@@ -417,9 +420,9 @@ void TestAcknowledgements::aStopLeavesTheRestNotSent()
     round.acknowledged("CID 100", false, QDateTime::currentDateTime()); // reboots are not acknowledged
     round.finish();
     QCOMPARE(round.result("CID 100").kind, StationResult::Sent);
-    QCOMPARE(RoundResults::text(round.result("CID 101")), QString("not sent"));
+    QCOMPARE(RoundResults::text(round.result("CID 101")), QString("not sent: stopped before it"));
     QVERIFY(round.unacknowledged().isEmpty());
-    QCOMPARE(round.summary(), QString("Sent to 1 of 3 stations"));
+    QCOMPARE(round.summary(), QString("Sent to 1 of 3 stations, 2 not sent"));
 }
 
 void TestAcknowledgements::theResultsGoToASpreadsheet()
@@ -436,7 +439,7 @@ void TestAcknowledgements::theResultsGoToASpreadsheet()
     QCOMPARE(csv, QByteArray("\xEF\xBB\xBF\"id\",\"name\",\"operation\",\"result\",\"time\"\r\n"
                              "\"CID 100\",\"Gate, north\",\"write configuration\",\"acknowledged\",\"2026-12-24 09:05:04\"\r\n"
                              "\"CID 101\",\"'=cmd\",\"write configuration\",\"no answer\",\"2026-12-24 09:05:03\"\r\n"
-                             "\"CID 102\",\"\",\"write configuration\",\"not sent\",\"\"\r\n"));
+                             "\"CID 102\",\"\",\"write configuration\",\"not sent: stopped before it\",\"\"\r\n"));
 }
 
 QTEST_MAIN(TestAcknowledgements)

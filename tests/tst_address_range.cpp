@@ -3,6 +3,7 @@
 #include "Builders.h"
 #include "bulk/AddressAssignment.h"
 #include "bulk/AddressRange.h"
+#include "bulk/NewStationNumbering.h"
 #include "bulk/TextTableModel.h"
 #include "core/AppCore.h"
 #include "SignalLog.h"
@@ -35,6 +36,8 @@ private slots:
     void assigningIsOneChange();
     void refusedChangesNothing();
     void previewForTheWindow();
+    void newStationsGoOnFromTheProject_data();
+    void newStationsGoOnFromTheProject();
 };
 
 void TestAddressRange::masks_data()
@@ -184,6 +187,39 @@ void TestAddressRange::previewForTheWindow()
     QVERIFY(!preview.ok());
     QVERIFY(preview.reason().contains("CID 105 (Gate)"));
     QCOMPARE(preview.count(), 1);
+}
+
+Q_DECLARE_METATYPE(QVector<Station>)
+
+void TestAddressRange::newStationsGoOnFromTheProject_data()
+{
+    QTest::addColumn<QVector<Station>>("stations");
+    QTest::addColumn<QString>("expected"); // KVT16, KVT16N, KVT32, RM1 counters; then the next address
+    QTest::newRow("empty project") << QVector<Station>{} << "1 1 1 1 192.168.108.1";
+    QTest::newRow("names and a subnet")
+        << QVector<Station>{Kit::station("KVT16-1", "CID 100", "10.4.7.20"), Kit::station("KVT16-6", "CID 101", "10.4.7.9"),
+                            Kit::station("KVT32-2", "CID 102", "10.4.7.21"), Kit::station("RM1-1", "CID 103", "10.4.7.22")}
+        << "7 1 3 2 10.4.7.23";
+    // KVT16N-4 is no KVT16 name; "KVT16-3a" and "Hall" are nobody's.
+    QTest::newRow("names that only look alike")
+        << QVector<Station>{Kit::station("KVT16N-4", "CID 100", "10.0.0.5"), Kit::station("KVT16-3a", "CID 101", "x"),
+                            Kit::station("Hall", "CID 102", "")}
+        << "1 5 1 1 10.0.0.6";
+    QTest::newRow("the last station's subnet, its highest host")
+        << QVector<Station>{Kit::station("A", "CID 100", "10.0.1.200"), Kit::station("B", "CID 101", "10.0.2.7"),
+                            Kit::station("C", "CID 102", "10.0.1.3")}
+        << "1 1 1 1 10.0.1.201";
+}
+
+void TestAddressRange::newStationsGoOnFromTheProject()
+{
+    QFETCH(QVector<Station>, stations);
+    QFETCH(QString, expected);
+    const NewStationNumbering n = nextStationNumbering(stations, {"KVT16", "KVT16N", "KVT32", "RM1"});
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5.%6.%7.%8")
+                 .arg(n.nameCounters.at(0)).arg(n.nameCounters.at(1)).arg(n.nameCounters.at(2))
+                 .arg(n.nameCounters.at(3)).arg(n.ip[0]).arg(n.ip[1]).arg(n.ip[2]).arg(n.nextHost),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestAddressRange)

@@ -352,6 +352,17 @@ void TestCli::verifyCleanFindingsAndBadFiles()
     for (int i = 0; i < a.size(); ++i)
         QCOMPARE(a[i].toObject().toVariantMap(), QJsonObject::fromVariantMap(findingVariant(expected[i])).toVariantMap());
 
+    // A key calling a station the project lacks is a warning: a project
+    // that passed with 0 fails with 1, and says why.
+    ProjectDocument calling = m_site;
+    calling.stations[0].keys[0].function = "1";
+    calling.stations[0].keys[0].assigned = "CID 999";
+    const Run missingTarget = cli({"verify", write("calling.json", serializeProjectDocument(calling.stations,
+                                                                                           calling.groups))});
+    QCOMPARE(missingTarget.status, 1);
+    QVERIFY2(missingTarget.lines().filter("\twarning:missing-target\tCID 999 is not in the project").size() == 1,
+             missingTarget.out.constData());
+
     const Run missing = cli({"verify", m_dir.filePath("none.json")});
     QCOMPARE(missing.status, 2);
     QVERIFY(missing.out.isEmpty());

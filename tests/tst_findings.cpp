@@ -150,10 +150,13 @@ private slots:
     void warnings_data();
     void warnings();
     void warningsDoNotStopASend();
+    void missingTargetIsAWarningOnly();
+    void groupMemberHintSaysWhatTheStationIsNow();
     void textFormEscapesAndJson();
 
     // the model
     void modelGroupsByStationAndCounts();
+    void modelListsWarningsFirstAndFiltersByKind();
     void modelFollowsTheChecks();
     void showFindingAsksForItsStationKeyOrGroup();
     void addressFieldCheckFromTheDocuments();
@@ -516,6 +519,20 @@ void TestFindings::warnings_data()
     QTest::newRow("no address warnings without an address")
         << QVector<Station>{station("A", "CID 100", "10.1.0.300"), station("B", "CID 101", "10.1.0.300")}
         << QStringList();
+    // Keys calling a station or group the project does not have.
+    QTest::newRow("a key calls a station not in the project")
+        << QVector<Station>{withKeys(a, {key("1", "1", "CID 101"), key("2", "6", "CID 150")}), b}
+        << QStringList{"station CID 100\tkey 2 assigned\twarning:missing-target\tCID 150 is not in the project"};
+    QTest::newRow("a key calls a group not in the project")
+        << QVector<Station>{withKeys(a, {key("3", "2", "GR 5")})}
+        << QStringList{"station CID 100\tkey 1 assigned\twarning:missing-target\tGR 5 is not in the project"};
+    QTest::newRow("a target written otherwise is there")
+        << QVector<Station>{withKeys(a, {key("1", "1", "CID,0101"), key("2", "1", "CID 100")}), b}
+        << QStringList();
+    QTest::newRow("keys that call nothing, or fail a rule, are not looked at")
+        << QVector<Station>{withKeys(a, {key("1", "4", "CID 150"), key("2", "1", "CID 50"), key("3", "1", "XX 5"),
+                                         key("4", "1", ""), key("5", "9", "CID 150")})}
+        << QStringList();
 }
 
 void TestFindings::warnings()
@@ -539,6 +556,60 @@ void TestFindings::warningsDoNotStopASend()
     QVERIFY(log.lines().isEmpty());
     QCOMPARE(core.findings()->errorCount(), 0);
     QCOMPARE(core.findings()->warningCount(), 2 * 5); // each: number, address, name, gateway, network address
+}
+
+// A key calling a missing station or group is a warning of the list alone:
+// the run passes, no signal but the pass, no log line, nothing in the error
+// text, a serial send goes ahead; the groups keep their own check.
+void TestFindings::missingTargetIsAWarningOnly()
+{
+    AppCore core;
+    core.listOfStations = {withKeys(station("A", "CID 100", "192.168.0.10"), {key("1", "1", "CID 150")}),
+                           withKeys(station("B", "CID 101", "192.168.0.11"), {key("1", "2", "GR 3")})};
+    SignalLog emitted(&core);
+    LogCapture log("configurator.verification");
+    QVERIFY(core.startVerificationStations());
+    QCOMPARE(emitted.entries, QStringList{"sendOkGeneric()"});
+    QVERIFY(log.lines().isEmpty());
+    QCOMPARE(core.findings()->errorCount(), 0);
+    QCOMPARE(core.findings()->warningCount(), 2);
+    QCOMPARE(findingHint(core.findings()->findings().at(0), false),
+             QStringLiteral("Add CID 150 to the project, or choose a station or group that is there with the \"...\" "
+                            "button of the Appointment cell."));
+    QCOMPARE(findingPlace(core.findings()->findings().at(1), true), QStringLiteral("Row 1, key block 1"));
+    // The group appears: its key is fine; the station's is still missing.
+    core.listOfGroups = {group("Hall", "GR 3")};
+    QVERIFY(core.startVerificationStations());
+    QCOMPARE(warningForms(core.findings()->findings()),
+             QStringList{"station CID 100\tkey 1 assigned\twarning:missing-target\tCID 150 is not in the project"});
+}
+
+// A member whose station was renamed or renumbered since it joined: the
+// hint says what the station is now, and never that no station has a number
+// one has.
+void TestFindings::groupMemberHintSaysWhatTheStationIsNow()
+{
+    const QVector<Station> stations{station("Control room 2", "CID 101"), station("Gate", "CID 105"),
+                                    station("Twin", "CID 106"), station("Twin", "CID 107")};
+    const QVector<Group> groups{group("All", "GR 1",
+                                      {member("Control room1", "CID 101"), member("Gate", "CID 104"),
+                                       member("Nobody", "CID 999"), member("Twin", "CID 108")})};
+    const QVector<VerificationFinding> found = groupFindings(stations, groups);
+    QCOMPARE(found.size(), 4);
+    QCOMPARE(findingHint(found.at(0), false),
+             QStringLiteral("The station CID 101 is named \"Control room 2\" now: update the member to its current "
+                            "name in the groups editor, or remove it from the group."));
+    QCOMPARE(memberMismatchText(found.at(0), false), QStringLiteral("name differs from the station: Control room 2"));
+    QCOMPARE(findingHint(found.at(1), false),
+             QStringLiteral("The station \"Gate\" has the number CID 105 now: update the member to it in the groups "
+                            "editor, or remove it from the group."));
+    QCOMPARE(memberMismatchText(found.at(1), false), QStringLiteral("number differs from the station: CID 105"));
+    QCOMPARE(findingHint(found.at(2), false),
+             QStringLiteral("No station of the project has the name \"Nobody\" or the number CID 999: remove this "
+                            "member from the group."));
+    // A name two stations share says nothing of either.
+    QCOMPARE(memberMismatchText(found.at(3), false),
+             QStringLiteral("no station of the project has this name or number"));
 }
 
 void TestFindings::textFormEscapesAndJson()
@@ -614,6 +685,49 @@ void TestFindings::modelGroupsByStationAndCounts()
     QCOMPARE(model.errorCount(), 17);
     QCOMPARE(model.warningCount(), 9);
     QCOMPARE(model.textForm(), faultySiteForms.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+// Within a station the window lists its warnings before its errors (what
+// sites get wrong most); the list, the signals and the text form keep the
+// check's order. A kind chip narrows the rows to that kind.
+void TestFindings::modelListsWarningsFirstAndFiltersByKind()
+{
+    const ProjectDocument site = ::faultySite();
+    AppCore core;
+    core.listOfStations = site.stations;
+    core.listOfGroups = site.groups;
+    core.startVerificationStations();
+    FindingsModel &model = *core.findings();
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown << model.data(model.index(row), FindingsModel::TextFormRole).toString();
+    QStringList expected;
+    // By station as the check goes; in each, its warnings then its errors.
+    for (const QString &subject : {"station CID 100\t", "station CID99\t", "station ABC 99\t"}) {
+        for (const QString &f : faultySiteForms)
+            if (f.startsWith(subject) && f.contains("\twarning:"))
+                expected << f;
+        for (const QString &f : faultySiteForms)
+            if (f.startsWith(subject) && f.contains("\terror:"))
+                expected << f;
+    }
+    QCOMPARE(shown.mid(0, expected.size()), expected);
+    QCOMPARE(shown.size(), faultySiteForms.size());
+    QCOMPARE(textForms(model.findings()), faultySiteForms);
+    QCOMPARE(model.textForm(), faultySiteForms.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+
+    QSignalSpy changed(&model, &FindingsModel::changed);
+    model.setKindFilter(QStringLiteral("duplicate-ip"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(model.rowCount(), 2);
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.data(model.index(row), FindingsModel::KindRole).toString(), QStringLiteral("duplicate-ip"));
+    QCOMPARE(model.finding(1)->index, 4); // the row maps to its finding
+    // The counts stay those of the whole check; a new check shows all again.
+    QCOMPARE(model.warningCount(), 9);
+    core.startVerificationStations();
+    QCOMPARE(model.kindFilter(), QString());
+    QCOMPARE(model.rowCount(), faultySiteForms.size());
 }
 
 void TestFindings::modelFollowsTheChecks()
@@ -716,6 +830,9 @@ void TestFindings::everyTextHasRussian()
     site.stations[0].keys << key("", "9"); // a key without a number
     // Three stations share a number, an address and a name: the counted forms.
     site.stations << station("Gate", "CID 103", "192.168.0.20");
+    // A key calling a station the project lacks; members renamed and renumbered.
+    site.stations << withKeys(station("Desk", "CID 104", "192.168.0.21"), {key("1", "1", "CID 555")});
+    site.groups << group("Renamed", "GR 7", {member("Hall-1", "CID 100"), member("Desk", "CID 106")});
     QStringList untranslated;
     QSet<int> kinds;
     for (const VerificationFinding &f : projectFindings(site.stations, site.groups)) {
@@ -726,6 +843,7 @@ void TestFindings::everyTextHasRussian()
         };
         check(findingTitle(f.kind, false), findingTitle(f.kind, true));
         check(findingHint(f, false), findingHint(f, true));
+        check(memberMismatchText(f, false), memberMismatchText(f, true));
         if (!f.isError())
             check(findingText(f, false), findingText(f, true));
         if (f.isKeyFinding() || f.kind == FindingKind::GroupMember || f.aboutGroup || !f.isError())

@@ -110,6 +110,7 @@ private slots:
     void targetNotInTheProject();
     void withoutACardTheImageIsKept();
     void secondPressSendsNothing();
+    void anUploadToEveryoneStoppedIsStoppedForEach();
 
 private:
     bool m_veth = false;
@@ -409,6 +410,43 @@ void TestFirmwareUpload::secondPressSendsNothing()
     QVERIFY(capture.all().isEmpty());
     QVERIFY(w.waits->waits.isEmpty());
     QVERIFY(w.sta.receive(1, 200).isEmpty());
+}
+
+// Stopped at a chunk of an upload to every station: each station of the
+// project is "stopped at chunk n of m", in project order, and never, ten
+// seconds later, "no answer".
+void TestFirmwareUpload::anUploadToEveryoneStoppedIsStoppedForEach()
+{
+    REQUIRE_WIRE();
+    Wire w;
+    QVERIFY(w.sta.isReady());
+    w.core.listOfStations = {Kit::station("Hall", QStringLiteral("CID 130"), "192.168.0.130"),
+                             Kit::station("Gate", QStringLiteral("CID 105"), "192.168.0.105"),
+                             Kit::station("Yard", QStringLiteral("CID 120"), "192.168.0.120")};
+    loadImage(w.core, pattern(5000)); // 10 chunks
+    w.waits->onPause = [&](int n) {
+        if (n == 4)
+            w.core.jobs()->stopNow();
+    };
+    LogCapture quiet;
+    w.core.startLoadFirmware(QStringLiteral("CID 130"), true);
+    w.waits->onPause = {};
+    QTRY_VERIFY(!w.core.jobs()->isBusy());
+    const JobResult result = w.core.jobs()->lastResult();
+    QCOMPARE(result.end, JobResult::Stopped);
+    const qint64 done = result.stations.value(0).done;
+    QVERIFY(done > 0 && done < 10);
+    StationReports *reports = w.core.stationReports();
+    QCOMPARE(reports->rowCount(), 3);
+    QStringList rows;
+    for (int i = 0; i < reports->rowCount(); ++i)
+        rows << StationReports::text(reports->at(i));
+    const QString at = QStringLiteral("Stopped at chunk %1 of 10, not acknowledged: ").arg(done);
+    QCOMPARE(rows, (QStringList{at + "CID 130 (Firmware)", at + "CID 105 (Firmware)", at + "CID 120 (Firmware)"}));
+    // The wait passes: nothing more, least of all "no answer".
+    w.waits->now += 11000;
+    w.core.acknowledgements()->expireAcknowledgementWaits();
+    QCOMPARE(reports->rowCount(), 3);
 }
 
 NETNS_TEST_MAIN(TestFirmwareUpload)

@@ -35,6 +35,7 @@ private slots:
     void typingGoesOnAfterARefusal();
     void pressingAGroupShowsItsMembers();
     void changedStationsShowRed();
+    void aRedMemberSaysWhyAndIsUpdatedInOneStep();
     void stationEditsReachTheShownGroupWhenShownAgain();
     void addingAndRemovingMembers();
     void addingAMemberTwiceOnlyMovesTheSelection();
@@ -243,6 +244,44 @@ void TestGroupsEditor::changedStationsShowRed()
             if (label->property("color").value<QColor>() == QColor("red"))
                 redText = true;
     QVERIFY(redText);
+}
+
+// A member that kept a renamed station's old name says why it is red and
+// takes the station's current name in one step (one undo step too); one
+// whose station is gone can only be removed.
+void TestGroupsEditor::aRedMemberSaysWhyAndIsUpdatedInOneStep()
+{
+    const Station a = Kit::station("KVT16-1", "CID 100");
+    const Station b = Kit::station("Control room1", "CID 101");
+    const Station c = Kit::station("RM1-1", "CID 102");
+    loadProject({a, b, c}, {Kit::group("Office", "GR 0", {a, b, c})});
+    m_core->updateStationName(QStringLiteral("CID 101"), QStringLiteral("Control room 2"));
+    m_core->deleteStation(QStringLiteral("CID 102"));
+    click(groupCell(0, "nameCell"));
+    QCOMPARE(includedRows(), (QStringList{"CID 100/KVT16-1/#333", "CID 101/Control room1/red", "CID 102/RM1-1/red"}));
+
+    QQuickItem *why = item(m_view, "memberProblem");
+    QQuickItem *update = item(m_view, "updateMemberButton");
+    QTRY_COMPARE(why->property("text").toString(),
+                 QStringLiteral("Select a red member to see why it differs from its station."));
+    QVERIFY(!update->isVisible());
+    click(memberRow("includedList", 1));
+    QTRY_COMPARE(why->property("text").toString(), QStringLiteral("name differs from the station: Control room 2"));
+    QVERIFY(update->isVisible());
+    click(update);
+    QTRY_COMPARE(includedRows(),
+                 (QStringList{"CID 100/KVT16-1/#333", "CID 101/Control room 2/#333", "CID 102/RM1-1/red"}));
+    QCOMPARE(m_core->listOfGroups.at(0).stations.at(1).name, QStringLiteral("Control room 2"));
+    QCOMPARE(m_core->history()->property("undoText").toString(), QStringLiteral("Undo update CID 101 in group GR 0"));
+    QTRY_COMPARE(why->property("text").toString(),
+                 QStringLiteral("Select a red member to see why it differs from its station."));
+
+    click(memberRow("includedList", 2));
+    QTRY_COMPARE(why->property("text").toString(), QStringLiteral("no station of the project has this name or number"));
+    QVERIFY(!update->isVisible());
+
+    m_core->history()->undo();
+    QCOMPARE(m_core->listOfGroups.at(0).stations.at(1).name, QStringLiteral("Control room1"));
 }
 
 void TestGroupsEditor::stationEditsReachTheShownGroupWhenShownAgain()

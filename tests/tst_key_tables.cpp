@@ -9,6 +9,7 @@
 #include "project/KeyTables.h"
 #include "project/StationModels.h"
 
+#include <QTranslator>
 #include <QtTest>
 
 #include <QRegularExpression>
@@ -109,11 +110,17 @@ private slots:
     void namesWithControlCharactersAreRefused();
     void eachIsOneUndoStep_data();
     void eachIsOneUndoStep();
+
+private:
+    QTranslator m_english;
 };
 
 void TestKeyTables::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // English plurals ("17 keys copied") come from the English catalogue.
+    QVERIFY(m_english.load(QStringLiteral("main_en"), QStringLiteral(":/translator")));
+    QCoreApplication::installTranslator(&m_english);
 }
 
 void TestKeyTables::init()
@@ -248,8 +255,12 @@ void TestKeyTables::copyToManyStations()
     const QStringList targets = idsFrom(core, 1);
     const QVariantMap preview = core.keyTables()->previewKeyTableCopy("CID 100", QString(), targets, true);
     QSignalSpy changed(core.keyTables(), &KeyTableEditor::keyTablesChanged);
+    QSignalSpy confirmed(core.keyTables(), &KeyTableEditor::keysEdited);
 
     const int keys = core.keyTables()->copyKeyTable("CID 100", targets, true);
+    // The status line says what changed.
+    QCOMPARE(confirmed.size(), 1);
+    QCOMPARE(confirmed.at(0).at(0).toString(), QStringLiteral("%1 keys copied to 500 stations.").arg(keys));
 
     QCOMPARE(preview.value("keys").toInt(), keys);
     QCOMPARE(preview.value("stations").toInt(), 500);
@@ -271,6 +282,8 @@ void TestKeyTables::copyToManyStations()
     const QVector<Station> once = core.listOfStations;
     QCOMPARE(core.keyTables()->copyKeyTable("CID 100", targets, true), 0);
     QVERIFY(Kit::sameStations(core.listOfStations, once));
+    QCOMPARE(confirmed.last().at(0).toString(),
+             QStringLiteral("No key copied: the stations have these keys already."));
 }
 
 void TestKeyTables::fillKeepsChosenFunctions()

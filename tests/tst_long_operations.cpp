@@ -311,6 +311,8 @@ private slots:
     void serialAnswerHasADeadline();
     void serialTrickleEndsAtTheDeadline();
     void stopEndsTheSerialAnswerReadAtOnce();
+    void aStopAfterTheAnswerSaysWhatItWas_data();
+    void aStopAfterTheAnswerSaysWhatItWas();
     void serialStopClearsTheLineButNeverCutsAFrame_data();
     void serialStopClearsTheLineButNeverCutsAFrame();
     void aCardThatGoesAwayPausesTheJob_data();
@@ -813,7 +815,7 @@ void TestLongOperations::aStoppedRoundGoesOnFromTheNextStation()
             site.core.jobs()->stopNow();
     };
     writeConfigurations(*site.core.jobs(), {"CID 100", "CID 101", "CID 102"});
-    QCOMPARE(site.core.jobs()->lastOutcome(), QStringLiteral("Stopped after station 2 of 3, frame 2 of 6."));
+    QCOMPARE(site.core.jobs()->lastOutcome(), QStringLiteral("Stopped at station 2 of 3, frame 2 of 6."));
     QCOMPARE(site.core.jobs()->lastResult().remaining(), (QStringList{"CID 101", "CID 102"}));
     QCOMPARE(site.core.jobs()->continueText(), QStringLiteral("Continue from CID 101 (2 stations left)"));
     const QList<QByteArray> firstRun = site.all();
@@ -910,8 +912,12 @@ void TestLongOperations::serialTrickleEndsAtTheDeadline()
     QVERIFY(ready.isReady());
     AppCore &core = ready.core;
     QList<qint64> shownLeft;
+    QList<bool> arriving;
+    QStringList said;
     ready.waits->serveReadyRead = [&](QIODevice *device, int ms) {
         shownLeft << core.jobs()->timeLeftMs();
+        arriving << core.jobs()->isAnswerArriving();
+        said << core.jobs()->progressText();
         if (ms < 9900)
             return -1;
         ready.pty.write("x");
@@ -924,7 +930,12 @@ void TestLongOperations::serialTrickleEndsAtTheDeadline()
     core.sendConfigJsonToStation(QStringLiteral("CID 100"));
     QCOMPARE(readyReads(ready.waits->waits), (QStringList{"10000", "10000", "10000", "300"}));
     QCOMPARE(log.entries, QStringList{"operationFinished(rs232, false)"});
-    QCOMPARE(shownLeft, (QList<qint64>{10000, 10000, 10000, 300}));
+    // Until the answer begins, the silence rule's wait; once it trickles,
+    // the time to the deadline, which is what bounds the read then.
+    QCOMPARE(shownLeft, (QList<qint64>{10000, 20100, 10200, 300}));
+    QCOMPARE(arriving, (QList<bool>{false, true, true, true}));
+    QVERIFY2(said.at(1).contains(QStringLiteral("the station answered; waiting for the line to fall silent")),
+             qPrintable(said.at(1)));
     QVERIFY(!core.jobs()->isBusy());
 }
 
@@ -943,8 +954,42 @@ void TestLongOperations::stopEndsTheSerialAnswerReadAtOnce()
     QCOMPARE(readyReads(ready.waits->waits), QStringList{"10000"});
     QCOMPARE(ready.waits->now, before); // not a moment of the 10 s spent
     QCOMPARE(log.entries, QStringList{"operationFinished(rs232, false)"});
-    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped while waiting for the station's answer."));
+    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped while waiting for the station's answer: none came."));
     QVERIFY(core.serialPort.isOpen());
+}
+
+void TestLongOperations::aStopAfterTheAnswerSaysWhatItWas_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("confirmed") << QByteArray("{ \"status\" : \"ok\", \"writeConfigId\" : 100 }")
+                               << "Stopped after the station's answer came: it confirmed the configuration.";
+    QTest::newRow("not confirmed") << QByteArray("{ \"status\" : \"bad size\", \"writeConfigId\" : 100 }")
+                                   << "Stopped after the station's answer came: it did not confirm the configuration.";
+}
+
+// Stop pressed while the line is awaited to fall silent after the answer:
+// the answer read is judged, and the end says that it came and what it said.
+void TestLongOperations::aStopAfterTheAnswerSaysWhatItWas()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, outcome);
+    Ready ready;
+    QVERIFY(ready.isReady());
+    AppCore &core = ready.core;
+    int reads = 0;
+    ready.waits->onReadyRead = [&] {
+        if (reads++ == 0) {
+            ready.pty.write(answer);
+            ready.waits->deviceGraceMs = 1000;
+        } else {
+            ready.waits->deviceGraceMs = 0;
+            core.jobs()->stopNow();
+        }
+    };
+    core.sendConfigJsonToStation(QStringLiteral("CID 100"));
+    QTRY_VERIFY(!core.jobs()->isBusy());
+    QCOMPARE(core.jobs()->lastOutcome(), outcome);
 }
 
 void TestLongOperations::serialStopClearsTheLineButNeverCutsAFrame_data()
@@ -1075,7 +1120,7 @@ void TestLongOperations::aPausedJobCanBeStopped()
     QVERIFY(cardUsable(QStringLiteral("sta0")));
     QCOMPARE(log.entries, (QStringList{"operationProgress(ethernet, 1, 6, 200)", "operationFinished(ethernet, false)"}));
     QCOMPARE(site.all().size(), 3); // frame 1, and frame 2's first copy
-    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped after station 1 of 2, frame 1 of 6."));
+    QCOMPARE(core.jobs()->lastOutcome(), QStringLiteral("Stopped at station 1 of 2, frame 1 of 6."));
     QCOMPARE(core.jobs()->lastResult().remaining(), (QStringList{"CID 100", "CID 101"}));
 }
 
@@ -1320,7 +1365,7 @@ void TestLongOperations::outcomesCountAndGroupNumbers()
         stopped.stations << s;
     }
     QCOMPARE(jobs.outcomeText("ethernet", twelve, stopped),
-             QStringLiteral("Stopped after station 3 of 12, frame 9,204 of 25,579."));
+             QStringLiteral("Stopped at station 3 of 12, frame 9,204 of 25,579."));
     JobResult done;
     for (int n : {1, 2, 5}) {
         done.stations.resize(n);

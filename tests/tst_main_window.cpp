@@ -14,6 +14,7 @@
 #include "Builders.h"
 #include "common/ProjectDocument.h"
 #include "core/AppCore.h"
+#include "project/KeyTables.h"
 #include "FakeWaits.h"
 #include "Files.h"
 #include "ProgramSettings.h"
@@ -214,6 +215,8 @@ private slots:
     void languageSwitchRebuildsEveryView_data();
     void languageSwitchRebuildsEveryView();
     void languageSwitchClosesTheToolWindows();
+    void languageSwitchKeepsTheNavigatorsChoices();
+    void newStationsGoOnFromAnOpenedProject();
     void theJobIndicatorFollowsALanguageSwitch();
     void aboutBox_data();
     void aboutBox();
@@ -221,6 +224,7 @@ private slots:
     // status and message windows
     void statusWindows_data();
     void statusWindows();
+    void acknowledgementsNeverTakeTheKeyboard();
     void projectFileFailuresAreShown_data();
     void projectFileFailuresAreShown();
 
@@ -1200,7 +1204,7 @@ void TestMainWindow::verificationAndFirmwareWindowsAddUp()
     for (QQuickWindow *w : windowsNamed(QStringLiteral("verification"))) {
         QCOMPARE(static_cast<QObject *>(w)->parent(), find("mainMenu"));
         QCOMPARE(w->title(), QStringLiteral("Verification"));
-        QCOMPARE(w->size(), QSize(400, 400));
+        QCOMPARE(w->size(), QSize(640, 560)); // room for findings with their hints
     }
     QCOMPARE(windowsNamed(QStringLiteral("firmware")).first()->size(), QSize(900, 680));
     QCOMPARE(m_core->callsOf({QStringLiteral("startVerificationStations"), QStringLiteral("startVerificationStation")}),
@@ -1372,6 +1376,64 @@ void TestMainWindow::languageSwitchRebuildsEveryView()
                                           : QStringLiteral("Software configurator (version from 01.2023)"));
 }
 
+// The navigator made anew by a language switch keeps the key template of
+// "Add device", the stations selected and the numbering of new stations.
+void TestMainWindow::languageSwitchKeepsTheNavigatorsChoices()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(KeyTables::templateFolder()).removeRecursively();
+    load();
+    m_core->listOfStations = {Kit::station(QStringLiteral("KVT16-1"), QStringLiteral("CID 100")),
+                              Kit::station(QStringLiteral("KVT32-1"), QStringLiteral("CID 105")),
+                              Kit::station(QStringLiteral("Desk"), QStringLiteral("CID 106"))};
+    m_core->updateAllViews();
+    m_core->getCurrentIndexInList();
+    m_core->project()->announceReplaced(); // as a load ends
+    QVERIFY(m_core->keyTables()->saveKeyTemplate(QStringLiteral("CID 100"), QStringLiteral("Dispatcher")));
+    auto navigator = [this] { return findAs<QQuickItem>("itemSubscriberNavigation")->childItems().first(); };
+    auto model = [&] { return navigator()->findChild<QObject *>(QStringLiteral("navigatorModel")); };
+    QObject *box = navigator()->findChild<QObject *>(QStringLiteral("templateBox"));
+    QVERIFY(box);
+    box->setProperty("currentIndex", 1);
+    QVERIFY(QMetaObject::invokeMethod(model(), "selectIds", Q_ARG(QStringList, (QStringList{"CID 100", "CID 106"}))));
+    QTRY_COMPARE(navigator()->property("counterKVT16").toInt(), 2);
+    QVERIFY(QMetaObject::invokeMethod(navigator(), "addDevice"));
+    QCOMPARE(m_core->listOfStations.last().name, QStringLiteral("KVT16-2"));
+
+    trigger("actionRussian");
+    QObject *after = navigator()->findChild<QObject *>(QStringLiteral("templateBox"));
+    QVERIFY(after && after != box);
+    QCOMPARE(after->property("currentText").toString(), QStringLiteral("Dispatcher"));
+    QStringList selected;
+    QVERIFY(QMetaObject::invokeMethod(model(), "selectedIds", Q_RETURN_ARG(QStringList, selected)));
+    QCOMPARE(selected, (QStringList{"CID 100", "CID 106"}));
+    QVERIFY(QMetaObject::invokeMethod(navigator(), "addDevice"));
+    QCOMPARE(m_core->listOfStations.last().name, QStringLiteral("KVT16-3"));
+    // The template's keys, not the model's.
+    QCOMPARE(m_core->listOfStations.last().keys.size(), m_core->listOfStations.first().keys.size());
+    QDir(KeyTables::templateFolder()).removeRecursively();
+}
+
+// A project opened goes on with its own names and addresses, rather than
+// "KVT16-1" at 192.168.108.1 again.
+void TestMainWindow::newStationsGoOnFromAnOpenedProject()
+{
+    load();
+    const QString path = m_dir.filePath(QStringLiteral("numbered.json"));
+    ProjectDocument site;
+    site.stations = {Kit::station(QStringLiteral("KVT16-4"), QStringLiteral("CID 100"), QStringLiteral("10.2.3.40")),
+                     Kit::station(QStringLiteral("KVT16-9"), QStringLiteral("CID 101"), QStringLiteral("10.2.3.41"))};
+    QVERIFY(Kit::writeFile(path, serializeProjectDocument(site.stations, site.groups)));
+    m_core->AppCore::loadListOfStationAndGroupsQJson(path);
+    QTRY_COMPARE(m_core->listOfStations.size(), 2);
+    QObject *navigator = findAs<QQuickItem>("itemSubscriberNavigation")->childItems().first();
+    QTRY_COMPARE(navigator->property("counterKVT16").toInt(), 10);
+    QVERIFY(QMetaObject::invokeMethod(navigator, "addDevice"));
+    QCOMPARE(m_core->listOfStations.last().name, QStringLiteral("KVT16-10"));
+    QCOMPARE(m_core->listOfStations.last().ip, QStringLiteral("10.2.3.42"));
+    QCOMPARE(m_core->listOfStations.last().id, QStringLiteral("CID 102"));
+}
+
 void TestMainWindow::languageSwitchClosesTheToolWindows()
 {
     load();
@@ -1500,7 +1562,8 @@ void TestMainWindow::statusWindows_data()
 }
 
 // Every acknowledgement goes into the one "Station reports" window, which
-// comes forward; one nothing was sent for opens nothing.
+// does not come forward for it: the job indicator counts the new rows and
+// opens it; one nothing was sent for adds nothing.
 void TestMainWindow::statusWindows()
 {
     QFETCH(QString, source);
@@ -1527,16 +1590,26 @@ void TestMainWindow::statusWindows()
         }
         settle();
     }
-    const QList<QQuickWindow *> windows = windowsNamed(QStringLiteral("stationReportsWindow"));
+    QVERIFY(windowsNamed(QStringLiteral("stationReportsWindow")).isEmpty());
     QVERIFY(windowsNamed(QStringLiteral("statusWindow")).isEmpty());
+    QObject *count = find("stationReportsButton");
+    QVERIFY(count);
     if (text.isEmpty()) {
-        QVERIFY(windows.isEmpty());
+        QVERIFY(!count->property("visible").toBool());
         QCOMPARE(m_core->stationReports()->rowCount(), 0);
         return;
     }
+    QVERIFY(count->property("visible").toBool());
+    QCOMPARE(count->property("text").toString(), language == RuLang::RUS
+                                                     ? QString::fromUtf8("Отчёты станций: 2 новых")
+                                                     : QStringLiteral("Station reports: 2 new"));
+    QMetaObject::invokeMethod(count, "clicked");
+    settle();
+    const QList<QQuickWindow *> windows = windowsNamed(QStringLiteral("stationReportsWindow"));
     QCOMPARE(windows.size(), 1);
     QQuickWindow *w = windows.first();
     QVERIFY(w->isVisible());
+    QVERIFY(!count->property("visible").toBool());
     QCOMPARE(static_cast<QObject *>(w)->parent(), m_window);
     QCOMPARE(w->title(), language == RuLang::RUS ? QString::fromUtf8("Отчёты станций") : QStringLiteral("Station reports"));
     QCOMPARE(m_core->stationReports()->rowCount(), 2);
@@ -1551,17 +1624,72 @@ void TestMainWindow::statusWindows()
                 shown.append(label->property("text").toString());
     QCOMPARE(shown, (QStringList{text, text}));
     QVERIFY(m_core->callsOf({QStringLiteral("getStatusMsg")}).isEmpty());
-    // Closing only hides it; the next acknowledgement brings it back.
+    // Closing only hides it; the next acknowledgement is counted, the window stays closed.
     w->close();
     settle();
     QVERIFY(!w->isVisible());
+    StationReport r;
+    r.station = QStringLiteral("CID 100");
+    r.what = StationReport::SerialOk;
+    m_core->stationReports()->add(r);
     emit m_core->createWindowStatus(QStringLiteral("CID 100"), QStringLiteral("Ok"));
+    settle();
+    QVERIFY(!w->isVisible());
+    QVERIFY(count->property("visible").toBool());
+    QMetaObject::invokeMethod(count, "clicked");
     settle();
     QCOMPARE(windowsNamed(QStringLiteral("stationReportsWindow")), windows);
     QVERIFY(w->isVisible());
     // Clear empties it.
     QMetaObject::invokeMethod(w->findChild<QObject *>(QStringLiteral("reportsClear")), "clicked");
     QCOMPARE(m_core->stationReports()->rowCount(), 0);
+}
+
+// While the user types a station's name, acknowledgements arrive and a
+// round ends with a station that gave no answer: every key lands in the
+// field, which keeps the keyboard; the reports come forward without it.
+void TestMainWindow::acknowledgementsNeverTakeTheKeyboard()
+{
+    load();
+    m_core->listOfStations = {Kit::station(QStringLiteral("Hall"), QStringLiteral("CID 100"), QStringLiteral("10.0.0.1")),
+                              Kit::station(QStringLiteral("Gate"), QStringLiteral("CID 101"), QStringLiteral("10.0.0.2"))};
+    m_core->updateAllViews();
+    m_core->sendCurrentIndexOfDigitalStation(0, QStringLiteral("CID 100"));
+    settle();
+    auto *field = findAs<QQuickItem>("stationNameField");
+    QVERIFY(field && field->isVisible());
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    field->forceActiveFocus(Qt::MouseFocusReason); // clicked into, after the name
+    QCOMPARE(m_window->activeFocusItem(), field);
+
+    const QString typed = QStringLiteral(" west door, level 2");
+    for (int i = 0; i < typed.size(); ++i) {
+        // Keys go where the system sends them: the window that has the focus.
+        QWindow *focused = QGuiApplication::focusWindow();
+        QVERIFY(focused);
+        QTest::keyClick(focused, typed.at(i).toLatin1());
+        if (i % 3 == 0) {
+            m_core->acknowledgements()->sentToStation(AckKind::Configuration, QStringLiteral("CID 101"));
+            emit m_receiver->statusConfigurationLoad(QStringLiteral("101"));
+        }
+        if (i == 8) {
+            // A red row, and no job runs: the round is over.
+            StationReport r;
+            r.station = QStringLiteral("CID 101");
+            r.outcome = StationReport::NoAnswer;
+            m_core->stationReports()->add(r);
+            QTest::qWait(1200);
+            QTRY_COMPARE(windowsNamed(QStringLiteral("stationReportsWindow")).size(), 1);
+            QVERIFY(windowsNamed(QStringLiteral("stationReportsWindow")).first()->isVisible());
+        }
+        settle();
+        QCOMPARE(QGuiApplication::focusWindow(), static_cast<QWindow *>(m_window));
+        QCOMPARE(m_window->activeFocusItem(), field);
+    }
+    QCOMPARE(field->property("text").toString(), QStringLiteral("Hall") + typed);
+    QCOMPARE(m_core->listOfStations.at(0).name, QStringLiteral("Hall") + typed);
+    QCOMPARE(m_core->stationReports()->unseen(), 4); // those after it came forward
 }
 
 void TestMainWindow::projectFileFailuresAreShown_data()

@@ -90,6 +90,8 @@ private slots:
     void anotherProjectEndsTheOfferToContinue_data();
     void anotherProjectEndsTheOfferToContinue();
     void theEstimateIsTheFramesAtThePacing();
+    void aStationIsSendingUntilItsLastFrame();
+    void aNewRoundKeepsTheResultsOfTheOthers();
     void rebootAndDeleteRounds();
     void theResultsAreExported();
 
@@ -111,7 +113,7 @@ void TestProgrammerRounds::aWriteOfFiveWithOneSilentNamesIt()
     QSignalSpy changed(site.core.rounds(), &ProgrammerRounds::roundChanged);
     QVERIFY(site.core.rounds()->startRound("write", five) > 0);
     QVERIFY(!site.core.rounds()->roundRunning());
-    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged, 1 no answer (CID 102)"));
     // The round waited out CID 102's wait: no answer, not merely sent.
     QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: no",
                                               "CID 103: acknowledged", "CID 104: acknowledged"}));
@@ -141,7 +143,7 @@ void TestProgrammerRounds::aWriteOfFiveWithOneSilentNamesIt()
     QCOMPARE(noAnswer, 1);
     QCOMPARE(site.core.stationReports()->rowCount(), 5);
     QVERIFY(site.core.rounds()->roundResultText("CID 100").startsWith("acknowledged "));
-    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged, 1 no answer (CID 102)"));
 }
 
 void TestProgrammerRounds::theUnacknowledgedAreRetried()
@@ -150,12 +152,12 @@ void TestProgrammerRounds::theUnacknowledgedAreRetried()
     Site site({102, 104});
     QVERIFY(site.ready);
     site.core.rounds()->startRound("write", five);
-    QCOMPARE(site.core.rounds()->roundSummary(), QString("3 of 5 acknowledged; not acknowledged: CID 102, CID 104"));
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("3 of 5 acknowledged, 2 no answer (CID 102, CID 104)"));
     site.emulator->station(104)->silent = false;
     site.silentNumbers.remove("CID 104");
     const int frames = site.lines.filter(" rx ").size();
     QVERIFY(site.core.rounds()->retryUnacknowledged() > 0);
-    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged, 1 no answer (CID 102)"));
     // Only the two were written again; the others keep their results.
     QCOMPARE(site.lines.filter(" rx ").size(), frames + frames / 5 * 2);
     QCOMPARE(site.results({"CID 100", "CID 104"}), (QStringList{"CID 100: acknowledged", "CID 104: acknowledged"}));
@@ -173,10 +175,12 @@ void TestProgrammerRounds::stopInTheMiddleThenContinue()
     };
     site.core.rounds()->startRound("write", five);
     QVERIFY(site.core.rounds()->roundCanContinue());
-    QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: not",
+    QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: stopped",
                                               "CID 103: not", "CID 104: not"}));
     QCOMPARE(site.core.rounds()->roundSummary(),
-             QString("2 of 5 acknowledged; not acknowledged: CID 102, CID 103, CID 104"));
+             QString("2 of 5 acknowledged, 1 stopped (CID 102 at frame 2 of 57), 2 not sent"));
+    // Nothing was sent and left unanswered: going on, not a retry.
+    QVERIFY(!site.core.rounds()->roundCanRetry());
     site.onPause = {};
     QVERIFY(site.core.rounds()->continueRound() > 0);
     QCOMPARE(site.core.rounds()->roundSummary(), QString("5 of 5 acknowledged"));
@@ -292,6 +296,59 @@ void TestProgrammerRounds::theEstimateIsTheFramesAtThePacing()
     QCOMPARE(plan.value("stations").toInt(), 5);
     QVERIFY(plan.value("text").toString().startsWith(QStringLiteral("Stations: 5. Frames: %1, each sent twice: ")
                                                          .arg(plan.value("frames").toInt())));
+}
+
+// The time left counts the acknowledgement's wait only for the station whose
+// answer is awaited, not for every station still to come: a write that takes
+// its pacing is told as its pacing.
+void TestProgrammerRounds::aStationIsSendingUntilItsLastFrame()
+{
+    NETNS_REQUIRE();
+    Site site({102});
+    QVERIFY(site.ready);
+    const QVariantMap plan = site.core.rounds()->planWrite(five);
+    const qint64 pacingMs = plan.value("pacingMs").toLongLong();
+    QVERIFY(plan.value("text").toString().contains(
+        QStringLiteral("at the pacing, plus up to 10 s for each station that does not answer.")));
+    QList<qint64> left;
+    QStringList wrong;
+    site.onPause = [&](int) {
+        const Job *job = site.core.jobs()->current();
+        if (!job)
+            return;
+        const JobProgress p = job->progress();
+        left << p.msLeft;
+        const QString id = five.value(p.station - 1);
+        const QString shown = site.core.rounds()->roundResultText(id);
+        // Never "sent" before the last frame went out (a station acknowledges
+        // once its document is whole: the first copy of the last frame).
+        if (p.done < p.total && shown != QStringLiteral("sending, frame %1 of %2").arg(p.done + 1).arg(p.total)
+            && !(p.done + 1 == p.total && shown.startsWith(QStringLiteral("acknowledged"))))
+            wrong << id + ": " + shown;
+    };
+    site.core.rounds()->startRound("write", five);
+    site.onPause = {};
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    QVERIFY(!left.isEmpty());
+    // At the start: the frames at the pacing, not five waits on top.
+    QVERIFY2(left.first() <= pacingMs && left.first() > pacingMs * 9 / 10,
+             qPrintable(QStringLiteral("%1 left of %2").arg(left.first()).arg(pacingMs)));
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("4 of 5 acknowledged, 1 no answer (CID 102)"));
+}
+
+// A round of some stations leaves the others' last results in place.
+void TestProgrammerRounds::aNewRoundKeepsTheResultsOfTheOthers()
+{
+    NETNS_REQUIRE();
+    Site site({102});
+    QVERIFY(site.ready);
+    site.core.rounds()->startRound("write", five);
+    site.core.rounds()->startRound("reboot", {"CID 103"});
+    QCOMPARE(site.core.rounds()->roundSummary(), QString("Sent to 1 of 1 stations"));
+    QCOMPARE(site.results(five), (QStringList{"CID 100: acknowledged", "CID 101: acknowledged", "CID 102: no",
+                                              "CID 103: sent", "CID 104: acknowledged"}));
+    // A retry is the round's own: CID 102 was not in the reboot.
+    QVERIFY(!site.core.rounds()->roundCanRetry());
 }
 
 void TestProgrammerRounds::rebootAndDeleteRounds()

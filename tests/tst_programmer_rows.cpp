@@ -234,7 +234,7 @@ void TestProgrammerRows::rowsEqualTheCoreAfterEveryStep()
         if (QByteArray(c.name) == "a round, without a card") {
             // The result column was told, and says it.
             QVERIFY(log.entries.contains("changed 0-2000 result"));
-            QCOMPARE(rows.data(rows.index(1), rows.roleOf("result")).toString(), QStringLiteral("not sent"));
+            QCOMPARE(rows.data(rows.index(1), rows.roleOf("result")).toString(), QStringLiteral("not sent: no network card"));
         }
     }
 }

@@ -162,7 +162,7 @@ void TestProgrammerWindow::ticksOutliveAReadAndAWriteNamesTheSilent()
     QVERIFY(item(b.window, "tickAll")->property("checked").toBool());
 
     b.writeAllTicked();
-    QCOMPARE(b.text("roundSummary"), QStringLiteral("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QCOMPARE(b.text("roundSummary"), QStringLiteral("4 of 5 acknowledged, 1 no answer (CID 102)"));
     // The write waited out CID 102's wait: no answer, as the real window shows it.
     QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "no answer", "acknowledged", "acknowledged"}));
     QVERIFY(b.visible("retryButton"));
@@ -202,7 +202,7 @@ void TestProgrammerWindow::theWindowsWriteGoesIntoTheJournal()
 
     b.press("tickAll");
     b.writeAllTicked();
-    QCOMPARE(b.text("roundSummary"), QStringLiteral("4 of 5 acknowledged; not acknowledged: CID 102"));
+    QCOMPARE(b.text("roundSummary"), QStringLiteral("4 of 5 acknowledged, 1 no answer (CID 102)"));
     QVERIFY(journal->waitForSync(5000));
 
     // A start, the five stations, an end: every acknowledged one with the
@@ -296,9 +296,12 @@ void TestProgrammerWindow::stopNowInTheMiddleThenContinue()
     QCOMPARE(seen.size(), 1);
     QVERIFY2(seen.at(0).startsWith(QStringLiteral("Writing the configuration of 5 stations: CID 102, station 3 of 5, ")),
              qPrintable(seen.at(0)));
-    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "not sent", "not sent", "not sent"}));
+    // The station in hand had frames out: stopped there, never "not sent".
+    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "stopped at frame 2 of 5",
+                                       "not sent: stopped before it", "not sent: stopped before it"}));
     QCOMPARE(b.text("roundSummary"),
-             QStringLiteral("2 of 5 acknowledged; not acknowledged: CID 102, CID 103, CID 104"));
+             QStringLiteral("2 of 5 acknowledged, 1 stopped (CID 102 at frame 2 of 5), 2 not sent"));
+    QVERIFY(!b.visible("retryButton"));
     QVERIFY(!b.emulator->station(102)->hasConfiguration); // a half document is never taken
     QVERIFY(!b.emulator->station(103)->hasConfiguration);
     QVERIFY(!b.enabled("stopButton"));
@@ -339,7 +342,8 @@ void TestProgrammerWindow::stopAfterThisStationLetsItFinish()
     QVERIFY(pressed);
     // Stop now stays offered, to cut the station short after all.
     QVERIFY(!stopNowOn.isEmpty() && !stopNowOn.contains(false));
-    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "not sent", "not sent", "not sent"}));
+    QCOMPARE(b.results(), (QStringList{"acknowledged", "acknowledged", "not sent: stopped before it",
+                                       "not sent: stopped before it", "not sent: stopped before it"}));
     QVERIFY(b.emulator->station(101)->hasConfiguration);
     QVERIFY(!b.emulator->station(102)->hasConfiguration);
     QCOMPARE(b.core.jobs()->lastResult().remaining(), (QStringList{"CID 102", "CID 103", "CID 104"}));

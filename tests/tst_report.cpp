@@ -455,6 +455,7 @@ void TestReport::endedJobsGoIntoTheRunLog()
     QCOMPARE(log.operations()[0].station, QStringLiteral("CID 100"));
     QVERIFY(log.operations()[0].ok);
     QCOMPARE(log.operations()[1].detail, QStringLiteral("stopped at 3 of 9"));
+    QCOMPARE(log.operations()[1].stationResult.detailText(), QStringLiteral("stopped at frame 3 of 9"));
     QVERIFY(!log.operations()[1].ok);
     QCOMPARE(int(log.operations()[2].kind), int(RunOperation::Kind::FirmwareUpload));
     QCOMPARE(log.operations()[2].detail, QStringLiteral("noImage"));

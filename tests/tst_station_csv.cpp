@@ -106,6 +106,7 @@ private slots:
     void importedKeysAreAddDevices_data();
     void importedKeysAreAddDevices();
     void thePreviewCountsWhatTheCheckWillFind();
+    void thePreviewListsTheGroupsTheKeysCallThatAreMissing();
 
     void roundTrip_data();
     void roundTrip();
@@ -645,6 +646,45 @@ void TestStationCsv::importedKeysAreAddDevices()
 // "No problems" must not hide what the project check will say of the
 // stations once they are in: the default keys' missing functions, a name or
 // an address the project has.
+// The groups a keys file's assignments call and the project lacks are named,
+// each once, as the keys name them; those the project has are not.
+void TestStationCsv::thePreviewListsTheGroupsTheKeysCallThatAreMissing()
+{
+    const QVector<Station> project{Kit::station("Gate", "CID 100", "192.168.1.100")};
+    const QVector<Group> groups{Kit::group("Hall", "GR 1")};
+    const QByteArray stations("id,ip\n105,10.0.0.5\n106,10.0.0.6\n");
+    const Csv::Table keys = table("station,number,function,assignment\n"
+                                  "105,1,2,GR 4\n105,2,2,GR 1\n105,3,2,\"GR,4\"\n106,1,2,GR 7\n"
+                                  "106,2,4,GR 9\n106,3,1,CID 100\n106,4,1,CID 150\n");
+    const StationCsv::ImportPlan plan = StationCsv::planImport(table(stations), &keys, project, groups);
+    QCOMPARE(plan.problems.size(), 0);
+    QCOMPARE(plan.missingGroups, (QStringList{"GR 4", "GR 7"}));
+    // The stations they call that are missing are the check's warnings.
+    int missingTargets = 0;
+    for (const StationCsv::CheckCount &c : plan.checks)
+        if (c.kind == FindingKind::MissingTarget)
+            missingTargets = c.count;
+    QCOMPARE(missingTargets, 4); // GR 4 twice, GR 7, CID 150
+
+    TemporaryWorkingDir cwd;
+    QVERIFY(Kit::writeFile("s.csv", stations));
+    QVERIFY(Kit::writeFile("s-keys.csv", "station,number,function,assignment\n105,1,2,GR 4\n106,1,2,GR 1\n"));
+    AppCore core;
+    core.listOfStations = project;
+    core.listOfGroups = groups;
+    StationImportPreview preview;
+    preview.setStationIo(core.stationIo());
+    preview.open({QStringLiteral("s.csv"), QStringLiteral("s-keys.csv")});
+    QCOMPARE(preview.missingGroups(), QStringList{"GR 4"});
+    QStringList rows;
+    for (const QStringList &r : static_cast<TextTableModel *>(preview.problems())->rows())
+        rows << r.value(3);
+    QVERIFY2(!rows.filter(QRegularExpression("group.* the project does not have: GR 4\\. Make them in the groups "
+                                             "editor"))
+                  .isEmpty(),
+             qPrintable(rows.join('\n')));
+}
+
 void TestStationCsv::thePreviewCountsWhatTheCheckWillFind()
 {
     const QVector<Station> project{Kit::station("Gate", "CID 100", "192.168.1.100")};

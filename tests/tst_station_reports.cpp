@@ -126,6 +126,7 @@ void TestStationReports::firmwareToEveryoneGivesOneRowPerStationInOneWindow()
     QVERIFY(Kit::writeFile(image, Kit::firmwareImage(3000)));
     app.core.encryptionBinFile(QUrl::fromLocalFile(image), QString::fromLatin1(firmwareKey),
                                QStringLiteral("01.02.2023 09:05:03"));
+    const qint64 mark = app.core.stationReports()->addedMark();
     app.core.startLoadFirmware(QString(), true);
     StationReports &reports = *app.core.stationReports();
     QTRY_COMPARE_WITH_TIMEOUT(reports.rowCount(), 50, 10000);
@@ -142,8 +143,20 @@ void TestStationReports::firmwareToEveryoneGivesOneRowPerStationInOneWindow()
     stations.sort();
     QCOMPARE(stations.first(), QString("CID 100"));
     QCOMPARE(stations.removeDuplicates(), 0);
+    // The firmware window's summary of its upload.
+    QCOMPARE(reports.firmwareSummarySince(mark), QString("50 acknowledged"));
+    // Acknowledgements bring no window forward: the job indicator counts them.
+    QVERIFY(app.reportWindows().isEmpty());
+    QCOMPARE(reports.unseen(), 50);
+    QQuickItem *count = app.window->findChild<QQuickItem *>(QStringLiteral("stationReportsButton"));
+    QVERIFY(count && count->isVisible());
+    QCOMPARE(count->property("text").toString(), QStringLiteral("Station reports: 50 new"));
+    reports.requestShow();
+    settle();
     QCOMPARE(app.reportWindows().size(), 1);
     QVERIFY(app.reportWindows().first()->isVisible());
+    QCOMPARE(reports.unseen(), 0);
+    QVERIFY(!count->isVisible());
     QVERIFY(app.window->findChildren<QQuickWindow *>(QStringLiteral("statusWindow")).isEmpty());
     // Nobody is left without an answer.
     now += 60000;

@@ -831,6 +831,12 @@ void TestStationViews::choosingAFunctionSendsItsDefaults()
     const StationKey &k = m_core->listOfStations[0].keys[1];
     QCOMPARE((QStringList{k.function, k.priority, k.mode, k.assigned}), expected);
     QCOMPARE(m_core->listOfStations[0].keys[0].function, QStringLiteral("5"));
+    // The key panel shows at once the priority and mode that will be sent.
+    if (expected.at(1) != QLatin1String("8")) {
+        QVERIFY(item(QStringLiteral("keyPanel"))->isVisible());
+        QCOMPARE(item(QStringLiteral("keyPriorityField"))->property("text").toString(), expected.at(1));
+        QCOMPARE(item(QStringLiteral("keyModeBox"))->property("currentIndex").toInt(), expected.at(2).toInt() - 1);
+    }
 }
 
 void TestStationViews::functionPickerCancel()

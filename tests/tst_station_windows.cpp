@@ -95,6 +95,7 @@ private slots:
     // many keys at once, and a key table copied onto the selected stations
     void keyRowsSelectedAndSetTogether();
     void fillDownStopsAtTheRangeEnd();
+    void bulkAssignmentOffersTheKeysPicker();
     void keyTableCopiedToTheSelected();
 
     // import and export from the File menu
@@ -685,7 +686,7 @@ void TestStationWindows::aRangeThatCollidesIsRefused()
     QQuickWindow *w = windowNamed("addressRange");
     QVERIFY(w);
     typeInto(item(w, "rangeFirstField"), "10.0.1.11"); // .12 is Gate's, not selected
-    QVERIFY2(text(w, "rangeVerdict").contains("10.0.1.12 is already the address of CID 102 (Gate)"),
+    QVERIFY2(text(w, "rangeVerdict").contains(Quick::keptTogether("10.0.1.12 is already the address of CID 102 (Gate)")),
              qPrintable(text(w, "rangeVerdict")));
     QVERIFY(!item(w, "rangeApplyButton")->isEnabled());
     typeInto(item(w, "rangeFirstField"), "10.0.1.254");
@@ -769,11 +770,66 @@ void TestStationWindows::fillDownStopsAtTheRangeEnd()
     click(item(editor(), "keyBulkOk"));
     QTRY_COMPARE(keyRows({"assignedName"}), (QStringList{"CID 64998", "CID 64999", "CID 65000", "", "", ""}));
     QCOMPARE(text(editor(), "keyBulkMessage"),
-             QStringLiteral("Fill down stopped at CID 65000, the end of the range: 3 selected keys after it kept their "
-                            "assignment."));
+             Quick::keptTogether(QStringLiteral("Fill down stopped at CID 65000, the end of the range: 3 selected keys "
+                                                "after it kept their assignment.")));
     QVERIFY(findNamed(editor(), "keyBulkDialog")->property("opened").toBool());
     QCOMPARE(m_core->listOfStations.at(0).keys.at(2).assigned, QStringLiteral("CID 65000"));
     QCOMPARE(m_core->listOfStations.at(0).keys.at(3).assigned, QString());
+}
+
+// "Assignment of the selected keys…" and "Fill down…" offer the picker a
+// single key has, with the project's stations and groups, and say which of
+// the targets the project does not have. The function menu is the picker's
+// list, in its order and words.
+void TestStationWindows::bulkAssignmentOffersTheKeysPicker()
+{
+    openViews();
+    m_core->listOfGroups = {Kit::group("Hall", "GR 3")};
+    loadProject(stationsWithKeys());
+    clickRow(0);
+    QTRY_COMPARE(keyRows({"number"}).size(), 6);
+    clickKey(0);
+    clickKey(2, Qt::ShiftModifier);
+    clickKey(0, {}, Qt::RightButton);
+    QObject *menu = findNamed(editor(), "keyMenu");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QStringList functions;
+    for (const char *code : {"1", "6", "2", "3", "4", "5", "7"})
+        functions << text(editor(), QByteArray("setFunctionEntry").append(code).constData());
+    QCOMPARE(functions, (QStringList{"Direct connection: duplex", "Direct connection: simplex", "Group communication",
+                                     "Circular bond", "Conference call", "Telephone communications", "Hang up"}));
+
+    click(waitForItem(editor(), "setAssignmentEntry"));
+    QQuickItem *field = waitForItem(editor(), "keyBulkField");
+    QTRY_VERIFY(field->isVisible());
+    QQuickItem *unknown = item(editor(), "keyBulkUnknownTargets");
+    typeInto(field, "CID 999");
+    QTRY_VERIFY(unknown->isVisible());
+    QCOMPARE(unknown->property("text").toString(), Quick::keptTogether(QStringLiteral("Not in the project: CID 999")));
+
+    click(item(editor(), "keyBulkPickerButton"));
+    QQuickWindow *picker = windowNamed(QStringLiteral("assignmentList"));
+    QVERIFY(picker);
+    QObject *rows = findNamed(picker, "assignmentView")->property("model").value<QObject *>();
+    QCOMPARE(Quick::rows(rows, {"nameOfAssignment"}),
+             (QStringList{"CID 100", "CID 101", "CID 102", "CID 103", "GR 3"}));
+    click(waitForItem(picker, "assignmentRow4"));
+    click(item(picker, "okButton"));
+    QTRY_COMPARE(field->property("text").toString(), QStringLiteral("GR 3"));
+    QTRY_VERIFY(!unknown->isVisible());
+    // The choice went into the field, not to the key the editor holds.
+    QCOMPARE(m_core->listOfStations.at(0).keys.at(0).assigned, QString());
+    click(item(editor(), "keyBulkOk"));
+    QTRY_COMPARE(keyRows({"assignedName"}), (QStringList{"GR 3", "GR 3", "GR 3", "", "", ""}));
+
+    // A fill down names the targets counting up that are not there.
+    clickKey(0, {}, Qt::RightButton);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    click(waitForItem(editor(), "fillDownEntry"));
+    QTRY_VERIFY(field->isVisible());
+    typeInto(field, "CID 102");
+    QTRY_COMPARE(unknown->property("text").toString(),
+                 Quick::keptTogether(QStringLiteral("Not in the project (1 of the targets): CID 104")));
 }
 
 void TestStationWindows::keyTableCopiedToTheSelected()

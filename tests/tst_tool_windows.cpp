@@ -99,6 +99,7 @@ private slots:
     void aCheckWritesItsLinesAtOnce();
     void everyVerificationWindowTakesEveryFinding();
     void verificationWindowListsFindingsByStation();
+    void verificationKeepsItsSizeAndChipsFilter();
     void doubleClickShowsTheFindingInTheEditor();
     void checkDeviceWithoutASelectionSaysSo();
 
@@ -258,7 +259,7 @@ void TestToolWindows::verificationLines()
     QQuickWindow *w = open("verification.qml");
     QVERIFY(w);
     QCOMPARE(w->title(), QStringLiteral("Verification"));
-    QCOMPARE(w->size(), QSize(400, 400));
+    QCOMPARE(w->size(), QSize(640, 560)); // room for findings with their hints
     if (line.startsWith(QLatin1String("KVT16-1 ")))
         QVERIFY(QMetaObject::invokeMethod(m_core.get(), signal.toLatin1().constData(),
                                           Q_ARG(QString, QStringLiteral("KVT16-1"))));
@@ -356,7 +357,10 @@ void TestToolWindows::verificationWindowListsFindingsByStation()
     QCOMPARE(text(first, "findingPlace"), QStringLiteral("Row 1, key block 1"));
     QCOMPARE(text(first, "findingHint"),
              QStringLiteral("Choose a function with the \"...\" button of the Key function cell."));
-    QCOMPARE(text(waitForItem(w, "finding3"), "findingPlace"), QStringLiteral("IP address · Same address as CID 102"));
+    // Within a station its warnings come first.
+    QCOMPARE(text(waitForItem(w, "finding2"), "findingPlace"),
+             Quick::keptTogether(QStringLiteral("IP address · Same address as CID 102")));
+    QCOMPARE(text(waitForItem(w, "finding3"), "findingPlace"), QStringLiteral("Network mask"));
     // A heading per station, the counts per kind.
     QStringList sections = textsOf(list, "findingsSectionTitle");
     sections.sort();
@@ -380,6 +384,33 @@ void TestToolWindows::verificationWindowListsFindingsByStation()
     m_core->startVerificationStations();
     QCOMPARE(text(w, "findingsSummary"), QStringLiteral("Project \u2014 no errors"));
     QCOMPARE(list->property("count").toInt(), 0);
+}
+
+// The size the user gives a verification window is the next one's; a
+// kind's chip shows that kind alone, a second click everything again.
+void TestToolWindows::verificationKeepsItsSizeAndChipsFilter()
+{
+    fillFaultyProject();
+    QQuickWindow *w = open("verification.qml");
+    QVERIFY(w);
+    w->resize(700, 610);
+    QVERIFY(!m_core->startVerificationStations());
+    QQuickItem *list = item(w, "findingsList");
+    QCOMPARE(list->property("count").toInt(), 5);
+    click(waitForItem(w, "kindCount_duplicate-ip"));
+    QTRY_COMPARE(list->property("count").toInt(), 2);
+    QVERIFY(item(w, "kindCountAll")->isVisible());
+    click(waitForItem(w, "kindCount_duplicate-ip"));
+    QTRY_COMPARE(list->property("count").toInt(), 5);
+    click(waitForItem(w, "kindCount_mask"));
+    QTRY_COMPARE(list->property("count").toInt(), 1);
+    click(item(w, "kindCountAll"));
+    QTRY_COMPARE(list->property("count").toInt(), 5);
+    w->close();
+
+    QQuickWindow *next = open("verification.qml");
+    QVERIFY(next && next != w);
+    QCOMPARE(next->size(), QSize(700, 610));
 }
 
 // A double click, or Enter, on a finding shows its station and key in the
@@ -554,11 +585,15 @@ void TestToolWindows::rs232OpensAtTheChosenSpeedAndCloses()
     click(item(w, "openPortButton"));
     QVERIFY(m_core->serialPort.isOpen());
     QCOMPARE(m_core->serialSpeed, 9600);
-    QCOMPARE(text(w, "portText"), QStringLiteral("Open port: ") + pty.slavePath() + QStringLiteral(" 9600-8-N-1"));
+    QCOMPARE(text(w, "portText"),
+             Quick::keptTogether(QStringLiteral("Open port: ") + pty.slavePath() + QStringLiteral(" 9600-8-N-1")));
 
-    // A new window learns of the open port at once.
+    // A new window learns of the open port at once, its boxes show the port and its speed.
     QQuickWindow *again = open("update_rs232.qml");
-    QCOMPARE(text(again, "portText"), QStringLiteral("Open port: ") + pty.slavePath() + QStringLiteral(" 9600-8-N-1"));
+    QCOMPARE(text(again, "portText"),
+             Quick::keptTogether(QStringLiteral("Open port: ") + pty.slavePath() + QStringLiteral(" 9600-8-N-1")));
+    QCOMPARE(item(again, "portComboBox")->property("currentText").toString(), pty.slavePath());
+    QCOMPARE(item(again, "speedComboBox")->property("currentText").toString(), QStringLiteral("9600"));
 
     click(item(again, "closePortButton"));
     QVERIFY(!m_core->serialPort.isOpen());
@@ -654,7 +689,10 @@ void TestToolWindows::rs232SendShowsProgressAndTheAnswer()
     QVERIFY(frames > 1);
     QCOMPARE(shown.first(), QStringLiteral("Sending frame 1 of %1").arg(frames));
     QVERIFY(shown.contains(QStringLiteral("Sending frame %1 of %1").arg(frames)));
-    QCOMPARE(shown.last(), QStringLiteral("Waiting for the station's answer…"));
+    // Said at the first wait for the answer, and as soon as it came, while
+    // the line is awaited to fall silent.
+    QVERIFY(shown.contains(QStringLiteral("Waiting for the station's answer…")));
+    QCOMPARE(shown.last(), QStringLiteral("The station answered; waiting for the line to fall silent"));
     // Stop is there while the send runs; the port stays as it is.
     QVERIFY(!buttonEnabled.contains(false));
     QCOMPARE(text(w, "messageText"), QStringLiteral("The station confirmed the configuration."));
@@ -785,7 +823,7 @@ void TestToolWindows::programmerCommandsGoToTickedRowsInOrder()
                      QStringLiteral("Writing the configuration of 3 stations: CID 102, station 3 of 3, frame 2 of 2")),
                  qPrintable(shown.join(" | ")));
     }
-    const QString done = button == QLatin1String("writeButton") ? QStringLiteral("The configuration was sent to 3 stations.")
+    const QString done = button == QLatin1String("writeButton") ? QStringLiteral("The configuration was sent to 3 stations. Acknowledged: 0 of 3.")
         : button == QLatin1String("deleteButton")              ? QStringLiteral("The deletion was sent to 2 stations.")
                                                                : QStringLiteral("The reboot was sent to 1 station.");
     QCOMPARE(text(w, "messageText"), done);
@@ -998,10 +1036,15 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     QCOMPARE(rows(modelOf(w, "deviceList"), {"colorStatus", "checkedStatus"}),
              (QStringList{"red/true", "green/true", "grey/true"}));
     QVERIFY(item(w, "tickAll")->property("checked").toBool());
+    // The scan in counts, and the write warns of the ticked that were not green.
+    QTRY_COMPARE(text(w, "scanSummary"), QStringLiteral("2 answered, 1 silent, 1 at another address"));
 
     click(item(w, "writeButton"));
+    QVERIFY2(text(w, "questionDetails").endsWith(QStringLiteral(" Ticked but silent at the last scan: CID 102. "
+                                                                "Ticked but at another address at the last scan: CID 100.")),
+             qPrintable(text(w, "questionDetails")));
     const QVariantMap plan = m_core->rounds()->planWrite({"CID 100", "CID 101", "CID 102"});
-    QCOMPARE(text(w, "questionDetails"), plan.value("text").toString());
+    QVERIFY(text(w, "questionDetails").startsWith(plan.value("text").toString()));
     QVERIFY(text(w, "questionDetails").startsWith(QStringLiteral("Stations: 3. Frames: %1, each sent twice: ")
                                                       .arg(plan.value("frames").toInt())));
     m_core->calls.clear();
@@ -1009,7 +1052,7 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     QCOMPARE(m_core->calls, QStringList{"write(CID 100, CID 101, CID 102)"});
     // Nobody answered within the wait, which the write waited out.
     QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "no answer", "no answer"}));
-    QCOMPARE(text(w, "roundSummary"), QStringLiteral("0 of 3 acknowledged; not acknowledged: CID 100, CID 101, CID 102"));
+    QCOMPARE(text(w, "roundSummary"), QStringLiteral("0 of 3 acknowledged, 3 no answer (CID 100, CID 101, CID 102)"));
     QVERIFY(item(w, "retryButton")->isVisible());
     QVERIFY(!item(w, "continueButton")->isVisible());
     QVERIFY(item(w, "exportResultsButton")->isVisible());
@@ -1017,7 +1060,7 @@ void TestToolWindows::programmerTicksAllAndShowsEachStationsResult()
     // One answers late; the other two are written again.
     m_core->acknowledgements()->configurationAcknowledged(QStringLiteral("101"));
     QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"no answer", "acknowledged late", "no answer"}));
-    QCOMPARE(text(w, "roundSummary"), QStringLiteral("1 of 3 acknowledged; not acknowledged: CID 100, CID 102"));
+    QCOMPARE(text(w, "roundSummary"), QStringLiteral("1 of 3 acknowledged, 1 of them late, 2 no answer (CID 100, CID 102)"));
     m_core->calls.clear();
     click(item(w, "retryButton"));
     QCOMPARE(m_core->calls, QStringList{"write(CID 100, CID 102)"});
@@ -1048,7 +1091,7 @@ void TestToolWindows::programmerStopsAndContinues()
     QVERIFY(item(w, "continueButton")->isVisible());
     QVERIFY(!item(w, "retryButton")->isVisible());
     QVERIFY(!item(w, "stopButton")->isEnabled());
-    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"sent", "not sent", "not sent"}));
+    QCOMPARE(cellTexts(w, "resultCell", 3), (QStringList{"sent", "not sent: stopped before it", "not sent: stopped before it"}));
     m_core->calls.clear();
     click(item(w, "continueButton"));
     QCOMPARE(m_core->calls.size(), 1);
@@ -1085,10 +1128,17 @@ void TestToolWindows::programmerReportsAConfigurationThatCannotBeBuilt()
     // The plan says so before the write...
     QVERIFY2(text(w, "questionDetails").contains(QStringLiteral("nothing is sent to them: CID 100, CID 101.")),
              qPrintable(text(w, "questionDetails")));
+    // ...and with no station to write, there is nothing to confirm: the
+    // findings come first, and nothing is offered to retry afterwards.
+    QVERIFY2(text(w, "questionDetails").contains(QStringLiteral("Fix the findings first (F3).")),
+             qPrintable(text(w, "questionDetails")));
+    QVERIFY(!item(w, "questionYes")->isEnabled());
+    m_core->calls.clear();
     click(item(w, "questionYes"));
-    // ...which stops at the builder for every station; the window says so.
-    QVERIFY2(text(w, "messageText").startsWith(QStringLiteral("Not written to CID 100, CID 101:")),
-             qPrintable(text(w, "messageText")));
+    QVERIFY(m_core->calls.isEmpty());
+    click(item(w, "questionCancel"));
+    QVERIFY(!item(w, "retryButton")->isVisible());
+    QVERIFY(!item(w, "continueButton")->isVisible());
 }
 
 // On a 1366-wide screen the programmer window is 1356 wide: every column stays

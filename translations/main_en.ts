@@ -153,6 +153,16 @@
     </message>
 </context>
 <context>
+    <name>JobIndicator</name>
+    <message numerus="yes">
+        <source>Station reports: %n new</source>
+        <translation>
+            <numerusform>Station reports: %n new</numerusform>
+            <numerusform>Station reports: %n new</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>JobQueue</name>
     <message numerus="yes">
         <source>Writing the configuration of %Ln station(s)</source>
@@ -236,6 +246,58 @@
         <translation>
             <numerusform>Continue from %1 (%Ln station left)</numerusform>
             <numerusform>Continue from %1 (%Ln stations left)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>KeyTableEditor</name>
+    <message numerus="yes">
+        <source>Function set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Function set for %n key of %1.</numerusform>
+            <numerusform>Function set for %n keys of %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Mode set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Mode set for %n key of %1.</numerusform>
+            <numerusform>Mode set for %n keys of %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Priority set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Priority set for %n key of %1.</numerusform>
+            <numerusform>Priority set for %n keys of %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Assignment set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Assignment set for %n key of %1.</numerusform>
+            <numerusform>Assignment set for %n keys of %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s) of %1 filled down, %2 to %3.</source>
+        <translation>
+            <numerusform>%n key of %1 filled down, %2 to %3.</numerusform>
+            <numerusform>%n keys of %1 filled down, %2 to %3.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s) copied</source>
+        <translation>
+            <numerusform>%n key copied</numerusform>
+            <numerusform>%n keys copied</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>to %n station(s).</source>
+        <translation>
+            <numerusform>to %n station.</numerusform>
+            <numerusform>to %n stations.</numerusform>
         </translation>
     </message>
 </context>
@@ -363,6 +425,65 @@
     </message>
 </context>
 <context>
+    <name>RoundResults</name>
+    <message numerus="yes">
+        <source>%n of them late</source>
+        <translation>
+            <numerusform>%n of them late</numerusform>
+            <numerusform>%n of them late</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n no answer</source>
+        <translation>
+            <numerusform>%n no answer</numerusform>
+            <numerusform>%n no answer</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sent, not acknowledged</source>
+        <translation>
+            <numerusform>%n sent, not acknowledged</numerusform>
+            <numerusform>%n sent, not acknowledged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n answered without confirming</source>
+        <translation>
+            <numerusform>%n answered without confirming</numerusform>
+            <numerusform>%n answered without confirming</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>%n stopped</numerusform>
+            <numerusform>%n stopped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n failed</numerusform>
+            <numerusform>%n failed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cannot be built</source>
+        <translation>
+            <numerusform>%n cannot be built</numerusform>
+            <numerusform>%n cannot be built</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not sent</source>
+        <translation>
+            <numerusform>%n not sent</numerusform>
+            <numerusform>%n not sent</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SiteDiagram</name>
     <message numerus="yes">
         <source>Laying out %n node(s)…</source>
@@ -443,6 +564,13 @@
             <numerusform>%1: %n times in these stations; the project check warns of it.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The keys call %n group(s) the project does not have: %1. Make them in the groups editor, or these keys call nowhere.</source>
+        <translation>
+            <numerusform>The keys call %n group the project does not have: %1. Make it in the groups editor, or these keys call nowhere.</numerusform>
+            <numerusform>The keys call %n groups the project does not have: %1. Make them in the groups editor, or these keys call nowhere.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>StationKeyTable</name>
@@ -465,6 +593,13 @@
         <translation>
             <numerusform>%n key</numerusform>
             <numerusform>%n keys</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not in the project (%n of the targets): %1</source>
+        <translation>
+            <numerusform>Not in the project (%n of the targets): %1</numerusform>
+            <numerusform>Not in the project (%n of the targets): %1</numerusform>
         </translation>
     </message>
 </context>

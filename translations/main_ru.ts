@@ -1709,12 +1709,75 @@
         <source>station %1</source>
         <translation>станция %1</translation>
     </message>
+    <message>
+        <source>Appointment names no station or group of the project</source>
+        <translation>Назначение указывает на станцию или группу, которой нет в проекте</translation>
+    </message>
+    <message>
+        <source>%1 is not in the project</source>
+        <translation>%1 нет в проекте</translation>
+    </message>
+    <message>
+        <source>The station %1 is named &quot;%2&quot; now: update the member to its current name in the groups editor, or remove it from the group.</source>
+        <translation>Станция %1 теперь называется «%2»: обновите участника до её нынешнего имени в редакторе групп или удалите его из группы.</translation>
+    </message>
+    <message>
+        <source>The station &quot;%1&quot; has the number %2 now: update the member to it in the groups editor, or remove it from the group.</source>
+        <translation>У станции «%1» теперь номер %2: обновите участника в редакторе групп или удалите его из группы.</translation>
+    </message>
+    <message>
+        <source>Add %1 to the project, or choose a station or group that is there with the &quot;...&quot; button of the Appointment cell.</source>
+        <translation>Добавьте %1 в проект или выберите имеющуюся станцию или группу кнопкой «...» в ячейке назначения.</translation>
+    </message>
+    <message>
+        <source>name differs from the station: %1</source>
+        <translation>имя отличается от станции: %1</translation>
+    </message>
+    <message>
+        <source>number differs from the station: %1</source>
+        <translation>номер отличается от станции: %1</translation>
+    </message>
+    <message>
+        <source>no station of the project has this name or number</source>
+        <translation>ни у одной станции проекта нет такого имени или номера</translation>
+    </message>
 </context>
 <context>
     <name>Firmware</name>
     <message>
         <source>no version marker</source>
         <translation>нет метки версии</translation>
+    </message>
+</context>
+<context>
+    <name>FunctionChoices</name>
+    <message>
+        <source>Direct connection: duplex</source>
+        <translation>Прямая связь: дуплекс</translation>
+    </message>
+    <message>
+        <source>Direct connection: simplex</source>
+        <translation>Прямая связь: симплекс</translation>
+    </message>
+    <message>
+        <source>Group communication</source>
+        <translation>Групповая связь</translation>
+    </message>
+    <message>
+        <source>Circular bond</source>
+        <translation>Циркулярная связь</translation>
+    </message>
+    <message>
+        <source>Conference call</source>
+        <translation>Конференц-связь</translation>
+    </message>
+    <message>
+        <source>Telephone communications</source>
+        <translation>Телефонная связь</translation>
+    </message>
+    <message>
+        <source>Hang up</source>
+        <translation>Отбой</translation>
     </message>
 </context>
 <context>
@@ -1753,6 +1816,14 @@
     <message>
         <source>Continue</source>
         <translation>Продолжить</translation>
+    </message>
+    <message numerus="yes">
+        <source>Station reports: %n new</source>
+        <translation>
+            <numerusform>Отчёты станций: %n новый</numerusform>
+            <numerusform>Отчёты станций: %n новых</numerusform>
+            <numerusform>Отчёты станций: %n новых</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1898,14 +1969,6 @@
         <translation>Проект изменён после запуска этого задания: изменения войдут в следующее задание.</translation>
     </message>
     <message>
-        <source>Stopped while waiting for the station&apos;s answer.</source>
-        <translation>Остановлено во время ожидания ответа станции.</translation>
-    </message>
-    <message>
-        <source>Stopped after station %1 of %2, frame %3 of %4.</source>
-        <translation>Остановлено на станции %1 из %2, после кадра %3 из %4.</translation>
-    </message>
-    <message>
         <source>Stopped after station %1 of %2.</source>
         <translation>Остановлено после станции %1 из %2.</translation>
     </message>
@@ -2017,6 +2080,30 @@
         <source>about %1 left</source>
         <translation>осталось около %1</translation>
     </message>
+    <message>
+        <source>the station answered; waiting for the line to fall silent</source>
+        <translation>станция ответила; ожидание, пока линия не затихнет</translation>
+    </message>
+    <message>
+        <source>Stopped after the station&apos;s answer came: it confirmed the configuration.</source>
+        <translation>Остановлено после ответа станции: она подтвердила конфигурацию.</translation>
+    </message>
+    <message>
+        <source>Stopped after the station&apos;s answer came: it did not confirm the configuration.</source>
+        <translation>Остановлено после ответа станции: она не подтвердила конфигурацию.</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for the station&apos;s answer: none came.</source>
+        <translation>Остановлено во время ожидания ответа станции: ответа не было.</translation>
+    </message>
+    <message>
+        <source>Stopped at station %1 of %2, frame %3 of %4.</source>
+        <translation>Остановлено на станции %1 из %2, кадр %3 из %4.</translation>
+    </message>
+    <message>
+        <source>Acknowledged: %1 of %2.</source>
+        <translation>Подтвердили: %1 из %2.</translation>
+    </message>
 </context>
 <context>
     <name>KeyTableEditor</name>
@@ -2027,6 +2114,70 @@
     <message>
         <source>A template needs a name and a station.</source>
         <translation>Для шаблона нужны имя и станция.</translation>
+    </message>
+    <message>
+        <source>No key changed: the selected keys have this value already.</source>
+        <translation>Ни одна клавиша не изменена: у выбранных клавиш уже это значение.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Function set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Функция задана для %n клавиши станции %1.</numerusform>
+            <numerusform>Функция задана для %n клавиш станции %1.</numerusform>
+            <numerusform>Функция задана для %n клавиш станции %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Mode set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Режим задан для %n клавиши станции %1.</numerusform>
+            <numerusform>Режим задан для %n клавиш станции %1.</numerusform>
+            <numerusform>Режим задан для %n клавиш станции %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Priority set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Приоритет задан для %n клавиши станции %1.</numerusform>
+            <numerusform>Приоритет задан для %n клавиш станции %1.</numerusform>
+            <numerusform>Приоритет задан для %n клавиш станции %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Assignment set for %n key(s) of %1.</source>
+        <translation>
+            <numerusform>Назначение задано для %n клавиши станции %1.</numerusform>
+            <numerusform>Назначение задано для %n клавиш станции %1.</numerusform>
+            <numerusform>Назначение задано для %n клавиш станции %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s) of %1 filled down, %2 to %3.</source>
+        <translation>
+            <numerusform>%n клавиша станции %1 заполнена по порядку, от %2 до %3.</numerusform>
+            <numerusform>%n клавиши станции %1 заполнены по порядку, от %2 до %3.</numerusform>
+            <numerusform>%n клавиш станции %1 заполнено по порядку, от %2 до %3.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No key copied: the stations have these keys already.</source>
+        <translation>Ни одна клавиша не скопирована: у станций уже эти клавиши.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n key(s) copied</source>
+        <translation>
+            <numerusform>%n клавиша скопирована</numerusform>
+            <numerusform>%n клавиши скопированы</numerusform>
+            <numerusform>%n клавиш скопировано</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>to %n station(s).</source>
+        <translation>
+            <numerusform>на %n станцию.</numerusform>
+            <numerusform>на %n станции.</numerusform>
+            <numerusform>на %n станций.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2073,6 +2224,25 @@
     <message>
         <source>The file is not UTF-8 text (it looks like UTF-16).</source>
         <translation>Файл не в кодировке UTF-8 (похоже, это UTF-16).</translation>
+    </message>
+</context>
+<context>
+    <name>ProgrammerData</name>
+    <message>
+        <source>%1 answered</source>
+        <translation>ответили: %1</translation>
+    </message>
+    <message>
+        <source>%1 silent</source>
+        <translation>молчат: %1</translation>
+    </message>
+    <message>
+        <source>%1 at another address</source>
+        <translation>с другого адреса: %1</translation>
+    </message>
+    <message>
+        <source>%1 not in the project</source>
+        <translation>нет в проекте: %1</translation>
     </message>
 </context>
 <context>
@@ -2298,6 +2468,10 @@
             <numerusform>принятие %n изменений из %1</numerusform>
             <numerusform>принятие %n изменений из %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>update %2 in group %1</source>
+        <translation>обновить %2 в группе %1</translation>
     </message>
 </context>
 <context>
@@ -2570,30 +2744,6 @@
 <context>
     <name>RoundResults</name>
     <message>
-        <source>waiting</source>
-        <translation>ожидает</translation>
-    </message>
-    <message>
-        <source>sent %1</source>
-        <translation>отправлено %1</translation>
-    </message>
-    <message>
-        <source>acknowledged %1</source>
-        <translation>подтверждено %1</translation>
-    </message>
-    <message>
-        <source>acknowledged late %1</source>
-        <translation>подтверждено с опозданием %1</translation>
-    </message>
-    <message>
-        <source>no answer</source>
-        <translation>нет ответа</translation>
-    </message>
-    <message>
-        <source>not sent</source>
-        <translation>не отправлено</translation>
-    </message>
-    <message>
         <source>Sent to %1 of %2 stations</source>
         <translation>Отправлено на %1 из %2 станций</translation>
     </message>
@@ -2604,14 +2754,6 @@
     <message>
         <source>%1 and %2 more</source>
         <translation>%1 и ещё %2</translation>
-    </message>
-    <message>
-        <source>%1; not acknowledged: %2</source>
-        <translation>%1; не подтвердили: %2</translation>
-    </message>
-    <message>
-        <source>Stations: %1. Frames: %2, each sent twice: %3 at the pacing, and up to %4 s after each station for its acknowledgement.</source>
-        <translation>Станций: %1. Кадров: %2, каждый отправляется дважды: %3 с заданными паузами и до %4 с после каждой станции на её подтверждение.</translation>
     </message>
     <message>
         <source>Their configuration cannot be built, nothing is sent to them: %1.</source>
@@ -2648,6 +2790,94 @@
     <message>
         <source>time</source>
         <translation>время</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 на: %2</translation>
+    </message>
+    <message>
+        <source>chunk %1 of %2</source>
+        <translation>блок %1 из %2</translation>
+    </message>
+    <message>
+        <source>frame %1 of %2</source>
+        <translation>кадр %1 из %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them late</source>
+        <translation>
+            <numerusform>из них с опозданием: %n</numerusform>
+            <numerusform>из них с опозданием: %n</numerusform>
+            <numerusform>из них с опозданием: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n no answer</source>
+        <translation>
+            <numerusform>без ответа: %n</numerusform>
+            <numerusform>без ответа: %n</numerusform>
+            <numerusform>без ответа: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sent, not acknowledged</source>
+        <translation>
+            <numerusform>отправлено, не подтверждено: %n</numerusform>
+            <numerusform>отправлено, не подтверждено: %n</numerusform>
+            <numerusform>отправлено, не подтверждено: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n answered without confirming</source>
+        <translation>
+            <numerusform>ответили без подтверждения: %n</numerusform>
+            <numerusform>ответили без подтверждения: %n</numerusform>
+            <numerusform>ответили без подтверждения: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stopped</source>
+        <translation>
+            <numerusform>остановлено: %n</numerusform>
+            <numerusform>остановлено: %n</numerusform>
+            <numerusform>остановлено: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>сбой: %n</numerusform>
+            <numerusform>сбой: %n</numerusform>
+            <numerusform>сбой: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cannot be built</source>
+        <translation>
+            <numerusform>нельзя собрать: %n</numerusform>
+            <numerusform>нельзя собрать: %n</numerusform>
+            <numerusform>нельзя собрать: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not sent</source>
+        <translation>
+            <numerusform>не отправлено: %n</numerusform>
+            <numerusform>не отправлено: %n</numerusform>
+            <numerusform>не отправлено: %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stations: 0: no configuration can be built, nothing is sent. Fix the findings first (F3).</source>
+        <translation>Станций: 0: ни одну конфигурацию нельзя собрать, ничего не отправляется. Сначала исправьте замечания проверки (F3).</translation>
+    </message>
+    <message>
+        <source>Stations: %1. Frames: %2, each sent twice: %3 at the pacing, plus up to %4 s for each station that does not answer.</source>
+        <translation>Станций: %1. Кадров: %2, каждый отправляется дважды: %3 с нужными паузами, и ещё до %4 с на каждую станцию, которая не ответит.</translation>
     </message>
 </context>
 <context>
@@ -3012,6 +3242,14 @@ uploads firmware.</source>
             <numerusform>%1: %n раз в этих станциях; проверка проекта предупредит об этом.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The keys call %n group(s) the project does not have: %1. Make them in the groups editor, or these keys call nowhere.</source>
+        <translation>
+            <numerusform>Клавиши вызывают %n группу, которой нет в проекте: %1. Создайте её в редакторе групп, иначе эти клавиши никуда не звонят.</numerusform>
+            <numerusform>Клавиши вызывают %n группы, которых нет в проекте: %1. Создайте их в редакторе групп, иначе эти клавиши никуда не звонят.</numerusform>
+            <numerusform>Клавиши вызывают %n групп, которых нет в проекте: %1. Создайте их в редакторе групп, иначе эти клавиши никуда не звонят.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>StationKeyPanel</name>
@@ -3198,6 +3436,18 @@ uploads firmware.</source>
         <source>Choose the station or group from a list (F4)</source>
         <translation>Выбрать станцию или группу из списка (F4)</translation>
     </message>
+    <message numerus="yes">
+        <source>Not in the project (%n of the targets): %1</source>
+        <translation>
+            <numerusform>Нет в проекте (%n из назначений): %1</numerusform>
+            <numerusform>Нет в проекте (%n из назначений): %1</numerusform>
+            <numerusform>Нет в проекте (%n из назначений): %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not in the project: %1</source>
+        <translation>Нет в проекте: %1</translation>
+    </message>
 </context>
 <context>
     <name>StationNetworkPanel</name>
@@ -3248,6 +3498,146 @@ uploads firmware.</source>
     <message>
         <source>Uploaded %1: %2</source>
         <translation>Загружена %1: %2</translation>
+    </message>
+    <message>
+        <source>Stopped at chunk %3 of %4, not acknowledged: %2 (%1)</source>
+        <extracomment>%3 of %4: the chunks or frames sent before the stop</extracomment>
+        <translation>Остановлено на блоке %3 из %4, не подтверждено: %2 (%1)</translation>
+    </message>
+    <message>
+        <source>Stopped at frame %3 of %4, not acknowledged: %2 (%1)</source>
+        <translation>Остановлено на кадре %3 из %4, не подтверждено: %2 (%1)</translation>
+    </message>
+    <message>
+        <source>Stopped, not acknowledged: %2 (%1)</source>
+        <translation>Остановлено, не подтверждено: %2 (%1)</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 и ещё %2</translation>
+    </message>
+    <message>
+        <source>%1 acknowledged</source>
+        <translation>подтвердили: %1</translation>
+    </message>
+    <message>
+        <source>%1 of them late</source>
+        <translation>из них с опозданием: %1</translation>
+    </message>
+    <message>
+        <source>%1 no answer (%2)</source>
+        <translation>без ответа: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 stopped (%2)</source>
+        <translation>остановлено: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>StationResult</name>
+    <message>
+        <source>chunk %1 of %2</source>
+        <translation>блок %1 из %2</translation>
+    </message>
+    <message>
+        <source>frame %1 of %2</source>
+        <translation>кадр %1 из %2</translation>
+    </message>
+    <message>
+        <source>its configuration cannot be built</source>
+        <translation>её конфигурацию нельзя собрать</translation>
+    </message>
+    <message>
+        <source>stopped before it</source>
+        <translation>остановлено до неё</translation>
+    </message>
+    <message>
+        <source>the sending lock was not free</source>
+        <translation>блокировка отправки занята</translation>
+    </message>
+    <message>
+        <source>no network card</source>
+        <translation>нет сетевой карты</translation>
+    </message>
+    <message>
+        <source>no firmware image</source>
+        <translation>нет образа прошивки</translation>
+    </message>
+    <message>
+        <source>the project check found errors</source>
+        <translation>проверка проекта нашла ошибки</translation>
+    </message>
+    <message>
+        <source>no serial port open</source>
+        <translation>последовательный порт не открыт</translation>
+    </message>
+    <message>
+        <source>it could not be sent</source>
+        <translation>отправить не удалось</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>ожидает</translation>
+    </message>
+    <message>
+        <source>sending</source>
+        <translation>отправляется</translation>
+    </message>
+    <message>
+        <source>sending, %1</source>
+        <translation>отправляется, %1</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>приостановлено</translation>
+    </message>
+    <message>
+        <source>paused at %1</source>
+        <translation>приостановлено на: %1</translation>
+    </message>
+    <message>
+        <source>sent %1</source>
+        <translation>отправлено %1</translation>
+    </message>
+    <message>
+        <source>acknowledged %1</source>
+        <translation>подтверждено %1</translation>
+    </message>
+    <message>
+        <source>acknowledged late %1</source>
+        <translation>подтверждено с опозданием %1</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>нет ответа</translation>
+    </message>
+    <message>
+        <source>answered, did not confirm</source>
+        <translation>ответила, не подтвердила</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>остановлено</translation>
+    </message>
+    <message>
+        <source>stopped at %1</source>
+        <translation>остановлено на: %1</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>сбой</translation>
+    </message>
+    <message>
+        <source>failed at %1</source>
+        <translation>сбой на: %1</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>не отправлено</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>не отправлено: %1</translation>
     </message>
 </context>
 <context>
@@ -3701,6 +4091,22 @@ uploads firmware.</source>
         <source>Choose the station from a list</source>
         <translation>Выбрать станцию из списка</translation>
     </message>
+    <message>
+        <source>Encrypted image:</source>
+        <translation>Зашифрованный образ:</translation>
+    </message>
+    <message>
+        <source>used by the last upload: generate again to upload again</source>
+        <translation>использован последней загрузкой: создайте заново, чтобы загрузить ещё раз</translation>
+    </message>
+    <message>
+        <source>ready to upload</source>
+        <translation>готов к загрузке</translation>
+    </message>
+    <message>
+        <source>Stations&apos; answers:</source>
+        <translation>Ответы станций:</translation>
+    </message>
 </context>
 <context>
     <name>groups</name>
@@ -3783,6 +4189,14 @@ uploads firmware.</source>
     <message>
         <source>Return adds the station to the group</source>
         <translation>Enter добавляет станцию в группу</translation>
+    </message>
+    <message>
+        <source>Select a red member to see why it differs from its station.</source>
+        <translation>Выберите красного участника, чтобы увидеть, чем он отличается от своей станции.</translation>
+    </message>
+    <message>
+        <source>Update to the station</source>
+        <translation>Обновить по станции</translation>
     </message>
 </context>
 <context>
@@ -4418,6 +4832,18 @@ and alerts Orvesta</source>
         <translation>Конфигурация</translation>
     </message>
     <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 и ещё %2</translation>
+    </message>
+    <message>
+        <source>Ticked but silent at the last scan: %1.</source>
+        <translation>Отмечены, но молчали при последнем опросе: %1.</translation>
+    </message>
+    <message>
+        <source>Ticked but at another address at the last scan: %1.</source>
+        <translation>Отмечены, но отвечали с другого адреса при последнем опросе: %1.</translation>
+    </message>
+    <message>
         <source>Generate the encrypted firmware of %1 (MD5 %2) in the Firmware window, then Continue.</source>
         <translation>Создайте зашифрованную прошивку %1 (MD5 %2) в окне «Прошивка», затем нажмите «Продолжить».</translation>
     </message>
@@ -4998,34 +5424,6 @@ and alerts Orvesta</source>
         <translation>Функция клавиши</translation>
     </message>
     <message>
-        <source>Direct connection: duplex</source>
-        <translation>Прямая связь: дуплекс</translation>
-    </message>
-    <message>
-        <source>Direct connection: simplex</source>
-        <translation>Прямая связь: симплекс</translation>
-    </message>
-    <message>
-        <source>Group communication</source>
-        <translation>Групповая связь</translation>
-    </message>
-    <message>
-        <source>Circular bond</source>
-        <translation>Циркулярная связь</translation>
-    </message>
-    <message>
-        <source>Conference call</source>
-        <translation>Конференц-связь</translation>
-    </message>
-    <message>
-        <source>Telephone communications</source>
-        <translation>Телефонная связь</translation>
-    </message>
-    <message>
-        <source>Hang up</source>
-        <translation>Положить трубку</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
@@ -5119,6 +5517,10 @@ and alerts Orvesta</source>
     <message>
         <source>Choose the station from a list</source>
         <translation>Выбрать станцию из списка</translation>
+    </message>
+    <message>
+        <source>The station answered; waiting for the line to fall silent</source>
+        <translation>Станция ответила; ожидание, пока линия не затихнет</translation>
     </message>
 </context>
 <context>
@@ -5242,6 +5644,10 @@ and alerts Orvesta</source>
     <message>
         <source>Warnings of this kind: %1; each is in the list below</source>
         <translation>Предупреждений этого вида: %1; каждое есть в списке ниже</translation>
+    </message>
+    <message>
+        <source>All findings</source>
+        <translation>Все находки</translation>
     </message>
 </context>
 </TS>

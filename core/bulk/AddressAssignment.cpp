@@ -1,6 +1,7 @@
 #include "bulk/AddressAssignment.h"
 
 #include "bulk/AddressRange.h"
+#include "bulk/NewStationNumbering.h"
 #include "bulk/TextTableModel.h"
 #include "common/Logging.h"
 #include "checks/AddressRules.h"
@@ -104,4 +105,14 @@ bool StationAddresses::assignAddresses(QStringList ids, QString first, QString m
     emit stationAddressesChanged(changed);
     m_project.announceStationsChanged();
     return true;
+}
+
+QVariantMap StationAddresses::newStationNumbering(QStringList modelNames) const
+{
+    const NewStationNumbering n = nextStationNumbering(m_project.stations(), modelNames);
+    QVariantList counters;
+    for (int c : n.nameCounters)
+        counters.append(c);
+    return {{QStringLiteral("counters"), counters}, {QStringLiteral("ip1"), n.ip[0]}, {QStringLiteral("ip2"), n.ip[1]},
+            {QStringLiteral("ip3"), n.ip[2]}, {QStringLiteral("nextHost"), n.nextHost}};
 }

@@ -28,6 +28,10 @@ public:
     // "invalid", hint: what is wrong and how to fix it (a valid mask: "/24") }.
     // The rule is verification's own: "valid" exactly when it would pass.
     Q_INVOKABLE QVariantMap checkAddressField(QString field, QString text) const;
+    // Where "Add device" goes on in the project (bulk/NewStationNumbering.h):
+    // { counters: the next N of each model's names, in the order given;
+    // ip1, ip2, ip3, nextHost: the next address }.
+    Q_INVOKABLE QVariantMap newStationNumbering(QStringList modelNames) const;
 
 public slots:
     // Gives the listed stations consecutive addresses from first, with one

@@ -428,6 +428,18 @@ void NavigatorModel::clearSelection()
     setSelection({});
 }
 
+void NavigatorModel::selectIds(const QStringList &ids)
+{
+    const QSet<QString> wanted(ids.cbegin(), ids.cend());
+    QSet<QString> selected;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QString id = idAt(r);
+        if (wanted.contains(id))
+            selected.insert(id);
+    }
+    setSelection(std::move(selected));
+}
+
 QStringList NavigatorModel::selectedIds() const
 {
     QStringList ids;

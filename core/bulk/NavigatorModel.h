@@ -79,6 +79,9 @@ public:
     Q_INVOKABLE void extendTo(int row, bool add);
     Q_INVOKABLE void selectAll();
     Q_INVOKABLE void clearSelection();
+    // These stations (the shown ones among them) become the selection: the
+    // navigator made anew (a language switch) keeps the one before.
+    Q_INVOKABLE void selectIds(const QStringList &ids);
     Q_INVOKABLE bool isSelected(const QString &id) const { return m_selected.contains(id); }
     // The selected stations, in project order.
     Q_INVOKABLE QStringList selectedIds() const;

@@ -5,6 +5,7 @@
 #include "common/Identifier.h"
 #include "common/OutsideText.h"
 #include "common/Protocol.h"
+#include "common/Targets.h"
 #include "common/TextPool.h"
 #include "project/StationModels.h"
 
@@ -423,8 +424,9 @@ FileKind kindOf(const Csv::Table &table)
 namespace {
 
 // The check of the whole project as it will be, its findings about the
-// stations added (the groups' are not theirs).
-void countChecks(ImportPlan *plan, const QVector<Station> &project)
+// stations added (the groups' are not theirs), and the groups their keys
+// call that the project lacks.
+void countChecks(ImportPlan *plan, const QVector<Station> &project, const QVector<Group> &groups)
 {
     if (plan->stations.isEmpty())
         return;
@@ -432,8 +434,22 @@ void countChecks(ImportPlan *plan, const QVector<Station> &project)
     all.reserve(project.size() + plan->stations.size());
     for (const ImportedStation &s : qAsConst(plan->stations))
         all.append(s.station);
+    const QSet<QString> targets = targetIdentities({}, groups);
+    QSet<QString> listed;
+    for (const ImportedStation &s : qAsConst(plan->stations)) {
+        for (const StationKey &k : s.station.keys) {
+            if (!callsMissingTarget(k.function, k.assigned, targets))
+                continue;
+            const QString identity = identifierIdentity(k.assigned);
+            if (identity.startsWith(QLatin1String(Protocol::groupPrefix) + QLatin1Char(' '))
+                && !listed.contains(identity)) {
+                listed.insert(identity);
+                plan->missingGroups.append(identity);
+            }
+        }
+    }
     int counts[kFindingKinds] = {};
-    for (const VerificationFinding &f : projectFindings(all, {}))
+    for (const VerificationFinding &f : projectFindings(all, groups))
         if (!f.aboutGroup && f.index >= project.size())
             ++counts[int(f.kind)];
     for (int k = 0; k < kFindingKinds; ++k) {
@@ -447,7 +463,8 @@ void countChecks(ImportPlan *plan, const QVector<Station> &project)
 
 } // namespace
 
-ImportPlan planImport(const Csv::Table &stationsTable, const Csv::Table *keysTable, const QVector<Station> &project)
+ImportPlan planImport(const Csv::Table &stationsTable, const Csv::Table *keysTable, const QVector<Station> &project,
+                      const QVector<Group> &groups)
 {
     ImportPlan plan;
     if (!stationsTable.ok) {
@@ -565,7 +582,7 @@ ImportPlan planImport(const Csv::Table &stationsTable, const Csv::Table *keysTab
         imported.station.gateway = row.gateway;
         plan.stations.append(imported);
     }
-    countChecks(&plan, project);
+    countChecks(&plan, project, groups);
     return plan;
 }
 

@@ -77,13 +77,18 @@ struct ImportPlan
     // import: a station added by hand would have the same.
     QVector<CheckCount> checks;
     int checkErrors = 0; // of them, errors (they stop a send over RS232)
+    // The groups the keys of the stations to add call ("GR 4") that the
+    // project does not have, each once, in the order the keys name them.
+    QStringList missingGroups;
 };
 
 // The plan of importing `stationsFile` (and `keysFile`, when given) into a
 // project that has `project`. The tables are read with Csv::read; a table
 // that did not read gives one problem. Nothing in the project changes, and
-// no station of it is ever changed by the plan.
-ImportPlan planImport(const Csv::Table &stationsFile, const Csv::Table *keysFile, const QVector<Station> &project);
+// no station of it is ever changed by the plan. groups: the project's, which
+// the keys' assignments are weighed against.
+ImportPlan planImport(const Csv::Table &stationsFile, const Csv::Table *keysFile, const QVector<Station> &project,
+                      const QVector<Group> &groups = {});
 
 // The stations file: id, name, ip, mask, gateway, keys. The keys file:
 // station, number, label, function, function text, assignment, priority,

@@ -192,7 +192,8 @@ void StationImportPreview::replan()
         m_plan.fatal = true;
         m_plan.problems = m_fileProblems;
     } else {
-        m_plan = StationCsv::planImport(m_stationsTable, m_hasKeys ? &m_keysTable : nullptr, m_stationIo->project().stations());
+        m_plan = StationCsv::planImport(m_stationsTable, m_hasKeys ? &m_keysTable : nullptr,
+                                        m_stationIo->project().stations(), m_stationIo->project().groups());
     }
     show();
 }
@@ -232,6 +233,20 @@ void StationImportPreview::show()
                                           nullptr, c.count);
         problems.append({QStringLiteral("check"), QString(), QString(), text.arg(findingTitle(c.kind)),
                          error ? QStringLiteral("checkError") : QStringLiteral("checkWarning")});
+    }
+    // The groups the keys call that are not there: the names, to make them.
+    if (!m_plan.missingGroups.isEmpty()) {
+        const int n = m_plan.missingGroups.size();
+        QStringList shown = m_plan.missingGroups.mid(0, 20);
+        if (n > shown.size())
+            shown.append(QStringLiteral("…"));
+        problems.append({QStringLiteral("check"), QString(), QString(),
+                         QCoreApplication::translate("StationImport",
+                                                     "The keys call %n group(s) the project does not have: %1. Make "
+                                                     "them in the groups editor, or these keys call nowhere.",
+                                                     nullptr, n)
+                             .arg(shown.join(QStringLiteral(", "))),
+                         QStringLiteral("checkWarning")});
     }
     m_problems->setRows(std::move(problems));
     emit changed();

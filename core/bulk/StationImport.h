@@ -30,6 +30,9 @@ class StationImportPreview : public QObject
     // are among the problems, kind "checkError"); they do not stop the import.
     Q_PROPERTY(int checkErrorCount READ checkErrorCount NOTIFY changed)
     Q_PROPERTY(int skippedCount READ skippedCount NOTIFY changed)
+    // The groups the keys file's assignments call that the project lacks
+    // ("GR 4"), also a row of the problems (kind "checkWarning").
+    Q_PROPERTY(QStringList missingGroups READ missingGroups NOTIFY changed)
     Q_PROPERTY(bool fatal READ fatal NOTIFY changed)
     // A file is not UTF-8 and is shown as Windows-1251: it is read so only
     // once the user has confirmed that the names look right.
@@ -75,6 +78,7 @@ public:
     int problemCount() const { return m_plan.problems.size(); }
     int checkErrorCount() const { return m_plan.checkErrors; }
     int skippedCount() const { return m_plan.skippedLines.size(); }
+    QStringList missingGroups() const { return m_plan.missingGroups; }
     bool fatal() const { return m_plan.fatal; }
     bool windows1251() const;
     bool windows1251Confirmed() const { return m_windows1251Confirmed; }

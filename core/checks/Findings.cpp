@@ -5,8 +5,10 @@
 #include "common/Identifier.h"
 #include "common/Logging.h"
 #include "common/Protocol.h"
+#include "common/Targets.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -57,6 +59,8 @@ constexpr KindText kindTexts[] = {
      QT_TRANSLATE_NOOP("Findings", "IP address is the network address")},
     {FindingKind::BroadcastAddress, "broadcast-address", "ip",
      QT_TRANSLATE_NOOP("Findings", "IP address is the broadcast address")},
+    {FindingKind::MissingTarget, "missing-target", "assigned",
+     QT_TRANSLATE_NOOP("Findings", "Appointment names no station or group of the project")},
 };
 
 constexpr bool kindsInOrder()
@@ -128,7 +132,8 @@ void appendStationRules(QVector<VerificationFinding> &out, const Station &s, int
     }
 }
 
-void appendGroupRules(QVector<VerificationFinding> &out, const Group &g, int index, const QVector<Finding> &rules)
+void appendGroupRules(QVector<VerificationFinding> &out, const Group &g, int index, const QVector<Finding> &rules,
+                      const QVector<Station> &stations)
 {
     for (const Finding &r : rules) {
         VerificationFinding f;
@@ -139,9 +144,17 @@ void appendGroupRules(QVector<VerificationFinding> &out, const Group &g, int ind
         f.name = g.name;
         f.value = g.id;
         if (r.rule == VerificationRule::GroupMember && r.item >= 0 && r.item < g.stations.size()) {
+            const Station &member = g.stations.at(r.item);
             f.item = r.item;
-            f.value = g.stations.at(r.item).id;
-            f.other = g.stations.at(r.item).name;
+            f.value = member.id;
+            f.other = member.name;
+            // A station renamed (renumbered) since it joined still has the
+            // member's identifier (name): say what it is now.
+            const MemberMatch match = matchMember(member, stations);
+            if (match.station >= 0) {
+                f.current = match.byId ? stations.at(match.station).name : stations.at(match.station).id;
+                f.currentIsName = match.byId;
+            }
         }
         out.append(f);
     }
@@ -153,35 +166,11 @@ void appendGroups(QVector<VerificationFinding> &out, const QVector<Station> &sta
     for (int j = 0; j < groups.size(); ++j) {
         const QVector<Finding> rules = checkGroup(groups.at(j), directory);
         if (!rules.isEmpty())
-            appendGroupRules(out, groups.at(j), j, rules);
+            appendGroupRules(out, groups.at(j), j, rules, stations);
     }
 }
 
 // --- warnings ------------------------------------------------------------------------------
-
-// The identity a station answers to: prefix and number, however the text is
-// spaced ("CID 100", "CID,100" and "CID 0100" are one station). Empty for a
-// malformed identifier, which is an error of its own.
-QString identityOf(const QString &id)
-{
-    // The written form ("CID 100") is its own identity: no copy is made.
-    const int space = id.indexOf(QLatin1Char(' '));
-    bool written = space > 0 && space + 1 < id.size() && id.at(space + 1) != QLatin1Char('0');
-    for (int i = 0; written && i < id.size(); ++i) {
-        const QChar c = id.at(i);
-        written = i < space ? (c != QLatin1Char(',') && c != QLatin1Char(' '))
-                : i > space ? (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                            : true;
-    }
-    if (written)
-        return id;
-    const Identifier parts = splitIdentifier(id);
-    if (!parts.isWellFormed())
-        return QString();
-    bool ok = false;
-    const int number = parts.numberText().toInt(&ok, 10);
-    return parts.prefix() + QLatin1Char(' ') + (ok ? QString::number(number) : parts.numberText());
-}
 
 // Who shares a value with a station: the first two stations that have it
 // and how many in all (0 when the station's value is its own).
@@ -236,7 +225,7 @@ void markShared(std::vector<std::pair<uint, int>> &keys, const Same &same, std::
 class Warnings
 {
 public:
-    explicit Warnings(const QVector<Station> &stations)
+    Warnings(const QVector<Station> &stations, const QVector<Group> &groups)
         : m_stations(stations)
         , m_ips(std::size_t(stations.size()))
         , m_ipValid(std::size_t(stations.size()))
@@ -252,7 +241,7 @@ public:
         nameKeys.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i) {
             const Station &s = stations.at(i);
-            identities[std::size_t(i)] = identityOf(s.id);
+            identities[std::size_t(i)] = identifierIdentity(s.id);
             if (!identities[std::size_t(i)].isEmpty())
                 identityKeys.emplace_back(qHash(identities[std::size_t(i)]), i);
             if (!s.name.isEmpty())
@@ -267,6 +256,15 @@ public:
                    m_byIdentity);
         markShared(ipKeys, [](int, int) { return true; }, m_byIp); // the hash is the address
         markShared(nameKeys, [&](int a, int b) { return stations.at(a).name == stations.at(b).name; }, m_byName);
+        m_targets.reserve(int(identities.size()) + groups.size());
+        for (const QString &identity : identities)
+            if (!identity.isEmpty())
+                m_targets.insert(identity);
+        for (const Group &g : groups) {
+            const QString identity = identifierIdentity(g.id);
+            if (!identity.isEmpty())
+                m_targets.insert(identity);
+        }
     }
 
     void append(QVector<VerificationFinding> &out, int i) const
@@ -313,8 +311,31 @@ public:
         }
     }
 
+    // Keys whose assignment passes the rules but calls a station or group
+    // the project does not have: the call would go nowhere.
+    void appendTargets(QVector<VerificationFinding> &out, int i) const
+    {
+        const Station &s = m_stations.at(i);
+        for (int k = 0; k < s.keys.size(); ++k) {
+            const StationKey &key = s.keys.at(k);
+            if (!callsMissingTarget(key.function, key.assigned, m_targets))
+                continue;
+            VerificationFinding f;
+            f.kind = FindingKind::MissingTarget;
+            f.index = i;
+            f.id = s.id;
+            f.name = s.name;
+            f.item = k;
+            f.keyUid = key.uid;
+            f.keyNumber = key.number;
+            f.value = key.assigned;
+            out.append(f);
+        }
+    }
+
 private:
     const QVector<Station> &m_stations;
+    QSet<QString> m_targets; // the identities of every station and group
     std::vector<quint32> m_ips;
     std::vector<bool> m_ipValid;
     std::vector<Sharing> m_byIdentity;
@@ -371,26 +392,29 @@ FindingSeverity severityOf(FindingKind kind)
 
 bool VerificationFinding::isKeyFinding() const
 {
-    return !aboutGroup && int(kind) >= int(FindingKind::KeyNumber) && int(kind) <= int(FindingKind::KeyPriority);
+    return !aboutGroup
+        && ((int(kind) >= int(FindingKind::KeyNumber) && int(kind) <= int(FindingKind::KeyPriority))
+            || kind == FindingKind::MissingTarget);
 }
 
 bool VerificationFinding::operator==(const VerificationFinding &o) const
 {
     return kind == o.kind && aboutGroup == o.aboutGroup && index == o.index && id == o.id && name == o.name
         && item == o.item && keyUid == o.keyUid && keyNumber == o.keyNumber && value == o.value && other == o.other
-        && more == o.more && subnet == o.subnet;
+        && more == o.more && subnet == o.subnet && current == o.current && currentIsName == o.currentIsName;
 }
 
 QVector<VerificationFinding> projectFindings(const QVector<Station> &stations, const QVector<Group> &groups,
                                              const VerificationRanges &ranges)
 {
     QVector<VerificationFinding> out;
-    const Warnings warnings(stations);
+    const Warnings warnings(stations, groups);
     for (int i = 0; i < stations.size(); ++i) {
         const QVector<Finding> rules = checkStation(stations.at(i), ranges);
         if (!rules.isEmpty())
             appendStationRules(out, stations.at(i), i, rules);
         warnings.append(out, i);
+        warnings.appendTargets(out, i);
     }
     appendGroups(out, stations, groups);
     return out;
@@ -403,7 +427,9 @@ QVector<VerificationFinding> stationFindings(const QVector<Station> &stations, c
     if (index < 0 || index >= stations.size())
         return out;
     appendStationRules(out, stations.at(index), index, checkStation(stations.at(index), ranges));
-    Warnings(stations).append(out, index);
+    const Warnings warnings(stations, groups);
+    warnings.append(out, index);
+    warnings.appendTargets(out, index);
     appendGroups(out, stations, groups);
     return out;
 }
@@ -483,6 +509,8 @@ QString findingText(const VerificationFinding &f, bool translated)
         return t(QT_TRANSLATE_NOOP("Findings", "%1 is the network address of %2")).arg(f.value, f.subnet);
     case FindingKind::BroadcastAddress:
         return t(QT_TRANSLATE_NOOP("Findings", "%1 is the broadcast address of %2")).arg(f.value, f.subnet);
+    case FindingKind::MissingTarget:
+        return t(QT_TRANSLATE_NOOP("Findings", "%1 is not in the project")).arg(f.value);
     default:
         // The rule's own message, as verification logs it: one text in every language.
         return QLatin1String(verificationMessage(f.rule()));
@@ -535,10 +563,25 @@ QString findingHint(const VerificationFinding &f, bool translated)
     case FindingKind::GroupIdNumber:
         return t(QT_TRANSLATE_NOOP("Findings", "Use a group number of 0 or more."));
     case FindingKind::GroupMember:
+        if (!f.current.isEmpty() && f.currentIsName)
+            return t(QT_TRANSLATE_NOOP("Findings",
+                                       "The station %1 is named \"%2\" now: update the member to its current name "
+                                       "in the groups editor, or remove it from the group."))
+                .arg(f.value, f.current);
+        if (!f.current.isEmpty())
+            return t(QT_TRANSLATE_NOOP("Findings",
+                                       "The station \"%1\" has the number %2 now: update the member to it in the "
+                                       "groups editor, or remove it from the group."))
+                .arg(f.other, f.current);
         return t(QT_TRANSLATE_NOOP("Findings",
                                    "No station of the project has the name \"%1\" or the number %2: remove this "
                                    "member from the group."))
             .arg(f.other, f.value);
+    case FindingKind::MissingTarget:
+        return t(QT_TRANSLATE_NOOP("Findings",
+                                   "Add %1 to the project, or choose a station or group that is there with the "
+                                   "\"...\" button of the Appointment cell."))
+            .arg(f.value);
     case FindingKind::DuplicateId:
         return t(QT_TRANSLATE_NOOP("Findings", "Give each station a number of its own: the stations answer to it."));
     case FindingKind::DuplicateIp:
@@ -556,6 +599,39 @@ QString findingHint(const VerificationFinding &f, bool translated)
     }
     }
     return QString();
+}
+
+QString memberMismatchText(const VerificationFinding &f, bool translated)
+{
+    if (f.kind != FindingKind::GroupMember)
+        return QString();
+    if (!f.current.isEmpty() && f.currentIsName)
+        return checkText(QT_TRANSLATE_NOOP("Findings", "name differs from the station: %1"), translated).arg(f.current);
+    if (!f.current.isEmpty())
+        return checkText(QT_TRANSLATE_NOOP("Findings", "number differs from the station: %1"), translated)
+            .arg(f.current);
+    return checkText(QT_TRANSLATE_NOOP("Findings", "no station of the project has this name or number"), translated);
+}
+
+QVector<int> warningsFirstOrder(const QVector<VerificationFinding> &findings)
+{
+    QVector<int> order;
+    order.reserve(findings.size());
+    for (int a = 0; a < findings.size();) {
+        // One subject's run: a station's (or group's) findings are together.
+        int b = a + 1;
+        while (b < findings.size() && findings.at(b).aboutGroup == findings.at(a).aboutGroup
+               && findings.at(b).index == findings.at(a).index)
+            ++b;
+        for (int i = a; i < b; ++i)
+            if (!findings.at(i).isError())
+                order.append(i);
+        for (int i = a; i < b; ++i)
+            if (findings.at(i).isError())
+                order.append(i);
+        a = b;
+    }
+    return order;
 }
 
 QString findingTextForm(const VerificationFinding &f, bool translated)

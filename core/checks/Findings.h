@@ -3,7 +3,8 @@
 // that go out as the verification signals and log lines, in the same order)
 // and the warnings that do not stop a send (stations sharing an identifier,
 // an address or a name; a gateway outside the station's subnet; an address
-// that is its subnet's network or broadcast address).
+// that is its subnet's network or broadcast address; a key calling a station
+// or group the project does not have).
 //
 // Plain values and functions: nothing here signals or logs.
 #pragma once
@@ -43,8 +44,9 @@ enum class FindingKind : unsigned char {
     GatewayOutsideSubnet,
     NetworkAddress,
     BroadcastAddress,
+    MissingTarget, // a key's well-formed assignment names no station or group of the project
 };
-inline constexpr int kFindingKinds = int(FindingKind::BroadcastAddress) + 1;
+inline constexpr int kFindingKinds = int(FindingKind::MissingTarget) + 1;
 
 enum class FindingSeverity : unsigned char { Error, Warning };
 FindingSeverity severityOf(FindingKind kind);
@@ -56,7 +58,7 @@ struct VerificationFinding
     int index = -1; // the station's or group's position in the project
     QString id;     // its identifier and name as they stand
     QString name;
-    int item = -1;  // key rules: the key's row; GroupMember: the member's position (from 0); else -1
+    int item = -1;  // key rules and MissingTarget: the key's row; GroupMember: the member's position (from 0); else -1
     QString keyUid;
     QString keyNumber;
     QString value;  // what was found: the address, the shared identifier or name, the member's identifier
@@ -65,6 +67,11 @@ struct VerificationFinding
     int more = 0;   // duplicates: how many stations beyond those two share the value
     QString subnet; // subnet warnings: the station's subnet, "192.168.0.0/24"
     QString range;  // network and broadcast warnings: the subnet's host addresses, "192.168.0.1 to 192.168.0.254"
+    // GroupMember: what the project's station has now where one matches the
+    // member by one of the two: its name (matched by identifier) or its
+    // identifier (matched by name); empty when none matches.
+    QString current;
+    bool currentIsName = false;
 
     FindingSeverity severity() const { return severityOf(kind); }
     bool isError() const { return severity() == FindingSeverity::Error; }
@@ -78,8 +85,8 @@ struct VerificationFinding
 // --- filling the list --------------------------------------------------------------------
 
 // Everything a whole-project check finds, grouped by station in project
-// order (a station's errors in reporting order, then its warnings), then the
-// groups' errors. The groups are checked even when a station failed, which
+// order (a station's errors in reporting order, then its warnings, the keys'
+// last), then the groups' errors. The groups are checked even when a station failed, which
 // the verification signals do not report.
 QVector<VerificationFinding> projectFindings(const QVector<Station> &stations, const QVector<Group> &groups,
                                              const VerificationRanges &ranges = {});
@@ -107,6 +114,15 @@ QString findingPlace(const VerificationFinding &f, bool translated = true);
 QString findingText(const VerificationFinding &f, bool translated = false);
 // How to fix it.
 QString findingHint(const VerificationFinding &f, bool translated = true);
+// GroupMember: why the member is red, short, for the groups editor ("name
+// differs from the station: Control room 2"); empty for other kinds.
+QString memberMismatchText(const VerificationFinding &f, bool translated = true);
+
+// The findings in the order the verification window lists them: by station
+// as before, but within each station the warnings (what sites get wrong
+// most) before its errors. The signals, the log and the command line keep
+// the check's own order.
+QVector<int> warningsFirstOrder(const QVector<VerificationFinding> &findings);
 
 // One line, four fields separated by tabs, in English:
 //   station CID 101 <TAB> key 3 function <TAB> error:key-function <TAB> Something went wrong, a function for keys

@@ -17,12 +17,33 @@ FindingsModel::FindingsModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int FindingsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_findings.size();
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
 const VerificationFinding *FindingsModel::finding(int row) const
 {
-    return row >= 0 && row < m_findings.size() ? &m_findings.at(row) : nullptr;
+    return row >= 0 && row < m_rows.size() ? &m_findings.at(m_rows.at(row)) : nullptr;
+}
+
+void FindingsModel::arrangeRows()
+{
+    const QVector<int> order = warningsFirstOrder(m_findings);
+    m_rows.clear();
+    m_rows.reserve(order.size());
+    for (int i : order)
+        if (m_kindFilter.isEmpty() || m_kindFilter == QLatin1String(findingKindName(m_findings.at(i).kind)))
+            m_rows.append(i);
+}
+
+void FindingsModel::setKindFilter(const QString &kind)
+{
+    if (kind == m_kindFilter)
+        return;
+    beginResetModel();
+    m_kindFilter = kind;
+    arrangeRows();
+    endResetModel();
+    emit changed();
 }
 
 QVariant FindingsModel::data(const QModelIndex &index, int role) const
@@ -95,6 +116,8 @@ void FindingsModel::replace(const QVector<VerificationFinding> &findings, const 
     m_findings = findings;
     m_scope = scope;
     m_checkedStation = checkedStation;
+    m_kindFilter.clear();
+    arrangeRows();
     m_errors = 0;
     for (const VerificationFinding &f : m_findings)
         m_errors += f.isError();

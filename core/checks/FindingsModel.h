@@ -1,6 +1,7 @@
 // The findings of the last check, for the verification windows: one row per
-// finding, grouped by station (the "section" role), with the count of each
-// kind. Every window shows the same model, so a check started anywhere (the
+// finding, grouped by station (the "section" role), within a station its
+// warnings before its errors, with the count of each kind; the rows can be
+// narrowed to one kind. Every window shows the same model, so a check started anywhere (the
 // menus, the serial send) reaches every window that exists. Texts are
 // translated when they are read, so a change of language shows at once.
 #pragma once
@@ -24,6 +25,9 @@ class FindingsModel : public QAbstractListModel
     Q_PROPERTY(QVariantList kindCounts READ kindCounts NOTIFY changed)
     // Counts the checks shown, so that a window can tell a new one from the last.
     Q_PROPERTY(int generation READ generation NOTIFY changed)
+    // The rows show only findings of this kind (findingKindName); empty for
+    // all. A new check shows all again.
+    Q_PROPERTY(QString kindFilter READ kindFilter WRITE setKindFilter NOTIFY changed)
 
 public:
     enum Role {
@@ -54,7 +58,9 @@ public:
     // "Check device" without a selected station.
     void setNoStation();
 
+    // Every finding, in the check's order (the order of the signals).
     const QVector<VerificationFinding> &findings() const { return m_findings; }
+    // The finding a row shows.
     const VerificationFinding *finding(int row) const;
     QString scope() const { return m_scope; }
     QString checkedStation() const { return m_checkedStation; }
@@ -62,6 +68,8 @@ public:
     int warningCount() const { return m_warnings; }
     QVariantList kindCounts() const;
     int generation() const { return m_generation; }
+    QString kindFilter() const { return m_kindFilter; }
+    void setKindFilter(const QString &kind);
 
     // Every finding in its text form, one per line.
     Q_INVOKABLE QString textForm() const;
@@ -80,8 +88,11 @@ signals:
 
 private:
     void replace(const QVector<VerificationFinding> &findings, const QString &scope, const QString &checkedStation);
+    void arrangeRows();
 
     QVector<VerificationFinding> m_findings;
+    QVector<int> m_rows; // the findings shown, in the window's order
+    QString m_kindFilter;
     QString m_scope = QStringLiteral("none");
     QString m_checkedStation;
     int m_errors = 0;

@@ -90,7 +90,10 @@ qint64 EthernetWriteJob::msLeft() const
     const qint64 total = m_frames.size();
     const qint64 thisStation = (total - m_frame) * msPerFrame - qint64(m_copy) * pauseAfterFrameCopyMs;
     const qint64 later = m_targets.size() - m_index - 1;
-    return thisStation + m_settleMs + later * (total * msPerFrame + m_settleMs);
+    // The acknowledgement's wait is what a silent station adds, not every
+    // station: it counts only for the station in hand while it is awaited.
+    const qint64 wait = m_settling ? m_settleMs : 0;
+    return thisStation + wait + later * total * msPerFrame;
 }
 
 // Builds the document of the target in hand and announces its frames; false
@@ -261,6 +264,7 @@ JobStep EthernetWriteJob::step(JobWake how)
                 m_settling = true;
                 m_awaitedNumber.storeRelease(number);
                 m_progress.state = JobProgress::State::Settling;
+                m_progress.msLeft = msLeft();
                 publish();
                 return JobStep::untilWoken(m_settleMs);
             }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+
 class QIODevice;
 
 // Piece and frame sizes and the waits on the line are in Protocol.h.
@@ -62,6 +64,8 @@ public:
     JobStep step(JobWake how, qint64 nowMs);
     const QByteArray &answer() const { return m_answer; }
     bool stopped() const { return m_stopped; }
+    // The most the read can still last whatever comes: to the deadline.
+    qint64 msToDeadline(qint64 nowMs) const { return std::max<qint64>(0, m_deadlineMs - (nowMs - m_start)); }
 
 private:
     void logDeadline() const;

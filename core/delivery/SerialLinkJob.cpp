@@ -163,11 +163,15 @@ JobStep SerialConfigJob::step(JobWake how)
         case Phase::Answer: {
             const JobStep next = m_reader->step(woke, now());
             if (next.kind != JobStep::Done) {
-                // The most the read can still last: the silence rule or the deadline.
-                m_progress.msLeft = next.ms;
+                // Before the answer the read ends with the silence rule's
+                // wait; once it trickles in, only the deadline bounds it.
+                const bool arriving = !m_reader->answer().isEmpty();
+                m_progress.state = arriving ? JobProgress::State::AnswerArriving : JobProgress::State::AwaitingAnswer;
+                m_progress.msLeft = arriving ? m_reader->msToDeadline(now()) : next.ms;
                 publish();
                 return next;
             }
+            m_result.stations[0].answered = !m_reader->answer().isEmpty();
             const QByteArray &answer = m_reader->answer();
             // Quoted and escaped as QDebug writes bytes, and cut short: a device may send anything.
             if (answer.size() <= OutsideText::kLogCharacters)

@@ -68,7 +68,8 @@ struct JobProgress
     enum class State : unsigned char {
         Starting,
         Sending,
-        AwaitingAnswer, // the serial answer is read
+        AwaitingAnswer, // the serial answer is awaited
+        AnswerArriving, // it has begun: read until the line falls silent
         Settling,       // a station's acknowledgement is awaited
         WaitingForCard, // the card is down, gone or without an address
         WaitingForLock, // another program sends through the card or device
@@ -105,6 +106,7 @@ struct StationOutcome
     Kind kind = Pending;
     int done = 0;
     int total = 0;
+    bool answered = false; // the serial line: the station's answer came (confirming or not)
 
     // The station was sent to: every frame or chunk went out, acknowledged or not.
     static bool wasSent(Kind kind) { return kind == Sent || kind == Confirmed || kind == NotConfirmed; }

@@ -476,7 +476,8 @@ QString JobQueue::progressText() const
     const QString stations = stationsLine(job);
     if (!stations.isEmpty())
         parts << stations;
-    if (m_progress.total > 0 && m_progress.state != JobProgress::State::AwaitingAnswer) {
+    if (m_progress.total > 0 && m_progress.state != JobProgress::State::AwaitingAnswer
+        && m_progress.state != JobProgress::State::AnswerArriving) {
         // The frame in hand while one goes out, else the last one out.
         const int frame = m_progress.state == JobProgress::State::Sending
             ? std::min(m_progress.done + 1, m_progress.total)
@@ -493,6 +494,9 @@ QString JobQueue::progressText() const
         break;
     case JobProgress::State::AwaitingAnswer:
         parts << tr("all %Ln frame(s) written, waiting for the station's answer", nullptr, m_progress.total);
+        break;
+    case JobProgress::State::AnswerArriving:
+        parts << tr("the station answered; waiting for the line to fall silent");
         break;
     case JobProgress::State::Settling:
         parts << tr("waiting for %1 to report").arg(m_progress.stationId);
@@ -565,16 +569,26 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
         for (int i = 0; i < result.stations.size(); ++i)
             if (result.stations[i].kind != StationOutcome::Pending)
                 inHand = i;
+        // A station stopped before its first frame is not the one in hand: the one before it is.
+        if (inHand >= 0 && result.stations[inHand].kind == StationOutcome::Stopped && result.stations[inHand].done == 0
+            && n > 1)
+            --inHand;
         const StationOutcome *s = inHand >= 0 ? &result.stations[inHand] : nullptr;
-        const bool partWay = s && s->kind == StationOutcome::Stopped && s->total > 0;
+        const bool partWay = s && s->kind == StationOutcome::Stopped && s->total > 0 && s->done > 0;
         // Stopped while it waited for its lock: not a station was begun.
         if (!s)
             return tr("Stopped before anything was sent.");
-        if (op == QLatin1String("rs232") && s && s->total > 0 && s->done == s->total)
-            return tr("Stopped while waiting for the station's answer.");
+        if (op == QLatin1String("rs232") && s && s->total > 0 && s->done == s->total) {
+            // The answer read so far is judged: a stop cuts the silence rule short.
+            if (s->answered)
+                return s->kind == StationOutcome::Confirmed
+                    ? tr("Stopped after the station's answer came: it confirmed the configuration.")
+                    : tr("Stopped after the station's answer came: it did not confirm the configuration.");
+            return tr("Stopped while waiting for the station's answer: none came.");
+        }
         if (n > 1) {
             if (partWay)
-                return tr("Stopped after station %1 of %2, frame %3 of %4.")
+                return tr("Stopped at station %1 of %2, frame %3 of %4.")
                     .arg(grouped(inHand + 1), grouped(n), grouped(s->done), grouped(s->total));
             return tr("Stopped after station %1 of %2.").arg(grouped(inHand + 1), grouped(n));
         }
@@ -620,6 +634,14 @@ QString JobQueue::outcomeText(const QString &op, const QStringList &stations, co
         text << (op == QLatin1String("reboot") ? tr("The reboot was sent to %Ln station(s).", nullptr, sent)
                  : op == QLatin1String("delete") ? tr("The deletion was sent to %Ln station(s).", nullptr, sent)
                                                  : tr("The configuration was sent to %Ln station(s).", nullptr, sent));
+    // A write that awaited the acknowledgements says how many came.
+    const int awaited = count([](const StationOutcome &s) {
+        return s.kind == StationOutcome::Confirmed || s.kind == StationOutcome::NotConfirmed;
+    });
+    if (awaited > 0)
+        text << tr("Acknowledged: %1 of %2.")
+                    .arg(grouped(count([](const StationOutcome &s) { return s.kind == StationOutcome::Confirmed; })),
+                         grouped(sent));
     if (!notSent.isEmpty())
         text << (op == QLatin1String("ethernet")
                      ? tr("Not written to %1: the configuration cannot be built (see the log; \"Check project\" lists the errors).")

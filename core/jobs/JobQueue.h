@@ -77,6 +77,8 @@ class JobQueue final : public QObject
     Q_PROPERTY(bool paused READ isPaused NOTIFY progressChanged)
     // A stop was asked for and the job has not ended yet.
     Q_PROPERTY(bool stopping READ isStopping NOTIFY progressChanged)
+    // The serial send's answer has begun to come: it is read until the line falls silent.
+    Q_PROPERTY(bool answerArriving READ isAnswerArriving NOTIFY progressChanged)
     Q_PROPERTY(bool multiStation READ isMultiStation NOTIFY currentChanged)
     Q_PROPERTY(QAbstractItemModel *queue READ queueModel CONSTANT)
     Q_PROPERTY(int queuedCount READ queuedCount NOTIFY queueChanged)
@@ -191,6 +193,7 @@ public slots:
 
     // The time the running job still needs, counted down since its last report; -1 when not known.
     qint64 timeLeftMs() const;
+    bool isAnswerArriving() const { return m_current && m_progress.state == JobProgress::State::AnswerArriving; }
     // The running job and the queued ones, one line each, for the close question.
     QStringList pendingDescriptions() const;
 

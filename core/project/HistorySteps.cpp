@@ -371,6 +371,7 @@ const char *groupText(GroupPart part)
     case GroupPart::Id: return QT_TRANSLATE_NOOP("ProjectHistory", "change identifier of group %1");
     case GroupPart::AddMember: return QT_TRANSLATE_NOOP("ProjectHistory", "add %2 to group %1");
     case GroupPart::RemoveMember: return QT_TRANSLATE_NOOP("ProjectHistory", "remove %2 from group %1");
+    case GroupPart::UpdateMember: return QT_TRANSLATE_NOOP("ProjectHistory", "update %2 in group %1");
     }
     return "";
 }

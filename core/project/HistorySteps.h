@@ -71,7 +71,7 @@ enum class StationPart : unsigned char {
     AddKey, RemoveKey,
 };
 
-enum class GroupPart : unsigned char { Name, Id, AddMember, RemoveMember };
+enum class GroupPart : unsigned char { Name, Id, AddMember, RemoveMember, UpdateMember };
 
 // The text of a step, translated when it is shown (context "ProjectHistory"),
 // so that it follows a change of language: a source text marked with

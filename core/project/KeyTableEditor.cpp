@@ -1,6 +1,7 @@
 #include "project/KeyTableEditor.h"
 
 #include "common/Logging.h"
+#include "common/Targets.h"
 #include "files/FileAccess.h"
 #include "project/HistorySteps.h"
 #include "project/KeyTables.h"
@@ -25,6 +26,44 @@ KeyTableEditor::KeyTableEditor(Project &project, QObject *parent)
     : QObject(parent)
     , m_project(project)
 {
+    connect(&m_project, &Project::changed, this, [this] { m_targetsStale = true; });
+    connect(&m_project, &Project::stationsChanged, this, [this] { m_targetsStale = true; });
+}
+
+const QSet<QString> &KeyTableEditor::targets() const
+{
+    if (m_targetsStale) {
+        m_targets = targetIdentities(m_project.stations(), m_project.groups());
+        m_targetsStale = false;
+    }
+    return m_targets;
+}
+
+bool KeyTableEditor::callsMissingTarget(QString function, QString assignment) const
+{
+    return ::callsMissingTarget(function, assignment, targets());
+}
+
+QStringList KeyTableEditor::missingTargets(QStringList assignments) const
+{
+    QStringList out;
+    for (const QString &a : qAsConst(assignments)) {
+        const QString identity = identifierIdentity(a);
+        if (!identity.isEmpty() && !targets().contains(identity) && !out.contains(a))
+            out.append(a);
+    }
+    return out;
+}
+
+QStringList KeyTableEditor::fillDownTargets(QString first, int count) const
+{
+    QVector<StationKey> keys(qMax(0, count));
+    QSet<QString> uids;
+    for (int i = 0; i < keys.size(); ++i) {
+        keys[i].uid = QString::number(i);
+        uids.insert(keys[i].uid);
+    }
+    return KeyTables::planFillDown(keys, uids, first).assignments;
 }
 
 int KeyTableEditor::setFieldOfKeys(QString nameOfStation, QStringList uids, QString field, QString value)
@@ -35,8 +74,10 @@ int KeyTableEditor::setFieldOfKeys(QString nameOfStation, QStringList uids, QStr
         return 0;
     QVector<StationKey> keys = station->keys;
     const int changed = KeyTables::setField(keys, QSet<QString>(uids.cbegin(), uids.cend()), which, value);
-    if (changed == 0)
+    if (changed == 0) {
+        emit keysEdited(tr("No key changed: the selected keys have this value already."));
         return 0;
+    }
     {
         // One undo step for every key set.
         ProjectStep step(m_project.history(), QT_TRANSLATE_N_NOOP("ProjectHistory", "change %n keys of station %1"), changed,
@@ -44,6 +85,20 @@ int KeyTableEditor::setFieldOfKeys(QString nameOfStation, QStringList uids, QStr
         m_project.findStation(nameOfStation)->keys = std::move(keys);
     }
     emit keyTablesChanged({nameOfStation});
+    switch (which) {
+    case KeyTables::Field::Function:
+        emit keysEdited(tr("Function set for %n key(s) of %1.", nullptr, changed).arg(nameOfStation));
+        break;
+    case KeyTables::Field::Mode:
+        emit keysEdited(tr("Mode set for %n key(s) of %1.", nullptr, changed).arg(nameOfStation));
+        break;
+    case KeyTables::Field::Priority:
+        emit keysEdited(tr("Priority set for %n key(s) of %1.", nullptr, changed).arg(nameOfStation));
+        break;
+    case KeyTables::Field::Assignment:
+        emit keysEdited(tr("Assignment set for %n key(s) of %1.", nullptr, changed).arg(nameOfStation));
+        break;
+    }
     return changed;
 }
 
@@ -66,6 +121,8 @@ QString KeyTableEditor::fillDownAssignments(QString nameOfStation, QStringList u
         }
     }
     emit keyTablesChanged({nameOfStation});
+    emit keysEdited(tr("%n key(s) of %1 filled down, %2 to %3.", nullptr, plan.uids.size())
+                        .arg(nameOfStation, plan.assignments.first(), plan.assignments.last()));
     return plan.reason;
 }
 
@@ -121,8 +178,10 @@ int KeyTableEditor::copyKeysToStations(const QVector<StationKey> &source, const 
     }
     qCDebug(lcProject, "Copied %d keys to %d stations (%d key numbers missing)", keys, int(changedIds.size()),
             missing);
-    if (changedIds.isEmpty())
+    if (changedIds.isEmpty()) {
+        emit keysEdited(tr("No key copied: the stations have these keys already."));
         return 0;
+    }
     {
         ProjectStep step(m_project.history(),
                          templateName.isEmpty()
@@ -133,6 +192,9 @@ int KeyTableEditor::copyKeysToStations(const QVector<StationKey> &source, const 
             m_project.stations()[t.first].keys = std::move(t.second);
     }
     emit keyTablesChanged(changedIds);
+    // Two counts, each with its own plural form.
+    emit keysEdited(tr("%n key(s) copied", nullptr, keys) + QLatin1Char(' ')
+                    + tr("to %n station(s).", nullptr, changedIds.size()));
     return keys;
 }
 

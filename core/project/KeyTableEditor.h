@@ -8,6 +8,7 @@
 #include "common/Records.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -29,6 +30,15 @@ public:
                                                 bool replace);
     // The kept templates' names, sorted.
     Q_INVOKABLE QStringList keyTemplateNames() const;
+    // A key of this function and assignment calls a station or group the
+    // project does not have (common/Targets.h): the key table shows it red.
+    Q_INVOKABLE bool callsMissingTarget(QString function, QString assignment) const;
+    // Of these assignments, those that name no station or group of the
+    // project (the bulk dialog's marks), each once, in the order given.
+    Q_INVOKABLE QStringList missingTargets(QStringList assignments) const;
+    // The assignments a fill down from first would give count keys ("CID 100",
+    // "CID 101", ...), as KeyTables::planFillDown counts them.
+    Q_INVOKABLE QStringList fillDownTargets(QString first, int count) const;
 
 public slots:
     // keyTablesChanged names the stations whose keys changed. field is
@@ -63,6 +73,9 @@ public slots:
 
 signals:
     void keyTablesChanged(QStringList ids);
+    // What a bulk edit or a copy changed, for the status line ("17 keys
+    // copied to 3 stations"); also when it changed nothing.
+    void keysEdited(QString confirmation);
     void keyTemplatesChanged();
     void keyTemplateFailed(QString templateName, QString reason);
     void keyTableCopyRequested(QString nameOfStation);
@@ -72,5 +85,10 @@ private:
     int copyKeysToStations(const QVector<StationKey> &source, const QString &sourceId, const QStringList &targetIds,
                            const QString &templateName, bool replace);
 
+    const QSet<QString> &targets() const;
+
     Project &m_project;
+    // The identities of the project's stations and groups, made again after a change.
+    mutable QSet<QString> m_targets;
+    mutable bool m_targetsStale = true;
 };

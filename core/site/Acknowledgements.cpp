@@ -1,12 +1,17 @@
 #include "site/Acknowledgements.h"
 
+#include <algorithm>
 #include <limits>
 
 void AcknowledgementTracker::noteSent(AckKind kind, int number, qint64 nowMs, bool newWrite)
 {
-    Entry &e = m_entries[key(kind, number)];
+    const auto found = m_entries.find(key(kind, number));
+    const bool known = found != m_entries.end();
+    Entry &e = known ? *found : m_entries[key(kind, number)];
+    const quint64 order = known && !newWrite ? e.order : m_nextOrder++;
     if (newWrite || e.ackMs < 0)
         e = Entry();
+    e.order = order;
     e.sentMs = nowMs;
 }
 
@@ -25,24 +30,53 @@ AckVerdict AcknowledgementTracker::take(AckKind kind, int number, qint64 nowMs)
     return it->late ? AckVerdict::AcknowledgedLate : AckVerdict::Acknowledged;
 }
 
+QVector<AcknowledgementTracker::Expired> AcknowledgementTracker::inOrder(QVector<QPair<quint64, Expired>> &entries) const
+{
+    std::sort(entries.begin(), entries.end(),
+              [](const QPair<quint64, Expired> &a, const QPair<quint64, Expired> &b) { return a.first < b.first; });
+    QVector<Expired> out;
+    out.reserve(entries.size());
+    for (const auto &e : qAsConst(entries))
+        out.append(e.second);
+    return out;
+}
+
 QVector<AcknowledgementTracker::Expired> AcknowledgementTracker::expire(qint64 nowMs)
 {
-    QVector<Expired> expired;
+    // In the order the stations were sent to, not the hash's.
+    QVector<QPair<quint64, Expired>> expired;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const qint64 after = nowMs - it->sentMs;
+        const Expired e{AckKind(it.key() & 1), int(it.key() >> 1)};
         if (after > Acknowledgements::lateLimitMs) {
             if (it->ackMs < 0 && !it->expiredReported)
-                expired.append({AckKind(it.key() & 1), int(it.key() >> 1)});
+                expired.append({it->order, e});
             it = m_entries.erase(it);
             continue;
         }
         if (it->ackMs < 0 && !it->expiredReported && after > m_waitMs) {
             it->expiredReported = true;
-            expired.append({AckKind(it.key() & 1), int(it.key() >> 1)});
+            expired.append({it->order, e});
         }
         ++it;
     }
-    return expired;
+    return inOrder(expired);
+}
+
+QVector<AcknowledgementTracker::Expired> AcknowledgementTracker::withdraw(AckKind kind, const QVector<int> &numbers)
+{
+    QVector<QPair<quint64, Expired>> out;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const Expired e{AckKind(it.key() & 1), int(it.key() >> 1)};
+        if (e.kind == kind && it->ackMs < 0 && !it->expiredReported
+            && (numbers.isEmpty() || numbers.contains(e.number))) {
+            out.append({it->order, e});
+            it = m_entries.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    return inOrder(out);
 }
 
 qint64 AcknowledgementTracker::nextDeadlineMs() const
@@ -90,4 +124,21 @@ int UnexpectedAcknowledgementLog::takeSuppressed()
     m_suppressed = 0;
     m_logged = 0;
     return n;
+}
+
+StationResult::Kind resultKindOf(AckState state)
+{
+    switch (state) {
+    case AckState::None:
+        break;
+    case AckState::Sent:
+        return StationResult::Sent;
+    case AckState::NoAnswer:
+        return StationResult::NoAnswer;
+    case AckState::Acknowledged:
+        return StationResult::Acknowledged;
+    case AckState::AcknowledgedLate:
+        return StationResult::AcknowledgedLate;
+    }
+    return StationResult::None;
 }

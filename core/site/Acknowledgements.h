@@ -11,6 +11,7 @@
 #pragma once
 
 #include "jobs/JobContext.h"
+#include "site/StationResult.h"
 
 #include <QHash>
 #include <QString>
@@ -37,6 +38,9 @@ enum class AckState : unsigned char {
     Acknowledged,     // within the wait
     AcknowledgedLate, // after the wait, within ten minutes
 };
+
+// The acknowledgement's state as a station's result (StationResult.h).
+StationResult::Kind resultKindOf(AckState state);
 
 enum class AckVerdict : unsigned char { Acknowledged, AcknowledgedLate, Unexpected };
 
@@ -69,6 +73,10 @@ public:
     // The stations whose wait has passed without an acknowledgement since
     // the last call, each once; forgets stations past the late limit.
     QVector<Expired> expire(qint64 nowMs);
+    // The user stopped the sending: the stations of this kind still awaited
+    // (of numbers, or all when empty) are no longer, as they were not sent
+    // whole; in the order they were first sent to.
+    QVector<Expired> withdraw(AckKind kind, const QVector<int> &numbers = {});
     // When expire() next has a station to report; -1 when none is waited for.
     qint64 nextDeadlineMs() const;
     Status status(AckKind kind, int number, qint64 nowMs) const;
@@ -82,10 +90,13 @@ private:
         qint64 ackMs = -1;
         bool late = false;
         bool expiredReported = false;
+        quint64 order = 0; // when first sent to: reports come in that order
     };
+    QVector<Expired> inOrder(QVector<QPair<quint64, Expired>> &entries) const;
     static quint32 key(AckKind kind, int number) { return quint32(number) << 1 | quint32(kind); }
 
     QHash<quint32, Entry> m_entries;
+    quint64 m_nextOrder = 0;
     qint64 m_waitMs = Acknowledgements::defaultWaitSeconds * 1000;
 };
 

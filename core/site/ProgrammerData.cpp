@@ -130,6 +130,58 @@ QString ProgrammerData::reportState(QString idJson, QString ipJson) const
     return s ? colourOf(*s, ipJson) : QStringLiteral("not in project");
 }
 
+QVariantMap ProgrammerData::statusCounts() const
+{
+    qint64 green = 0, red = 0, grey = 0;
+    for (const StationStatus &s : qAsConst(m_status)) {
+        if (s.color == QLatin1String("green"))
+            ++green;
+        else if (s.color == QLatin1String("red"))
+            ++red;
+        else
+            ++grey;
+    }
+    return {{QStringLiteral("green"), green}, {QStringLiteral("red"), red}, {QStringLiteral("grey"), grey}};
+}
+
+QString ProgrammerData::scanSummary(int notInProject) const
+{
+    if (m_status.isEmpty())
+        return QString();
+    const QVariantMap c = statusCounts();
+    const qint64 green = c.value(QStringLiteral("green")).toLongLong();
+    const qint64 red = c.value(QStringLiteral("red")).toLongLong();
+    const qint64 grey = c.value(QStringLiteral("grey")).toLongLong();
+    QStringList parts;
+    parts << QCoreApplication::translate("ProgrammerData", "%1 answered").arg(green + red);
+    parts << QCoreApplication::translate("ProgrammerData", "%1 silent").arg(grey);
+    if (red > 0)
+        parts << QCoreApplication::translate("ProgrammerData", "%1 at another address").arg(red);
+    if (notInProject > 0)
+        parts << QCoreApplication::translate("ProgrammerData", "%1 not in the project").arg(notInProject);
+    return parts.join(QStringLiteral(", "));
+}
+
+QVariantMap ProgrammerData::tickedByState() const
+{
+    QHash<QString, QString> colourOf;
+    for (const StationStatus &s : qAsConst(m_status))
+        if (!s.station.isEmpty())
+            colourOf.insert(s.station.constFirst().id, s.color);
+    QStringList grey, red;
+    if (!colourOf.isEmpty())
+        for (const QString &id : tickedStations()) {
+            const auto it = colourOf.constFind(id);
+            if (it == colourOf.cend())
+                continue;
+            if (*it == QLatin1String("red"))
+                red << id;
+            else if (*it != QLatin1String("green"))
+                grey << id;
+        }
+    return {{QStringLiteral("grey"), grey}, {QStringLiteral("red"), red}};
+}
+
 QStringList ProgrammerData::tickedStations() const
 {
     QStringList ids;

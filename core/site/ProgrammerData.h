@@ -7,6 +7,8 @@
 // window's list is a ProgrammerRowsModel over it (ProgrammerRows.h).
 #pragma once
 
+#include <QVariantMap>
+
 #include "common/Records.h"
 #include "site/StationMarks.h"
 
@@ -63,6 +65,16 @@ public:
     // The ticked stations of the project, in project order (an identifier
     // ticked once counts once).
     Q_INVOKABLE QStringList tickedStations() const;
+    // The last "Read configuration" in counts: "green", "red" and "grey"
+    // (not answered yet); all zero before one.
+    Q_INVOKABLE QVariantMap statusCounts() const;
+    // The scan's summary: "37 answered, 2 silent, 1 at another address, 3
+    // not in the project" (notInProject from the reports of strangers);
+    // empty before a scan.
+    Q_INVOKABLE QString scanSummary(int notInProject) const;
+    // The ticked stations that were grey or red at the last scan, in project
+    // order: {"grey": [...], "red": [...]}; empty lists before one.
+    Q_INVOKABLE QVariantMap tickedByState() const;
     // Ticks belong to the project they were made in (a load, a new project).
     void clearTicks();
     // The status list belongs to the project it was read for: emptied when

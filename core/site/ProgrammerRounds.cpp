@@ -138,8 +138,15 @@ void ProgrammerRounds::followRound(int jobId, const JobProgress &progress)
     int through = qBound(0, progress.station - 1, int(m_roundJobStations.size()));
     if (progress.state == JobProgress::State::Settling)
         through = qMin(through + 1, int(m_roundJobStations.size()));
-    if (through <= m_roundCursor)
+    if (through <= m_roundCursor) {
+        // The station in hand moved on a frame: its "sending, frame n of m".
+        const qint64 seen = (qint64(progress.station) << 40) | (qint64(progress.state) << 32) | progress.done;
+        if (seen != m_roundInHandSeen) {
+            m_roundInHandSeen = seen;
+            emit roundChanged();
+        }
         return;
+    }
     // A station left behind has acknowledged or its wait has passed, on the
     // clock the waits are counted on: say so now, not when the timer comes.
     m_acks.expireAcknowledgementWaits();
@@ -158,12 +165,15 @@ void ProgrammerRounds::endRound(int jobId, const JobResult &result)
         return;
     m_acks.expireAcknowledgementWaits(); // the last station's wait may have passed with the job
     const QDateTime now = QDateTime::currentDateTime();
+    const bool stopped = result.end == JobResult::Stopped;
     for (const StationOutcome &o : result.stations) {
         const StationResult::Kind k = m_round.result(o.station).kind;
-        if (!StationOutcome::wasSent(o.kind))
-            m_round.notSent(o.station);
-        else if (k == StationResult::Waiting)
-            m_round.sent(o.station, now);
+        if (StationOutcome::wasSent(o.kind)) {
+            if (k == StationResult::Waiting)
+                m_round.sent(o.station, now);
+        } else {
+            m_round.update(o.station, StationResult::ofJob(o, m_round.unit(), stopped));
+        }
     }
     m_round.finish();
     m_roundCanContinue = (result.end == JobResult::Stopped || result.end == JobResult::Failed)
@@ -173,16 +183,38 @@ void ProgrammerRounds::endRound(int jobId, const JobResult &result)
     emit roundChanged();
 }
 
-QString ProgrammerRounds::roundResultText(QString id) const
+StationResult ProgrammerRounds::roundResult(const QString &id) const
 {
     StationResult r = m_round.result(id);
-    // A write's station is sent with its first frame: the acknowledgement is awaited from the last.
-    if (r.kind == StationResult::Waiting && m_round.operation() == RoundResults::Operation::Write) {
+    // -1: the round's job runs inside add(), before its id is known.
+    if (r.kind != StationResult::Waiting || m_roundJob == 0 || (m_roundJob > 0 && m_jobs.currentId() != m_roundJob)
+        || !m_jobs.current())
+        return r;
+    // The station in hand: sending until its last frame went out, then sent.
+    const JobProgress p = m_jobs.current()->progress();
+    if (p.stationId != id)
+        return r;
+    if (p.state == JobProgress::State::Settling) {
+        r.kind = StationResult::Sent;
+        r.done = r.total = p.total;
         const AcknowledgementTracker::Status s = m_acks.acknowledgementStatus(AckKind::Configuration, id);
-        if (s.state == AckState::Sent && s.sentMs >= m_roundStartMs)
-            r = {StationResult::Sent, QDateTime::currentDateTime().addMSecs(s.sentMs - m_acks.nowMs())};
+        r.sentAt = s.sentMs >= m_roundStartMs ? QDateTime::currentDateTime().addMSecs(s.sentMs - m_acks.nowMs())
+                                              : QDateTime::currentDateTime();
+        return r;
     }
-    return RoundResults::text(r);
+    if (p.state == JobProgress::State::Starting)
+        return r;
+    const bool paused = p.state == JobProgress::State::WaitingForCard || p.state == JobProgress::State::WaitingForLock;
+    r.kind = paused ? StationResult::Paused : StationResult::Sending;
+    // The frame going out, as the job's line counts it ("frame 3 of 5").
+    r.done = paused ? p.done : qMin(p.done + 1, p.total);
+    r.total = p.total;
+    return r;
+}
+
+QString ProgrammerRounds::roundResultText(QString id) const
+{
+    return roundResult(id).text();
 }
 
 QString ProgrammerRounds::roundSummary() const

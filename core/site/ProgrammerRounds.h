@@ -54,6 +54,9 @@ public:
     bool roundCanRetry() const;
     bool roundCanContinue() const { return m_roundJob == 0 && m_roundCanContinue; }
     const RoundResults &round() const { return m_round; }
+    // The station's result now, the station in hand included ("sending,
+    // frame 17 of 82").
+    StationResult roundResult(const QString &id) const;
 
 signals:
     void roundChanged();
@@ -72,6 +75,7 @@ private:
     int m_roundJob = 0; // the job of the round under way; 0 when none
     QStringList m_roundJobStations;
     int m_roundCursor = 0; // the job's stations before it are through
+    qint64 m_roundInHandSeen = -1; // the station in hand's progress last told
     qint64 m_roundStartMs = 0;
     bool m_roundCanContinue = false;
 };

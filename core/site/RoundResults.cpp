@@ -9,6 +9,14 @@
 
 namespace {
 
+StationResult ofKind(StationResult::Kind kind, StationResult::Unit unit)
+{
+    StationResult r;
+    r.kind = kind;
+    r.unit = unit;
+    return r;
+}
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("RoundResults", text);
@@ -19,28 +27,51 @@ QString tr(const char *text)
 void RoundResults::start(Operation operation, const QStringList &ids)
 {
     m_operation = operation;
+    // The stations it leaves out keep what their last round said.
+    for (auto it = m_results.cbegin(); it != m_results.cend(); ++it)
+        if (it->kind != StationResult::Waiting)
+            m_earlier.insert(it.key(), *it);
     m_ids.clear();
     m_results.clear();
     for (const QString &id : ids) {
         if (m_results.contains(id))
             continue; // a station ticked twice is written once
         m_ids.append(id);
-        m_results.insert(id, {StationResult::Waiting, {}});
+        m_earlier.remove(id);
+        m_results.insert(id, ofKind(StationResult::Waiting, unit()));
     }
 }
 
 void RoundResults::sent(const QString &id, const QDateTime &at)
 {
     const auto it = m_results.find(id);
-    if (it != m_results.end())
-        *it = {StationResult::Sent, at};
+    if (it == m_results.end())
+        return;
+    const qint64 total = it->total;
+    *it = ofKind(StationResult::Sent, unit());
+    it->done = it->total = total;
+    it->sentAt = at;
 }
 
-void RoundResults::notSent(const QString &id)
+void RoundResults::notSent(const QString &id, StationResult::Why why)
 {
     const auto it = m_results.find(id);
-    if (it != m_results.end())
-        *it = {StationResult::NotSent, {}};
+    if (it == m_results.end())
+        return;
+    *it = ofKind(StationResult::NotSent, unit());
+    it->why = why;
+}
+
+void RoundResults::update(const QString &id, const StationResult &result)
+{
+    const auto it = m_results.find(id);
+    if (it == m_results.end() || it->acknowledged() || it->kind == StationResult::NoAnswer)
+        return;
+    // Sent with an acknowledgement awaited stays sent until the answer or the wait's end.
+    if (it->kind == StationResult::Sent && !result.acknowledged() && result.kind != StationResult::NoAnswer)
+        return;
+    *it = result;
+    it->unit = unit();
 }
 
 void RoundResults::acknowledged(const QString &id, bool late, const QDateTime &at)
@@ -50,7 +81,9 @@ void RoundResults::acknowledged(const QString &id, bool late, const QDateTime &a
         || (it->kind != StationResult::Sent && it->kind != StationResult::NoAnswer
             && it->kind != StationResult::Waiting))
         return;
-    *it = {late ? StationResult::AcknowledgedLate : StationResult::Acknowledged, at};
+    it->kind = late ? StationResult::AcknowledgedLate : StationResult::Acknowledged;
+    it->answeredAt = at;
+    it->why = StationResult::NoWhy;
 }
 
 void RoundResults::noAnswer(const QString &id)
@@ -66,7 +99,7 @@ void RoundResults::resume(const QStringList &ids)
     for (const QString &id : ids) {
         const auto it = m_results.find(id);
         if (it != m_results.end())
-            *it = {StationResult::Waiting, {}};
+            *it = ofKind(StationResult::Waiting, unit());
     }
 }
 
@@ -74,8 +107,8 @@ QStringList RoundResults::notSent() const
 {
     QStringList out;
     for (const QString &id : m_ids) {
-        const StationResult::Kind k = m_results.value(id).kind;
-        if (k == StationResult::Waiting || k == StationResult::NotSent)
+        const StationResult r = m_results.value(id);
+        if (r.continuable() && r.why != StationResult::NotBuildable)
             out.append(id);
     }
     return out;
@@ -84,8 +117,13 @@ QStringList RoundResults::notSent() const
 void RoundResults::finish()
 {
     for (StationResult &r : m_results)
-        if (r.kind == StationResult::Waiting)
-            r = {StationResult::NotSent, {}};
+        if (r.kind == StationResult::Waiting || r.kind == StationResult::Sending || r.kind == StationResult::Paused) {
+            // Part-way when the job ended: stopped at what went out.
+            const bool partWay = r.done > 0 && r.kind != StationResult::Waiting;
+            const StationResult::Why why = r.why;
+            r.kind = partWay ? StationResult::Stopped : StationResult::NotSent;
+            r.why = partWay ? StationResult::NoWhy : (why == StationResult::NoWhy ? StationResult::StoppedBefore : why);
+        }
 }
 
 int RoundResults::count(StationResult::Kind kind) const
@@ -101,49 +139,66 @@ QStringList RoundResults::unacknowledged() const
     QStringList out;
     if (m_operation != Operation::Write)
         return out;
-    for (const QString &id : m_ids) {
-        const StationResult::Kind k = m_results.value(id).kind;
-        if (k != StationResult::Acknowledged && k != StationResult::AcknowledgedLate)
+    // Only what went out: a station not sent is for going on, not a retry.
+    for (const QString &id : m_ids)
+        if (m_results.value(id).retryable())
             out.append(id);
-    }
     return out;
-}
-
-QString RoundResults::text(const StationResult &result)
-{
-    const QString time = result.at.toString(QStringLiteral("hh:mm:ss"));
-    switch (result.kind) {
-    case StationResult::None:
-        break;
-    case StationResult::Waiting:
-        return tr("waiting");
-    case StationResult::Sent:
-        return tr("sent %1").arg(time);
-    case StationResult::Acknowledged:
-        return tr("acknowledged %1").arg(time);
-    case StationResult::AcknowledgedLate:
-        return tr("acknowledged late %1").arg(time);
-    case StationResult::NoAnswer:
-        return tr("no answer");
-    case StationResult::NotSent:
-        return tr("not sent");
-    }
-    return QString();
 }
 
 QString RoundResults::summary(int maxNamed) const
 {
     const int total = m_ids.size();
-    if (m_operation != Operation::Write)
-        return tr("Sent to %1 of %2 stations").arg(count(StationResult::Sent)).arg(total);
-    const QStringList missing = unacknowledged();
-    const QString head = tr("%1 of %2 acknowledged").arg(total - missing.size()).arg(total);
-    if (missing.isEmpty())
-        return head;
-    QString names = missing.mid(0, maxNamed).join(QStringLiteral(", "));
-    if (missing.size() > maxNamed)
-        names = tr("%1 and %2 more").arg(names).arg(missing.size() - maxNamed);
-    return tr("%1; not acknowledged: %2").arg(head, names);
+    // Each kind counted on its own, in the order they matter to the user,
+    // the stations named where something is left to do.
+    QVector<QStringList> of(StationResult::NotSent + 1);
+    QStringList notBuilt;
+    for (const QString &id : m_ids) {
+        const StationResult r = m_results.value(id);
+        if (r.kind == StationResult::NotSent && r.why == StationResult::NotBuildable)
+            notBuilt << id;
+        else if (r.kind == StationResult::Stopped || r.kind == StationResult::Failed)
+            of[r.kind] << tr("%1 at %2").arg(id, r.unit == StationResult::Chunks
+                                                      ? tr("chunk %1 of %2").arg(r.done).arg(r.total)
+                                                      : tr("frame %1 of %2").arg(r.done).arg(r.total));
+        else
+            of[r.kind] << id;
+    }
+    const auto named = [maxNamed](const QStringList &ids) {
+        QString names = ids.mid(0, maxNamed).join(QStringLiteral(", "));
+        if (ids.size() > maxNamed)
+            names = tr("%1 and %2 more").arg(names).arg(ids.size() - maxNamed);
+        return names;
+    };
+    const auto part = [&](const char *text, const QStringList &ids, bool withNames) {
+        const QString counted = QCoreApplication::translate("RoundResults", text, nullptr, ids.size());
+        return withNames ? tr("%1 (%2)").arg(counted, named(ids)) : counted;
+    };
+    QStringList parts;
+    if (m_operation == Operation::Write) {
+        const int acknowledged = of[StationResult::Acknowledged].size() + of[StationResult::AcknowledgedLate].size();
+        parts << tr("%1 of %2 acknowledged").arg(acknowledged).arg(total);
+        if (!of[StationResult::AcknowledgedLate].isEmpty())
+            parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n of them late"), of[StationResult::AcknowledgedLate], false);
+        if (!of[StationResult::NoAnswer].isEmpty())
+            parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n no answer"), of[StationResult::NoAnswer], true);
+        if (!of[StationResult::Sent].isEmpty())
+            parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n sent, not acknowledged"), of[StationResult::Sent], true);
+    } else {
+        parts << tr("Sent to %1 of %2 stations").arg(of[StationResult::Sent].size()).arg(total);
+    }
+    if (!of[StationResult::Refused].isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n answered without confirming"), of[StationResult::Refused], true);
+    if (!of[StationResult::Stopped].isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n stopped"), of[StationResult::Stopped], true);
+    if (!of[StationResult::Failed].isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n failed"), of[StationResult::Failed], true);
+    if (!notBuilt.isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n cannot be built"), notBuilt, true);
+    const QStringList waiting = of[StationResult::NotSent] + of[StationResult::Waiting];
+    if (!waiting.isEmpty())
+        parts << part(QT_TRANSLATE_N_NOOP("RoundResults", "%n not sent"), waiting, false);
+    return parts.join(QStringLiteral(", "));
 }
 
 QByteArray RoundResults::csv(const QHash<QString, QString> &names, char separator) const
@@ -158,9 +213,10 @@ QByteArray RoundResults::csv(const QHash<QString, QString> &names, char separato
         const StationResult r = m_results.value(id);
         // The text without its time: the time has a column of its own.
         StationResult untimed = r;
-        untimed.at = QDateTime();
+        untimed.sentAt = untimed.answeredAt = QDateTime();
+        const QDateTime at = r.answeredAt.isValid() ? r.answeredAt : r.sentAt;
         out += Csv::recordLine({Csv::guardCell(id), Csv::guardCell(names.value(id)), operation,
-                                text(untimed).trimmed(), r.at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+                                untimed.text().trimmed(), at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
                                separator);
     }
     return out;
@@ -204,12 +260,18 @@ WritePlan planConfigurationWrite(const QStringList &ids, const QVector<Station> 
 
 QString writePlanText(const WritePlan &plan, int waitSeconds)
 {
-    QString text = QCoreApplication::translate("RoundResults", "Stations: %1. Frames: %2, each sent twice: %3 at the pacing, and up to %4 s after each "
-                      "station for its acknowledgement.")
-                       .arg(plan.stations)
-                       .arg(plan.frames)
-                       .arg(durationText(plan.pacingMs))
-                       .arg(waitSeconds);
+    QString text;
+    if (plan.stations == 0)
+        text = QCoreApplication::translate("RoundResults", "Stations: 0: no configuration can be built, nothing is sent. "
+                                                           "Fix the findings first (F3).");
+    else
+        // The wait is the most a silent station adds: one that answers at once adds next to nothing.
+        text = QCoreApplication::translate("RoundResults", "Stations: %1. Frames: %2, each sent twice: %3 at the pacing, "
+                                                           "plus up to %4 s for each station that does not answer.")
+                   .arg(plan.stations)
+                   .arg(plan.frames)
+                   .arg(durationText(plan.pacingMs))
+                   .arg(waitSeconds);
     if (!plan.notBuilt.isEmpty())
         text += QLatin1Char(' ')
             + QCoreApplication::translate("RoundResults", "Their configuration cannot be built, nothing is sent to them: %1.")

@@ -6,26 +6,12 @@
 
 #include "common/Records.h"
 #include "jobs/DurationText.h"
+#include "site/StationResult.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-struct StationResult
-{
-    enum Kind : unsigned char {
-        None,             // not in the last round
-        Waiting,          // in the round, not sent yet
-        Sent,             // sent; for a write, the acknowledgement is awaited
-        Acknowledged,     // within the wait
-        AcknowledgedLate, // after the wait, within ten minutes
-        NoAnswer,         // the wait passed
-        NotSent,          // the round ended first (stopped), or it could not be sent
-    };
-    Kind kind = None;
-    QDateTime at; // when it was sent or acknowledged
-};
 
 class RoundResults
 {
@@ -35,7 +21,11 @@ public:
     // A new round: every station waits. Ends what the last round said.
     void start(Operation operation, const QStringList &ids);
     void sent(const QString &id, const QDateTime &at);
-    void notSent(const QString &id);
+    void notSent(const QString &id, StationResult::Why why = StationResult::NoWhy);
+    // What the round's job says of the station as it goes or ends (sending,
+    // stopped part-way, failed); a station whose result came from an
+    // acknowledgement keeps it.
+    void update(const QString &id, const StationResult &result);
     // Taken only for a station of a write (waiting: the round's news of the
     // send may come after the acknowledgement).
     void acknowledged(const QString &id, bool late, const QDateTime &at);
@@ -49,18 +39,31 @@ public:
     QStringList notSent() const;
 
     Operation operation() const { return m_operation; }
+    StationResult::Unit unit() const
+    {
+        return m_operation == Operation::Write ? StationResult::Frames : StationResult::Command;
+    }
     bool isEmpty() const { return m_ids.isEmpty(); }
     const QStringList &stations() const { return m_ids; }
-    StationResult result(const QString &id) const { return m_results.value(id); }
+    // The station's result in this round, else in the last round that had it.
+    StationResult result(const QString &id) const
+    {
+        const auto it = m_results.constFind(id);
+        return it != m_results.cend() ? *it : m_earlier.value(id);
+    }
+    // Forgets the rounds before (another project).
+    void clearEarlier() { m_earlier.clear(); }
     int count(StationResult::Kind kind) const;
-    // A write's stations without an acknowledgement (late counts as one), in round order.
+    // A write's stations sent and not acknowledged (late counts as one), in
+    // round order: those a retry is for.
     QStringList unacknowledged() const;
 
     // "acknowledged 12:34:56" and the like, in the language of the moment.
-    static QString text(const StationResult &result);
-    // "37 of 40 acknowledged; not acknowledged: CID 104, CID 131, CID 152" for
-    // a write, "Sent to 12 of 12 stations" for a delete or reboot; at most
-    // maxNamed stations are named, then how many more.
+    static QString text(const StationResult &result) { return result.text(); }
+    // "11 of 40 acknowledged, 1 no answer (CID 110), 1 stopped (CID 111 at
+    // frame 10 of 82), 27 not sent" for a write, "Sent to 12 of 12 stations"
+    // for a delete or reboot: each kind counted on its own; at most maxNamed
+    // stations named in each, then how many more.
     QString summary(int maxNamed = 10) const;
     // The result column for a spreadsheet: id, name (from names), operation,
     // result and time, one station a line in round order, UTF-8 with its
@@ -71,6 +74,7 @@ private:
     Operation m_operation = Operation::Write;
     QStringList m_ids;
     QHash<QString, StationResult> m_results;
+    QHash<QString, StationResult> m_earlier; // of the stations the rounds since left out
 };
 
 // What a write of several stations will send, told before it starts: the

@@ -16,6 +16,15 @@ void RunLog::addOperation(RunOperation::Kind kind, const QString &station, bool 
     op.station = station;
     op.ok = ok;
     op.detail = detail;
+    if (kind == RunOperation::Kind::ConfigurationAccepted || kind == RunOperation::Kind::FirmwareAccepted) {
+        op.stationResult.kind = StationResult::Acknowledged;
+        op.stationResult.answeredAt = op.when;
+    } else {
+        op.stationResult.kind = ok ? StationResult::Sent : StationResult::NotSent;
+        if (!ok)
+            op.stationResult.why = StationResult::whyOfReason(detail);
+        op.stationResult.detail = ok ? QString() : detail;
+    }
     addOperation(op);
 }
 
@@ -158,6 +167,8 @@ void RunLog::addJobResult(const QString &operation, const JobResult &result)
     if (result.stations.isEmpty()) {
         op.detail = result.reason.isEmpty() ? QStringLiteral("nothing to do") : result.reason;
         op.outcome = RunOperation::Outcome::NothingToDo;
+        op.stationResult.kind = StationResult::NotSent;
+        op.stationResult.why = StationResult::whyOfReason(result.reason);
         addOperation(op);
         return;
     }
@@ -168,6 +179,17 @@ void RunLog::addJobResult(const QString &operation, const JobResult &result)
         op.outcome = outcomeOf(o.kind);
         op.done = o.done;
         op.total = o.total;
+        const StationResult::Unit unit = kind == RunOperation::Kind::FirmwareUpload ? StationResult::Chunks
+            : kind == RunOperation::Kind::Reboot || kind == RunOperation::Kind::DeleteConfiguration
+            ? StationResult::Command
+            : StationResult::Frames;
+        op.stationResult = StationResult::ofJob(o, unit, result.end == JobResult::Stopped);
+        if (op.stationResult.kind == StationResult::NotSent && op.stationResult.why == StationResult::Other)
+            op.stationResult.why = StationResult::whyOfReason(result.reason);
+        if (op.stationResult.wasSent())
+            op.stationResult.sentAt = op.when;
+        if (op.stationResult.acknowledged())
+            op.stationResult.answeredAt = op.when;
         addOperation(op);
     }
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "delivery/FirmwareImage.h"
+#include "site/StationResult.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -52,6 +53,8 @@ struct RunOperation
     qint64 done = 0;  // frames or chunks handed over, of total
     qint64 total = 0;
     QString reason;   // NothingToDo and a job that failed: the job's word ("noImage", "lockFailed", ...)
+    // The same as the windows and the journal say it (StationResult.h).
+    StationResult stationResult;
 
     Result result() const;
 };

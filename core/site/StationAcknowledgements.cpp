@@ -36,6 +36,12 @@ StationAcknowledgements::StationAcknowledgements(JobQueue &jobs, StationReports 
     m_unexpectedQuietTimer.setInterval(Acknowledgements::unexpectedQuietMs);
     connect(&m_unexpectedQuietTimer, &QTimer::timeout, this, &StationAcknowledgements::flushUnexpectedAcknowledgements);
     jobs.addObserver(this);
+    // A stopped send is "stopped", never "no answer": what did not go out
+    // whole is not awaited any more.
+    connect(&jobs, &JobQueue::jobFinished, this, [this](int, QString operation, int end, QString) {
+        if (end == int(JobResult::Stopped) || end == int(JobResult::Failed))
+            withdrawStopped(operation);
+    });
     connect(&jobs, &QObject::destroyed, this, [this] { m_jobs = nullptr; });
 }
 
@@ -172,6 +178,51 @@ void StationAcknowledgements::judge(AckKind kind, const QString &idDevice)
                                                                         : AckState::AcknowledgedLate));
     // The main window brings the station reports forward.
     emit reportAdded(station, StationReports::whatText(report.what));
+}
+
+void StationAcknowledgements::withdrawStopped(const QString &operation)
+{
+    if (!m_jobs)
+        return;
+    const JobResult result = m_jobs->lastResult();
+    const bool firmware = operation == QLatin1String("firmware");
+    if (!firmware && operation != QLatin1String("ethernet"))
+        return;
+    QVector<int> numbers;
+    qint64 done = 0;
+    qint64 total = 0;
+    for (const StationOutcome &o : result.stations) {
+        if (o.kind != StationOutcome::Stopped && o.kind != StationOutcome::Failed && o.kind != StationOutcome::NoCard)
+            continue;
+        done = o.done;
+        total = o.total;
+        const Identifier id = splitIdentifier(o.station);
+        if (id.isWellFormed())
+            numbers.append(id.number());
+    }
+    // An upload to every station has one record for them all.
+    if (firmware && numbers.isEmpty() && (result.stations.isEmpty() || total == 0))
+        return;
+    if (!firmware && numbers.isEmpty())
+        return;
+    QVector<AcknowledgementTracker::Expired> withdrawn;
+    {
+        const QMutexLocker lock(&m_mutex);
+        withdrawn = m_acks.withdraw(firmware ? AckKind::Firmware : AckKind::Configuration,
+                                    firmware ? QVector<int>() : numbers);
+    }
+    for (const AcknowledgementTracker::Expired &e : qAsConst(withdrawn)) {
+        StationReport report;
+        report.time = QDateTime::currentDateTime();
+        report.station = Protocol::identifier(Protocol::Kind::Station, QString::number(e.number));
+        report.what = firmware ? StationReport::Firmware : StationReport::Configuration;
+        report.outcome = StationReport::Stopped;
+        report.done = done;
+        report.total = total;
+        if (m_reports)
+            m_reports->add(report);
+    }
+    scheduleTimer();
 }
 
 void StationAcknowledgements::expireAcknowledgementWaits()

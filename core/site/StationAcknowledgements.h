@@ -80,6 +80,7 @@ signals:
 
 private:
     void judge(AckKind kind, const QString &idDevice);
+    void withdrawStopped(const QString &operation);
     void scheduleTimer();
 
     JobQueue *m_jobs; // null once it went (it may go first)

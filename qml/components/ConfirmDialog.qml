@@ -74,7 +74,7 @@ ApplicationWindow {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         font.pixelSize: Theme.headingPixelSize
-        text: confirmDialog.question
+        text: Theme.keepTogether(confirmDialog.question)
     }
 
     Row {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 
 import "project_field.js" as ProjectField
 
@@ -30,10 +31,20 @@ TextField {
     selectByMouse: true
     Accessible.name: label
     Accessible.description: Qt.colorEqual(borderColor, Theme.badColor) ? qsTr("not valid") : ""
+    // Lost to no other item (another window came up and went): given back,
+    // it is the user's place still, not a field reached anew.
+    property bool leftWithWindow: false
     onActiveFocusChanged: {
         // Reached from the keyboard, the text is selected: what is typed replaces it.
-        if (activeFocus && focusReason !== Qt.MouseFocusReason)
+        if (!activeFocus) {
+            // Gone to no other item (its window lost the keyboard a moment).
+            var w = Window.window
+            leftWithWindow = !w || !w.active || w.activeFocusItem === null || w.activeFocusItem === w.contentItem
+        }
+        else if (focusReason !== Qt.MouseFocusReason && focusReason !== Qt.ActiveWindowFocusReason && !leftWithWindow)
             selectAll()
+        if (activeFocus)
+            leftWithWindow = false
         ProjectField.focusChanged(activeFocus)
     }
     Keys.onPressed: ProjectField.keyPressed(event)

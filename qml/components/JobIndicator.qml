@@ -99,6 +99,18 @@ Rectangle {
             Accessible.name: text !== "" ? text : qsTr("Continue") + (rusTrans ? rusTrans.emptyString : "")
             onClicked: indicator.jobs.continueLast()
         }
+        // New rows of the station reports: the window does not come forward
+        // for each; this opens it.
+        Button {
+            objectName: "stationReportsButton"
+            readonly property var reports: appCore ? appCore.stationReports : null
+            height: 32
+            visible: reports !== null && reports.unseen > 0
+            text: (reports ? qsTr("Station reports: %n new", "", reports.unseen) : "")
+                  + (rusTrans ? rusTrans.emptyString : "")
+            palette.buttonText: reports && reports.unseenNoAnswer > 0 ? Theme.badColor : Theme.okColor
+            onClicked: reports.requestShow()
+        }
         Button {
             objectName: "queueButton"
             height: 32

@@ -64,6 +64,15 @@ Item {
     function colourOf(ok) {
         return ok ? Theme.okColor : Theme.badColor
     }
+    // The key calls a station or group the project does not have.
+    function callsMissingTarget(code, assigned) {
+        return appCore ? appCore.keyTables.callsMissingTarget(code, assigned) : false
+    }
+    function assignmentColour(code, assigned) {
+        return colourOf((assigned !== "" || takesNoAssignment(code)) && !callsMissingTarget(code, assigned))
+    }
+
+    FunctionChoices { id: functionChoices }
 
     ListModel {
         id: keyModel
@@ -385,7 +394,7 @@ Item {
         var numberColour = colourOf(appCore.keyVerification(nameOfStation, number))
         var nameColour = colourOf(name !== "")
         var functionColour = colourOf(text !== "")
-        var assignedColour = colourOf(assigned !== "" || takesNoAssignment(code))
+        var assignedColour = assignmentColour(code, assigned)
         var row = {
             "uid": uid, "borderSize": 1, "selected": false,
             "number": number, "numberColor": numberColour, "borderNumberColor": numberColour,
@@ -564,7 +573,8 @@ Item {
     function finishAssignment(row, text) {
         if (!isRow(row))
             return
-        if (text === "" && !takesNoAssignment(functionCode(keyModel.get(row).functionName)))
+        var code = functionCode(keyModel.get(row).functionName)
+        if ((text === "" && !takesNoAssignment(code)) || callsMissingTarget(code, text))
             setColours(row, "assignedName", Theme.badColor)
     }
 
@@ -634,6 +644,8 @@ Item {
             appCore.updateKeySubscriberPriorityOfKey(nameOfStation, uidOf(row), priority)
             appCore.updateKeySubscriberModeOfKey(nameOfStation, uidOf(row), appCore.protocol.functionDefaultMode(code))
         }
+        // The key panel shows at once the mode and priority that will be sent.
+        appCore.getSubscriberListPriorityOfKeys(nameOfStation, uidOf(row))
         // The function with its priority and mode is one step.
         appCore.history.endFieldVisit()
     }
@@ -644,6 +656,7 @@ Item {
             return
         if (text !== keyModel.get(currentRow).assignedName)
             editAssignment(currentRow, text)
+        finishAssignment(currentRow, text)
         appCore.history.endFieldVisit()
     }
 
@@ -732,12 +745,13 @@ Item {
             width: 320
             title: qsTr("Function of the selected keys")
             enabled: selectedCount > 0
+            // The function picker's list, in its order and words.
             Repeater {
-                model: 7
+                model: functionChoices.entries
                 MenuItem {
-                    objectName: "setFunctionEntry" + (index + 1)
-                    text: functionTexts[index + 1]
-                    onTriggered: setSelectedField("function", String(index + 1))
+                    objectName: "setFunctionEntry" + modelData.code
+                    text: modelData.text
+                    onTriggered: setSelectedField("function", modelData.code)
                 }
             }
         }
@@ -815,6 +829,42 @@ Item {
         font.family: Theme.fontFamily
         font.pointSize: Theme.pointSize
 
+        // The single key's assignment picker, its choice going into the field.
+        property var targetPicker: null
+        function openTargetPicker() {
+            if (targetPicker)
+                targetPicker.destroy()
+            if (!assignmentPicker)
+                assignmentPicker = Qt.createComponent("../assignment_list.qml")
+            targetPicker = openPicker(assignmentPicker, bulkPickerButton, { "relayChoice": false })
+            if (targetPicker)
+                targetPicker.chosen.connect(function(identifier) {
+                    bulkField.text = identifier
+                    bulkField.forceActiveFocus()
+                })
+        }
+        onClosed: {
+            if (targetPicker)
+                targetPicker.destroy()
+            targetPicker = null
+        }
+
+        // What the field's assignment (or the assignments a fill down counts
+        // up to) names that the project does not have.
+        readonly property string unknownTargetsText: {
+            if (!opened || action === "template" || !appCore)
+                return ""
+            var wanted = action === "fill" ? appCore.keyTables.fillDownTargets(bulkField.text, selectedCount)
+                                           : [bulkField.text.trim()]
+            var missing = appCore.keyTables.missingTargets(wanted)
+            if (missing.length === 0)
+                return ""
+            var shown = missing.slice(0, 5).join(", ") + (missing.length > 5 ? ", …" : "")
+            return action === "fill"
+                    ? qsTr("Not in the project (%n of the targets): %1", "", missing.length).arg(shown)
+                    : qsTr("Not in the project: %1").arg(shown)
+        }
+
         function ask(what) {
             action = what
             bulkMessage = ""
@@ -855,12 +905,36 @@ Item {
                                selectedCount)
                         : qsTr("Assignment of the %n selected key(s):", "", selectedCount)
             }
-            TextField {
-                id: bulkField
-                objectName: "keyBulkField"
+            // The assignment is typed, or chosen with the single key's picker.
+            Row {
                 width: parent.width
-                selectByMouse: true
-                onAccepted: bulkDialog.accept()
+                spacing: 6
+                TextField {
+                    id: bulkField
+                    objectName: "keyBulkField"
+                    width: parent.width - (bulkPickerButton.visible ? bulkPickerButton.width + parent.spacing : 0)
+                    selectByMouse: true
+                    onAccepted: bulkDialog.accept()
+                }
+                Button {
+                    id: bulkPickerButton
+                    objectName: "keyBulkPickerButton"
+                    visible: bulkDialog.action !== "template"
+                    width: 45
+                    height: bulkField.height
+                    text: "..."
+                    onClicked: bulkDialog.openTargetPicker()
+                }
+            }
+            // Targets the project does not have: the keys would call nowhere.
+            Label {
+                objectName: "keyBulkUnknownTargets"
+                width: parent.width
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                visible: text !== ""
+                color: Theme.badColor
+                text: Theme.keepTogether(bulkDialog.unknownTargetsText)
             }
             Label {
                 objectName: "keyBulkMessage"
@@ -868,7 +942,7 @@ Item {
                 wrapMode: Text.Wrap
                 visible: text !== ""
                 color: Theme.warningColor
-                text: bulkMessage
+                text: Theme.keepTogether(bulkMessage)
             }
             Row {
                 spacing: 8

@@ -236,7 +236,7 @@ Column {
             for (var i = 0; i < fields.length; ++i)
                 if (fields[i][0].showsHint)
                     lines.push(fields[i][1] + " " + fields[i][0].check.hint)
-            return lines.join("\n")
+            return Theme.keepTogether(lines.join("\n"))
         }
     }
 }

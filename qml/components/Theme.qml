@@ -68,4 +68,18 @@ QtObject {
     readonly property int smallPixelSize: 12
     readonly property int finePixelSize: 11
     readonly property int alertMarkPixelSize: 22
+
+    // A text made for a wrapping label, with what must never break across
+    // lines held together: an identifier ("CID 101", "GR 3"), a port
+    // setting ("115200-8-N-1") and a MAC written with hyphens. Addresses
+    // and colon MACs are kept whole by the line breaking itself, as long
+    // as a label wraps at words (never Text.WrapAnywhere).
+    function keepTogether(text) {
+        if (text === undefined || text === null)
+            return ""
+        return String(text)
+            .replace(/\b(CID|GR) (-?\d+)/g, "$1\u00a0$2")
+            .replace(/\b(\d+)-([5-8])-([NEOMS])-(1\.5|1|2)\b/g, "$1-\u2060$2-\u2060$3-\u2060$4")
+            .replace(/\b[0-9A-Fa-f]{2}(-[0-9A-Fa-f]{2}){5}\b/g, function(mac) { return mac.replace(/-/g, "-\u2060") })
+    }
 }

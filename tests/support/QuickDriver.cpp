@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
@@ -128,6 +129,18 @@ QVariant call(QObject *object, const char *function, const QVariant &a, const QV
         QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a),
                                   Q_ARG(QVariant, b), Q_ARG(QVariant, c));
     return result;
+}
+
+QString keptTogether(const QString &text)
+{
+    QString out = text;
+    out.replace(QRegularExpression(QStringLiteral("\\b(CID|GR) (-?\\d+)")), QStringLiteral("\\1\u00a0\\2"));
+    out.replace(QRegularExpression(QStringLiteral("\\b(\\d+)-([5-8])-([NEOMS])-(1\\.5|1|2)\\b")),
+                QStringLiteral("\\1-\u2060\\2-\u2060\\3-\u2060\\4"));
+    QRegularExpression mac(QStringLiteral("\\b[0-9A-Fa-f]{2}(-[0-9A-Fa-f]{2}){5}\\b"));
+    for (auto m = mac.match(out); m.hasMatch(); m = mac.match(out, m.capturedStart() + m.capturedLength() + 5))
+        out.replace(m.capturedStart(), m.capturedLength(), m.captured().replace(QLatin1Char('-'), QStringLiteral("-\u2060")));
+    return out;
 }
 
 } // namespace Quick

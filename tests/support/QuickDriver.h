@@ -34,6 +34,10 @@ QStringList rows(QObject *model, const QStringList &roles);
 // The model of the view named viewName below root.
 QObject *modelOf(QObject *root, const QString &viewName);
 
+// A text as a wrapping label shows it (Theme.keepTogether): identifiers,
+// port settings and hyphenated MACs held together by no-break characters.
+QString keptTogether(const QString &text);
+
 // Calls a function of a document with up to three arguments.
 QVariant call(QObject *object, const char *function, const QVariant &a = QVariant(), const QVariant &b = QVariant(),
               const QVariant &c = QVariant());
