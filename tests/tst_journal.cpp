@@ -181,6 +181,7 @@ private slots:
     void aRunCutShortIsOfferedWithWhatIsLeft();
     void anUploadCutShortIsOfferedWhenTheProjectIsOpened();
     void statesFoldedAsEventsComeAreThoseOfAWholeRead();
+    void theWindowsScanIsOneEventOfWhatWasHeard();
 
     void theSiteDigest_data();
     void theSiteDigest();
@@ -667,6 +668,58 @@ void TestJournal::statesFoldedAsEventsComeAreThoseOfAWholeRead()
     QVERIFY(journal.waitUntilReady(5000));
     const Journal::JournalIndex whole = Journal::JournalIndex::readBytes(readFile(path));
     QCOMPARE(journal.counts().of, StationStates::count(whole, core.listOfStations, journal.siteDigest()).of);
+}
+
+void TestJournal::theWindowsScanIsOneEventOfWhatWasHeard()
+{
+    AppCore core;
+    SiteJournal &journal = *core.journal();
+    const ProjectDocument p = site(4, 1);
+    core.listOfStations = p.stations;
+    core.listOfGroups = p.groups;
+    const QString file = m_cwd->path() + QStringLiteral("/site.json");
+    core.saveListOfStationAndGroupsQJson(file);
+    core.loadListOfStationAndGroupsQJson(file);
+    QVERIFY(journal.waitUntilReady(5000));
+    core.getInformationForProgrammerWindow();
+    // No card: the "who" goes nowhere; the reports come as the receiver gives them.
+    core.currentNetworkCard.clear();
+    core.readStatusFromStations(QString());
+    const QString ip0 = core.listOfStations[0].ip;
+    core.statusChangedJson(QStringLiteral("100"), QStringLiteral("2.0"), QStringLiteral("fw-a"),
+                           QStringLiteral("02:00:00:00:00:01"), ip0);
+    // Again from the same station: the later report stands.
+    core.statusChangedJson(QStringLiteral("100"), QStringLiteral("2.1"), QStringLiteral("fw-a"),
+                           QStringLiteral("02:00:00:00:00:01"), ip0);
+    // Another address than the project's; a station the project has not; a
+    // report of outside length.
+    core.statusChangedJson(QStringLiteral("101"), QStringLiteral("2.1"), QStringLiteral("fw-a"),
+                           QStringLiteral("02:00:00:00:00:02"), QStringLiteral("203.0.113.9"));
+    core.statusChangedJson(QStringLiteral("900"), QString(300, QLatin1Char('v')), QStringLiteral("fw-b"),
+                           QStringLiteral("02:00:00:00:00:09"), QStringLiteral("203.0.113.10"));
+    const QString path = Journal::pathFor(file);
+    QVERIFY(!QFileInfo::exists(path)); // the scan is one event, once its reports are in
+    // The next scan ends this one.
+    core.readStatusFromStations(QString());
+    const QVector<JournalEvent> events = Journal::readEvents(readFile(path));
+    QCOMPARE(events.size(), 1);
+    const JournalEvent &scan = events[0];
+    QCOMPARE(scan.kind, JournalEvent::Kind::Scan);
+    QCOMPARE(scan.operation, QStringLiteral("scan"));
+    QCOMPARE(scan.reports.size(), 3);
+    QCOMPARE(scan.reports[0].station, QStringLiteral("CID 100"));
+    QCOMPARE(scan.reports[0].version, QStringLiteral("2.1"));
+    QCOMPARE(scan.reports[0].ip, ip0);
+    QCOMPARE(scan.reports[0].mac, QStringLiteral("02:00:00:00:00:01"));
+    QCOMPARE(scan.reports[0].colour, QStringLiteral("green"));
+    QCOMPARE(scan.reports[1].station, QStringLiteral("CID 101"));
+    QCOMPARE(scan.reports[1].colour, QStringLiteral("red"));
+    QCOMPARE(scan.reports[2].station, QStringLiteral("CID 900"));
+    QCOMPARE(scan.reports[2].colour, QStringLiteral("outside"));
+    QCOMPARE(scan.reports[2].version.size(), 256);
+    // What the state column's tooltip says of it.
+    QVERIFY(journal.firmwareAndScan(QStringLiteral("CID 100")).contains(QStringLiteral("green, version 2.1")));
+    QVERIFY(journal.firmwareAndScan(QStringLiteral("CID 102")).isEmpty());
 }
 
 void TestJournal::theSiteDigest_data()

@@ -128,6 +128,7 @@ private slots:
     void aKilledWriteGoesOnWhereItWasCut();
     void uploadsAndDeletesAreInTheJournal();
     void anUploadCutShortGoesOnWithTheSameImage();
+    void aScanOfTheProjectIsOneEvent();
 
 private:
     QTemporaryDir m_dir;
@@ -377,6 +378,53 @@ void TestJournalCli::anUploadCutShortGoesOnWithTheSameImage()
     QVERIFY(continued);
     const Program after = cli({"status", project, "--json"}, m_locks.path());
     QVERIFY(!QJsonDocument::fromJson(after.out).object().contains("unfinished"));
+}
+
+void TestJournalCli::aScanOfTheProjectIsOneEvent()
+{
+    NETNS_REQUIRE();
+    QTemporaryDir dir;
+    ProjectDocument site = Kit::site(5, 1);
+    Stations stations(site.stations);
+    QVERIFY(stations.ready);
+    // The project says another address for CID 104 than the station has.
+    const QString reported = site.stations[4].ip;
+    site.stations[4].ip = QStringLiteral("192.0.2.250");
+    const QString project = dir.filePath("site.json");
+    QVERIFY(Kit::writeFile(project, serializeProjectDocument(site.stations, site.groups)));
+    // Without a project no journal is kept.
+    const Program bare = cli({"scan", "--interface", "sta0", "--wait", "1"}, m_locks.path());
+    QVERIFY(bare.status == 0 || bare.status == 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath("site.journal")));
+
+    const Program scan = cli({"scan", "--interface", "sta0", "--project", project, "--wait", "1"}, m_locks.path());
+    QCOMPARE(scan.status, 1); // CID 104 is red
+    QFile journal(dir.filePath("site.journal"));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = journal.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    const QJsonObject event = QJsonDocument::fromJson(lines[0]).object();
+    QCOMPARE(event.value("kind").toString(), QString("scan"));
+    QCOMPARE(event.value("card").toString(), QString("sta0"));
+    QCOMPARE(event.value("program").toString(), QString("configurator-cli"));
+    const QJsonArray reports = event.value("reports").toArray();
+    QCOMPARE(reports.size(), 5);
+    QHash<QString, QJsonObject> byStation;
+    for (const QJsonValue &v : reports)
+        byStation.insert(v.toObject().value("station").toString(), v.toObject());
+    for (const QString &id : five)
+        QVERIFY2(byStation.contains(id), qPrintable(id));
+    QCOMPARE(byStation.value("CID 100").value("colour").toString(), QString("green"));
+    QCOMPARE(byStation.value("CID 100").value("ip").toString(), site.stations[0].ip);
+    QCOMPARE(byStation.value("CID 104").value("colour").toString(), QString("red"));
+    QCOMPARE(byStation.value("CID 104").value("ip").toString(), reported);
+    QVERIFY(!byStation.value("CID 100").value("mac").toString().isEmpty());
+
+    // status shows when each was last seen.
+    const Program status = cli({"status", project, "--json"}, m_locks.path());
+    const QJsonArray rows = QJsonDocument::fromJson(status.out).object().value("stations").toArray();
+    QCOMPARE(rows.size(), 5);
+    QVERIFY2(QString::fromUtf8(status.out).contains("red"), status.out.constData());
 }
 
 NETNS_GUI_TEST_MAIN(TestJournalCli)
