@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -230,15 +231,19 @@ void SiteJournal::startRead()
     const int generation = ++m_readGeneration;
     const QString path = m_path;
     run([this, generation, path] {
-        auto *index = new Journal::JournalIndex;
+        // Shared, so that a call never made (the journal gone first) frees it.
+        auto index = std::make_shared<Journal::JournalIndex>();
         QString error;
         struct stat st;
         // The size first: what is appended meanwhile is read as the tail.
         const QByteArray native = QFile::encodeName(path);
         const qint64 size = ::stat(native.constData(), &st) == 0 ? qint64(st.st_size) : 0;
-        const bool ok = Journal::JournalIndex::readFile(path, index, nullptr, &error);
+        const bool ok = Journal::JournalIndex::readFile(path, index.get(), nullptr, &error);
         QMetaObject::invokeMethod(
-            this, [this, generation, index, size, ok, error] { readDone(generation, index, size, ok, error); },
+            this,
+            [this, generation, index, size, ok, error] {
+                readDone(generation, new Journal::JournalIndex(std::move(*index)), size, ok, error);
+            },
             Qt::QueuedConnection);
     });
     emit statesChanged();
