@@ -83,12 +83,14 @@ bool ReportExport::exportReport(const QString &file, const QString &siteName, co
 
     // A copy of the project as it is now: editing goes on while the report is written.
     auto job = std::make_shared<Job>();
-    job->input = Report::gather(*m_core, title);
+    // The journal's history is read from its file on the background run.
+    job->input = Report::gather(*m_core, title, true);
     job->path = path;
     job->html = path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
         || path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
     m_job = job;
     m_run.start([job](const BackgroundRun::Progress &progress) {
+        Report::takeJournalHistory(job->input);
         job->ok = job->html ? Report::writeHtml(job->input, job->path, &job->error, progress)
                             : Report::writePdf(job->input, job->path, &job->error, progress);
     });

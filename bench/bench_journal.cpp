@@ -232,6 +232,55 @@ ReadResult readStates(const QString &path, const QVector<Station> &stations, con
 
 } // namespace
 
+// One acknowledged station during a write of every station of a
+// 20,000-station project: the append on the interface thread, and the
+// counts and the offer the window's bindings read again after it.
+void appendDuringAWrite(const QDir &folder)
+{
+    AppCore core;
+    SiteJournal journal(core.project());
+    const ProjectDocument site = Kit::site(kStations);
+    core.listOfStations = site.stations;
+    core.listOfGroups = site.groups;
+    const QString file = folder.filePath(QStringLiteral("append.json"));
+    core.saveListOfStationAndGroupsQJson(file);
+    core.loadListOfStationAndGroupsQJson(file);
+    journal.waitUntilReady(60000);
+    const QString digest = QString::fromLatin1(journal.siteDigest());
+    JournalEvent start;
+    start.kind = JournalEvent::Kind::Start;
+    start.operation = QStringLiteral("write");
+    for (const Station &st : site.stations)
+        start.stations.append(st.id);
+    start.digest = digest;
+    const QString run = journal.append(start);
+    int next = 0;
+    const auto one = [&] {
+        JournalEvent e;
+        e.kind = JournalEvent::Kind::Station;
+        e.operation = QStringLiteral("write");
+        e.station = site.stations[next++ % kStations].id;
+        e.run = run;
+        e.digest = digest;
+        e.frames = 120;
+        e.outcome.kind = JournalOutcome::Kind::Acknowledged;
+        e.outcome.at = QDateTime::currentDateTimeUtc();
+        journal.append(e);
+        Bench::keep(journal.countsText());
+        Bench::keep(journal.notUpToDateCount());
+        Bench::keep(journal.continueText());
+    };
+    for (int i = 0; i < 20; ++i)
+        one();
+    const Bench::Spread spread = Bench::spreadMs(Bench::repeats(301), one);
+    std::fprintf(stderr, "one append at %d stations during a write of all: %s; %s\n", kStations,
+                 qPrintable(Bench::spreadText(spread)), qPrintable(journal.countsText()));
+    Bench::figureRow(QStringLiteral("one acknowledged station during a write of 20,000: its append, then the counts "
+                                    "and the offer read again (interface thread)"),
+                     Bench::spreadText(spread), QStringLiteral("bound 1 ms"), Bench::ratio(spread.median / 1.0),
+                     QStringLiteral("< 1 ms"), spread.median < 1.0);
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -240,6 +289,10 @@ int main(int argc, char *argv[])
     if (!dir.isValid())
         return 1;
     const QDir folder(dir.path());
+    if (app.arguments().contains(QStringLiteral("--append"))) {
+        appendDuringAWrite(folder);
+        return 0;
+    }
     if (!inChild([&] {
             for (qint64 n : kEvents)
                 if (!writeJournal(journalPath(folder, n), n))
@@ -362,5 +415,6 @@ int main(int argc, char *argv[])
                          QStringLiteral("one per change"), QStringLiteral("-"), QStringLiteral("1, 0, 5"),
                          afterLoad == 1 && afterAppends == afterLoad && afterChanges - afterAppends == 5);
     }
+    appendDuringAWrite(folder);
     return 0;
 }

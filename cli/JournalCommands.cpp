@@ -153,7 +153,10 @@ int runStatus(Session &s, const QCommandLineParser &p)
     if (!stations.isEmpty())
         s.note(StationStates::countsText(counts));
     if (!left.isEmpty())
-        s.note(CommandLine::tr("%1 (configurator-cli write --continue)").arg(journal->continueText()));
+        s.note((run && run->operation == Journal::Operation::Upload
+                    ? CommandLine::tr("%1 (configurator-cli upload --continue)")
+                    : CommandLine::tr("%1 (configurator-cli write --continue)"))
+                   .arg(journal->continueText()));
     return allUpToDate ? CliExit::Done : CliExit::Failed;
 }
 

@@ -363,8 +363,11 @@ int runEthernetWrite(Session &s, const QCommandLineParser &p)
             return CliExit::Usage;
         }
         if (goOn) {
-            picked = journal->continueStations();
-            continues = journal->continueRunId();
+            // An upload left is not gone on with by a write.
+            if (journal->continueOperation() == QLatin1String("write")) {
+                picked = journal->continueStations();
+                continues = journal->continueRunId();
+            }
             if (picked.isEmpty()) {
                 s.note(CommandLine::tr("No write of the journal is left to continue."));
                 return CliExit::Done;
@@ -525,7 +528,13 @@ int runDelete(Session &s, const QCommandLineParser &p)
 int runUpload(Session &s, const QCommandLineParser &p)
 {
     const QStringList args = p.positionalArguments();
-    const bool all = p.isSet(QStringLiteral("all"));
+    const bool goOn = p.isSet(QStringLiteral("continue"));
+    const bool all = goOn || p.isSet(QStringLiteral("all"));
+    if (goOn && (p.isSet(QStringLiteral("all")) || args.size() != 1 || !p.isSet(QStringLiteral("project")))) {
+        s.error(CommandLine::tr("upload --continue takes a firmware image and --project, and sends to every station "
+                                "as the upload it goes on with did"));
+        return CliExit::Usage;
+    }
     if (args.size() != (all ? 1 : 2)) {
         s.error(CommandLine::tr("upload takes a firmware image, then one station identifier or --all"));
         return CliExit::Usage;
@@ -534,6 +543,24 @@ int runUpload(Session &s, const QCommandLineParser &p)
     bool withProject = false;
     if (!s.readWaitAndProject(p, &waitMs, &withProject))
         return CliExit::Usage;
+    // The upload of the journal that did not finish: the same image to
+    // every station again, for those that did not acknowledge it.
+    QString continues;
+    QString continueMd5;
+    if (goOn) {
+        SiteJournal *journal = s.journal();
+        if (!journal->readError().isEmpty()) {
+            s.error(CommandLine::tr("cannot read the journal %1: %2").arg(journal->path(), journal->readError()));
+            return CliExit::Usage;
+        }
+        if (journal->continueOperation() != QLatin1String("upload")) {
+            s.note(CommandLine::tr("No upload of the journal is left to continue."));
+            return CliExit::Done;
+        }
+        continues = journal->continueRunId();
+        continueMd5 = journal->continueImageMd5();
+        s.note(journal->continueText());
+    }
     QStringList target;
     if (!all) {
         if (!s.pickStations({args[1]}, QString(), false, &target, withProject))
@@ -554,6 +581,11 @@ int runUpload(Session &s, const QCommandLineParser &p)
                .arg(encryption.imagePath)
                .arg(encryption.encBytes)
                .arg(dash(encryption.version), dash(encryption.subVersion), encryption.md5));
+    if (goOn && !continueMd5.isEmpty() && encryption.md5.compare(continueMd5, Qt::CaseInsensitive) != 0) {
+        s.error(CommandLine::tr("%1 is not the image of the upload to continue: that one has MD5 %2")
+                    .arg(encryption.imagePath, continueMd5));
+        return CliExit::Usage;
+    }
 
     Receiver receiver;
     receiver.setCard(s.card);
@@ -567,6 +599,9 @@ int runUpload(Session &s, const QCommandLineParser &p)
             acknowledged.append(id);
     });
     JobResult result;
+    if (!continues.isEmpty())
+        if (JournalRecorder *recorder = s.recorder())
+            recorder->setContinues(continues);
     s.runJob([&] { s.jobs().add(std::make_unique<FirmwareUploadJob>(all ? QString() : target.constFirst(), all)); },
              &result);
     const bool stopped = result.end == JobResult::Stopped || s.interrupted();
@@ -682,12 +717,16 @@ CommandEntry deleteCommand()
 
 CommandEntry uploadCommand()
 {
-    return {QStringLiteral("upload"), QStringLiteral("--interface IF IMAGE --key-file F (CID | --all) [--project PROJECT] [--wait S] "
-                                                  "[--json]"),
+    return {QStringLiteral("upload"), QStringLiteral("--interface IF IMAGE --key-file F (CID | --all | --continue) [--project PROJECT] "
+                                                  "[--wait S] [--json]"),
             CommandLine::tr("Encrypts the image as encrypt does and uploads it at the stations' pace, showing the "
                             "chunks sent and the time left; then collects the stations' acknowledgements for S "
-                            "seconds. Exit status 1 when a station did not acknowledge."),
+                            "seconds. Exit status 1 when a station did not acknowledge. With --continue (and "
+                            "--project), uploads again to every station the last upload of the project's journal "
+                            "that was stopped, failed or cut short; the image must be the one it sent."),
             {interfaceOption(), keyFileOption(), allOption(CommandLine::tr("Upload to every station.")),
-             projectOption(), waitOption(10), jsonOption()},
+             projectOption(), waitOption(10), jsonOption(),
+             QCommandLineOption(QStringLiteral("continue"),
+                                CommandLine::tr("Go on with the journal's last upload that did not finish."))},
             runUpload};
 }

@@ -44,6 +44,10 @@ AppCore::AppCore(QObject *parent)
     m_jobs->setProjectEditsTold(true);
     connect(m_project.get(), &Project::changed, m_jobs.get(), &JobQueue::projectEdited);
     m_jobs->addObserver(this);
+    // The journal's offer to go on with an upload sends only the image it sent.
+    m_journal->setHeldImageMd5([this] {
+        return firmwareData.size() >= 16 ? QString::fromLatin1(firmwareData.right(16).toHex()) : QString();
+    });
     // Each ended job's per-station results go into this run's log (the report).
     connect(m_jobs.get(), &JobQueue::jobEnded, this,
             [this](int, const QString &operation, const JobResult &result) { m_runLog->addJobResult(operation, result); });

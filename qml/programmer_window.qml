@@ -104,11 +104,34 @@ ApplicationWindow {
         var ids = journal.continueStations()
         if (ids.length === 0)
             return
+        if (journal.continueOperation() === "upload") {
+            continueUploadFromJournal()
+            return
+        }
         var plan = appCore.rounds.planWrite(ids)
         question.ask(journal.continueText + "?", plan.text, qsTr("Write configuration"),
                      function() {
                          journal.continueOfferWithNextRun()
                          startRound("write", ids)
+                     })
+    }
+
+    // An upload goes to every station again, with the image it sent: the
+    // Firmware window's encrypted image, when it is that one.
+    function continueUploadFromJournal() {
+        var image = journal.continueImage()
+        var md5 = journal.continueImageMd5()
+        if (!journal.continueImageHeld()) {
+            say(qsTr("Generate the encrypted firmware of %1 (MD5 %2) in the Firmware window, then Continue.")
+                .arg(image !== "" ? image : "?").arg(md5 !== "" ? md5 : "?"), true)
+            return
+        }
+        question.ask(journal.continueText + "?",
+                     qsTr("The firmware %1 (MD5 %2) is uploaded to every station again.").arg(image).arg(md5),
+                     qsTr("Upload firmware"),
+                     function() {
+                         journal.continueOfferWithNextRun()
+                         appCore.startLoadFirmware("", true)
                      })
     }
 

@@ -1472,16 +1472,17 @@ QVector<Finding> projectFindings(const AppCore &core)
     return reportFindings(core.listOfStations, core.listOfGroups, r);
 }
 
-Input gather(const AppCore &core, const TitlePage &title)
+Input gather(const AppCore &core, const TitlePage &title, bool historyLater)
 {
     Input in = gather(core.listOfStations, core.listOfGroups, title, core.listOfStationsStatus, core.runLog(),
-                      core.journal());
+                      core.journal(), historyLater);
     in.findings = projectFindings(core);
     return in;
 }
 
 Input gather(const QVector<Station> &stations, const QVector<Group> &groups, const TitlePage &title,
-             const QVector<StationStatus> &scan, const RunLog *runLog, const SiteJournal *journal)
+             const QVector<StationStatus> &scan, const RunLog *runLog, const SiteJournal *journal,
+             bool historyLater)
 {
     Input in;
     in.title = title;
@@ -1494,7 +1495,9 @@ Input gather(const QVector<Station> &stations, const QVector<Group> &groups, con
     in.run = fromRunLog(runLog ? *runLog : none, in.stations, in.scanMade ? in.scan : QVector<StationStatus>());
     if (runLog)
         in.firmware = runLog->encryptedFirmware();
-    if (journal)
+    if (journal && historyLater)
+        takeJournalStates(in, *journal, stations);
+    else if (journal)
         takeFromJournal(in, *journal, stations);
     return in;
 }

@@ -62,21 +62,29 @@ struct Input
     QString journalFile; // empty: no journal, run is this run's record
     QHash<QString, QString> journalStates;
     qint64 historyLeftOut = 0; // older events past the report's bound
+    // The journal's file, when its history is still to be read (takeJournalHistory).
+    QString journalHistoryPath;
 };
 
 // The states and history of the project's journal into in (JournalReport.cpp),
 // when the project has a journal: at most maxHistory events, the newest.
 void takeFromJournal(Input &in, const SiteJournal &journal, const QVector<Station> &stations, int maxHistory = RunLog::kMaxOperations);
+// The same in two steps: the states from the journal as it is known (the
+// journal's thread), then the history read from its file (any thread: the
+// window's export reads it on its background run).
+void takeJournalStates(Input &in, const SiteJournal &journal, const QVector<Station> &stations);
+void takeJournalHistory(Input &in, int maxHistory = RunLog::kMaxOperations);
 
 // Everything the report shows, taken from the core as it is now; the
 // findings are those of the project check (Findings.h), errors and warnings.
-Input gather(const AppCore &core, const TitlePage &title);
+// historyLater: the journal's history is left to takeJournalHistory.
+Input gather(const AppCore &core, const TitlePage &title, bool historyLater = false);
 QVector<Finding> projectFindings(const AppCore &core);
 // The same of a project alone (the command line's): no scan, no run unless
 // given; the journal's states and history when it is given.
 Input gather(const QVector<Station> &stations, const QVector<Group> &groups, const TitlePage &title,
              const QVector<StationStatus> &scan = {}, const RunLog *runLog = nullptr,
-             const SiteJournal *journal = nullptr);
+             const SiteJournal *journal = nullptr, bool historyLater = false);
 
 // The site name the export dialog starts with: the project file's name
 // without its folder and extension; empty for a project never saved.

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace Report {
 
 namespace {
@@ -70,10 +72,18 @@ void outcomeOf(const JournalOutcome &o, RunOperation *op)
 
 void takeFromJournal(Input &in, const SiteJournal &journal, const QVector<Station> &stations, int maxHistory)
 {
+    takeJournalStates(in, journal, stations);
+    takeJournalHistory(in, maxHistory);
+}
+
+void takeJournalStates(Input &in, const SiteJournal &journal, const QVector<Station> &stations)
+{
+    in.journalHistoryPath.clear();
     // A project without a journal reports this run's record, as it always did.
     if (journal.path().isEmpty() || journal.isLoading() || !QFileInfo::exists(journal.path()))
         return;
     in.journalFile = QFileInfo(journal.path()).fileName();
+    in.journalHistoryPath = journal.path();
     const QByteArray digest = journal.siteDigest();
     in.journalStates.clear();
     in.journalStates.reserve(stations.size());
@@ -85,9 +95,16 @@ void takeFromJournal(Input &in, const SiteJournal &journal, const QVector<Statio
                                                      : StationStates::stateText(state) + QStringLiteral(", ") + note);
     }
 
+}
+
+void takeJournalHistory(Input &in, int maxHistory)
+{
+    const QString path = std::exchange(in.journalHistoryPath, QString());
+    if (path.isEmpty())
+        return;
     // The history: each station's event of an operation that sends, in time order.
     const FileAccess::ReadResult file = FileAccess::readRegularFile(
-        journal.path(), kMaxJournalBytes, FileAccess::Links::Refuse, FileAccess::OverLimit::TakeFirstPart);
+        path, kMaxJournalBytes, FileAccess::Links::Refuse, FileAccess::OverLimit::TakeFirstPart);
     in.historyLeftOut = 0;
     if (!file.ok)
         return;

@@ -12,6 +12,7 @@
 #include "delivery/SerialFraming.h"
 #include "delivery/StationConfig.h"
 #include "site/RoundResults.h"
+#include "site/SiteDigest.h"
 #include "EmulatorLog.h"
 #include "FakeWaits.h"
 #include "Files.h"
@@ -219,6 +220,7 @@ private slots:
     void ctrlCStopsAnUpload();
     void serialWrite();
     void serialWriteRefusesAFailingProject();
+    void aSerialWriteIsInTheJournal();
     void ctrlCStopsASerialWrite();
     void programStreamsAndCtrlC();
     void reportFromTheCommandLine();
@@ -1001,6 +1003,42 @@ void TestCli::serialWriteRefusesAFailingProject()
     QVERIFY(r.out.isEmpty());
     QTest::qWait(50);
     QCOMPARE(lines.filter(" rx ").size(), 0);
+}
+
+void TestCli::aSerialWriteIsInTheJournal()
+{
+    SerialStation station(m_site);
+    QVERIFY2(station.ready, qPrintable(station.error));
+    const QString path = write("serial-journal.json", serializeProjectDocument(m_site.stations, m_site.groups));
+    const QString id = m_site.stations[0].id;
+    const QString device = station.link->devicePath();
+    const Run r = cli({"write", "--serial", device, path, id});
+    QCOMPARE(r.status, 0);
+    const int frames = makeConfigFrames(documentOf(m_site, id), id, Protocol::serialPieceBytes).size();
+
+    const QByteArray journal = Kit::readFile(m_dir.filePath("serial-journal.journal"));
+    const QList<QByteArray> lines = journal.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    const QJsonObject e = QJsonDocument::fromJson(lines[0]).object();
+    QCOMPARE(e.value("kind").toString(), QString("station"));
+    QCOMPARE(e.value("operation").toString(), QString("serialWrite"));
+    QCOMPARE(e.value("station").toString(), id);
+    QCOMPARE(e.value("card").toString(), device);
+    QCOMPARE(e.value("program").toString(), QString("configurator-cli"));
+    QCOMPARE(e.value("digest").toString(), QString::fromLatin1(SiteDigest::of(m_site.stations, m_site.groups)));
+    QCOMPARE(e.value("frames").toInt(), frames);
+    QCOMPARE(e.value("outcome").toObject().value("kind").toString(), QString("acknowledged"));
+    // Nothing of the document itself.
+    QVERIFY(!journal.contains("ownId"));
+    QVERIFY(!journal.contains(m_site.stations[1].ip.toUtf8()));
+
+    // status: that station up to date, the others never written.
+    const Run status = cli({"status", path, "--json"});
+    QCOMPARE(status.status, 1);
+    const QJsonArray rows = QJsonDocument::fromJson(status.out).object().value("stations").toArray();
+    QCOMPARE(rows.size(), m_site.stations.size());
+    QCOMPARE(rows[0].toObject().value("state").toString(), QString("upToDate"));
+    QCOMPARE(rows[1].toObject().value("state").toString(), QString("neverWritten"));
 }
 
 void TestCli::ctrlCStopsASerialWrite()

@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "MountNamespace.h"
 #include "TemporaryWorkingDir.h"
+#include "common/Identifier.h"
 #include "common/ProjectDocument.h"
 #include "core/AppCore.h"
 #include "delivery/StationConfig.h"
@@ -178,6 +179,9 @@ private slots:
     void aStationsState();
     void theFoldDoesNotDependOnTheOrderOfLines();
     void aRunCutShortIsOfferedWithWhatIsLeft();
+    void anUploadCutShortIsOfferedWhenTheProjectIsOpened();
+    void statesFoldedAsEventsComeAreThoseOfAWholeRead();
+    void theWindowsScanIsOneEventOfWhatWasHeard();
 
     void theSiteDigest_data();
     void theSiteDigest();
@@ -507,6 +511,215 @@ void TestJournal::aRunCutShortIsOfferedWithWhatIsLeft()
     // A completed run of one station is never offered.
     QVector<JournalEvent> single{startEvent({"CID 100"}, 0)};
     QVERIFY(!Journal::JournalIndex::readBytes(linesOf(single)).unfinishedRun());
+}
+
+void TestJournal::anUploadCutShortIsOfferedWhenTheProjectIsOpened()
+{
+    const QString md5 = QStringLiteral("00112233445566778899aabbccddeeff");
+    JournalEvent start = startEvent({}, 0);
+    start.operation = QStringLiteral("upload");
+    start.station = QStringLiteral("all");
+    start.md5 = md5;
+    start.image = QStringLiteral("fw.bin");
+    start.firmwareVersion = QStringLiteral("01");
+    start.firmwareSubversion = QStringLiteral("07");
+    QVector<JournalEvent> events{start};
+    // Two acknowledged, one heard nothing, then the program was killed.
+    for (int i = 0; i < 3; ++i) {
+        JournalEvent e = stationEvent(QStringLiteral("upload"), 100 + i, i < 2 ? Kind::Acknowledged : Kind::NoAnswer,
+                                      QByteArray(), 1 + i, start.id);
+        e.md5 = md5;
+        events << e;
+    }
+    // A firmware acknowledged before the upload began does not count.
+    JournalEvent before = stationEvent(QStringLiteral("upload"), 104, Kind::Acknowledged, QByteArray(), -5);
+    before.md5 = md5;
+    events.prepend(before);
+    const QString file = m_cwd->path() + QStringLiteral("/site.json");
+    QVERIFY(writeFile(Journal::pathFor(file), linesOf(events)));
+
+    AppCore core;
+    SiteJournal &journal = *core.journal();
+    const ProjectDocument p = site(5, 1);
+    core.listOfStations = p.stations;
+    core.listOfGroups = p.groups;
+    core.saveListOfStationAndGroupsQJson(file);
+    core.loadListOfStationAndGroupsQJson(file);
+    QVERIFY(journal.waitUntilReady(5000));
+    QVERIFY(journal.canContinue());
+    QCOMPARE(journal.continueOperation(), QStringLiteral("upload"));
+    QCOMPARE(journal.continueRunId(), start.id);
+    QCOMPARE(journal.continueStations(), (QStringList{"CID 102", "CID 103", "CID 104"}));
+    QCOMPARE(journal.continueText(), QStringLiteral("Continue the upload of 12 March: 3 stations left"));
+    QCOMPARE(journal.continueImage(), QStringLiteral("fw.bin"));
+    QCOMPARE(journal.continueImageMd5(), md5);
+    // Only the image that upload sent goes on with it.
+    QVERIFY(!journal.continueImageHeld());
+    core.firmwareData = QByteArray("cipher text") + QByteArray::fromHex(md5.toLatin1().replace('f', 'e'));
+    QVERIFY(!journal.continueImageHeld());
+    core.firmwareData = QByteArray("cipher text") + QByteArray::fromHex(md5.toLatin1());
+    QVERIFY(journal.continueImageHeld());
+    // Configuration states are not the upload's business.
+    QCOMPARE(journal.countsText(), QStringLiteral("never written 5"));
+
+    // The next run goes on with it: once that one ends, nothing is offered.
+    journal.continueOfferWithNextRun();
+    JournalEvent again = start;
+    again.id.clear();
+    again.time = QDateTime();
+    again.continues = journal.takeNextRunContinues();
+    QCOMPARE(again.continues, start.id);
+    const QString againId = journal.append(again);
+    JournalEvent end = endEvent(againId, QStringLiteral("completed"), 0);
+    end.id.clear();
+    end.time = QDateTime();
+    end.operation = QStringLiteral("upload");
+    journal.append(end);
+    QVERIFY(!journal.canContinue());
+    QVERIFY(journal.continueOperation().isEmpty());
+}
+
+void TestJournal::statesFoldedAsEventsComeAreThoseOfAWholeRead()
+{
+    AppCore core;
+    SiteJournal &journal = *core.journal();
+    const ProjectDocument p = site(12, 1);
+    core.listOfStations = p.stations;
+    core.listOfGroups = p.groups;
+    const QString file = m_cwd->path() + QStringLiteral("/site.json");
+    core.saveListOfStationAndGroupsQJson(file);
+    core.loadListOfStationAndGroupsQJson(file);
+    QVERIFY(journal.waitUntilReady(5000));
+    const QByteArray digest = journal.siteDigest();
+    QVERIFY(!digest.isEmpty());
+    const QString path = Journal::pathFor(file);
+
+    std::mt19937 random(11);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const Kind kinds[] = {Kind::Acknowledged, Kind::AcknowledgedLate, Kind::NoAnswer, Kind::Stopped, Kind::Sent,
+                          Kind::NotSent};
+    const char *operations[] = {"write", "write", "write", "serialWrite", "delete", "upload", "reboot"};
+    QString run;
+    QStringList runStations;
+    for (int step = 0; step < 400; ++step) {
+        JournalEvent e;
+        const int what = pick(20);
+        if (what == 0) {
+            // A run of many stations begins (a write or an upload).
+            e = startEvent({}, step);
+            e.time = QDateTime();
+            e.operation = pick(3) == 0 ? QStringLiteral("upload") : QStringLiteral("write");
+            if (e.operation == QLatin1String("upload") && pick(2) == 0) {
+                e.station = QStringLiteral("all");
+            } else {
+                for (int i = pick(4); i < 12; i += 1 + pick(2))
+                    e.stations << QStringLiteral("CID %1").arg(100 + i);
+            }
+        } else if (what == 1 && !run.isEmpty()) {
+            e = endEvent(run, pick(2) ? QStringLiteral("completed") : QStringLiteral("stopped"), step);
+            e.time = QDateTime();
+        } else {
+            // A station event, of the run under way or on its own; a few of
+            // stations that the project has not.
+            const int number = 100 + pick(14);
+            e = stationEvent(QLatin1String(operations[pick(7)]), number, kinds[pick(6)],
+                             pick(4) == 0 ? kDigestB : digest, step, pick(3) ? run : QString());
+            e.time = QDateTime();
+            if (e.operation == QLatin1String("upload"))
+                e.md5 = QString(32, QLatin1Char('0' + pick(3)));
+        }
+        e.id.clear();
+        // Now and then the line comes from another program, read from the file.
+        if (pick(8) == 0) {
+            if (e.id.isEmpty())
+                e.id = Journal::newEventId();
+            if (!e.time.isValid())
+                e.time = QDateTime::currentDateTimeUtc();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(Journal::line(e));
+            f.close();
+            journal.fileChanged();
+        } else {
+            const QString id = journal.append(e);
+            QVERIFY(!id.isEmpty());
+            if (e.kind == JournalEvent::Kind::Start)
+                run = id;
+        }
+        if (e.kind == JournalEvent::Kind::Start && !e.id.isEmpty())
+            run = e.id;
+
+        const Journal::JournalIndex whole = Journal::JournalIndex::readBytes(readFile(path));
+        const StationStates::Counts expected = StationStates::count(whole, core.listOfStations, digest);
+        QCOMPARE(journal.counts().of, expected.of);
+        QCOMPARE(journal.countsText(), StationStates::countsText(expected));
+        for (const Station &st : qAsConst(core.listOfStations))
+            QCOMPARE(journal.state(st.id), StationStates::stateOf(whole, splitIdentifier(st.id).number(), digest));
+        const Journal::RunInfo *unfinished = whole.unfinishedRun();
+        const QStringList left =
+            unfinished ? StationStates::stationsLeft(whole, *unfinished, core.listOfStations) : QStringList();
+        QCOMPARE(journal.continueStations(), left);
+        QCOMPARE(journal.canContinue(), !left.isEmpty());
+        QCOMPARE(journal.continueRunId(), left.isEmpty() ? QString() : unfinished->id);
+    }
+    // The project changes: counted again, against the new digest.
+    core.updateStationIp(QStringLiteral("CID 101"), QStringLiteral("10.9.9.9"));
+    core.history()->endFieldVisit();
+    QVERIFY(journal.waitUntilReady(5000));
+    const Journal::JournalIndex whole = Journal::JournalIndex::readBytes(readFile(path));
+    QCOMPARE(journal.counts().of, StationStates::count(whole, core.listOfStations, journal.siteDigest()).of);
+}
+
+void TestJournal::theWindowsScanIsOneEventOfWhatWasHeard()
+{
+    AppCore core;
+    SiteJournal &journal = *core.journal();
+    const ProjectDocument p = site(4, 1);
+    core.listOfStations = p.stations;
+    core.listOfGroups = p.groups;
+    const QString file = m_cwd->path() + QStringLiteral("/site.json");
+    core.saveListOfStationAndGroupsQJson(file);
+    core.loadListOfStationAndGroupsQJson(file);
+    QVERIFY(journal.waitUntilReady(5000));
+    core.getInformationForProgrammerWindow();
+    // No card: the "who" goes nowhere; the reports come as the receiver gives them.
+    core.currentNetworkCard.clear();
+    core.readStatusFromStations(QString());
+    const QString ip0 = core.listOfStations[0].ip;
+    core.statusChangedJson(QStringLiteral("100"), QStringLiteral("2.0"), QStringLiteral("fw-a"),
+                           QStringLiteral("02:00:00:00:00:01"), ip0);
+    // Again from the same station: the later report stands.
+    core.statusChangedJson(QStringLiteral("100"), QStringLiteral("2.1"), QStringLiteral("fw-a"),
+                           QStringLiteral("02:00:00:00:00:01"), ip0);
+    // Another address than the project's; a station the project has not; a
+    // report of outside length.
+    core.statusChangedJson(QStringLiteral("101"), QStringLiteral("2.1"), QStringLiteral("fw-a"),
+                           QStringLiteral("02:00:00:00:00:02"), QStringLiteral("203.0.113.9"));
+    core.statusChangedJson(QStringLiteral("900"), QString(300, QLatin1Char('v')), QStringLiteral("fw-b"),
+                           QStringLiteral("02:00:00:00:00:09"), QStringLiteral("203.0.113.10"));
+    const QString path = Journal::pathFor(file);
+    QVERIFY(!QFileInfo::exists(path)); // the scan is one event, once its reports are in
+    // The next scan ends this one.
+    core.readStatusFromStations(QString());
+    const QVector<JournalEvent> events = Journal::readEvents(readFile(path));
+    QCOMPARE(events.size(), 1);
+    const JournalEvent &scan = events[0];
+    QCOMPARE(scan.kind, JournalEvent::Kind::Scan);
+    QCOMPARE(scan.operation, QStringLiteral("scan"));
+    QCOMPARE(scan.reports.size(), 3);
+    QCOMPARE(scan.reports[0].station, QStringLiteral("CID 100"));
+    QCOMPARE(scan.reports[0].version, QStringLiteral("2.1"));
+    QCOMPARE(scan.reports[0].ip, ip0);
+    QCOMPARE(scan.reports[0].mac, QStringLiteral("02:00:00:00:00:01"));
+    QCOMPARE(scan.reports[0].colour, QStringLiteral("green"));
+    QCOMPARE(scan.reports[1].station, QStringLiteral("CID 101"));
+    QCOMPARE(scan.reports[1].colour, QStringLiteral("red"));
+    QCOMPARE(scan.reports[2].station, QStringLiteral("CID 900"));
+    QCOMPARE(scan.reports[2].colour, QStringLiteral("outside"));
+    QCOMPARE(scan.reports[2].version.size(), 256);
+    // What the state column's tooltip says of it.
+    QVERIFY(journal.firmwareAndScan(QStringLiteral("CID 100")).contains(QStringLiteral("green, version 2.1")));
+    QVERIFY(journal.firmwareAndScan(QStringLiteral("CID 102")).isEmpty());
 }
 
 void TestJournal::theSiteDigest_data()

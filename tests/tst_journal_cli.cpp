@@ -127,6 +127,8 @@ private slots:
     void initTestCase();
     void aKilledWriteGoesOnWhereItWasCut();
     void uploadsAndDeletesAreInTheJournal();
+    void anUploadCutShortGoesOnWithTheSameImage();
+    void aScanOfTheProjectIsOneEvent();
 
 private:
     QTemporaryDir m_dir;
@@ -289,6 +291,140 @@ void TestJournalCli::uploadsAndDeletesAreInTheJournal()
     const QByteArray bytes = journal.readAll();
     QVERIFY(!bytes.contains("0123456789abcdef"));
     QVERIFY(!bytes.contains(QByteArray("0123456789abcdef").toHex()));
+}
+
+void TestJournalCli::anUploadCutShortGoesOnWithTheSameImage()
+{
+    NETNS_REQUIRE();
+    QTemporaryDir dir;
+    const ProjectDocument site = Kit::site(5, 1);
+    const QString project = dir.filePath("site.json");
+    QVERIFY(Kit::writeFile(project, serializeProjectDocument(site.stations, site.groups)));
+    const QString image = dir.filePath("up.bin");
+    const QString other = dir.filePath("other.bin");
+    const QString key = dir.filePath("key");
+    QVERIFY(Kit::writeFile(image, Kit::firmwareImage(4096)));
+    QByteArray changed = Kit::firmwareImage(4096);
+    changed[100] = char(changed[100] ^ 0x55);
+    QVERIFY(Kit::writeFile(other, changed));
+    QVERIFY(Kit::writeFile(key, "0123456789abcdef"));
+    Stations stations(site.stations);
+    QVERIFY(stations.ready);
+    stations.emulator->setFirmwareKey("0123456789abcdef");
+
+    // Nothing to go on with yet.
+    const Program nothing = cli({"upload", "--interface", "sta0", image, "--key-file", key, "--continue", "--project",
+                                 project, "--wait", "2"},
+                                m_locks.path());
+    QCOMPARE(nothing.status, 0);
+    QVERIFY(nothing.err.contains("No upload of the journal is left to continue."));
+
+    const Program upload = cli({"upload", "--interface", "sta0", image, "--key-file", key, "--all", "--project",
+                                project, "--wait", "2"},
+                               m_locks.path());
+    QVERIFY2(upload.status == 0, upload.err.constData());
+    // As if the program had been killed before the last two acknowledged:
+    // no end, no acknowledgement of CID 103 and CID 104.
+    const QString path = dir.filePath("site.journal");
+    QFile journal(path);
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QByteArray kept;
+    QString runId;
+    for (const QByteArray &line : journal.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.value("kind").toString() == "start")
+            runId = o.value("id").toString();
+        if (o.value("kind").toString() == "end")
+            continue;
+        if (o.value("station").toString() == "CID 103" || o.value("station").toString() == "CID 104")
+            continue;
+        kept += line + '\n';
+    }
+    journal.close();
+    QVERIFY(!runId.isEmpty());
+    QVERIFY(Kit::writeFile(path, kept));
+
+    const Program before = cli({"status", project, "--json"}, m_locks.path());
+    const QJsonObject unfinished = QJsonDocument::fromJson(before.out).object().value("unfinished").toObject();
+    QCOMPARE(unfinished.value("operation").toString(), QString("upload"));
+    QCOMPARE(unfinished.value("run").toString(), runId);
+    QCOMPARE(unfinished.value("left").toArray().size(), 2);
+    QVERIFY(before.err.contains("configurator-cli upload --continue"));
+    // A write does not go on with an upload.
+    const Program write = cli({"write", "--interface", "sta0", project, "--continue", "--dry-run"}, m_locks.path());
+    QCOMPARE(write.status, 0);
+    QVERIFY(write.err.contains("No write of the journal is left to continue."));
+
+    // Another image is refused before anything is sent.
+    const Program wrong = cli({"upload", "--interface", "sta0", other, "--key-file", key, "--continue", "--project",
+                               project, "--wait", "2"},
+                              m_locks.path());
+    QCOMPARE(wrong.status, 2);
+    QVERIFY(wrong.err.contains("is not the image of the upload to continue"));
+    const Program right = cli({"upload", "--interface", "sta0", image, "--key-file", key, "--continue", "--project",
+                               project, "--wait", "2"},
+                              m_locks.path());
+    QVERIFY2(right.status == 0, right.err.constData());
+    QVERIFY(right.err.contains("Continue the upload of"));
+    bool continued = false;
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : journal.readAll().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.value("kind").toString() == "start" && o.value("continues").toString() == runId)
+            continued = true;
+    }
+    QVERIFY(continued);
+    const Program after = cli({"status", project, "--json"}, m_locks.path());
+    QVERIFY(!QJsonDocument::fromJson(after.out).object().contains("unfinished"));
+}
+
+void TestJournalCli::aScanOfTheProjectIsOneEvent()
+{
+    NETNS_REQUIRE();
+    QTemporaryDir dir;
+    ProjectDocument site = Kit::site(5, 1);
+    Stations stations(site.stations);
+    QVERIFY(stations.ready);
+    // The project says another address for CID 104 than the station has.
+    const QString reported = site.stations[4].ip;
+    site.stations[4].ip = QStringLiteral("192.0.2.250");
+    const QString project = dir.filePath("site.json");
+    QVERIFY(Kit::writeFile(project, serializeProjectDocument(site.stations, site.groups)));
+    // Without a project no journal is kept.
+    const Program bare = cli({"scan", "--interface", "sta0", "--wait", "1"}, m_locks.path());
+    QVERIFY(bare.status == 0 || bare.status == 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath("site.journal")));
+
+    const Program scan = cli({"scan", "--interface", "sta0", "--project", project, "--wait", "1"}, m_locks.path());
+    QCOMPARE(scan.status, 1); // CID 104 is red
+    QFile journal(dir.filePath("site.journal"));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = journal.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    const QJsonObject event = QJsonDocument::fromJson(lines[0]).object();
+    QCOMPARE(event.value("kind").toString(), QString("scan"));
+    QCOMPARE(event.value("card").toString(), QString("sta0"));
+    QCOMPARE(event.value("program").toString(), QString("configurator-cli"));
+    const QJsonArray reports = event.value("reports").toArray();
+    QCOMPARE(reports.size(), 5);
+    QHash<QString, QJsonObject> byStation;
+    for (const QJsonValue &v : reports)
+        byStation.insert(v.toObject().value("station").toString(), v.toObject());
+    for (const QString &id : five)
+        QVERIFY2(byStation.contains(id), qPrintable(id));
+    QCOMPARE(byStation.value("CID 100").value("colour").toString(), QString("green"));
+    QCOMPARE(byStation.value("CID 100").value("ip").toString(), site.stations[0].ip);
+    QCOMPARE(byStation.value("CID 104").value("colour").toString(), QString("red"));
+    QCOMPARE(byStation.value("CID 104").value("ip").toString(), reported);
+    QVERIFY(!byStation.value("CID 100").value("mac").toString().isEmpty());
+
+    // status shows when each was last seen.
+    const Program status = cli({"status", project, "--json"}, m_locks.path());
+    const QJsonArray rows = QJsonDocument::fromJson(status.out).object().value("stations").toArray();
+    QCOMPARE(rows.size(), 5);
+    QVERIFY2(QString::fromUtf8(status.out).contains("red"), status.out.constData());
 }
 
 NETNS_GUI_TEST_MAIN(TestJournalCli)

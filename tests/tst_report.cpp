@@ -12,6 +12,8 @@
 #include "project/Project.h"
 #include "report/CommissioningReport.h"
 #include "report/RunRecord.h"
+#include "site/JournalEvent.h"
+#include "site/SiteJournal.h"
 #include "site/RoundResults.h"
 
 #include <QProcess>
@@ -192,6 +194,7 @@ class TestReport : public QObject
 
 private slots:
     void initTestCase();
+    void theJournalsHistoryIsReadOnTheExportsRun();
     void smallSiteNamesEveryStationAndFinding();
     void contentsGiveThePagesTheHeadingsAreOn();
     void tableHeadersRepeatOnEveryPage();
@@ -227,6 +230,43 @@ void TestReport::initTestCase()
     }
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
              "pdftotext not found: install poppler-utils");
+}
+
+void TestReport::theJournalsHistoryIsReadOnTheExportsRun()
+{
+    AppCore core;
+    load(core, smallSite());
+    const QString project = file("journal-site.json");
+    core.saveListOfStationAndGroupsQJson(project);
+    core.loadListOfStationAndGroupsQJson(project);
+    SiteJournal &journal = *core.journal();
+    QVERIFY(journal.waitUntilReady(5000));
+    for (int i = 0; i < 3; ++i) {
+        JournalEvent e;
+        e.kind = JournalEvent::Kind::Station;
+        e.operation = QStringLiteral("write");
+        e.station = core.listOfStations[i].id;
+        e.digest = QString::fromLatin1(journal.siteDigest());
+        e.frames = 4;
+        e.outcome.kind = i == 2 ? JournalOutcome::Kind::NoAnswer : JournalOutcome::Kind::Acknowledged;
+        QVERIFY(!journal.append(e).isEmpty());
+    }
+    const Report::TitlePage t = title();
+    const Report::Input whole = Report::gather(core, t);
+    QCOMPARE(whole.journalFile, QStringLiteral("journal-site.journal"));
+    QVERIFY(whole.journalHistoryPath.isEmpty());
+    // The window's export: the states now, the file read on its run.
+    Report::Input later = Report::gather(core, t, true);
+    QCOMPARE(later.journalStates, whole.journalStates);
+    QCOMPARE(later.journalHistoryPath, journal.path());
+    QString error;
+    QVERIFY2(Report::writeHtml(whole, file("journal-whole.html"), &error), qPrintable(error));
+    QVERIFY2(Report::writeHtml(later, file("journal-before.html"), &error), qPrintable(error));
+    Report::takeJournalHistory(later);
+    QVERIFY(later.journalHistoryPath.isEmpty());
+    QVERIFY2(Report::writeHtml(later, file("journal-later.html"), &error), qPrintable(error));
+    QCOMPARE(Kit::readFile(file("journal-later.html")), Kit::readFile(file("journal-whole.html")));
+    QVERIFY(Kit::readFile(file("journal-before.html")) != Kit::readFile(file("journal-whole.html")));
 }
 
 void TestReport::smallSiteNamesEveryStationAndFinding()

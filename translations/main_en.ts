@@ -612,6 +612,13 @@
             <numerusform>Continue the write of %1: %n stations left</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Continue the upload of %1: %n station(s) left</source>
+        <translation>
+            <numerusform>Continue the upload of %1: %n station left</numerusform>
+            <numerusform>Continue the upload of %1: %n stations left</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>address_range</name>

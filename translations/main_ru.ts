@@ -392,10 +392,6 @@
         <translation>Отправляет каждой станции команду удаления конфигурации, по строке на станцию.</translation>
     </message>
     <message>
-        <source>Encrypts the image as encrypt does and uploads it at the stations&apos; pace, showing the chunks sent and the time left; then collects the stations&apos; acknowledgements for S seconds. Exit status 1 when a station did not acknowledge.</source>
-        <translation>Шифрует образ, как encrypt, и загружает его в темпе, который нужен станциям, показывая отправленные блоки и оставшееся время; затем собирает подтверждения станций в течение S секунд. Код выхода 1, если станция не подтвердила загрузку.</translation>
-    </message>
-    <message>
         <source>Upload to every station.</source>
         <translation>Загрузить во все станции.</translation>
     </message>
@@ -678,6 +674,30 @@
     <message>
         <source>Writes the commissioning report of the project as the File menu&apos;s Export report does: PDF, or HTML when FILE ends in .html. The site name is the project file&apos;s name unless --site gives one. A report made here has no device scan or encrypted firmware: those belong to a run of the configurator; each station&apos;s state and the writes and uploads come from the project&apos;s journal when it has one.</source>
         <translation>Записывает отчёт о пусконаладке проекта так же, как «Экспорт отчёта» меню «Файл»: PDF или HTML, если ФАЙЛ оканчивается на .html. Название объекта — имя файла проекта, если --site не задаёт другое. В отчёте отсюда нет опроса устройств и зашифрованных прошивок: они относятся к сеансу работы конфигуратора; состояние каждой станции, записи и загрузки берутся из журнала проекта, если он есть.</translation>
+    </message>
+    <message>
+        <source>%1 (configurator-cli upload --continue)</source>
+        <translation>%1 (configurator-cli upload --continue)</translation>
+    </message>
+    <message>
+        <source>upload --continue takes a firmware image and --project, and sends to every station as the upload it goes on with did</source>
+        <translation>upload --continue принимает образ прошивки и --project и отправляет во все станции, как и продолжаемая загрузка</translation>
+    </message>
+    <message>
+        <source>No upload of the journal is left to continue.</source>
+        <translation>В журнале нет незавершённой загрузки прошивки.</translation>
+    </message>
+    <message>
+        <source>%1 is not the image of the upload to continue: that one has MD5 %2</source>
+        <translation>%1 — не образ продолжаемой загрузки: у того MD5 %2</translation>
+    </message>
+    <message>
+        <source>Encrypts the image as encrypt does and uploads it at the stations&apos; pace, showing the chunks sent and the time left; then collects the stations&apos; acknowledgements for S seconds. Exit status 1 when a station did not acknowledge. With --continue (and --project), uploads again to every station the last upload of the project&apos;s journal that was stopped, failed or cut short; the image must be the one it sent.</source>
+        <translation>Шифрует образ, как encrypt, и загружает его в темпе, который нужен станциям, показывая отправленные блоки и оставшееся время; затем собирает подтверждения станций в течение S секунд. Код выхода 1, если станция не подтвердила загрузку. С --continue (и --project) снова загружает во все станции последнюю загрузку из журнала проекта, которая была остановлена, не удалась или прервалась; образ должен быть тем же, что она отправляла.</translation>
+    </message>
+    <message>
+        <source>Go on with the journal&apos;s last upload that did not finish.</source>
+        <translation>Продолжить последнюю незавершённую загрузку из журнала.</translation>
     </message>
 </context>
 <context>
@@ -3670,10 +3690,6 @@ uploads firmware.</source>
         <source>%1 %2</source>
         <translation>%1: %2</translation>
     </message>
-    <message>
-        <source>Continue the upload of %1</source>
-        <translation>Продолжить загрузку прошивки от %1</translation>
-    </message>
     <message numerus="yes">
         <source>Continue the write of %1: %n station(s) left</source>
         <translation>
@@ -3689,6 +3705,14 @@ uploads firmware.</source>
     <message>
         <source>seen %1, %2, version %3</source>
         <translation>видна %1, %2, версия %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>Continue the upload of %1: %n station(s) left</source>
+        <translation>
+            <numerusform>Продолжить загрузку прошивки от %1: осталась %n станция</numerusform>
+            <numerusform>Продолжить загрузку прошивки от %1: осталось %n станции</numerusform>
+            <numerusform>Продолжить загрузку прошивки от %1: осталось %n станций</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4962,6 +4986,18 @@ and alerts Orvesta</source>
     <message>
         <source>by result</source>
         <translation>по результату</translation>
+    </message>
+    <message>
+        <source>Generate the encrypted firmware of %1 (MD5 %2) in the Firmware window, then Continue.</source>
+        <translation>Создайте зашифрованную прошивку %1 (MD5 %2) в окне «Прошивка», затем нажмите «Продолжить».</translation>
+    </message>
+    <message>
+        <source>The firmware %1 (MD5 %2) is uploaded to every station again.</source>
+        <translation>Прошивка %1 (MD5 %2) снова загружается во все станции.</translation>
+    </message>
+    <message>
+        <source>Upload firmware</source>
+        <translation>Загрузить прошивку</translation>
     </message>
 </context>
 <context>

@@ -389,6 +389,13 @@ struct JournalIndex::Part
                 JournalJson::Reader(f.stations.begin, f.stations.end).array([&](const Value &s) {
                     r.stations.append(JournalJson::stationNumber(s));
                 });
+            // An upload to every station names "all" instead.
+            if (r.stations.isEmpty() && f.station.type == Type::String && f.station.text() == QLatin1String("all"))
+                r.stations.append(-1);
+            if (op == Operation::Upload) {
+                r.md5 = f.md5.type == Type::String ? f.md5.text() : QString();
+                r.image = f.image.type == Type::String ? f.image.text() : QString();
+            }
             break;
         }
         case JournalEvent::Kind::End: {
@@ -683,9 +690,12 @@ JournalIndex JournalIndex::readBytes(const QByteArray &bytes, ReadNotes *notes, 
     return index;
 }
 
-void JournalIndex::addBytes(const QByteArray &bytes, qint64 orderBase, ReadNotes *notes, const QString &name)
+void JournalIndex::addBytes(const QByteArray &bytes, qint64 orderBase, ReadNotes *notes, const QString &name,
+                            QVector<int> *touched)
 {
+    m_touched = touched;
     read(bytes, orderBase, notes, name, 1);
+    m_touched = nullptr;
 }
 
 void JournalIndex::read(const QByteArray &bytes, qint64 orderBase, ReadNotes *notes, const QString &name, int threads)
@@ -786,6 +796,8 @@ void JournalIndex::merge(Part &p)
     const auto map = [](const QVector<int> &table, int i) { return i < 0 ? -1 : table[i]; };
 
     for (auto it = p.stations.cbegin(); it != p.stations.cend(); ++it) {
+        if (m_touched)
+            m_touched->append(it.key());
         const StationHistory &o = it.value();
         StationHistory &h = m_stations[it.key()];
         h.events += o.events;
@@ -822,6 +834,8 @@ void JournalIndex::merge(Part &p)
             r.card = o.card;
             r.continues = o.continues;
             r.stations = std::move(o.stations);
+            r.md5 = o.md5;
+            r.image = o.image;
         }
         takeNewer(r.ended, o.ended, [&] { r.end = o.end; });
         r.handled += o.handled;

@@ -89,6 +89,8 @@ struct RunInfo
     QString card;
     QString continues;       // the run it went on with
     QVector<int> stations;   // their numbers, in order (-1: every station)
+    QString md5;             // of an upload: its image's MD5 and file name
+    QString image;
     QString end;             // empty: no end event (cut short by a crash or a closed program)
     Stamp ended;
     QString continuedBy;     // a later run that went on with it
@@ -112,8 +114,10 @@ public:
     // Lines read after the rest (the end of a file that grew), folded in;
     // orderBase is where they begin in the file. Their ids are not checked
     // against the lines read before.
+    // touched: the numbers of the stations their events name are appended
+    // (for folding them into what is known of each station's state).
     void addBytes(const QByteArray &bytes, qint64 orderBase, ReadNotes *notes = nullptr,
-                  const QString &name = QString());
+                  const QString &name = QString(), QVector<int> *touched = nullptr);
     // One event, as if its line were at this place in the file.
     void apply(const JournalEvent &event, qint64 order);
 
@@ -151,6 +155,7 @@ private:
     QVector<RunInfo> m_runs;
     QHash<QString, int> m_runIndex;
     qint64 m_events = 0;
+    QVector<int> *m_touched = nullptr; // while addBytes runs
 };
 
 } // namespace Journal

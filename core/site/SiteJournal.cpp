@@ -219,6 +219,7 @@ void SiteJournal::close()
     m_readError.clear();
     m_known = 0;
     m_index = Journal::JournalIndex();
+    m_kept = false;
     if (had)
         emit pathChanged();
     refreshStates(false);
@@ -254,6 +255,7 @@ void SiteJournal::readDone(int generation, Journal::JournalIndex *index, qint64 
     reap();
     if (generation != m_readGeneration)
         return;
+    m_kept = false;
     m_loading = false;
     m_readError = ok ? QString() : error;
     if (!ok) {
@@ -326,7 +328,7 @@ void SiteJournal::readTail()
     if (lastNewline < 0)
         return;
     bytes.truncate(lastNewline + 1);
-    m_index.addBytes(bytes, m_known, nullptr, QFileInfo(m_path).fileName());
+    m_index.addBytes(bytes, m_known, nullptr, QFileInfo(m_path).fileName(), &m_touched);
     m_known += bytes.size();
 }
 
@@ -486,7 +488,68 @@ StationStates::Counts SiteJournal::counts() const
 {
     if (!m_project)
         return {};
+    if (statesKept())
+        return m_counts;
     return StationStates::count(m_index, m_project->stations(), m_digest);
+}
+
+bool SiteJournal::statesKept() const
+{
+    if (!m_kept || !m_touched.isEmpty() || !m_project)
+        return false;
+    const QVector<Station> &stations = m_project->stations();
+    return m_keptStations.constData() == stations.constData() && m_keptStations.size() == stations.size()
+        && m_keptDigest == m_digest && m_keptDigestIndex == (m_digest.isEmpty() ? -1 : m_index.digestIndex(m_digest));
+}
+
+bool SiteJournal::keepStates()
+{
+    if (!m_project) {
+        m_kept = false;
+        m_touched.clear();
+        return false;
+    }
+    const QVector<Station> &stations = m_project->stations();
+    const int digest = m_digest.isEmpty() ? -1 : m_index.digestIndex(m_digest);
+    // The same records and digest: only the stations the new events name
+    // can have changed.
+    const bool same = m_kept && m_keptStations.constData() == stations.constData()
+        && m_keptStations.size() == stations.size() && m_keptDigest == m_digest && m_keptDigestIndex == digest;
+    if (same) {
+        for (int number : qAsConst(m_touched)) {
+            const auto it = m_stateOf.find(number);
+            if (it == m_stateOf.end())
+                continue; // not a station of the project
+            const StationStates::State now = StationStates::stateOf(m_index.station(number), digest);
+            if (now == *it)
+                continue;
+            const qint64 many = m_numbers.value(number);
+            m_counts.of[size_t(*it)] -= many;
+            m_counts.of[size_t(now)] += many;
+            *it = now;
+        }
+        m_touched.clear();
+        return true;
+    }
+    m_numbers.clear();
+    m_stateOf.clear();
+    m_counts = StationStates::Counts();
+    m_numbers.reserve(stations.size());
+    m_stateOf.reserve(stations.size());
+    for (const Station &s : stations) {
+        const int number = splitIdentifier(s.id).number();
+        auto it = m_stateOf.find(number);
+        if (it == m_stateOf.end())
+            it = m_stateOf.insert(number, StationStates::stateOf(m_index.station(number), digest));
+        ++m_numbers[number];
+        ++m_counts.of[size_t(*it)];
+    }
+    m_keptStations = stations;
+    m_keptDigest = m_digest;
+    m_keptDigestIndex = digest;
+    m_kept = true;
+    m_touched.clear();
+    return false;
 }
 
 QString SiteJournal::countsText() const
@@ -557,6 +620,31 @@ QString SiteJournal::continueRunId() const
     return m_continueRun;
 }
 
+QString SiteJournal::continueOperation() const
+{
+    const Journal::RunInfo *run = m_continueRun.isEmpty() ? nullptr : unfinishedRun();
+    return run ? QString::fromLatin1(Journal::operationName(run->operation)) : QString();
+}
+
+QString SiteJournal::continueImageMd5() const
+{
+    const Journal::RunInfo *run = m_continueRun.isEmpty() ? nullptr : unfinishedRun();
+    return run && run->operation == Journal::Operation::Upload ? run->md5 : QString();
+}
+
+bool SiteJournal::continueImageHeld() const
+{
+    const QString md5 = continueImageMd5();
+    const QString held = m_heldImageMd5 ? m_heldImageMd5() : QString();
+    return !md5.isEmpty() && md5.compare(held, Qt::CaseInsensitive) == 0;
+}
+
+QString SiteJournal::continueImage() const
+{
+    const Journal::RunInfo *run = m_continueRun.isEmpty() ? nullptr : unfinishedRun();
+    return run && run->operation == Journal::Operation::Upload ? run->image : QString();
+}
+
 void SiteJournal::dismissContinue()
 {
     if (m_continueRun.isEmpty())
@@ -574,6 +662,8 @@ void SiteJournal::dismissContinue()
 void SiteJournal::refreshStates(bool digestChanged)
 {
     ++m_revision;
+    const QVector<int> touched = m_touched;
+    const bool folded = keepStates();
     if (digestChanged && m_project && !m_loading && !m_path.isEmpty()) {
         const StationStates::Counts c = counts();
         const qint64 upToDate = c[StationStates::State::UpToDate];
@@ -593,25 +683,69 @@ void SiteJournal::refreshStates(bool digestChanged)
             m_toldAllOutOfDate = false;
         m_upToDateBefore = int(qMin<qint64>(upToDate, INT_MAX));
     }
-    refreshOffer();
+    refreshOffer(folded ? &touched : nullptr);
     emit statesChanged();
 }
 
-void SiteJournal::refreshOffer()
+void SiteJournal::refreshOffer(const QVector<int> *touched)
 {
-    QStringList left;
-    QString runId;
     const Journal::RunInfo *run = m_loading ? nullptr : unfinishedRun();
-    if (run && m_project && run->operation == Journal::Operation::Write) {
-        left = StationStates::stationsLeft(m_index, *run, m_project->stations());
-        if (!left.isEmpty())
-            runId = run->id;
-    }
-    if (left == m_continueStations && runId == m_continueRun)
+    const bool offered = run && m_project
+        && (run->operation == Journal::Operation::Write || run->operation == Journal::Operation::Upload);
+    const QString runId = offered ? run->id : QString();
+    const QString before = m_continueRun;
+    const int leftBefore = m_left.size();
+    if (touched && offered && runId == m_offerRun && run->start.ms == m_offerStart.ms
+        && run->start.order == m_offerStart.order) {
+        // Stations only ever leave the run's list: done with in it, or
+        // acknowledged since it began.
+        const bool upload = run->operation == Journal::Operation::Upload;
+        for (int number : *touched) {
+            if (!m_left.contains(number))
+                continue;
+            bool done = false;
+            if (!upload)
+                for (int i = run->handled.size() - 1; i >= 0 && !done; --i)
+                    done = run->handled[i] == number;
+            if (!done)
+                if (const Journal::StationHistory *h = m_index.station(number)) {
+                    const Journal::Stamp &at = upload ? h->firmware : h->acknowledged;
+                    done = at.isValid() && at.isNewerThan(run->start);
+                }
+            if (done)
+                m_left.remove(number);
+        }
+        m_continueRun = m_left.isEmpty() ? QString() : runId;
+        if (m_continueRun != before || m_left.size() != leftBefore)
+            emit continueOfferChanged();
         return;
-    m_continueStations = left;
-    m_continueRun = runId;
+    }
+    const QStringList old = continueStations();
+    const QStringList left = offered ? StationStates::stationsLeft(m_index, *run, m_project->stations()) : QStringList();
+    m_offerRun = runId;
+    m_offerStart = offered ? run->start : Journal::Stamp();
+    m_leftIds = left;
+    m_leftOrder.clear();
+    m_left.clear();
+    m_leftOrder.reserve(left.size());
+    for (const QString &id : left) {
+        const int number = splitIdentifier(id).number();
+        m_leftOrder.append(number);
+        m_left.insert(number);
+    }
+    m_continueRun = left.isEmpty() ? QString() : runId;
+    if (left == old && m_continueRun == before)
+        return;
     emit continueOfferChanged();
+}
+
+QStringList SiteJournal::continueStations() const
+{
+    QStringList out;
+    for (int i = 0; i < m_leftOrder.size(); ++i)
+        if (m_left.contains(m_leftOrder[i]))
+            out.append(m_leftIds[i]);
+    return out;
 }
 
 QString SiteJournal::continueText() const
@@ -620,5 +754,5 @@ QString SiteJournal::continueText() const
     if (!run)
         return QString();
     const QLocale locale = m_project && m_project->inRussian() ? QLocale(QLocale::Russian, QLocale::Russia) : m_locale;
-    return StationStates::continueText(*run, m_continueStations.size(), locale);
+    return StationStates::continueText(*run, m_left.size(), locale);
 }

@@ -26,8 +26,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -54,8 +56,9 @@ class SiteJournal : public QObject
     // "up to date 37, out of date 160, never written 3"
     Q_PROPERTY(QString countsText READ countsText NOTIFY statesChanged)
     Q_PROPERTY(int notUpToDateCount READ notUpToDateCount NOTIFY statesChanged)
-    // A write of many stations that was stopped, failed or cut short, with
-    // stations left: "Continue the write of 12 March: 160 stations left".
+    // A write or upload of many stations that was stopped, failed or cut
+    // short, with stations left: "Continue the write of 12 March: 160
+    // stations left".
     Q_PROPERTY(bool canContinue READ canContinue NOTIFY continueOfferChanged)
     Q_PROPERTY(QString continueText READ continueText NOTIFY continueOfferChanged)
 
@@ -126,11 +129,22 @@ public:
     // The text of a state (StationStates::State as an int).
     Q_INVOKABLE QString stateName(int state) const;
     Q_INVOKABLE QStringList notUpToDateStations() const;
-    bool canContinue() const { return !m_continueStations.isEmpty(); }
+    bool canContinue() const { return !m_left.isEmpty(); }
     QString continueText() const;
-    Q_INVOKABLE QStringList continueStations() const { return m_continueStations; }
+    Q_INVOKABLE QStringList continueStations() const;
     // The run the offer is about, for the write that goes on with it.
     Q_INVOKABLE QString continueRunId() const;
+    // "write" or "upload" ("" without an offer).
+    Q_INVOKABLE QString continueOperation() const;
+    // Of an upload: the MD5 of the image it sent (what goes on with it must
+    // send the same one) and the image's file name.
+    Q_INVOKABLE QString continueImageMd5() const;
+    Q_INVOKABLE QString continueImage() const;
+    // What tells the MD5 of the image an upload would send now ("" when
+    // none is held): the window's encrypted image.
+    void setHeldImageMd5(std::function<QString()> md5) { m_heldImageMd5 = std::move(md5); }
+    // The image held now is the one of the upload to go on with.
+    Q_INVOKABLE bool continueImageHeld() const;
     // The offer is not wanted: an end event says so, and it is not made again.
     Q_INVOKABLE void dismissContinue();
     // The next run started goes on with the run of the offer (its start
@@ -164,7 +178,15 @@ private:
     void computeDigest();
     void digestDone(int generation, QByteArray digest);
     void refreshStates(bool digestChanged);
-    void refreshOffer();
+    // touched: the stations named by the events read since the offer was
+    // made, when that is all that changed.
+    void refreshOffer(const QVector<int> *touched = nullptr);
+    // The states of the project's stations and their counts, kept as
+    // events come: an event changes the state of the stations it names
+    // alone, so an append costs what it names, not the site.
+    bool statesKept() const;
+    // False when they were counted again from the start.
+    bool keepStates();
 
     Project *m_project;
     QString m_programName;
@@ -194,9 +216,26 @@ private:
     bool m_toldAllOutOfDate = false;
 
     int m_revision = 0;
-    QStringList m_continueStations;
+    // What is kept of the states (keepStates): against these records and
+    // this digest, up to the stations in m_touched.
+    bool m_kept = false;
+    QVector<Station> m_keptStations; // shares the project's: a change to them parts it
+    QByteArray m_keptDigest;
+    int m_keptDigestIndex = -1;
+    QHash<int, int> m_numbers;                     // the project's stations by number: how many
+    QHash<int, StationStates::State> m_stateOf;    // by number
+    StationStates::Counts m_counts;
+    QVector<int> m_touched; // stations named by events read since
+    // The offer: the stations left of m_offerRun, in its order; those
+    // still left in m_left.
+    QString m_offerRun;
+    Journal::Stamp m_offerStart;
+    QVector<int> m_leftOrder;
+    QStringList m_leftIds;
+    QSet<int> m_left;
     QString m_continueRun;
     QString m_nextContinues;
+    std::function<QString()> m_heldImageMd5;
     // The threads that read the journal and compute digests, joined once
     // they are done (and when the journal goes).
     struct Worker;

@@ -142,15 +142,31 @@ QStringList stationsLeft(const JournalIndex &index, const Journal::RunInfo &run,
         if (id.isWellFormed() && !inProject.contains(id.number()))
             inProject.insert(id.number(), s.id);
     }
-    const QSet<int> handled(run.handled.cbegin(), run.handled.cend());
+    const bool upload = run.operation == Operation::Upload;
+    // An upload to every station: each of the project's, in its order.
+    QVector<int> numbers = run.stations;
+    if (upload && numbers.contains(-1)) {
+        numbers.clear();
+        for (const Station &s : stations)
+            if (const Identifier id = splitIdentifier(s.id); id.isWellFormed())
+                numbers.append(id.number());
+    }
+    // Of an upload only the station's acknowledgement counts: an image sent
+    // in full that a station did not acknowledge is not in it.
+    QSet<int> handled;
+    if (!upload)
+        handled = QSet<int>(run.handled.cbegin(), run.handled.cend());
     QStringList out;
     QSet<int> listed;
-    for (int number : run.stations) {
+    for (int number : qAsConst(numbers)) {
         if (handled.contains(number) || listed.contains(number) || !inProject.contains(number))
             continue;
         const StationHistory *h = index.station(number);
-        if (h && h->acknowledged.isValid() && h->acknowledged.isNewerThan(run.start))
-            continue;
+        if (h) {
+            const Journal::Stamp &done = upload ? h->firmware : h->acknowledged;
+            if (done.isValid() && done.isNewerThan(run.start))
+                continue;
+        }
         listed.insert(number);
         out.append(inProject.value(number));
     }
@@ -162,7 +178,8 @@ QString continueText(const Journal::RunInfo &run, qint64 left, const QLocale &lo
     const QString date = locale.toString(QDateTime::fromMSecsSinceEpoch(run.start.ms).toLocalTime().date(),
                                          QStringLiteral("d MMMM"));
     if (run.operation == Operation::Upload)
-        return Texts::tr("Continue the upload of %1").arg(date);
+        return Texts::tr("Continue the upload of %1: %n station(s) left", nullptr, int(qMin<qint64>(left, INT_MAX)))
+            .arg(date);
     return Texts::tr("Continue the write of %1: %n station(s) left", nullptr, int(qMin<qint64>(left, INT_MAX)))
         .arg(date);
 }
