@@ -93,7 +93,7 @@ bool writeJournal(const QString &path, qint64 events)
         e.host = QStringLiteral("site-laptop-2");
         e.program = QStringLiteral("configurator");
         e.version = QStringLiteral("1.0");
-        e.card = QStringLiteral("eth0");
+        e.card = QStringLiteral("sta0");
         return e;
     };
     // A scan of the whole site every morning: ten over the journal.

@@ -181,7 +181,7 @@ int main(int argc, char *argv[])
         start.time = t0;
         start.kind = JournalEvent::Kind::Start;
         start.operation = QStringLiteral("write");
-        start.card = QStringLiteral("eth0");
+        start.card = QStringLiteral("sta0");
         start.program = QStringLiteral("configurator");
         for (const Station &st : site.stations)
             start.stations << st.id;
@@ -193,7 +193,7 @@ int main(int argc, char *argv[])
             e.kind = JournalEvent::Kind::Station;
             e.operation = QStringLiteral("write");
             e.station = site.stations[i].id;
-            e.card = QStringLiteral("eth0");
+            e.card = QStringLiteral("sta0");
             e.program = QStringLiteral("configurator");
             e.run = i < 37 ? QString() : start.id;
             e.digest = i < 37 ? digest : older;

@@ -225,8 +225,8 @@ void TestSendingLocks::namesAndFolder()
     // A card is named with its namespace, a device with its path.
     QCOMPARE(SendingLocks::path("/run/lock", SendingLocks::Kind::Card, "sta0", "4026531833"),
              QStringLiteral("/run/lock/zelmar-card-4026531833-sta0.lock"));
-    QCOMPARE(SendingLocks::path("/run/lock", SendingLocks::Kind::Card, "eth0.100/x", "1"),
-             QStringLiteral("/run/lock/zelmar-card-1-eth0.100%2Fx.lock"));
+    QCOMPARE(SendingLocks::path("/run/lock", SendingLocks::Kind::Card, "sta1.100/x", "1"),
+             QStringLiteral("/run/lock/zelmar-card-1-sta1.100%2Fx.lock"));
     QCOMPARE(SendingLocks::path("/run/lock", SendingLocks::Kind::Card, "sta0"),
              SendingLocks::path("/run/lock", SendingLocks::Kind::Card, "sta0", SendingLocks::networkNamespace()));
     QCOMPARE(QStringLiteral("net:[%1]").arg(SendingLocks::networkNamespace()), ownNamespace());
