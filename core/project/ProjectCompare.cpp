@@ -18,36 +18,6 @@ using namespace Revision;
 
 namespace {
 
-const char *kindName(Change::Kind kind)
-{
-    switch (kind) {
-    case Change::Kind::Added:
-        return "added";
-    case Change::Kind::Removed:
-        return "removed";
-    case Change::Kind::Changed:
-        return "changed";
-    case Change::Kind::Moved:
-        return "moved";
-    }
-    return "";
-}
-
-const char *levelName(Level level)
-{
-    switch (level) {
-    case Level::Station:
-        return "station";
-    case Level::Key:
-        return "key";
-    case Level::Group:
-        return "group";
-    case Level::Member:
-        return "member";
-    }
-    return "";
-}
-
 bool sameOwner(const Change &x, const Change &y)
 {
     const Owner a = ownerOf(x);
@@ -110,9 +80,9 @@ QVariant CompareModel::data(const QModelIndex &index, int role) const
     case SectionRole:
         return QString::number(m_recordOfRow.at(index.row())) + QLatin1Char('|') + sectionTitle(c, m_ours, m_other);
     case KindRole:
-        return QString::fromLatin1(kindName(c.kind));
+        return QString::fromLatin1(changeWord(c.kind));
     case LevelRole:
-        return QString::fromLatin1(levelName(c.level));
+        return QString::fromLatin1(levelWord(c.level));
     case RecordRole:
         return m_recordOfRow.at(index.row());
     case SubjectRole:

@@ -180,21 +180,6 @@ QString placeOf(const Change &c, const ProjectDocument &p, bool sideA)
     return QString();
 }
 
-const char *changeName(Change::Kind kind)
-{
-    switch (kind) {
-    case Change::Kind::Added:
-        return "added";
-    case Change::Kind::Removed:
-        return "removed";
-    case Change::Kind::Changed:
-        return "changed";
-    case Change::Kind::Moved:
-        return "moved";
-    }
-    return "";
-}
-
 // --- the conflicts file's machine part ----------------------------------------------------
 
 const char *const kConflictsMark = "# configurator merge conflicts";
@@ -211,21 +196,6 @@ constexpr Name kindNames[] = {
     {Conflict::Kind::ChangedRemoved, "changed and removed"},
     {Conflict::Kind::Order, "order"},
 };
-
-const char *levelName(Level level)
-{
-    switch (level) {
-    case Level::Station:
-        return "station";
-    case Level::Key:
-        return "key";
-    case Level::Group:
-        return "group";
-    case Level::Member:
-        return "member";
-    }
-    return "";
-}
 
 // Theirs' record as a project document of that record alone (a key in a
 // station of the owner's identifier, a member in such a group), in the
@@ -292,7 +262,7 @@ QByteArray conflictJson(const Conflict &c)
             kind = QLatin1String(n.text);
     QVariantMap m{
         {QStringLiteral("kind"), kind},
-        {QStringLiteral("level"), QLatin1String(levelName(c.level))},
+        {QStringLiteral("level"), QLatin1String(levelWord(c.level))},
         {QStringLiteral("owner"), c.owner},
         {QStringLiteral("theirsHas"), c.theirsHas},
     };
@@ -316,6 +286,37 @@ QByteArray conflictJson(const Conflict &c)
 }
 
 } // namespace
+
+const char *levelWord(Level level)
+{
+    switch (level) {
+    case Level::Station:
+        return "station";
+    case Level::Key:
+        return "key";
+    case Level::Group:
+        return "group";
+    case Level::Member:
+        return "member";
+    }
+    return "";
+}
+
+const char *changeWord(Change::Kind kind)
+{
+    switch (kind) {
+    case Change::Kind::Added:
+        return "added";
+    case Change::Kind::Removed:
+        return "removed";
+    case Change::Kind::Changed:
+        return "changed";
+    case Change::Kind::Moved:
+        return "moved";
+    }
+    return "";
+}
+
 
 QString shownValue(const QString &value)
 {
@@ -461,7 +462,7 @@ QString changeText(const Change &c, const ProjectDocument &a, const ProjectDocum
 void writeChangeJson(JsonWriter &w, const Change &c, const ProjectDocument &a, const ProjectDocument &b)
 {
     const Subject s = subjectOf(c, a, b);
-    QVariantMap m{{QStringLiteral("change"), QLatin1String(changeName(c.kind))}};
+    QVariantMap m{{QStringLiteral("change"), QLatin1String(changeWord(c.kind))}};
     if (s.station)
         m.insert(QStringLiteral("station"), s.station->id);
     else
@@ -684,7 +685,7 @@ ParsedConflicts parseConflictsFile(const QByteArray &bytes)
             }
         bool levelKnown = false;
         for (const Level level : {Level::Station, Level::Key, Level::Group, Level::Member})
-            if (jsonText(o.value(QLatin1String("level"))) == QLatin1String(levelName(level))) {
+            if (jsonText(o.value(QLatin1String("level"))) == QLatin1String(levelWord(level))) {
                 c.level = level;
                 levelKnown = true;
             }

@@ -24,6 +24,11 @@ namespace Revision {
 // a quote, a separator of the line, a control character).
 QString shownValue(const QString &value);
 
+// The words of --json and of the compare list: "added", "removed", "changed",
+// "moved"; "station", "key", "group", "member".
+const char *changeWord(Change::Kind kind);
+const char *levelWord(Level level);
+
 // The station's or group's identifier as the lines name it.
 QString recordLabel(const QString &id);
 // "key 7", or the uid when the key has no number.
